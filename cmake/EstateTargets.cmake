@@ -1,0 +1,48 @@
+# estate_library(NAME [LINKS targets...])
+#   A shared library libNAME.so from every .cpp of the calling folder, with the
+#   folder's tests/ (if any) built into NAME_tests.
+# estate_program(NAME [LINKS targets...])
+#   A program NAME from every .cpp of the calling folder, tests likewise.
+# Headers are included by their path from the top of the tree:
+#   #include "platform/afx/CString.h"
+
+function(_estate_tests name)
+  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${test_sources})
+  target_link_libraries(${name}_tests PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${name}_tests PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH "${ESTATE_HOME}")
+  target_compile_definitions(${name}_tests PRIVATE
+    ESTATE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ESTATE_HOME="${ESTATE_HOME}"
+    ESTATE_TEST_BIN="${CMAKE_BINARY_DIR}/tests")
+  add_dependencies(${name}_tests installation)
+  gtest_discover_tests(${name}_tests
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(estate_library name)
+  cmake_parse_arguments(L "" "" "LINKS;TEST_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LINKS})
+  _estate_tests(${name} LINKS ${name} ${L_TEST_LINKS})
+endfunction()
+
+function(estate_program name)
+  cmake_parse_arguments(P "" "" "LINKS;TEST_LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_LINKS})
+  _estate_tests(${name} LINKS ${P_LINKS} ${P_TEST_LINKS})
+endfunction()
