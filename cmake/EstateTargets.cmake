@@ -1,12 +1,14 @@
 # estate_library(NAME [LINKS targets...])
 #   A shared library libNAME.so from every .cpp of the calling folder, with the
 #   folder's tests/ (if any) built into NAME_tests.
+# estate_tests(NAME [LINKS targets...])
+#   NAME_tests from the calling folder's tests/*.cpp alone.
 # estate_program(NAME [LINKS targets...])
 #   A program NAME from every .cpp of the calling folder, tests likewise.
 # Headers are included by their path from the top of the tree:
 #   #include "platform/afx/CString.h"
 
-function(_estate_tests name)
+function(estate_tests name)
   cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_sources)
@@ -35,7 +37,7 @@ function(estate_library name)
   add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LINKS})
-  _estate_tests(${name} LINKS ${name} ${L_TEST_LINKS})
+  estate_tests(${name} LINKS ${name} ${L_TEST_LINKS})
 endfunction()
 
 function(estate_program name)
@@ -44,5 +46,5 @@ function(estate_program name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${P_LINKS})
-  _estate_tests(${name} LINKS ${P_LINKS} ${P_TEST_LINKS})
+  estate_tests(${name} LINKS ${P_LINKS} ${P_TEST_LINKS})
 endfunction()
