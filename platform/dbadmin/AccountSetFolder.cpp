@@ -8,8 +8,9 @@ namespace dbadmin {
 namespace {
 
 const QString kSuffix = QStringLiteral(".db");
-// A file name holds at most 255 bytes; the suffix takes three of them.
-constexpr qsizetype kMaxNameBytes = 255 - 3;
+// A file name holds at most 255 bytes; the longest name made from an account
+// set's is that of the journal of its file while it is being written.
+constexpr qsizetype kMaxNameBytes = 255 - static_cast<qsizetype>(sizeof(".db.part-journal") - 1);
 
 QFileInfoList AccountSetFiles(const QString& folder)
 {
