@@ -1,5 +1,7 @@
 #include "basekit/CFileHelper.h"
 
+#include "platform/afx/CFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,25 +9,9 @@
 
 namespace {
 
-// The open-mode flags callers pass for the target of an enciphered copy.
-constexpr UINT kModeCreate = 0x1000;
-constexpr UINT kModeNoTruncate = 0x2000;
-
 QString LocalPath(const CString& path)
 {
-    QString local = path.toQString();
-    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return local;
-}
-
-bool OpenTarget(QFile& file, UINT openMode)
-{
-    QIODevice::OpenMode mode = QIODevice::WriteOnly;
-    if (!(openMode & kModeCreate) && !file.exists())
-        return false;
-    if ((openMode & kModeCreate) && !(openMode & kModeNoTruncate))
-        mode |= QIODevice::Truncate;
-    return file.open(mode);
+    return QString::fromStdString(ToNativePath(path));
 }
 
 BOOL WriteBytes(const QString& path, const QByteArray& bytes, BOOL append)
@@ -82,25 +68,27 @@ void CFileHelper::CopyAndConverter(CString source, CString target, UINT openMode
     for (const QFileInfo& entry : entries) {
         if (!target.IsEmpty() && target[target.GetLength() - 1] != u'\\' && target[target.GetLength() - 1] != u'/')
             target += u'\\';
-        QDir().mkpath(LocalPath(target));
-        CopyAndConverter(CString(entry.filePath()), target + CString(entry.fileName()), kModeCreate | 1);
+        QDir().mkdir(LocalPath(target));
+        CopyAndConverter(CString(entry.filePath()), target + CString(entry.fileName()),
+                         CFile::modeCreate | CFile::modeWrite);
     }
 }
 
 void CFileHelper::CopyFile(const CString& source, const CString& target, UINT openMode)
 {
-    QFile in(LocalPath(source));
-    QFile out(LocalPath(target));
-    if (!in.open(QIODevice::ReadOnly) || !OpenTarget(out, openMode))
+    CFile in;
+    CFile out;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite) || !out.Open(target, openMode))
         return;
-    for (;;) {
-        const QByteArray read = in.read(kPieceLength);
-        if (read.isEmpty())
-            break;
-        CStringA piece(read);
-        m_araCrypt.TransformText(m_strKey, piece);
-        if (out.write(piece.toByteArray()) != read.size())
-            break;
+    try {
+        char buffer[kPieceLength];
+        while (const UINT read = in.Read(buffer, kPieceLength)) {
+            CStringA piece(buffer, static_cast<int>(read));
+            m_araCrypt.TransformText(m_strKey, piece);
+            out.Write(piece.GetString(), read);
+        }
+    } catch (const CFileException&) {
+        // A file that fails midway is left as far as it got, like one that cannot be opened.
     }
 }
 
