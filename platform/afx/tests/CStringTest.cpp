@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -127,6 +130,15 @@ TEST(CString, Comparisons)
     EXPECT_TRUE(CString("物") == "物");
     EXPECT_TRUE("a" < CString("b"));
     EXPECT_TRUE(CString("a") != u"b");
+}
+
+TEST(CString, UsableAsHashKey)
+{
+    const std::unordered_set<CString> std = {"物业", "a", "物业"};
+    const QSet<CString> qt = {"物业", "a", "物业"};
+    EXPECT_EQ(std.size(), 2u);
+    EXPECT_EQ(qt.size(), 2);
+    EXPECT_TRUE(std.count("a") && qt.contains("物业"));
 }
 
 TEST(CString, FormatForms)
