@@ -10,10 +10,10 @@ std::vector<SystemCall> CRecordingSystemSeam::Calls() const
     return m_calls;
 }
 
-bool CRecordingSystemSeam::WaitForCall(std::chrono::milliseconds timeout) const
+bool CRecordingSystemSeam::WaitForCalls(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_lock);
-    return m_recorded.wait_for(lock, timeout, [this] { return !m_calls.empty(); });
+    return m_recorded.wait_for(lock, timeout, [this, count] { return m_calls.size() >= count; });
 }
 
 void CRecordingSystemSeam::SetAnswer(BOOL answer)

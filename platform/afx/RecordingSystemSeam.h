@@ -28,8 +28,8 @@ public:
     CRecordingSystemSeam& operator=(const CRecordingSystemSeam&) = delete;
 
     std::vector<SystemCall> Calls() const;
-    // Waits until a call has been recorded (calls may come from another thread).
-    bool WaitForCall(std::chrono::milliseconds timeout) const;
+    // Waits until that many calls have been recorded (they may come from another thread).
+    bool WaitForCalls(size_t count, std::chrono::milliseconds timeout) const;
     // What starts and ends answer from now on (TRUE unless a test says otherwise).
     void SetAnswer(BOOL answer);
 
