@@ -112,7 +112,7 @@ TEST(NamedMutex, ProgramsStartedWhileHoldingDoNotInheritIt)
     const CString name = freshName();
     HANDLE mine = nullptr;
     ASSERT_EQ(create(name, &mine), ERROR_SUCCESS);
-    ASSERT_TRUE(GetSystemSeam().StartProgram("/bin/sleep", {"2"}, ""));
+    ASSERT_TRUE(GetSystemSeam().StartProgram("/bin/sh", {"-c", "exec sleep 2 </dev/null >/dev/null 2>&1"}, ""));
     EXPECT_TRUE(CloseHandle(mine));
     EXPECT_EQ(create(name), ERROR_SUCCESS);
     EXPECT_FALSE(CloseHandle(mine)) << "already closed";
