@@ -129,6 +129,8 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
          "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
         {"backup into missing folder", [&] { return BackupDatabase(m_server, "estate", "nofolder/e.bak"); },
          "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
+        {"backup over a live account set", [&] { return BackupDatabase(m_server, "estate", "data\\Estate.DB"); },
+         "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
         {"restore missing file", [&] { return RestoreDatabase(m_server, "backups\\none.bak", "estate", "", 1, false); },
          "还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务" + cause, failed, false},
         {"script file missing", [&] { return RunScriptFile(m_server, "estate", "none.txt"); }, "信息：", failed, false},
