@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -46,6 +49,62 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// Another process holding a connection open: on each request it reads the
+// config value k and sends it back; it ends when its request pipe closes.
+class OtherProcess {
+public:
+    explicit OtherProcess(const QString& path)
+    {
+        int requests[2];
+        int answers[2];
+        if (pipe(requests) != 0 || pipe(answers) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(requests[1]);
+            close(answers[0]);
+            OtherConnection connection(path);
+            char request;
+            while (read(requests[0], &request, 1) == 1) {
+                const std::string value = connection.Text("select va from config where name = 'k'") + "\n";
+                if (write(answers[1], value.data(), value.size()) < 0)
+                    break;
+            }
+            _exit(0);
+        }
+        close(requests[0]);
+        close(answers[1]);
+        m_requests = requests[1];
+        m_answers = answers[0];
+    }
+    ~OtherProcess() { End(); }
+
+    std::string ReadValue()
+    {
+        std::string value;
+        char ch;
+        if (write(m_requests, "?", 1) != 1)
+            return "<no process>";
+        while (read(m_answers, &ch, 1) == 1 && ch != '\n')
+            value += ch;
+        return value;
+    }
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        close(m_requests);
+        close(m_answers);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_requests = -1;
+    int m_answers = -1;
 };
 
 // A temporary installation made current, a connected server and a message box
@@ -129,6 +188,8 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
          "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
         {"backup into missing folder", [&] { return BackupDatabase(m_server, "estate", "nofolder/e.bak"); },
          "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
+        {"backup over a live account set", [&] { return BackupDatabase(m_server, "estate", "data\\Estate.DB"); },
+         "备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务" + cause, system, false},
         {"restore missing file", [&] { return RestoreDatabase(m_server, "backups\\none.bak", "estate", "", 1, false); },
          "还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务" + cause, failed, false},
         {"script file missing", [&] { return RunScriptFile(m_server, "estate", "none.txt"); }, "信息：", failed, false},
@@ -205,6 +266,23 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherConnectionWr
     EXPECT_GE(copied, 40);
     EXPECT_EQ(copied % 2, 0);
     EXPECT_EQ(std::stoi(other.Text("select count(*) from pairs")) % 2, 0);
+}
+
+TEST_F(DatabaseOperationsTest, AnotherProcessSeesTheRestoredContentAndKeepsTheDatabaseFromBeingDropped)
+{
+    CreateAccountSet("estate", "before");
+    ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
+    OtherProcess service(Path("data/estate.db"));
+    ASSERT_EQ(service.ReadValue(), "before");
+    OtherConnection(Path("data/estate.db")).Execute("update config set va = 'after'");
+    ASSERT_EQ(service.ReadValue(), "after");
+
+    ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
+    EXPECT_EQ(service.ReadValue(), "before");
+
+    EXPECT_FALSE(DropDatabase(m_server, "estate"));
+    service.End();
+    EXPECT_TRUE(DropDatabase(m_server, "estate"));
 }
 
 TEST_F(DatabaseOperationsTest, RestoreRefusesAFileThatIsNoAccountSetAndReplacesNothing)

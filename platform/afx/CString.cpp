@@ -4,8 +4,6 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <cstdio>
-#include <locale.h>
 #include <ostream>
 
 namespace {

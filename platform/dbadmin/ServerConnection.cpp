@@ -158,6 +158,11 @@ void ServerConnection::DropDatabase(const CString& name)
 void ServerConnection::BackupDatabase(const CString& name, const CString& file)
 {
     const QString target = LocalPath(file);
+    // Renaming the copy over a live account set would pull its file away from
+    // the programs that have it open.
+    if (QFileInfo(QFileInfo(target).absolutePath()) == QFileInfo(RequireDataFolder())
+        && target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        Fail(QStringLiteral("备份文件“%1”不能是数据文件夹中的数据库文件").arg(target));
     SqliteFile source(RequireDatabaseFile(name), SqliteFile::Mode::ReadWrite);
     CopyIntoNewFile(source, target, QStringLiteral("DELETE"));
     ReplaceFile(PartFilePath(target), target);

@@ -160,12 +160,14 @@ TEST(CString, FormatForms)
         {"%c", [&] { return f("[%c%c]", 'A', u'物'); }, "[A物]"},
         {"%%", [&] { return f("100%%"); }, "100%"},
         {"width and precision on text", [&] { return f("[%5s|%-4s|%.1s]", name, "ab", "xyz"); }, "[   业主|ab  |x]"},
+        {"flags", [&] { return f("[% .1f|%+d|%-3d|%*d|%-*d]", 1.5, 5, 7, 3, 8, -3, 9); }, "[ 1.5|+5|7  |  8|9  ]"},
         {"zero pad long", [&] { return f("%010d", 123456789012LL); }, "123456789012"},
         {"missing argument", [&] { return f("%d-%s", 1); }, "1-"},
         {"unknown conversion kept", [&] { return f("%y%d", 2); }, "%y2"},
         {"format ends in spec", [&] { return f("50%"); }, "50%"},
         {"number for text", [&] { return f("%s", 12); }, "12"},
     });
+    EXPECT_EQ(f("%99999999999d", 1).GetLength(), 4096) << "an absurd width is capped";
     CString s = "a";
     s.AppendFormat("%d", 1);
     EXPECT_EQ(s, "a1");
