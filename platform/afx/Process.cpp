@@ -43,13 +43,19 @@ bool isWebAddress(const QString& target)
     return scheme.match(target).hasMatch() || target.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
 }
 
-QString localPath(const QString& path) { return QString(path).replace(u'\\', u'/'); }
+// A path as the Parts write it ("\\" or "/"), relative ones taken from the
+// working folder given, else from ours.
+QString absolutePath(const QString& path, const QString& folder)
+{
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
+    return QDir::cleanPath(base.absoluteFilePath(QString(path).replace(u'\\', u'/')));
+}
 
 BOOL startInstalledProgram(const QString& file, const QString& parameters, const QString& folder)
 {
-    const QFileInfo written(localPath(file));
-    const QString programFolder = localPath(file).contains(u'/') ? written.absolutePath()
-                                                                 : GetInstallationFolder().toQString();
+    const bool namesFolder = file.contains(u'/') || file.contains(u'\\');
+    const QFileInfo written(absolutePath(file, folder));
+    const QString programFolder = namesFolder ? written.absolutePath() : GetInstallationFolder().toQString();
     const QString program = QDir(programFolder).filePath(written.fileName().chopped(4));
     return GetSystemSeam().StartProgram(program, splitParameters(parameters), folder);
 }
@@ -60,8 +66,7 @@ BOOL openDocument(const QString& file, const QString& folder)
         return GetSystemSeam().OpenDocument(file, folder);
     if (file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
         return GetSystemSeam().OpenDocument(QStringLiteral("http://") + file, folder);
-    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
-    return GetSystemSeam().OpenDocument(QDir::cleanPath(base.absoluteFilePath(localPath(file))), folder);
+    return GetSystemSeam().OpenDocument(absolutePath(file, folder), folder);
 }
 
 } // namespace
@@ -79,6 +84,27 @@ BOOL TerminateProcess(DWORD processId, UINT exitCode)
     return GetSystemSeam().EndProcess(processId);
 }
 
+std::vector<DWORD> EnumProcesses()
+{
+    std::vector<DWORD> ids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const DWORD id = entry.toUInt(&isNumber);
+        if (isNumber)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+CString GetProcessImageName(DWORD processId)
+{
+    QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(processId)).symLinkTarget();
+    if (program.endsWith(QStringLiteral(" (deleted)")))
+        program.chop(10);
+    return QFileInfo(program).fileName();
+}
+
 BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CString& parameters,
                   const CString& folder, int)
 {
@@ -87,7 +113,7 @@ BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CStrin
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const QString workFolder = localPath(folder.toQString());
+    const QString workFolder = folder.IsEmpty() ? QString() : absolutePath(folder.toQString(), QString());
     if (target.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) && !isWebAddress(target))
         return startInstalledProgram(target, parameters.toQString(), workFolder);
     return openDocument(target, workFolder);

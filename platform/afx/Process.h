@@ -5,6 +5,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <vector>
+
 #ifndef SW_HIDE
 #define SW_HIDE 0
 #endif
@@ -21,6 +23,11 @@ DWORD GetCurrentProcessId();
 void ExitProcess(UINT exitCode);
 // Ends the process of that id; the own id ends the own process with the code.
 BOOL TerminateProcess(DWORD processId, UINT exitCode);
+
+// The ids of the running processes, and the file name of a process's program
+// without its folder ("" when the process is gone or not ours to look at).
+std::vector<DWORD> EnumProcesses();
+CString GetProcessImageName(DWORD processId);
 
 // The "open" verb (an empty verb means the same):
 // - "X.exe" starts the installation's program X, or X of the folder written in

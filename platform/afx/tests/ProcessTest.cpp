@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -66,6 +67,7 @@ TEST(ShellExecute, OpenVerbStartsInstalledProgramsAndHandsTheRestToTheDesktop)
         {"", "VtFrameWork.EXE", " -a  \"two words\" x", "", Kind::StartProgram, "/opt/estate/VtFrameWork",
          texts({"-a", "two words", "x"})},
         {"OPEN", "/srv/inst//WsRelay.exe", "", "/srv/inst", Kind::StartProgram, "/srv/inst/WsRelay", {}},
+        {"open", "tools\\Porter.exe", "-oa", "/srv/inst", Kind::StartProgram, "/srv/inst/tools/Porter", texts({"-oa"})},
         {"open", ".\\resources\\Estavo使用说明.doc", "", "/srv/inst", Kind::OpenDocument,
          "/srv/inst/resources/Estavo使用说明.doc", {}},
         {"open", "http://example.org/page.exe?a=1", "", "", Kind::OpenDocument, "http://example.org/page.exe?a=1", {}},
@@ -137,4 +139,22 @@ TEST(ProcessEnd, DefaultSeamStartsInstalledProgramsAndEndsOthers)
     EXPECT_TRUE(TerminateProcess(static_cast<DWORD>(other.processId()), 0));
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(other.exitStatus(), QProcess::CrashExit);
+}
+
+TEST(ProcessList, NamesTheProgramsOfRunningProcesses)
+{
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const auto sleeperId = static_cast<DWORD>(sleeper.processId());
+
+    const std::vector<DWORD> running = EnumProcesses();
+    EXPECT_NE(std::find(running.begin(), running.end(), GetCurrentProcessId()), running.end());
+    EXPECT_NE(std::find(running.begin(), running.end(), sleeperId), running.end());
+    EXPECT_EQ(GetProcessImageName(GetCurrentProcessId()), CString("Afx_tests"));
+    EXPECT_EQ(GetProcessImageName(sleeperId), CString("sleep"));
+
+    sleeper.kill();
+    ASSERT_TRUE(sleeper.waitForFinished());
+    EXPECT_EQ(GetProcessImageName(sleeperId), CString(""));
 }
