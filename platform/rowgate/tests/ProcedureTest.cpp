@@ -25,6 +25,8 @@ GO
 insert into charge values ('1-1', 'water', 10); insert into charge values ('1-1', 'power', 25);
 insert into charge values ('1-2', 'water', 5)
   go
+/* totals by fee */
+-- kinds: 0 sums, 1 counts
 CREATE PROCEDURE stat @room nvarchar(50), @kind int = 0, @least float = 0
 AS
 create table #t (name nvarchar(50), amount float);
