@@ -52,3 +52,7 @@ using HANDLE = void*;
 #define HIWORD(value) (static_cast<WORD>((static_cast<std::uintptr_t>(value) >> 16) & 0xffff))
 #define LOBYTE(value) (static_cast<BYTE>(static_cast<std::uintptr_t>(value) & 0xff))
 #define HIBYTE(value) (static_cast<BYTE>((static_cast<std::uintptr_t>(value) >> 8) & 0xff))
+
+// An opaque place in a CList or CMap; nullptr is past the end.
+struct AfxPositionTag;
+using POSITION = AfxPositionTag*;

@@ -1,10 +1,9 @@
 #include "platform/afx/CString.h"
 
+#include <QHashFunctions>
 #include <QStringView>
 
 #include <algorithm>
-#include <cstdio>
-#include <locale.h>
 #include <ostream>
 
 namespace {
@@ -280,7 +279,7 @@ CString operator+(const CString& a, char ch) { return a + static_cast<TCHAR>(sta
 
 CString operator+(char ch, const CString& a) { return static_cast<TCHAR>(static_cast<unsigned char>(ch)) + a; }
 
-size_t qHash(const CString& text, size_t seed) noexcept { return qHash(text.toQString(), seed); }
+size_t qHash(const CString& text, size_t seed) noexcept { return qHash(QStringView(text.toQString()), seed); }
 
 std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.toStdString(); }
 

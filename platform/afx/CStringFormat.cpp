@@ -3,6 +3,7 @@
 // process locale.
 #include "platform/afx/CString.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <locale.h>
 #include <string>
@@ -33,6 +34,9 @@ QString printC(const std::string& format, T value)
     uselocale(previous);
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
+
+// Widths and precisions beyond this are taken as this.
+constexpr int kMaxWidth = 4096;
 
 class Formatter {
 public:
@@ -68,7 +72,7 @@ private:
     int takeInt()
     {
         const CStringFormatArg* arg = take();
-        return arg ? static_cast<int>(arg->asSigned()) : 0;
+        return arg ? static_cast<int>(std::clamp<long long>(arg->asSigned(), -kMaxWidth, kMaxWidth)) : 0;
     }
 
     int readNumberOrStar(qsizetype& i)
@@ -79,7 +83,7 @@ private:
         }
         int value = 0;
         while (i < m_format.size() && m_format[i].isDigit())
-            value = value * 10 + m_format[i++].digitValue();
+            value = std::min(value * 10 + m_format[i++].digitValue(), kMaxWidth);
         return value;
     }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -129,6 +132,15 @@ TEST(CString, Comparisons)
     EXPECT_TRUE(CString("a") != u"b");
 }
 
+TEST(CString, UsableAsHashKey)
+{
+    const std::unordered_set<CString> std = {"物业", "a", "物业"};
+    const QSet<CString> qt = {"物业", "a", "物业"};
+    EXPECT_EQ(std.size(), 2u);
+    EXPECT_EQ(qt.size(), 2);
+    EXPECT_TRUE(std.count("a") && qt.contains("物业"));
+}
+
 TEST(CString, FormatForms)
 {
     const CString name = "业主";
@@ -148,12 +160,14 @@ TEST(CString, FormatForms)
         {"%c", [&] { return f("[%c%c]", 'A', u'物'); }, "[A物]"},
         {"%%", [&] { return f("100%%"); }, "100%"},
         {"width and precision on text", [&] { return f("[%5s|%-4s|%.1s]", name, "ab", "xyz"); }, "[   业主|ab  |x]"},
+        {"flags", [&] { return f("[% .1f|%+d|%-3d|%*d|%-*d]", 1.5, 5, 7, 3, 8, -3, 9); }, "[ 1.5|+5|7  |  8|9  ]"},
         {"zero pad long", [&] { return f("%010d", 123456789012LL); }, "123456789012"},
         {"missing argument", [&] { return f("%d-%s", 1); }, "1-"},
         {"unknown conversion kept", [&] { return f("%y%d", 2); }, "%y2"},
         {"format ends in spec", [&] { return f("50%"); }, "50%"},
         {"number for text", [&] { return f("%s", 12); }, "12"},
     });
+    EXPECT_EQ(f("%99999999999d", 1).GetLength(), 4096) << "an absurd width is capped";
     CString s = "a";
     s.AppendFormat("%d", 1);
     EXPECT_EQ(s, "a1");

@@ -1,0 +1,441 @@
+#include "basekit/CStringHelper.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+// printf and strtod follow the process locale, which a Qt program takes from
+// the environment; amount texts always use the "C" form ("12.5", never "12,5").
+class CNumericScope {
+public:
+    CNumericScope() : m_previous(uselocale(cLocale())) {}
+    ~CNumericScope() { uselocale(m_previous); }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return locale;
+    }
+    locale_t m_previous;
+};
+
+std::string PrintC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string PrintC(const char* format, ...)
+{
+    CNumericScope scope;
+    va_list args;
+    va_start(args, format);
+    char buffer[128];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    std::string text;
+    if (length < static_cast<int>(sizeof buffer)) {
+        text.assign(buffer, static_cast<size_t>(length));
+    } else {
+        text.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(text.data(), text.size(), format, args);
+        text.resize(static_cast<size_t>(length));
+    }
+    va_end(args);
+    return text;
+}
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+size_t SkipDigits(const std::string& text, size_t pos)
+{
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// The decimal number at the start of text, as the C library's atof reads it,
+// but decimal only: no hexadecimal, infinity or NaN forms.
+double ReadDecimal(const std::string& text)
+{
+    size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    const size_t start = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    const size_t integerEnd = SkipDigits(text, pos);
+    size_t end = integerEnd;
+    bool digits = integerEnd > pos;
+    if (end < text.size() && text[end] == '.') {
+        const size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits)
+        return 0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        size_t exponent = end + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        const size_t exponentEnd = SkipDigits(text, exponent);
+        if (exponentEnd > exponent)
+            end = exponentEnd;
+    }
+    CNumericScope scope;
+    return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+}
+
+// An integer part of a date or time text, as atoi reads it: 0 when there is none.
+int ReadInt(const CString& text)
+{
+    const std::string bytes = text.toStdString();
+    size_t pos = 0;
+    while (pos < bytes.size() && IsBlank(bytes[pos]))
+        ++pos;
+    const long value = std::strtol(bytes.c_str() + pos, nullptr, 10);
+    if (value > 2147483647L)
+        return 2147483647;
+    if (value < -2147483647L - 1)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+// Drops trailing zeros and then a trailing point, when the text has a point
+// after its first character.
+void TrimAmount(std::string& text)
+{
+    const size_t point = text.find('.');
+    if (point == std::string::npos || point == 0)
+        return;
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+}
+
+void TrimTrailingZeros(std::string& text)
+{
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+}
+
+void DropLonePointAtEnd(std::string& text)
+{
+    const size_t point = text.find('.');
+    if (point != std::string::npos && point + 1 == text.size())
+        text.pop_back();
+}
+
+// Cuts text at its first sep: returns the part before it and keeps the part
+// after it in text. Without sep the part before is empty and text stays whole.
+CString CutAt(CString& text, TCHAR sep)
+{
+    const int pos = text.Find(sep);
+    const CString head = pos < 0 ? CString() : text.Left(pos);
+    text = text.Mid(pos + 1);
+    return head;
+}
+
+int ReadNextField(CString& text, const CString& separator)
+{
+    CString head;
+    CStringHelper::DismemberCString(head, text, separator);
+    return ReadInt(head);
+}
+
+std::tm LocalNow()
+{
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm fields{};
+    localtime_r(&now, &fields);
+    return fields;
+}
+
+// Normalises fields as mktime does; false when they give no local time.
+bool Normalise(std::tm& fields, std::time_t* value = nullptr)
+{
+    fields.tm_isdst = -1;
+    const std::time_t result = std::mktime(&fields);
+    if (value)
+        *value = result;
+    return result != static_cast<std::time_t>(-1);
+}
+
+CString PrintDate(const std::tm& fields)
+{
+    return CString(PrintC("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday));
+}
+
+CString PrintTimeOfDay(const std::tm& fields)
+{
+    return CString(PrintC("%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec));
+}
+
+// Reads "y-m-d h:m:s" (any part may be missing) into a local time.
+bool ParseDateTime(CString text, std::time_t& result)
+{
+    std::tm fields{};
+    fields.tm_year = ReadNextField(text, "-") - 1900;
+    fields.tm_mon = ReadNextField(text, "-") - 1;
+    fields.tm_mday = ReadNextField(text, " ");
+    fields.tm_hour = ReadNextField(text, ":");
+    fields.tm_min = ReadNextField(text, ":");
+    fields.tm_sec = ReadInt(text);
+    return Normalise(fields, &result);
+}
+
+CTime MakeTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    std::time_t value = 0;
+    if (!Normalise(fields, &value))
+        return CTime(static_cast<std::time_t>(0));
+    return CTime(value);
+}
+
+} // namespace
+
+void CStringHelper::DismemberCString(CString& head, CString& text, CString separator)
+{
+    const int pos = separator.IsEmpty() ? 0 : text.Find(separator);
+    if (pos < 0) {
+        head = text;
+        text.Empty();
+        return;
+    }
+    head = text.Left(pos);
+    text = text.Mid(pos + separator.GetLength());
+}
+
+BOOL CStringHelper::CheckEmpty(CString text)
+{
+    text.TrimLeft();
+    return text.IsEmpty() ? TRUE : FALSE;
+}
+
+BOOL CStringHelper::StringToBOOL(CString text)
+{
+    return text == CString("TRUE") ? TRUE : FALSE;
+}
+
+CString CStringHelper::BOOLToString(BOOL value)
+{
+    return value ? CString("TRUE") : CString("FALSE");
+}
+
+CString CStringHelper::IntToString(int value)
+{
+    return CString(PrintC("%d", value));
+}
+
+long double CStringHelper::atold(CString text)
+{
+    return ReadDecimal(text.toStdString());
+}
+
+BOOL CStringHelper::IsNumber(CString text)
+{
+    std::string given = text.toStdString();
+    std::string printed = PrintC("%f", ReadDecimal(given));
+    TrimTrailingZeros(printed);
+    const size_t point = given.find('.');
+    if (point != std::string::npos && point > 0)
+        TrimTrailingZeros(given);
+    DropLonePointAtEnd(printed);
+    DropLonePointAtEnd(given);
+    return (given.empty() || given == printed) ? TRUE : FALSE;
+}
+
+CString CStringHelper::FormateFloat(long double value, int decimals)
+{
+    static const double units[] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001};
+    const double amount = static_cast<double>(value);
+    if (decimals < -1)
+        return CString(PrintC("%f", amount));
+    if (decimals == -1 || decimals > 5) {
+        std::string text = PrintC("%.3f", amount);
+        TrimAmount(text);
+        return CString(text);
+    }
+    // Print two decimals more than kept, cut them off and round away from
+    // zero on the first cut digit: amounts are rounded twice on purpose.
+    const std::string printed = PrintC("%.*f", decimals + 2, amount);
+    const size_t kept = printed.size() - 2;
+    double rounded = ReadDecimal(printed.substr(0, kept));
+    const char firstCut = printed[kept];
+    if (firstCut >= '5' && firstCut <= '9')
+        rounded = printed[0] == '-' ? rounded - units[decimals] : rounded + units[decimals];
+    return FormateFloat(rounded, -1);
+}
+
+void CStringHelper::FormateFloat(CString& amount, int decimals)
+{
+    amount = FormateFloat(atold(amount), decimals);
+}
+
+CString CStringHelper::FormateInt(int value, int width)
+{
+    if (width == 0)
+        return CString(PrintC("%d", value));
+    if (width >= 1 && width <= 9)
+        return CString(PrintC("%0*d", width, value));
+    return CString(PrintC("%010d", value));
+}
+
+CString CStringHelper::TimeToString(const CTime& time, int withTimeOfDay)
+{
+    tzset();
+    const std::time_t value = time.GetTime();
+    std::tm fields{};
+    localtime_r(&value, &fields);
+    if (!withTimeOfDay)
+        return PrintDate(fields);
+    return PrintDate(fields) + CString(" ") + PrintTimeOfDay(fields);
+}
+
+CString CStringHelper::TimeToString(const CTime* time, int withTimeOfDay)
+{
+    return TimeToString(*time, withTimeOfDay);
+}
+
+CTime CStringHelper::StringToTime(CString text)
+{
+    std::time_t value = 0;
+    if (!ParseDateTime(text, value))
+        return CTime(static_cast<std::time_t>(0));
+    return CTime(value);
+}
+
+CTime CStringHelper::StringsToTime(CString text)
+{
+    return MakeTime(ReadInt(text.Mid(0, 4)), ReadInt(text.Mid(4, 2)), ReadInt(text.Mid(6, 2)),
+                    ReadInt(text.Mid(8, 2)), ReadInt(text.Mid(10, 2)), ReadInt(text.Mid(12, 2)));
+}
+
+void CStringHelper::DateFormate(CString& date, CString pattern)
+{
+    CString rest = date;
+    CString yearText;
+    DismemberCString(yearText, rest, "-");
+    const int year = ReadInt(yearText);
+    const int month = ReadNextField(rest, "-");
+    const int day = ReadInt(rest);
+    const int shortYear = ReadInt(yearText.Right(2));
+
+    std::string result;
+    if (pattern == CString("yyyy-mm-dd"))
+        result = PrintC("%04d-%02d-%02d", year, month, day);
+    else if (pattern == CString("yy-mm-dd"))
+        result = PrintC("%02d-%02d-%02d", shortYear, month, day);
+    else if (pattern == CString("yy-m-d"))
+        result = PrintC("%02d-%d-%d", shortYear, month, day);
+    else
+        result = PrintC("%d-%d-%d", year, month, day);
+    if (day == 0)
+        result.erase(result.rfind('-'));
+    date = CString(result);
+}
+
+void CStringHelper::TimeFormate(CString& time, UINT /*number*/)
+{
+    CString rest = time;
+    const int hours = ReadNextField(rest, ":");
+    const int minutes = ReadNextField(rest, ":");
+    const int seconds = ReadInt(rest);
+    time = CString(PrintC("%02d:%02d:%02d", hours, minutes, seconds));
+}
+
+void CStringHelper::DateTimeFormate(CString& dateTime)
+{
+    CString date;
+    CString time = dateTime;
+    DismemberCString(date, time, " ");
+    DateFormate(date, "yyyy-mm-dd");
+    TimeFormate(time, 24);
+    dateTime = date + CString(" ") + time;
+}
+
+CString CStringHelper::GetDate(CString date, int years, int months, int days)
+{
+    const int year = ReadInt(CutAt(date, u'-'));
+    const int month = ReadInt(CutAt(date, u'-'));
+    const int day = ReadInt(date);
+
+    std::tm fields = LocalNow();
+    fields.tm_year = year + years - 1900;
+    fields.tm_mon = month + months - 1;
+    fields.tm_mday = day + days;
+    if (!Normalise(fields))
+        return CString();
+    return PrintDate(fields);
+}
+
+CString CStringHelper::GetDate(CString dateTime, int years, int months, int days, int hours, int minutes,
+                               int seconds)
+{
+    const int blank = dateTime.Find(u' ');
+    CString date = blank < 0 ? dateTime : dateTime.Left(blank);
+    CString time = blank < 0 ? CString() : dateTime.Mid(blank + 1);
+
+    std::tm fields = LocalNow();
+    fields.tm_year = ReadInt(CutAt(date, u'-')) + years - 1900;
+    fields.tm_mon = ReadInt(CutAt(date, u'-')) + months - 1;
+    fields.tm_mday = ReadInt(date) + days;
+    fields.tm_hour = ReadInt(CutAt(time, u':')) + hours;
+    fields.tm_min = ReadInt(CutAt(time, u':')) + minutes;
+    fields.tm_sec = ReadInt(time) + seconds;
+    if (!Normalise(fields))
+        return CString();
+    return PrintDate(fields) + CString(" ") + PrintTimeOfDay(fields);
+}
+
+CString CStringHelper::GetTime(CString timeOfDay, int hours, int minutes, int seconds)
+{
+    std::tm fields = LocalNow();
+    fields.tm_hour = ReadInt(CutAt(timeOfDay, u':')) + hours;
+    fields.tm_min = ReadInt(CutAt(timeOfDay, u':')) + minutes;
+    fields.tm_sec = ReadInt(timeOfDay) + seconds;
+    if (!Normalise(fields))
+        return CString();
+    return PrintTimeOfDay(fields);
+}
+
+long CStringHelper::GetTimeSpan(CString first, CString second, CString unit)
+{
+    long seconds = 0;
+    if (unit == CString("D"))
+        seconds = 86400;
+    else if (unit == CString("h"))
+        seconds = 3600;
+    else if (unit == CString("m"))
+        seconds = 60;
+    else if (unit == CString("s"))
+        seconds = 1;
+    std::time_t from = 0;
+    std::time_t to = 0;
+    if (seconds == 0 || !ParseDateTime(first, to) || !ParseDateTime(second, from))
+        return 0;
+    return static_cast<long>(to - from) / seconds;
+}

@@ -1,0 +1,295 @@
+#include "basekit/CStringHelper.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// Dates are read and written in the local time zone: the tests pin it.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+    {
+        const char* previous = std::getenv("TZ");
+        m_previous = previous ? previous : "";
+        m_hadZone = previous != nullptr;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_hadZone)
+            setenv("TZ", m_previous.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_previous;
+    bool m_hadZone = false;
+};
+
+constexpr const char* kChinaZone = "CST-8";
+constexpr const char* kCentralEuropeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr std::time_t k20090307At0805 = 1236384300; // 2009-03-07 08:05:00 in China
+
+std::string Str(const CString& text)
+{
+    return text.toStdString();
+}
+
+std::vector<std::string> Walk(CString text, const CString& separator)
+{
+    std::vector<std::string> heads;
+    CString head;
+    while (!text.IsEmpty()) {
+        CStringHelper::DismemberCString(head, text, separator);
+        heads.push_back(Str(head));
+    }
+    return heads;
+}
+
+} // namespace
+
+TEST(StringHelperTest, DismemberWalksListsElementByElement)
+{
+    using Heads = std::vector<std::string>;
+    EXPECT_EQ(Walk("a,b,", ","), (Heads{"a", "b"}));
+    EXPECT_EQ(Walk("a,,b", ","), (Heads{"a", "", "b"}));
+    EXPECT_EQ(Walk("x||y", "||"), (Heads{"x", "y"}));
+    EXPECT_EQ(Walk("物业费,水费", ","), (Heads{"物业费", "水费"}));
+
+    CString head = "old";
+    CString text = "abc";
+    CStringHelper::DismemberCString(head, text, "");
+    EXPECT_EQ(Str(head), "");
+    EXPECT_EQ(Str(text), "abc");
+    CStringHelper::DismemberCString(head, text, ";");
+    EXPECT_EQ(Str(head), "abc");
+    EXPECT_EQ(Str(text), "");
+}
+
+TEST(StringHelperTest, SmallTextConversions)
+{
+    EXPECT_TRUE(CStringHelper::CheckEmpty(" \t\r\n"));
+    EXPECT_FALSE(CStringHelper::CheckEmpty("  x"));
+    EXPECT_TRUE(CStringHelper::StringToBOOL("TRUE"));
+    EXPECT_FALSE(CStringHelper::StringToBOOL("true"));
+    EXPECT_EQ(Str(CStringHelper::BOOLToString(5)), "TRUE");
+    EXPECT_EQ(Str(CStringHelper::BOOLToString(FALSE)), "FALSE");
+    EXPECT_EQ(Str(CStringHelper::IntToString(-42)), "-42");
+}
+
+TEST(StringHelperTest, FormateFloatRoundsTwiceAndTrims)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12.5, 2, "12.5"},      {100, 2, "100"},         {60, 2, "60"},
+        {100.0 / 3, 2, "33.33"}, {2.675, 2, "2.68"},      {19.995, 2, "20"},
+        {0.125, 2, "0.13"},      {0.004, 2, "0"},         {-12.56, 0, "-13"},
+        {-0.005, 2, "-0.01"},    {-0.004, 2, "-0"},       {-0.0004, -1, "-0"},
+        {7, 0, "7"},             {12.56, 0, "13"},        {12.34, 0, "12"},
+        {1.23456, 4, "1.235"},   {1.23456, 5, "1.235"},   {0.99999, 3, "1"},
+        {3.14159, -1, "3.142"},  {4567.891, -1, "4567.891"}, {12.5, 6, "12.5"},
+        {0, -1, "0"},            {0.0625, -1, "0.062"},   {1234567.5, 0, "1234568"},
+        {1.5, -2, "1.500000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " with " + std::to_string(c.decimals));
+        EXPECT_EQ(Str(CStringHelper::FormateFloat(c.value, c.decimals)), c.expected);
+    }
+}
+
+TEST(StringHelperTest, NumbersReadFromText)
+{
+    struct Case {
+        const char* text;
+        double value;
+        const char* formatted; // in place with 2 decimals
+    };
+    const Case cases[] = {
+        {"", 0, "0"},           {"abc", 0, "0"},        {"12.345元", 12.345, "12.35"},
+        {"  -3.25x", -3.25, "-3.25"}, {"1,000", 1, "1"}, {"1e3", 1000, "1000"},
+        {".5", 0.5, "0.5"},      {"0x10", 0, "0"},       {"inf", 0, "0"},
+        {"-", 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(static_cast<double>(CStringHelper::atold(c.text)), c.value);
+        CString amount = c.text;
+        CStringHelper::FormateFloat(amount, 2);
+        EXPECT_EQ(Str(amount), c.formatted);
+    }
+}
+
+TEST(StringHelperTest, IsNumberAcceptsPlainDecimalsOnly)
+{
+    for (const char* text : {"", "12", "12.50", "-5", "5.", "0.0", "1.10", ".", "-0", "1.000001", "120"})
+        EXPECT_TRUE(CStringHelper::IsNumber(text)) << text;
+    for (const char* text : {"abc", "05", "+5", ".5", " 5", "1,000", "1.1000001", "inf", "12元", "1e3"})
+        EXPECT_FALSE(CStringHelper::IsNumber(text)) << text;
+}
+
+TEST(StringHelperTest, FormateIntPadsToTheWidth)
+{
+    struct Case {
+        int value;
+        int width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {42, 0, "42"},         {42, 5, "00042"},      {42, 12, "0000000042"}, {42, -1, "0000000042"},
+        {123456, 3, "123456"}, {7, 1, "7"},           {-42, 5, "-0042"},      {0, 9, "000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str(CStringHelper::FormateInt(c.value, c.width)), c.expected) << c.value << "/" << c.width;
+}
+
+TEST(StringHelperTest, NumberTextsIgnoreADecimalCommaLocale)
+{
+    // Build a German locale of our own, so the test needs no system set-up.
+    QTemporaryDir dir;
+    const int built = QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")});
+    ASSERT_LE(built, 1) << "localedef failed"; // 1: built with warnings
+    setenv("LOCPATH", dir.path().toLocal8Bit().constData(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    char check[16];
+    std::snprintf(check, sizeof check, "%.1f", 12.5);
+    ASSERT_STREQ(check, "12,5") << "the locale should print a decimal comma";
+
+    EXPECT_EQ(Str(CStringHelper::FormateFloat(12.5, 2)), "12.5");
+    EXPECT_EQ(Str(CStringHelper::FormateFloat(2.675, 2)), "2.68");
+    EXPECT_EQ(static_cast<double>(CStringHelper::atold("12.5")), 12.5);
+    EXPECT_TRUE(CStringHelper::IsNumber("12.50"));
+    CString amount = "1234.5678";
+    CStringHelper::FormateFloat(amount, 3);
+    EXPECT_EQ(Str(amount), "1234.568");
+
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+}
+
+TEST(StringHelperTest, TimeTextsInBothDirections)
+{
+    LocalZone zone(kChinaZone);
+    const CTime time(k20090307At0805);
+    EXPECT_EQ(Str(CStringHelper::TimeToString(&time, 0)), "2009-03-07");
+    EXPECT_EQ(Str(CStringHelper::TimeToString(time, 1)), "2009-03-07 08:05:00");
+
+    struct Case {
+        const char* text;
+        std::time_t expected;
+    };
+    const Case cases[] = {
+        {"2009-3-7 8:5:0", k20090307At0805},
+        {"2009-03-07 08:05:00", k20090307At0805},
+        {"2009-03-07", k20090307At0805 - (8 * 3600 + 5 * 60)},
+        {"2009-03-06 32:05:00", k20090307At0805},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStringHelper::StringToTime(c.text).GetTime(), c.expected) << c.text;
+    EXPECT_EQ(CStringHelper::StringsToTime("20090307").GetTime(), k20090307At0805 - (8 * 3600 + 5 * 60));
+    EXPECT_EQ(CStringHelper::StringsToTime("20090307080500").GetTime(), k20090307At0805);
+}
+
+TEST(StringHelperTest, DaylightSavingIsDecidedByTheZone)
+{
+    LocalZone zone(kCentralEuropeZone);
+    EXPECT_EQ(CStringHelper::StringToTime("2009-07-01 12:00:00").GetTime(), 1246442400);
+    // The night the clocks go forward has 23 hours.
+    EXPECT_EQ(CStringHelper::GetTimeSpan("2009-03-30 00:00:00", "2009-03-29 00:00:00", "h"), 23);
+    EXPECT_EQ(Str(CStringHelper::GetDate("2009-03-28", 0, 0, 1)), "2009-03-29");
+}
+
+TEST(StringHelperTest, TimeSpansTruncateTowardZero)
+{
+    LocalZone zone(kChinaZone);
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* unit;
+        long expected;
+    };
+    const Case cases[] = {
+        {"2009-03-08 06:00:00", "2009-03-07 08:00:00", "D", 0},
+        {"2009-03-08 06:00:00", "2009-03-07 08:00:00", "h", 22},
+        {"2009-03-08 06:00:00", "2009-03-07 08:00:00", "m", 1320},
+        {"2009-03-08 06:00:00", "2009-03-07 08:00:00", "s", 79200},
+        {"2009-03-07 08:00:00", "2009-03-08 09:00:00", "D", -1},
+        {"2009-03-08", "2009-03-07", "d", 0},
+        {"2009-03-08", "2009-03-07", "x", 0},
+        {"2009-03-01", "2008-02-28", "D", 367},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStringHelper::GetTimeSpan(c.first, c.second, c.unit), c.expected)
+            << c.first << " - " << c.second << " in " << c.unit;
+}
+
+TEST(StringHelperTest, DateArithmeticRollsOverLikeTheCalendar)
+{
+    LocalZone zone(kChinaZone);
+    struct Case {
+        const char* date;
+        int years, months, days;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"2009-01-31", 0, 1, 0, "2009-03-03"},  {"2009-12-15", 0, 0, 20, "2010-01-04"},
+        {"2009-03-01", 0, 0, -1, "2009-02-28"}, {"2008-03-01", 0, 0, -1, "2008-02-29"},
+        {"2008-02-29", 1, 0, 0, "2009-03-01"},  {"2008-12-31", 0, 0, 1, "2009-01-01"},
+        {"2009-11-30", 0, 2, 0, "2010-01-30"},  {"2009-01-15", 0, -1, 0, "2008-12-15"},
+        {"2009-3-7", 0, 0, 0, "2009-03-07"},    {"2009-03-07", -10, 0, 0, "1999-03-07"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Str(CStringHelper::GetDate(c.date, c.years, c.months, c.days)), c.expected) << c.date;
+
+    EXPECT_EQ(Str(CStringHelper::GetDate("2009-12-31 23:30:00", 0, 0, 0, 0, 90, 0)), "2010-01-01 01:00:00");
+    EXPECT_EQ(Str(CStringHelper::GetDate("2008-02-28 23:59:59", 0, 0, 0, 0, 0, 1)), "2008-02-29 00:00:00");
+    EXPECT_EQ(Str(CStringHelper::GetDate("2009-03-07 08:05:00", 0, 0, -7, -9, 0, 0)), "2009-02-27 23:05:00");
+    EXPECT_EQ(Str(CStringHelper::GetTime("23:30:00", 0, 90, 0)), "01:00:00");
+    EXPECT_EQ(Str(CStringHelper::GetTime("08:05:00", -9, 0, 0)), "23:05:00");
+    EXPECT_EQ(Str(CStringHelper::GetTime("08:05:59", 0, 0, 1)), "08:06:00");
+}
+
+TEST(StringHelperTest, DateAndTimeTextsAreNormalised)
+{
+    struct Case {
+        const char* date;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"2009-3-7", "yyyy-mm-dd", "2009-03-07"}, {"2009-3-7", "yy-mm-dd", "09-03-07"},
+        {"2009-3-7", "yy-m-d", "09-3-7"},         {"2009-03-07", "other", "2009-3-7"},
+        {"2009-03", "yyyy-mm-dd", "2009-03"},     {"2009-03", "other", "2009-3"},
+        {"", "yyyy-mm-dd", "0000-00"},            {"2009-03-07 08:00:00", "yyyy-mm-dd", "2009-03-07"},
+        {"2009-03-xx", "yyyy-mm-dd", "2009-03"},  {"2009-3-7", "YYYY-MM-DD", "2009-3-7"},
+    };
+    for (const Case& c : cases) {
+        CString date = c.date;
+        CStringHelper::DateFormate(date, c.pattern);
+        EXPECT_EQ(Str(date), c.expected) << c.date << " / " << c.pattern;
+    }
+
+    for (auto [text, expected] : {std::pair{"9:5", "09:05:00"}, {"8:5:3", "08:05:03"}, {"", "00:00:00"}, {"x:7", "00:07:00"}}) {
+        CString time = text;
+        CStringHelper::TimeFormate(time, 24);
+        EXPECT_EQ(Str(time), expected) << text;
+    }
+    CString dateTime = "2009-3-7 8:5";
+    CStringHelper::DateTimeFormate(dateTime);
+    EXPECT_EQ(Str(dateTime), "2009-03-07 08:05:00");
+}

@@ -1,0 +1,91 @@
+#include "platform/afx/CStdioFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+CStdioFile::CStdioFile(const CString& path, UINT openFlags)
+{
+    CFileException error;
+    if (!Open(path, openFlags, &error))
+        throw error;
+}
+
+BOOL CStdioFile::Open(const CString& path, UINT openFlags, CFileException* error)
+{
+    m_readAhead.clear();
+    return CFile::Open(path, openFlags, error);
+}
+
+void CStdioFile::Close()
+{
+    m_readAhead.clear();
+    CFile::Close();
+}
+
+bool CStdioFile::fillReadAhead()
+{
+    char chunk[4096];
+    const UINT n = CFile::Read(chunk, sizeof chunk);
+    m_readAhead.append(chunk, n);
+    return n > 0;
+}
+
+BOOL CStdioFile::ReadString(CString& line)
+{
+    size_t end = 0;
+    while ((end = m_readAhead.find('\n')) == std::string::npos && fillReadAhead()) {
+    }
+    if (end == std::string::npos && m_readAhead.empty())
+        return FALSE;
+    std::string bytes = m_readAhead.substr(0, end);
+    m_readAhead.erase(0, end == std::string::npos ? end : end + 1);
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    line = m_encoding == Encoding::Gbk ? FromGbk(CStringA(std::move(bytes))) : CString(bytes);
+    return TRUE;
+}
+
+void CStdioFile::WriteString(const CString& text)
+{
+    if (m_encoding == Encoding::Gbk) {
+        const CStringA bytes = ToGbk(text);
+        Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
+    } else {
+        const QByteArray bytes = text.toUtf8();
+        Write(bytes.constData(), static_cast<UINT>(bytes.size()));
+    }
+}
+
+UINT CStdioFile::Read(void* buffer, UINT count)
+{
+    const size_t buffered = std::min<size_t>(count, m_readAhead.size());
+    std::memcpy(buffer, m_readAhead.data(), buffered);
+    m_readAhead.erase(0, buffered);
+    return static_cast<UINT>(buffered) + CFile::Read(static_cast<char*>(buffer) + buffered, count - static_cast<UINT>(buffered));
+}
+
+void CStdioFile::Write(const void* buffer, UINT count)
+{
+    dropReadAhead();
+    CFile::Write(buffer, count);
+}
+
+LONGLONG CStdioFile::Seek(LONGLONG offset, UINT from)
+{
+    dropReadAhead();
+    return CFile::Seek(offset, from);
+}
+
+LONGLONG CStdioFile::GetPosition() const
+{
+    return CFile::GetPosition() - static_cast<LONGLONG>(m_readAhead.size());
+}
+
+void CStdioFile::dropReadAhead()
+{
+    if (m_readAhead.empty())
+        return;
+    const auto unused = static_cast<LONGLONG>(m_readAhead.size());
+    m_readAhead.clear();
+    CFile::Seek(-unused, current);
+}

@@ -1,0 +1,203 @@
+#include "platform/dbadmin/ServerConnection.h"
+
+#include "platform/dbadmin/AccountSetFolder.h"
+#include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/ScriptBatches.h"
+#include "platform/dbadmin/SqliteFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace dbadmin {
+
+namespace {
+
+[[noreturn]] void Fail(const QString& description)
+{
+    throw DbAdminError(description.toStdString());
+}
+
+// Paths may be written with "\".
+QString LocalPath(const CString& path)
+{
+    return QString(path.toQString()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void RequireSafeName(const CString& name)
+{
+    if (!IsFileSafeName(name.toQString()))
+        Fail(QStringLiteral("数据库名“%1”不能用作文件名").arg(name.toQString()));
+}
+
+QString PartFilePath(const QString& path)
+{
+    return path + QStringLiteral(".part");
+}
+
+void RemoveDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Renames over an existing file in one step, so the target is never half written.
+void ReplaceFile(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        Fail(QStringLiteral("无法写入文件“%1”").arg(to));
+}
+
+void CopyIntoNewFile(SqliteFile& source, const QString& path, const QString& journalMode)
+{
+    const QString part = PartFilePath(path);
+    RemoveDatabaseFiles(part);
+    try {
+        SqliteFile target(part, SqliteFile::Mode::Create);
+        target.CopyFrom(source);
+        target.Execute(QStringLiteral("PRAGMA journal_mode = ") + journalMode);
+    } catch (const DbAdminError&) {
+        RemoveDatabaseFiles(part);
+        throw;
+    }
+}
+
+} // namespace
+
+std::vector<CString> ServerConnection::AvailableServers()
+{
+    return {CString("(local)")};
+}
+
+void ServerConnection::Connect(const CString& server, const CString& login, const CString& password)
+{
+    if (!IsLocalServer(server.toQString()))
+        Fail(QStringLiteral("服务器“%1”不存在或拒绝访问").arg(server.toQString()));
+    const QString folder = CurrentDataFolder();
+    const QFileInfo info(folder);
+    if (!info.isDir() || !info.isReadable() || !info.isWritable())
+        Fail(QStringLiteral("数据文件夹“%1”不存在或不可读写").arg(folder));
+    m_name = server;
+    m_login = login;
+    m_password = password;
+    m_dataFolder = folder;
+}
+
+void ServerConnection::Disconnect()
+{
+    m_name.Empty();
+    m_dataFolder.clear();
+}
+
+void ServerConnection::Reconnect()
+{
+    if (m_name.IsEmpty())
+        Fail(QStringLiteral("尚未连接服务器"));
+    Connect(m_name, m_login, m_password);
+}
+
+const QString& ServerConnection::RequireDataFolder() const
+{
+    if (m_dataFolder.isEmpty())
+        Fail(QStringLiteral("尚未连接服务器"));
+    return m_dataFolder;
+}
+
+QString ServerConnection::RequireDatabaseFile(const CString& name) const
+{
+    RequireSafeName(name);
+    const QString file = FindAccountSetFile(RequireDataFolder(), name.toQString());
+    if (file.isEmpty())
+        Fail(QStringLiteral("数据库“%1”不存在").arg(name.toQString()));
+    return file;
+}
+
+std::vector<DatabaseInfo> ServerConnection::Databases() const
+{
+    std::vector<DatabaseInfo> databases;
+    for (const QString& name : AccountSetNames(RequireDataFolder()))
+        databases.push_back({CString(name), false});
+    return databases;
+}
+
+bool ServerConnection::HasDatabase(const CString& name) const
+{
+    return !FindAccountSetFile(RequireDataFolder(), name.toQString()).isEmpty();
+}
+
+void ServerConnection::CreateDatabase(const CString& name)
+{
+    RequireSafeName(name);
+    if (HasDatabase(name))
+        Fail(QStringLiteral("数据库“%1”已经存在").arg(name.toQString()));
+    const QString path = NewAccountSetFilePath(m_dataFolder, name.toQString());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        Fail(QStringLiteral("无法创建文件“%1”：%2").arg(path, file.errorString()));
+    file.close();
+    try {
+        SqliteFile database(path, SqliteFile::Mode::ReadWrite);
+        database.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (const DbAdminError&) {
+        RemoveDatabaseFiles(path);
+        throw;
+    }
+}
+
+void ServerConnection::DropDatabase(const CString& name)
+{
+    const QString path = RequireDatabaseFile(name);
+    SqliteFile database(path, SqliteFile::Mode::ReadWrite);
+    if (!database.TakeExclusively())
+        Fail(QStringLiteral("数据库“%1”正在使用，无法删除").arg(name.toQString()));
+    // The exclusive lock keeps newcomers out until the files are gone.
+    RemoveDatabaseFiles(path);
+}
+
+void ServerConnection::BackupDatabase(const CString& name, const CString& file)
+{
+    const QString target = LocalPath(file);
+    // Renaming the copy over a live account set would pull its file away from
+    // the programs that have it open.
+    if (QFileInfo(QFileInfo(target).absolutePath()) == QFileInfo(RequireDataFolder())
+        && target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        Fail(QStringLiteral("备份文件“%1”不能是数据文件夹中的数据库文件").arg(target));
+    SqliteFile source(RequireDatabaseFile(name), SqliteFile::Mode::ReadWrite);
+    CopyIntoNewFile(source, target, QStringLiteral("DELETE"));
+    ReplaceFile(PartFilePath(target), target);
+}
+
+void ServerConnection::CheckAccountSetFile(const CString& file) const
+{
+    const QString path = LocalPath(file);
+    if (!QFileInfo(path).isFile())
+        Fail(QStringLiteral("文件“%1”不存在").arg(path));
+    if (!HasDatabaseHeader(path) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
+        Fail(QStringLiteral("文件“%1”不是帐套数据库的备份").arg(path));
+}
+
+void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
+{
+    RequireSafeName(name);
+    CheckAccountSetFile(file);
+    SqliteFile source(LocalPath(file), SqliteFile::Mode::ReadOnly);
+    const QString existing = FindAccountSetFile(RequireDataFolder(), name.toQString());
+    if (!existing.isEmpty()) {
+        SqliteFile(existing, SqliteFile::Mode::ReadWrite).CopyFrom(source);
+        return;
+    }
+    const QString path = NewAccountSetFilePath(m_dataFolder, name.toQString());
+    CopyIntoNewFile(source, path, QStringLiteral("WAL"));
+    if (!QFile::rename(PartFilePath(path), path)) {
+        RemoveDatabaseFiles(PartFilePath(path));
+        Fail(QStringLiteral("无法创建文件“%1”").arg(path));
+    }
+}
+
+void ServerConnection::ExecuteImmediate(const CString& database, const CString& script)
+{
+    RunScriptBatches(RequireDatabaseFile(database), script.toQString());
+}
+
+} // namespace dbadmin

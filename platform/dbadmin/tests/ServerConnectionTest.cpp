@@ -1,0 +1,124 @@
+#include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/ServerConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using dbadmin::DbAdminError;
+using dbadmin::ServerConnection;
+
+// A temporary installation folder with an empty data folder, made current.
+class ServerConnectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(QDir(m_home.path()).mkdir("data"));
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_home.path());
+    }
+    void TearDown() override { QDir::setCurrent(m_previous); }
+
+    QString DataFile(const QString& name) const { return m_home.filePath("data/" + name); }
+    QStringList DataFiles() const { return QDir(m_home.filePath("data")).entryList(QDir::Files); }
+
+    ServerConnection Connected()
+    {
+        ServerConnection server;
+        server.Connect("(local)", "", "");
+        return server;
+    }
+
+    QTemporaryDir m_home;
+    QString m_previous;
+};
+
+TEST_F(ServerConnectionTest, ConnectsOnlyTheLocalServerWithAUsableDataFolder)
+{
+    struct Case {
+        const char* server;
+        bool connects;
+    };
+    const Case cases[] = {{"(local)", true}, {"(LOCAL)\\VTDB", true}, {"(local)VTDB", false}, {"otherhost", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        ServerConnection server;
+        if (c.connects) {
+            server.Connect(c.server, "sa", "pw");
+            EXPECT_EQ(server.Name(), CString(c.server));
+        } else {
+            EXPECT_THROW(server.Connect(c.server, "sa", "pw"), DbAdminError);
+            EXPECT_TRUE(server.Name().IsEmpty());
+        }
+    }
+
+    ServerConnection server = Connected();
+    server.Disconnect();
+    EXPECT_TRUE(server.Name().IsEmpty());
+    EXPECT_THROW(server.Databases(), DbAdminError);
+
+    ASSERT_TRUE(QDir(m_home.path()).rmdir("data"));
+    EXPECT_THROW(server.Connect("(local)", "", ""), DbAdminError);
+}
+
+TEST_F(ServerConnectionTest, CreatesEachNameOnceWhateverItsLetterCase)
+{
+    ServerConnection server = Connected();
+    server.CreateDatabase("Estate");
+    EXPECT_THROW(server.CreateDatabase("ESTATE"), DbAdminError);
+    server.CreateDatabase("账套二");
+
+    ASSERT_EQ(server.Databases().size(), 2u);
+    EXPECT_EQ(server.Databases()[0].name, CString("Estate"));
+    EXPECT_TRUE(server.HasDatabase("estate"));
+    EXPECT_FALSE(server.HasDatabase("estat"));
+
+    QFile file(DataFile("Estate.db"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(ServerConnectionTest, NamesThatWouldLeaveTheDataFolderReachNoFile)
+{
+    ServerConnection server = Connected();
+    for (const char* name : {"../outside", "a/b", "a\\b", "a;b", "a=b", "a\nb", ".."}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(server.CreateDatabase(name), DbAdminError);
+        EXPECT_THROW(server.RestoreDatabase("x.bak", name), DbAdminError);
+    }
+    // The longest name still leaves room for the engine's own files beside it.
+    const std::string longest(239, 'n');
+    EXPECT_THROW(server.CreateDatabase(longest + "n"), DbAdminError);
+    server.CreateDatabase(longest);
+    server.ExecuteImmediate(longest, "create table config (name text); insert into config values ('x')");
+    server.BackupDatabase(longest, DataFile("long.bak"));
+    server.RestoreDatabase(DataFile("long.bak"), longest);
+    server.DropDatabase(longest);
+    EXPECT_EQ(DataFiles(), QStringList{"long.bak"});
+    EXPECT_FALSE(QFile::exists(m_home.filePath("outside.db")));
+}
+
+TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOpen)
+{
+    ServerConnection server = Connected();
+    server.CreateDatabase("busy");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DataFile("busy.db").toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "create table t (x); insert into t values (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_THROW(server.DropDatabase("BUSY"), DbAdminError);
+    EXPECT_TRUE(QFile::exists(DataFile("busy.db")));
+
+    sqlite3_close(other);
+    server.DropDatabase("BUSY");
+    EXPECT_TRUE(DataFiles().isEmpty());
+    EXPECT_THROW(server.DropDatabase("busy"), DbAdminError);
+}
+
+} // namespace

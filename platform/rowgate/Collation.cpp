@@ -1,0 +1,138 @@
+#include "platform/rowgate/Collation.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace rowgate {
+
+namespace {
+
+// The shared collator ("zh", secondary strength: case and width ignored) and a
+// table that compares pure ASCII texts without ICU. In this collator every
+// ASCII character is one collation element or none, so comparing the ranks of
+// the characters' primary weights one by one gives exactly ICU's order.
+class SharedCollator {
+public:
+    SharedCollator()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        collator_ = ucol_open("zh", &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("the Chinese collator is not available");
+        ucol_setStrength(collator_, UCOL_SECONDARY);
+        BuildAsciiRanks();
+    }
+    ~SharedCollator() { ucol_close(collator_); }
+
+    int Compare(std::string_view a, std::string_view b) const
+    {
+        if (IsAscii(a) && IsAscii(b))
+            return CompareAscii(a, b);
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollUTF8(collator_, a.data(), int32_t(a.size()),
+                                                         b.data(), int32_t(b.size()), &status);
+        return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    }
+
+    uint32_t Version() const
+    {
+        UVersionInfo info;
+        ucol_getVersion(collator_, info);
+        return uint32_t(info[0]) << 24 | uint32_t(info[1]) << 16 | uint32_t(info[2]) << 8 | info[3];
+    }
+
+private:
+    static constexpr uint8_t kIgnorable = 0;
+
+    static bool IsAscii(std::string_view s)
+    {
+        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+
+    int CompareAscii(std::string_view a, std::string_view b) const
+    {
+        size_t i = 0, j = 0;
+        for (;;) {
+            while (i < a.size() && rank_[uint8_t(a[i])] == kIgnorable)
+                ++i;
+            while (j < b.size() && rank_[uint8_t(b[j])] == kIgnorable)
+                ++j;
+            if (i == a.size() || j == b.size())
+                return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
+            const int d = int(rank_[uint8_t(a[i])]) - int(rank_[uint8_t(b[j])]);
+            if (d != 0)
+                return d;
+            ++i;
+            ++j;
+        }
+    }
+
+    void BuildAsciiRanks()
+    {
+        std::array<UChar, 128> chars;
+        for (int c = 0; c < 128; ++c)
+            chars[c] = UChar(c);
+        std::array<int, 128> order;
+        for (int c = 0; c < 128; ++c)
+            order[c] = c;
+        auto cmp = [&](int x, int y) { return ucol_strcoll(collator_, &chars[x], 1, &chars[y], 1); };
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return cmp(x, y) == UCOL_LESS; });
+        uint8_t rank = kIgnorable;
+        int previous = -1;
+        for (const int c : order) {
+            if (ucol_strcoll(collator_, &chars[c], 1, nullptr, 0) == UCOL_EQUAL) {
+                rank_[c] = kIgnorable;
+                continue;
+            }
+            if (previous < 0 || cmp(previous, c) != UCOL_EQUAL)
+                ++rank;
+            rank_[c] = rank;
+            previous = c;
+        }
+    }
+
+    UCollator* collator_ = nullptr;
+    std::array<uint8_t, 128> rank_{};
+};
+
+const SharedCollator& Collator()
+{
+    static const SharedCollator collator;
+    return collator;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+int CompareForSqlite(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return CollationCompare(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                            std::string_view(static_cast<const char*>(b), size_t(lengthB)));
+}
+
+} // namespace
+
+uint32_t CollatorVersion()
+{
+    return Collator().Version();
+}
+
+int CollationCompare(std::string_view a, std::string_view b)
+{
+    return Collator().Compare(WithoutTrailingBlanks(a), WithoutTrailingBlanks(b));
+}
+
+void RegisterCollation(sqlite3* db)
+{
+    sqlite3_create_collation(db, kCollationName, SQLITE_UTF8, nullptr, CompareForSqlite);
+}
+
+} // namespace rowgate

@@ -1,0 +1,1048 @@
+#include "platform/rowgate/SqlDialect.h"
+
+#include "platform/rowgate/SqlTokenizer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+namespace rowgate {
+
+namespace {
+
+// A statement as a tree: a parenthesised group holds its content as children,
+// so each rewrite works on one level and sees sub-selects as single nodes.
+struct Node {
+    SqlToken token;          // for a group: its "("
+    std::vector<Node> inner; // a group's content
+    bool group = false;
+    bool closeSpace = false; // blanks before the group's ")"
+};
+using Nodes = std::vector<Node>;
+
+const char* const kCollate = "Chinese_PRC_CI_AS";
+
+// ---- building and writing the tree ---------------------------------------
+
+Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, bool inGroup)
+{
+    Nodes nodes;
+    while (i < tokens.size()) {
+        const SqlToken& token = tokens[i++];
+        if (token.Is(")")) {
+            if (!inGroup)
+                throw SqlDialectError("Incorrect syntax near ')'.");
+            return nodes;
+        }
+        Node node{token};
+        if (token.Is("(")) {
+            node.group = true;
+            node.inner = BuildTree(tokens, i, true);
+            node.closeSpace = tokens[i - 1].spaceBefore;
+        }
+        nodes.push_back(std::move(node));
+    }
+    if (inGroup)
+        throw SqlDialectError("Incorrect syntax: a '(' is not closed.");
+    return nodes;
+}
+
+void Write(const Nodes& nodes, std::string& out)
+{
+    for (const Node& node : nodes) {
+        if (node.token.spaceBefore && !out.empty())
+            out += ' ';
+        out += node.token.text;
+        if (node.group) {
+            Write(node.inner, out);
+            if (node.closeSpace)
+                out += ' ';
+            out += ')';
+        }
+    }
+}
+
+std::string Text(const Nodes& nodes)
+{
+    std::string out;
+    Write(nodes, out);
+    return out;
+}
+
+Node MakeNode(TokenKind kind, std::string text, bool space = true)
+{
+    SqlToken token;
+    token.kind = kind;
+    token.text = std::move(text);
+    token.spaceBefore = space;
+    return Node{token};
+}
+
+Node Word(std::string text, bool space = true)
+{
+    return MakeNode(TokenKind::Word, std::move(text), space);
+}
+
+Node Symbol(std::string text, bool space = true)
+{
+    return MakeNode(TokenKind::Symbol, std::move(text), space);
+}
+
+Node Group(Nodes inner, bool space = true)
+{
+    Node node = Symbol("(", space);
+    node.group = true;
+    node.inner = std::move(inner);
+    if (!node.inner.empty())
+        node.inner.front().token.spaceBefore = false;
+    return node;
+}
+
+// ---- looking at nodes -----------------------------------------------------
+
+bool IsWord(const Nodes& s, size_t i, std::string_view keyword)
+{
+    return i < s.size() && !s[i].group && s[i].token.IsWord(keyword);
+}
+
+bool IsAnyWord(const Nodes& s, size_t i, std::initializer_list<std::string_view> keywords)
+{
+    return std::any_of(keywords.begin(), keywords.end(), [&](std::string_view k) { return IsWord(s, i, k); });
+}
+
+bool IsSymbol(const Nodes& s, size_t i, std::string_view symbol)
+{
+    return i < s.size() && !s[i].group && s[i].token.Is(symbol);
+}
+
+bool IsGroup(const Nodes& s, size_t i)
+{
+    return i < s.size() && s[i].group;
+}
+
+bool IsKind(const Nodes& s, size_t i, TokenKind kind)
+{
+    return i < s.size() && !s[i].group && s[i].token.kind == kind;
+}
+
+bool IsSelectGroup(const Nodes& s, size_t i)
+{
+    return IsGroup(s, i) && IsWord(s[i].inner, 0, "SELECT");
+}
+
+bool IsCompoundWord(const Nodes& s, size_t i)
+{
+    return IsAnyWord(s, i, {"UNION", "EXCEPT", "INTERSECT"});
+}
+
+size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0)
+{
+    for (size_t i = from; i < s.size(); ++i)
+        if (IsWord(s, i, keyword))
+            return i;
+    return s.size();
+}
+
+bool IsComparison(const Nodes& s, size_t i)
+{
+    for (std::string_view op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "=="})
+        if (IsSymbol(s, i, op))
+            return true;
+    return false;
+}
+
+// Words that never start or continue an operand of an expression.
+bool IsReserved(const Nodes& s, size_t i)
+{
+    return IsAnyWord(s, i, {"SELECT", "FROM",   "WHERE",  "AND",     "OR",     "NOT",      "ON",     "AS",
+                            "IN",     "IS",     "LIKE",   "BETWEEN", "WHEN",   "THEN",     "ELSE",   "END",
+                            "ORDER",  "GROUP",  "BY",     "HAVING",  "UNION",  "ALL",      "DISTINCT", "TOP",
+                            "JOIN",   "INNER",  "OUTER",  "CROSS",   "FULL",   "INTO",     "VALUES", "SET",
+                            "UPDATE", "DELETE", "INSERT", "CREATE",  "TABLE",  "DROP",     "EXISTS", "ASC",
+                            "DESC",   "LIMIT",  "OFFSET", "ESCAPE",  "EXCEPT", "INTERSECT", "COLLATE", "WITH",
+                            "EXEC",   "EXECUTE", "LEFT",  "RIGHT",   "ANY",    "SOME",     "PERCENT"});
+}
+
+// Splits s at the commas of its own level.
+std::vector<Nodes> SplitAtCommas(const Nodes& s, size_t from = 0, size_t to = std::string::npos)
+{
+    to = std::min(to, s.size());
+    std::vector<Nodes> parts(1);
+    for (size_t i = from; i < to; ++i) {
+        if (IsSymbol(s, i, ","))
+            parts.emplace_back();
+        else
+            parts.back().push_back(s[i]);
+    }
+    return parts;
+}
+
+Nodes JoinWithCommas(const std::vector<Nodes>& parts)
+{
+    Nodes out;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0)
+            out.push_back(Symbol(",", false));
+        out.insert(out.end(), parts[k].begin(), parts[k].end());
+    }
+    return out;
+}
+
+// Index after the END that closes the CASE at i.
+size_t CaseEnd(const Nodes& s, size_t i)
+{
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (IsWord(s, i, "CASE"))
+            ++depth;
+        else if (IsWord(s, i, "END") && --depth == 0)
+            return i + 1;
+    }
+    throw SqlDialectError("Incorrect syntax: CASE without END.");
+}
+
+// The end of the operand starting at i (i itself when none starts there):
+// unary signs, then a literal, a name (dotted, maybe called), a group or a
+// CASE ... END, then an optional COLLATE.
+size_t OperandEnd(const Nodes& s, size_t i)
+{
+    const size_t start = i;
+    while (IsSymbol(s, i, "-") || IsSymbol(s, i, "+") || IsSymbol(s, i, "~"))
+        ++i;
+    if (i >= s.size())
+        return start;
+    size_t j = i + 1;
+    if (IsWord(s, i, "CASE")) {
+        j = CaseEnd(s, i);
+    } else if (IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
+               IsKind(s, i, TokenKind::Variable)) {
+    } else if (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
+               IsKind(s, i, TokenKind::TempName)) {
+        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsGroup(s, j)))
+            return start;
+        while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) ||
+                                       IsKind(s, j + 1, TokenKind::QuotedName) || IsSymbol(s, j + 1, "*")))
+            j += 2;
+        if (IsGroup(s, j))
+            ++j;
+    } else {
+        return start;
+    }
+    if (IsWord(s, j, "COLLATE"))
+        j += 2;
+    return std::min(j, s.size());
+}
+
+// ---- one level of a statement ----------------------------------------------
+
+class LevelRewriter {
+public:
+    LevelRewriter(Nodes& s, bool inGroup) : s_(s), inGroup_(inGroup) {}
+
+    void Run()
+    {
+        for (Node& node : s_)
+            if (node.group)
+                LevelRewriter(node.inner, true).Run();
+        StripHintsAndOwners();
+        RewriteNamesAndCalls();
+        RefuseEmptyIn();
+        UnwrapCompoundMembers();
+        RewriteTop();
+        GuardScalarSubqueries();
+        RewritePlus();
+        CollateLiterals();
+        CollateOrderTerms("ORDER");
+        CollateOrderTerms("GROUP");
+    }
+
+private:
+    static bool IsHintGroup(const Node& node)
+    {
+        if (!node.group || node.inner.empty())
+            return false;
+        for (size_t k = 0; k < node.inner.size(); ++k) {
+            const bool hint = IsAnyWord(node.inner, k, {"NOLOCK", "ROWLOCK", "READPAST", "UPDLOCK", "HOLDLOCK",
+                                                          "READUNCOMMITTED", "TABLOCK", "TABLOCKX", "PAGLOCK"});
+            if (!hint && !IsSymbol(node.inner, k, ","))
+                return false;
+        }
+        return true;
+    }
+
+    // with(nolock), (nolock) and the dbo. owner prefix go.
+    void StripHintsAndOwners()
+    {
+        for (size_t i = 0; i < s_.size();) {
+            if (IsWord(s_, i, "WITH") && i + 1 < s_.size() && IsHintGroup(s_[i + 1])) {
+                s_.erase(s_.begin() + long(i), s_.begin() + long(i) + 2);
+            } else if (i > 0 && IsHintGroup(s_[i])) {
+                s_.erase(s_.begin() + long(i));
+            } else if ((IsKind(s_, i, TokenKind::Word) || IsKind(s_, i, TokenKind::QuotedName)) &&
+                       EqualsNoCase(UnquotedName(s_[i].token), "dbo") && IsSymbol(s_, i + 1, ".")) {
+                const bool space = s_[i].token.spaceBefore;
+                s_.erase(s_.begin() + long(i), s_.begin() + long(i) + 2);
+                if (i < s_.size())
+                    s_[i].token.spaceBefore = space;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    void RewriteNamesAndCalls()
+    {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            SqlToken& token = s_[i].token;
+            if (IsKind(s_, i, TokenKind::TempName)) {
+                token.kind = TokenKind::QuotedName;
+                token.text = "\"" + token.text + "\"";
+            }
+            if (!IsGroup(s_, i + 1))
+                continue;
+            if (IsWord(s_, i, "ISNULL")) {
+                token.text = "ifnull";
+            } else if (IsAnyWord(s_, i, {"LEFT", "RIGHT"})) {
+                token.text = IsWord(s_, i, "LEFT") ? "\"left\"" : "\"right\"";
+                token.kind = TokenKind::QuotedName;
+            } else if (IsWord(s_, i, "CONVERT")) {
+                RewriteConvert(i);
+            } else if (IsWord(s_, i, "CAST")) {
+                RewriteCast(i);
+            }
+        }
+    }
+
+    struct Affinity {
+        std::string type; // as rg_convert reads it
+        std::string cast; // the engine's type the result carries
+    };
+
+    static Affinity AffinityOf(const Nodes& typeNodes)
+    {
+        std::string type;
+        for (const Node& node : typeNodes) {
+            type += node.group ? "(" + Text(node.inner) + ")" : UnquotedName(node.token);
+        }
+        std::erase(type, ' ');
+        std::string base;
+        for (char c : type.substr(0, type.find('(')))
+            base += char(std::tolower(static_cast<unsigned char>(c)));
+        if (base == "int" || base == "integer" || base == "bigint" || base == "smallint" || base == "tinyint" ||
+            base == "bit")
+            return {type, "INTEGER"};
+        if (base == "float" || base == "real" || base == "money" || base == "smallmoney")
+            return {type, "REAL"};
+        if (base == "decimal" || base == "numeric") {
+            const size_t comma = type.find(',');
+            const bool whole = comma == std::string::npos || std::atoi(type.c_str() + comma + 1) == 0;
+            return {type, whole ? "INTEGER" : "REAL"};
+        }
+        if (base.find("char") != std::string::npos || base.find("text") != std::string::npos ||
+            base.find("date") != std::string::npos)
+            return {type, "TEXT"};
+        throw SqlDialectError("Type " + type + " is not a defined system type.");
+    }
+
+    // CAST(rg_convert('type', value[, style]) AS affinity): the conversion fails
+    // as the business dialect's does, and the result compares as a number or a text.
+    void ReplaceByConversion(size_t i, const Nodes& typeNodes, Nodes value, const Nodes* style)
+    {
+        const Affinity affinity = AffinityOf(typeNodes);
+        Nodes args{MakeNode(TokenKind::String, QuoteString(affinity.type)), Symbol(",", false)};
+        args.insert(args.end(), value.begin(), value.end());
+        if (style) {
+            args.push_back(Symbol(",", false));
+            args.insert(args.end(), style->begin(), style->end());
+        }
+        Nodes castInner{Word("rg_convert", false), Group(std::move(args), false), Word("AS"),
+                        Word(affinity.cast)};
+        s_[i].token.text = "CAST";
+        s_[i + 1] = Group(std::move(castInner), false);
+    }
+
+    void RewriteConvert(size_t i)
+    {
+        std::vector<Nodes> parts = SplitAtCommas(s_[i + 1].inner);
+        if (parts.size() < 2 || parts.size() > 3 || parts[0].empty() || parts[1].empty())
+            throw SqlDialectError("Incorrect syntax near 'CONVERT'.");
+        ReplaceByConversion(i, parts[0], parts[1], parts.size() == 3 ? &parts[2] : nullptr);
+    }
+
+    void RewriteCast(size_t i)
+    {
+        const Nodes& inner = s_[i + 1].inner;
+        size_t as = inner.size();
+        for (size_t k = 0; k < inner.size(); ++k)
+            if (IsWord(inner, k, "AS"))
+                as = k;
+        if (as == 0 || as + 1 >= inner.size())
+            throw SqlDialectError("Incorrect syntax near 'CAST'.");
+        ReplaceByConversion(i, Nodes(inner.begin() + long(as) + 1, inner.end()),
+                            Nodes(inner.begin(), inner.begin() + long(as)), nullptr);
+    }
+
+    void RefuseEmptyIn()
+    {
+        for (size_t i = 0; i + 1 < s_.size(); ++i)
+            if (IsWord(s_, i, "IN") && IsGroup(s_, i + 1) && s_[i + 1].inner.empty())
+                throw SqlDialectError("Incorrect syntax near ')'.");
+    }
+
+    static bool HasOwnOrderOrLimit(const Nodes& select)
+    {
+        return FindWord(select, "ORDER") < select.size() || FindWord(select, "LIMIT") < select.size();
+    }
+
+    // (SELECT ...) UNION ALL (SELECT ...): the engine takes the members bare.
+    void UnwrapCompoundMembers()
+    {
+        bool compound = false;
+        for (size_t i = 0; i < s_.size(); ++i)
+            compound = compound || (IsCompoundWord(s_, i) && (IsSelectGroup(s_, i - 1) || IsMemberStart(i)));
+        if (!compound)
+            return;
+        for (size_t i = 0; i < s_.size(); ++i) {
+            if (!IsSelectGroup(s_, i) || !(i == 0 || IsMemberStart(i)))
+                continue;
+            Node member = std::move(s_[i]);
+            s_.erase(s_.begin() + long(i));
+            Nodes replacement;
+            if (HasOwnOrderOrLimit(member.inner)) {
+                const bool space = member.token.spaceBefore;
+                replacement = {Word("SELECT", space), Symbol("*"), Word("FROM"), std::move(member)};
+                replacement.back().token.spaceBefore = true;
+            } else {
+                replacement = std::move(member.inner);
+                if (!replacement.empty())
+                    replacement.front().token.spaceBefore = member.token.spaceBefore || i > 0;
+            }
+            s_.insert(s_.begin() + long(i), replacement.begin(), replacement.end());
+            i += replacement.size() - 1;
+        }
+    }
+
+    // Whether a compound member may start at i: right after UNION [ALL], EXCEPT or INTERSECT.
+    bool IsMemberStart(size_t i) const
+    {
+        if (i == 0)
+            return false;
+        if (IsCompoundWord(s_, i - 1))
+            return true;
+        return IsWord(s_, i - 1, "ALL") && i >= 2 && IsCompoundWord(s_, i - 2);
+    }
+
+    // SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n at the end of that select.
+    void RewriteTop()
+    {
+        for (size_t p = 0; p < s_.size(); ++p) {
+            if (!IsWord(s_, p, "SELECT"))
+                continue;
+            size_t q = p + 1;
+            if (IsAnyWord(s_, q, {"DISTINCT", "ALL"}))
+                ++q;
+            if (!IsWord(s_, q, "TOP") || q + 1 >= s_.size())
+                continue;
+            Node count = s_[q + 1];
+            count.token.spaceBefore = true;
+            s_.erase(s_.begin() + long(q), s_.begin() + long(q) + 2);
+            size_t end = p + 1;
+            while (end < s_.size() && !IsCompoundWord(s_, end))
+                ++end;
+            s_.insert(s_.begin() + long(end), {Word("LIMIT"), count});
+            end += 2;
+            if (end < s_.size()) {
+                Nodes member(s_.begin() + long(p), s_.begin() + long(end));
+                const bool space = member.front().token.spaceBefore;
+                s_.erase(s_.begin() + long(p), s_.begin() + long(end));
+                const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(member))};
+                s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
+            }
+        }
+    }
+
+    // Whether a group at i stands where a value is expected (a scalar subquery)
+    // rather than after IN, EXISTS, FROM or JOIN or in a FROM list.
+    bool IsValuePosition(size_t i) const
+    {
+        if (i == 0)
+            return inGroup_;
+        if (IsAnyWord(s_, i - 1, {"SELECT", "WHERE", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "CASE", "BY",
+                                  "ON", "HAVING", "LIKE", "BETWEEN", "IS", "DISTINCT", "SET"}))
+            return true;
+        if (IsComparison(s_, i - 1))
+            return true;
+        for (std::string_view op : {"+", "-", "*", "/", "%"})
+            if (IsSymbol(s_, i - 1, op))
+                return true;
+        if (!IsSymbol(s_, i - 1, ","))
+            return false;
+        for (size_t k = i; k-- > 0;) {
+            if (IsAnyWord(s_, k, {"FROM", "JOIN", "INTO", "UPDATE", "TABLE"}))
+                return false;
+            if (IsAnyWord(s_, k, {"SELECT", "WHERE", "SET", "ORDER", "GROUP", "HAVING", "ON", "VALUES"}))
+                return true;
+        }
+        return inGroup_;
+    }
+
+    static bool HasAggregate(const Nodes& s)
+    {
+        for (size_t k = 0; k < s.size(); ++k) {
+            if (IsGroup(s, k + 1) &&
+                IsAnyWord(s, k, {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"}))
+                return true;
+            if (s[k].group && HasAggregate(s[k].inner))
+                return true;
+        }
+        return false;
+    }
+
+    // The select list of the select starting at 0: [begin, end).
+    static std::pair<size_t, size_t> SelectList(const Nodes& select)
+    {
+        size_t end = 1;
+        while (end < select.size() &&
+               !IsAnyWord(select, end, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT",
+                                        "INTERSECT"}))
+            ++end;
+        return {1, end};
+    }
+
+    // Makes a scalar subquery that yields a second row fail, as the business
+    // dialect does, instead of the engine's taking the first row.
+    void GuardScalarSubqueries()
+    {
+        for (size_t i = 0; i < s_.size(); ++i) {
+            if (IsSelectGroup(s_, i) && IsValuePosition(i))
+                GuardSubquery(s_[i].inner);
+        }
+    }
+
+    static void GuardSubquery(Nodes& select)
+    {
+        const auto [begin, end] = SelectList(select);
+        if (IsAnyWord(select, begin, {"DISTINCT", "ALL", "TOP"}) || FindWord(select, "LIMIT") < select.size() ||
+            SplitAtCommas(select, begin, end).size() != 1 || IsSymbol(select, begin, "*") || begin == end)
+            return;
+        bool compound = false;
+        for (size_t k = end; k < select.size(); ++k)
+            compound = compound || IsCompoundWord(select, k);
+        if (compound)
+            GuardCompound(select, begin, end);
+        else if (!HasAggregate(select) && FindWord(select, "GROUP") == select.size())
+            GuardSimple(select, begin, end);
+    }
+
+    static void GuardSimple(Nodes& select, size_t begin, size_t end)
+    {
+        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
+        Nodes list(select.begin() + long(begin), select.begin() + long(std::min(as, end)));
+        select.erase(select.begin() + long(begin), select.begin() + long(end));
+        select.insert(select.begin() + long(begin), {Word("rg_single"), Group(std::move(list), false)});
+    }
+
+    static void GuardCompound(Nodes& select, size_t begin, size_t end)
+    {
+        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
+        if (as < end)
+            select.erase(select.begin() + long(as), select.begin() + long(end));
+        select.insert(select.begin() + long(std::min(as, end)), {Word("AS"), Word("rg_value")});
+        select = {Word("SELECT", false), Word("rg_single"), Group({Word("rg_value")}, false), Word("FROM"),
+                  Group(std::move(select))};
+    }
+
+    static bool IsNumericTerm(const Nodes& s, size_t from, size_t to)
+    {
+        if (to - from == 1 && IsKind(s, from, TokenKind::Number))
+            return true;
+        if (to - from == 2 && IsWord(s, from, "CAST") && IsGroup(s, from + 1)) {
+            const Nodes& inner = s[from + 1].inner;
+            return IsAnyWord(inner, inner.size() - 1, {"INTEGER", "REAL"});
+        }
+        for (size_t k = from; k < to; ++k)
+            if (IsSymbol(s, k, "*") || IsSymbol(s, k, "/") || IsSymbol(s, k, "%"))
+                return true;
+        if (to - from == 2 && IsGroup(s, from + 1))
+            return IsAnyWord(s, from, {"COUNT", "SUM", "AVG", "LEN", "CHARINDEX", "ROUND", "ABS", "YEAR",
+                                       "MONTH", "DAY", "ISNUMERIC"});
+        return false;
+    }
+
+    static bool IsAdditive(const Nodes& s, size_t i)
+    {
+        return IsSymbol(s, i, "+") || IsSymbol(s, i, "-") || IsSymbol(s, i, "&") || IsSymbol(s, i, "|") ||
+               IsSymbol(s, i, "^");
+    }
+
+    static bool IsBinaryOperator(const Nodes& s, size_t i)
+    {
+        return IsAdditive(s, i) || IsSymbol(s, i, "*") || IsSymbol(s, i, "/") || IsSymbol(s, i, "%");
+    }
+
+    // a + b becomes rg_plus(a, b), which decides at run time between joining
+    // texts and adding numbers; * / % bind tighter, + and - associate left.
+    void RewritePlus()
+    {
+        for (size_t i = 0; i < s_.size();) {
+            size_t end = OperandEnd(s_, i);
+            if (end == i) {
+                ++i;
+                continue;
+            }
+            std::vector<size_t> terms{i}; // where each additive term starts
+            bool plus = false;
+            while (IsBinaryOperator(s_, end)) {
+                const size_t next = OperandEnd(s_, end + 1);
+                if (next == end + 1)
+                    break;
+                if (IsAdditive(s_, end)) {
+                    terms.push_back(end);
+                    plus = plus || IsSymbol(s_, end, "+");
+                }
+                end = next;
+            }
+            if (plus)
+                end = FoldPlus(terms, end);
+            i = end;
+        }
+    }
+
+    // Rebuilds the expression [terms.front(), end) left to right; returns its new end.
+    size_t FoldPlus(const std::vector<size_t>& terms, size_t end)
+    {
+        const size_t begin = terms.front();
+        const bool space = s_[begin].token.spaceBefore;
+        Nodes acc(s_.begin() + long(begin), s_.begin() + long(terms.size() > 1 ? terms[1] : end));
+        bool accNumeric = IsNumericTerm(s_, begin, begin + acc.size());
+        for (size_t t = 1; t < terms.size(); ++t) {
+            const size_t from = terms[t] + 1;
+            const size_t to = t + 1 < terms.size() ? terms[t + 1] : end;
+            Nodes term(s_.begin() + long(from), s_.begin() + long(to));
+            const bool termNumeric = IsNumericTerm(s_, from, to);
+            if (!IsSymbol(s_, terms[t], "+") || (accNumeric && termNumeric)) {
+                acc.push_back(s_[terms[t]]);
+                acc.insert(acc.end(), term.begin(), term.end());
+                accNumeric = accNumeric && termNumeric;
+                continue;
+            }
+            Nodes args = std::move(acc);
+            args.push_back(Symbol(",", false));
+            if (!term.empty())
+                term.front().token.spaceBefore = true;
+            args.insert(args.end(), term.begin(), term.end());
+            acc = {Word("rg_plus", space), Group(std::move(args), false)};
+            accNumeric = false;
+        }
+        acc.front().token.spaceBefore = space;
+        s_.erase(s_.begin() + long(begin), s_.begin() + long(end));
+        s_.insert(s_.begin() + long(begin), acc.begin(), acc.end());
+        return begin + acc.size();
+    }
+
+    // Text literals and computed values compare under the collation, as
+    // columns do; the engine would compare them byte by byte.
+    void CollateLiterals()
+    {
+        std::vector<size_t> marks;
+        auto markLiteral = [&](size_t k) {
+            if (IsKind(s_, k, TokenKind::String) && !IsWord(s_, k + 1, "COLLATE"))
+                marks.push_back(k);
+        };
+        auto markComputed = [&](size_t k) {
+            if (IsGroup(s_, k) && !IsWord(s_, k + 1, "COLLATE"))
+                marks.push_back(k);
+        };
+        for (size_t i = 0; i < s_.size(); ++i) {
+            const bool compare = IsComparison(s_, i) || IsAnyWord(s_, i, {"LIKE", "BETWEEN"});
+            if (compare || IsWord(s_, i, "IN")) {
+                if (i > 0) {
+                    markLiteral(i - 1);
+                    markComputed(i - 1);
+                }
+            }
+            if (compare || IsAnyWord(s_, i, {"AND", "WHEN"}))
+                markLiteral(i + 1);
+        }
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        for (size_t k = marks.size(); k-- > 0;)
+            s_.insert(s_.begin() + long(marks[k]) + 1, {Word("COLLATE"), Word(kCollate)});
+    }
+
+    // ORDER BY and GROUP BY terms sort and group under the collation too.
+    void CollateOrderTerms(std::string_view clause)
+    {
+        for (size_t i = 0; i + 1 < s_.size(); ++i) {
+            if (!IsWord(s_, i, clause) || !IsWord(s_, i + 1, "BY"))
+                continue;
+            size_t end = i + 2;
+            while (end < s_.size() &&
+                   !IsAnyWord(s_, end, {"HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT", "ORDER", "OFFSET"}))
+                ++end;
+            std::vector<Nodes> terms = SplitAtCommas(s_, i + 2, end);
+            for (Nodes& term : terms)
+                CollateTerm(term);
+            const Nodes joined = JoinWithCommas(terms);
+            s_.erase(s_.begin() + long(i) + 2, s_.begin() + long(end));
+            s_.insert(s_.begin() + long(i) + 2, joined.begin(), joined.end());
+            i += 1 + joined.size();
+        }
+    }
+
+    static void CollateTerm(Nodes& term)
+    {
+        if (term.empty() || FindWord(term, "COLLATE") < term.size() ||
+            (term.size() == 1 && IsKind(term, 0, TokenKind::Number)))
+            return;
+        size_t at = term.size();
+        if (IsAnyWord(term, at - 1, {"ASC", "DESC"}))
+            --at;
+        if (at == 1 && IsKind(term, 0, TokenKind::Number))
+            return;
+        term.insert(term.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
+    }
+
+    Nodes& s_;
+    bool inGroup_;
+};
+
+// ---- whole statements ---------------------------------------------------------
+
+bool IsTempName(const Node& node)
+{
+    return !node.group && node.token.kind == TokenKind::QuotedName && node.token.text.rfind("\"#", 0) == 0;
+}
+
+// The nodes of a possibly dotted name starting at i; returns its end.
+size_t NameEnd(const Nodes& s, size_t i)
+{
+    size_t j = i + 1;
+    while (IsSymbol(s, j, ".") && j + 1 < s.size())
+        j += 2;
+    return j;
+}
+
+class StatementRewriter {
+public:
+    explicit StatementRewriter(Nodes& s) : s_(s) {}
+
+    void Run()
+    {
+        if (IsWord(s_, 0, "DELETE") && !IsWord(s_, 1, "FROM"))
+            s_.insert(s_.begin() + 1, Word("FROM"));
+        if (IsWord(s_, 0, "INSERT") && !IsAnyWord(s_, 1, {"INTO", "OR"}))
+            s_.insert(s_.begin() + 1, Word("INTO"));
+        LevelRewriter(s_, false).Run();
+        if (IsWord(s_, 0, "CREATE") && IsWord(s_, 1, "TABLE"))
+            RewriteCreateTable();
+        else if (IsWord(s_, 0, "SELECT"))
+            RewriteSelectInto();
+        else if (IsWord(s_, 0, "UPDATE"))
+            RewriteUpdate();
+    }
+
+private:
+    // Text columns of a new table take the collation, as the database's default.
+    void RewriteCreateTable()
+    {
+        if (s_.size() > 2 && IsTempName(s_[2]))
+            s_.insert(s_.begin() + 1, Word("TEMP"));
+        const size_t columns = FindGroup();
+        if (columns == s_.size())
+            return;
+        std::vector<Nodes> definitions = SplitAtCommas(s_[columns].inner);
+        for (Nodes& definition : definitions) {
+            if (definition.size() < 2 || FindWord(definition, "COLLATE") < definition.size() ||
+                IsAnyWord(definition, 0, {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK"}))
+                continue;
+            std::string type = UnquotedName(definition[1].token);
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (type.find("char") == std::string::npos && type.find("text") == std::string::npos)
+                continue;
+            const size_t at = IsGroup(definition, 2) ? 3 : 2;
+            definition.insert(definition.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
+        }
+        s_[columns].inner = JoinWithCommas(definitions);
+    }
+
+    size_t FindGroup() const
+    {
+        for (size_t i = 0; i < s_.size(); ++i)
+            if (IsGroup(s_, i))
+                return i;
+        return s_.size();
+    }
+
+    // SELECT ... INTO name FROM ... -> CREATE [TEMP] TABLE name AS SELECT ... FROM ...
+    void RewriteSelectInto()
+    {
+        const size_t into = FindWord(s_, "INTO");
+        if (into + 1 >= s_.size())
+            return;
+        const size_t nameEnd = NameEnd(s_, into + 1);
+        Nodes name(s_.begin() + long(into) + 1, s_.begin() + long(nameEnd));
+        const bool temp = IsTempName(name.front());
+        s_.erase(s_.begin() + long(into), s_.begin() + long(nameEnd));
+        s_.front().token.spaceBefore = true;
+        Nodes head{Word("CREATE", false)};
+        if (temp)
+            head.push_back(Word("TEMP"));
+        head.push_back(Word("TABLE"));
+        name.front().token.spaceBefore = true;
+        head.insert(head.end(), name.begin(), name.end());
+        head.push_back(Word("AS"));
+        s_.insert(s_.begin(), head.begin(), head.end());
+    }
+
+    // UPDATE alias SET alias.col = ... FROM t1 alias, t2 WHERE ...
+    //   -> UPDATE t1 SET col = ... FROM t2 WHERE ... with alias.x read as t1.x.
+    void RewriteUpdate()
+    {
+        const size_t set = FindWord(s_, "SET");
+        if (set >= s_.size() || set < 2)
+            return;
+        const std::string target = UnquotedName(s_[set - 1].token);
+        const size_t from = FindWord(s_, "FROM", set);
+        if (from < s_.size())
+            MoveTargetOutOfFrom(set, from, target);
+        UnqualifySetColumns();
+    }
+
+    void MoveTargetOutOfFrom(size_t set, size_t from, const std::string& target)
+    {
+        size_t end = from + 1;
+        while (end < s_.size() && !IsAnyWord(s_, end, {"WHERE", "GROUP", "ORDER"}))
+            ++end;
+        std::vector<Nodes> items = SplitAtCommas(s_, from + 1, end);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Nodes& item = items[k];
+            if (item.empty() || item.front().group || FindWord(item, "JOIN") < item.size())
+                continue;
+            const size_t tableEnd = NameEnd(item, 0);
+            const size_t aliasAt = IsWord(item, tableEnd, "AS") ? tableEnd + 1 : tableEnd;
+            const bool aliased = aliasAt < item.size();
+            const std::string alias = aliased ? UnquotedName(item[aliasAt].token) : std::string();
+            if (!EqualsNoCase(alias, target) && !EqualsNoCase(UnquotedName(item[tableEnd - 1].token), target))
+                continue;
+            Nodes table(item.begin(), item.begin() + long(tableEnd));
+            table.front().token.spaceBefore = true;
+            items.erase(items.begin() + long(k));
+            Nodes rest = JoinWithCommas(items);
+            if (!rest.empty())
+                rest.front().token.spaceBefore = true;
+            s_.erase(s_.begin() + long(from) + (rest.empty() ? 0 : 1), s_.begin() + long(end));
+            s_.insert(s_.begin() + long(from) + (rest.empty() ? 0 : 1), rest.begin(), rest.end());
+            s_.erase(s_.begin() + 1, s_.begin() + long(set));
+            s_.insert(s_.begin() + 1, table.begin(), table.end());
+            if (aliased)
+                RenameQualifier(s_, alias, table.back().token);
+            return;
+        }
+    }
+
+    static void RenameQualifier(Nodes& s, const std::string& alias, const SqlToken& table)
+    {
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i].group)
+                RenameQualifier(s[i].inner, alias, table);
+            else if (IsSymbol(s, i + 1, ".") && (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName)) &&
+                     EqualsNoCase(UnquotedName(s[i].token), alias) && !(i > 0 && IsSymbol(s, i - 1, "."))) {
+                const bool space = s[i].token.spaceBefore;
+                s[i].token = table;
+                s[i].token.spaceBefore = space;
+            }
+        }
+    }
+
+    // SET t.col = ... -> SET col = ...: the engine takes bare column names only.
+    void UnqualifySetColumns()
+    {
+        const size_t set = FindWord(s_, "SET");
+        size_t end = set + 1;
+        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE"}))
+            ++end;
+        bool assignmentStart = true;
+        for (size_t i = set + 1; i < end; ++i) {
+            if (assignmentStart && IsSymbol(s_, i + 1, ".") && i + 3 < end && IsSymbol(s_, i + 3, "=")) {
+                const bool space = s_[i].token.spaceBefore;
+                s_.erase(s_.begin() + long(i), s_.begin() + long(i) + 2);
+                s_[i].token.spaceBefore = space;
+                end -= 2;
+            }
+            assignmentStart = IsSymbol(s_, i, ",");
+        }
+    }
+
+    Nodes& s_;
+};
+
+bool ReturnsRows(const Nodes& s)
+{
+    return IsAnyWord(s, 0, {"SELECT", "VALUES", "WITH", "PRAGMA"}) || IsSelectGroup(s, 0);
+}
+
+std::string ProcedureArgument(const Nodes& arg)
+{
+    size_t i = 0;
+    if (IsKind(arg, 0, TokenKind::Variable) && IsSymbol(arg, 1, "="))
+        i = 2;
+    if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::String))
+        return StringValue(arg[i].token);
+    if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::Number))
+        return arg[i].token.text;
+    if (arg.size() == i + 2 && IsSymbol(arg, i, "-") && IsKind(arg, i + 1, TokenKind::Number))
+        return "-" + arg[i + 1].token.text;
+    throw SqlDialectError("Procedure arguments must be literals: " + Text(arg));
+}
+
+SqlStatement TranslateExec(const Nodes& s)
+{
+    size_t i = 1;
+    if (IsSymbol(s, i + 1, ".") && EqualsNoCase(UnquotedName(s[i].token), "dbo"))
+        i += 2;
+    if (i >= s.size() || s[i].group || !(IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName)))
+        throw SqlDialectError("exec runs a stored procedure by name only.");
+    SqlStatement statement;
+    statement.procedure = UnquotedName(s[i].token);
+    statement.returnsRows = true;
+    if (i + 1 < s.size())
+        for (const Nodes& arg : SplitAtCommas(s, i + 1))
+            statement.arguments.push_back(ProcedureArgument(arg));
+    return statement;
+}
+
+bool IsTrigger(const std::vector<SqlToken>& tokens, size_t begin)
+{
+    if (begin >= tokens.size() || !tokens[begin].IsWord("CREATE"))
+        return false;
+    size_t i = begin + 1;
+    if (i < tokens.size() && (tokens[i].IsWord("TEMP") || tokens[i].IsWord("TEMPORARY")))
+        ++i;
+    return i < tokens.size() && tokens[i].IsWord("TRIGGER");
+}
+
+struct TokenRange {
+    size_t begin, end;
+};
+
+// Where a new statement starts without a ";" before it, as the business
+// dialect allows: a data-changing keyword at the outer level, or a SELECT
+// after a statement that cannot continue with one.
+bool StartsStatement(const std::vector<SqlToken>& tokens, size_t i, size_t begin, bool valuesSeen)
+{
+    const SqlToken& t = tokens[i];
+    const SqlToken& previous = tokens[i - 1];
+    if (previous.IsWord("ON") || previous.IsWord("OR") || previous.IsWord("FOR") || previous.IsWord("OF"))
+        return false;
+    for (std::string_view k : {"INSERT", "UPDATE", "DELETE", "DROP", "CREATE", "EXEC", "EXECUTE", "TRUNCATE"})
+        if (t.IsWord(k))
+            return true;
+    if (!t.IsWord("SELECT"))
+        return false;
+    const SqlToken& first = tokens[begin];
+    return first.IsWord("UPDATE") || first.IsWord("DELETE") || first.IsWord("DROP") ||
+           (first.IsWord("INSERT") && valuesSeen);
+}
+
+std::vector<TokenRange> SplitStatements(const std::vector<SqlToken>& tokens)
+{
+    std::vector<TokenRange> ranges;
+    size_t begin = 0;
+    int depth = 0, blocks = 0;
+    bool trigger = false, valuesSeen = false;
+    auto close = [&](size_t end) {
+        if (end > begin)
+            ranges.push_back({begin, end});
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (i == begin) {
+            trigger = IsTrigger(tokens, i);
+            valuesSeen = false;
+            blocks = 0;
+        }
+        if (t.Is("("))
+            ++depth;
+        else if (t.Is(")"))
+            --depth;
+        else if (trigger && (t.IsWord("BEGIN") || t.IsWord("CASE")))
+            ++blocks;
+        else if (trigger && t.IsWord("END"))
+            --blocks;
+        else if (depth == 0 && t.IsWord("VALUES"))
+            valuesSeen = true;
+        if (t.Is(";") && depth == 0 && blocks <= 0) {
+            close(i);
+            begin = i + 1;
+        } else if (!trigger && depth == 0 && i > begin && StartsStatement(tokens, i, begin, valuesSeen)) {
+            close(i);
+            begin = i;
+            trigger = IsTrigger(tokens, i);
+            valuesSeen = false;
+        }
+    }
+    close(tokens.size());
+    return ranges;
+}
+
+SqlStatement TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tokens, TokenRange range)
+{
+    if (IsTrigger(tokens, range.begin)) {
+        const size_t from = tokens[range.begin].offset;
+        return SqlStatement{std::string(batch.substr(from, tokens[range.end - 1].end - from)), {}, {}, false};
+    }
+    const std::vector<SqlToken> own(tokens.begin() + long(range.begin), tokens.begin() + long(range.end));
+    size_t i = 0;
+    Nodes nodes = BuildTree(own, i, false);
+    if (IsAnyWord(nodes, 0, {"EXEC", "EXECUTE"}))
+        return TranslateExec(nodes);
+    const bool rows = ReturnsRows(nodes) && FindWord(nodes, "INTO") == nodes.size();
+    StatementRewriter(nodes).Run();
+    nodes.front().token.spaceBefore = false;
+    return SqlStatement{Text(nodes), {}, {}, rows};
+}
+
+std::string_view TrimLine(std::string_view line)
+{
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+        line.remove_prefix(1);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.remove_suffix(1);
+    return line;
+}
+
+} // namespace
+
+std::vector<SqlStatement> TranslateBatch(std::string_view batch)
+{
+    const std::vector<SqlToken> tokens = Tokenize(batch);
+    std::vector<SqlStatement> statements;
+    for (const TokenRange& range : SplitStatements(tokens))
+        statements.push_back(TranslateStatement(batch, tokens, range));
+    return statements;
+}
+
+std::vector<std::string> SplitScript(std::string_view script)
+{
+    std::vector<std::string> batches;
+    std::string current;
+    auto flush = [&] {
+        if (!TrimLine(current).empty())
+            batches.push_back(current);
+        current.clear();
+    };
+    while (!script.empty()) {
+        const size_t newline = script.find('\n');
+        const std::string_view line = script.substr(0, newline == std::string_view::npos ? script.size() : newline + 1);
+        script.remove_prefix(line.size());
+        if (EqualsNoCase(TrimLine(line), "GO"))
+            flush();
+        else
+            current += line;
+    }
+    flush();
+    return batches;
+}
+
+} // namespace rowgate
