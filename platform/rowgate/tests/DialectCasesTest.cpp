@@ -184,6 +184,9 @@ const DialectCase kStatements[] = {
     {"select num as roomid, buildarea into #ttt from room where num like 'a%'; "
      "update r set r.buildarea = tt.buildarea + '0' from #ttt tt, room r where tt.roomid = r.num; "
      "select num, buildarea from room order by num", "A-01|800\na-02|900\nB-01|70"},
+    {"select upper(num) as roomid, '1' + buildarea 'area' into #t from room; "
+     "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num", "3|540"},
+    {"select * into #t from room; select count(*) from #t where num = 'A-02'", "1"},
     {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'); "
      "select ln from #TTT where ln = 'ABC '; drop table #ttt", "abc"},
     {"select id, name into ownercopy from ownerinfo where id in ('o1', 'o2'); select name from ownercopy order by id",
