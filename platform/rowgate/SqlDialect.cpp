@@ -47,10 +47,16 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, bool inGroup)
     return nodes;
 }
 
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
 void Write(const Nodes& nodes, std::string& out)
 {
     for (const Node& node : nodes) {
-        if (node.token.spaceBefore && !out.empty())
+        const bool glued = !out.empty() && IsNameChar(out.back()) && IsNameChar(node.token.text.front());
+        if ((node.token.spaceBefore || glued) && !out.empty())
             out += ' ';
         out += node.token.text;
         if (node.group) {
