@@ -47,10 +47,16 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, bool inGroup)
     return nodes;
 }
 
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
 void Write(const Nodes& nodes, std::string& out)
 {
     for (const Node& node : nodes) {
-        if (node.token.spaceBefore && !out.empty())
+        const bool glued = !out.empty() && IsNameChar(out.back()) && IsNameChar(node.token.text.front());
+        if ((node.token.spaceBefore || glued) && !out.empty())
             out += ' ';
         out += node.token.text;
         if (node.group) {
@@ -727,6 +733,9 @@ class StatementRewriter {
 public:
     explicit StatementRewriter(Nodes& s) : s_(s) {}
 
+    // A statement to run before the rewritten one, empty when there is none.
+    const Nodes& Prelude() const { return prelude_; }
+
     void Run()
     {
         if (IsWord(s_, 0, "DELETE") && !IsWord(s_, 1, "FROM"))
@@ -774,7 +783,50 @@ private:
         return s_.size();
     }
 
-    // SELECT ... INTO name FROM ... -> CREATE [TEMP] TABLE name AS SELECT ... FROM ...
+    // The name a select-list item gives its column, "" when it has none.
+    static std::string ColumnName(const Nodes& item)
+    {
+        const size_t as = FindWord(item, "AS");
+        const Node* name = nullptr;
+        if (as + 2 == item.size())
+            name = &item[as + 1];
+        else if (as == item.size() && !item.empty() && !item.back().group)
+            name = &item.back();
+        if (!name || !(name->token.kind == TokenKind::Word || name->token.kind == TokenKind::QuotedName ||
+                       name->token.kind == TokenKind::String))
+            return std::string();
+        return name->token.kind == TokenKind::String ? StringValue(name->token) : UnquotedName(name->token);
+    }
+
+    // The column names of the select's results; empty when one is not known before it runs.
+    std::vector<std::string> SelectedColumnNames() const
+    {
+        size_t begin = IsAnyWord(s_, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
+        size_t end = begin;
+        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE", "GROUP", "ORDER", "LIMIT", "UNION",
+                                                        "EXCEPT", "INTERSECT"}))
+            ++end;
+        std::vector<std::string> names;
+        for (const Nodes& item : SplitAtCommas(s_, begin, end)) {
+            std::string name = ColumnName(item);
+            if (name.empty())
+                return {};
+            names.push_back(std::move(name));
+        }
+        return names;
+    }
+
+    static std::string QuotedIdentifier(const std::string& name)
+    {
+        std::string quoted = "\"";
+        for (char c : name)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return quoted + "\"";
+    }
+
+    // SELECT ... INTO name FROM ... -> CREATE [TEMP] TABLE name (columns under
+    // the collation); INSERT INTO name SELECT ... FROM ... When the column
+    // names are not known beforehand: CREATE [TEMP] TABLE name AS SELECT ...
     void RewriteSelectInto()
     {
         const size_t into = FindWord(s_, "INTO");
@@ -785,14 +837,27 @@ private:
         const bool temp = IsTempName(name.front());
         s_.erase(s_.begin() + long(into), s_.begin() + long(nameEnd));
         s_.front().token.spaceBefore = true;
-        Nodes head{Word("CREATE", false)};
-        if (temp)
-            head.push_back(Word("TEMP"));
-        head.push_back(Word("TABLE"));
         name.front().token.spaceBefore = true;
-        head.insert(head.end(), name.begin(), name.end());
-        head.push_back(Word("AS"));
-        s_.insert(s_.begin(), head.begin(), head.end());
+        Nodes create{Word("CREATE", false)};
+        if (temp)
+            create.push_back(Word("TEMP"));
+        create.push_back(Word("TABLE"));
+        create.insert(create.end(), name.begin(), name.end());
+        const std::vector<std::string> columns = SelectedColumnNames();
+        if (columns.empty()) {
+            create.push_back(Word("AS"));
+            s_.insert(s_.begin(), create.begin(), create.end());
+            return;
+        }
+        std::vector<Nodes> definitions;
+        for (const std::string& column : columns)
+            definitions.push_back({MakeNode(TokenKind::QuotedName, QuotedIdentifier(column)), Word("COLLATE"),
+                                   Word(kCollate)});
+        create.push_back(Group(JoinWithCommas(definitions), false));
+        prelude_ = std::move(create);
+        Nodes insert{Word("INSERT", false), Word("INTO")};
+        insert.insert(insert.end(), name.begin(), name.end());
+        s_.insert(s_.begin(), insert.begin(), insert.end());
     }
 
     // UPDATE alias SET alias.col = ... FROM t1 alias, t2 WHERE ...
@@ -875,6 +940,7 @@ private:
     }
 
     Nodes& s_;
+    Nodes prelude_;
 };
 
 bool ReturnsRows(const Nodes& s)
@@ -986,21 +1052,28 @@ std::vector<TokenRange> SplitStatements(const std::vector<SqlToken>& tokens)
     return ranges;
 }
 
-SqlStatement TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tokens, TokenRange range)
+void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tokens, TokenRange range,
+                        std::vector<SqlStatement>& out)
 {
     if (IsTrigger(tokens, range.begin)) {
         const size_t from = tokens[range.begin].offset;
-        return SqlStatement{std::string(batch.substr(from, tokens[range.end - 1].end - from)), {}, {}, false};
+        out.push_back({std::string(batch.substr(from, tokens[range.end - 1].end - from)), {}, {}, false});
+        return;
     }
     const std::vector<SqlToken> own(tokens.begin() + long(range.begin), tokens.begin() + long(range.end));
     size_t i = 0;
     Nodes nodes = BuildTree(own, i, false);
-    if (IsAnyWord(nodes, 0, {"EXEC", "EXECUTE"}))
-        return TranslateExec(nodes);
+    if (IsAnyWord(nodes, 0, {"EXEC", "EXECUTE"})) {
+        out.push_back(TranslateExec(nodes));
+        return;
+    }
     const bool rows = ReturnsRows(nodes) && FindWord(nodes, "INTO") == nodes.size();
-    StatementRewriter(nodes).Run();
+    StatementRewriter rewriter(nodes);
+    rewriter.Run();
+    if (!rewriter.Prelude().empty())
+        out.push_back({Text(rewriter.Prelude()), {}, {}, false});
     nodes.front().token.spaceBefore = false;
-    return SqlStatement{Text(nodes), {}, {}, rows};
+    out.push_back({Text(nodes), {}, {}, rows});
 }
 
 std::string_view TrimLine(std::string_view line)
@@ -1019,7 +1092,7 @@ std::vector<SqlStatement> TranslateBatch(std::string_view batch)
     const std::vector<SqlToken> tokens = Tokenize(batch);
     std::vector<SqlStatement> statements;
     for (const TokenRange& range : SplitStatements(tokens))
-        statements.push_back(TranslateStatement(batch, tokens, range));
+        TranslateStatement(batch, tokens, range, statements);
     return statements;
 }
 

@@ -1,0 +1,5 @@
+#include "viewkit/CPespectiveMng.h"
+
+CPespectiveMng::CPespectiveMng() = default;
+
+CPespectiveMng::~CPespectiveMng() = default;

@@ -1,0 +1,13 @@
+#include "viewkit/IMyDialog.h"
+
+BOOL IMyDialog::ShowDialog()
+{
+    return TRUE;
+}
+
+BOOL IMyDialog::SendMessageA(UINT, void*)
+{
+    return TRUE;
+}
+
+IMyDialog::~IMyDialog() = default;

@@ -1,0 +1,17 @@
+#pragma once
+// The contract by which the shell runs a business dialog it made by class name.
+
+#include "platform/afx/AfxTypes.h"
+
+class IMyDialog {
+public:
+    IMyDialog() = default;
+    IMyDialog(const IMyDialog&) = default;
+    IMyDialog& operator=(const IMyDialog&) = default;
+
+    // Runs the dialog; the default shows nothing.
+    virtual BOOL ShowDialog();
+    // The shell passes the menu command id here before ShowDialog.
+    virtual BOOL SendMessageA(UINT id, void* param);
+    virtual ~IMyDialog();
+};
