@@ -103,6 +103,8 @@ const DialectCase kPlus[] = {
     {"select 1 + '2', 1.5 + 1, 2 - 1 + 'x' + 3", "error"},
     {"select 1 + '2', 1.5 + 1, 'a' + 'b' + 'c'", "3|2.5|abc"},
     {"select va + 'x', null + 'x' from config where name = 'digit'", "2x|NULL"},
+    {"select case when va = '2' then va + '1' else '0' end + '-' + case va when '3' then 'x' else va + 'y' end "
+     "from config where name = 'digit'", "21-2y"},
     {"update config set va = va + '5,' where name = 'chargeroomid'; select va from config where name = 'CHARGEROOMID'",
      "3,4,5,"},
     {"select id from propertyfee where id+'业主保证金' in('p2业主保证金', 'P3业主保证金') order by id", "p2\np3"},
