@@ -2,7 +2,7 @@
 // every time; the views answer with their columns in the order their readers
 // take them by position.
 
-#include "AccountSetFixture.h"
+#include "NewAccountSet.h"
 
 #include <utility>
 
@@ -22,7 +22,7 @@ std::vector<std::string> Dump(CAdoConnection* connection)
     return dump;
 }
 
-TEST_F(AccountSetFixture, ScriptsGiveTheSameAccountSetOnEveryFreshDatabase)
+TEST_F(NewAccountSet, ScriptsGiveTheSameAccountSetOnEveryFreshDatabase)
 {
     ASSERT_EQ(CreateAccountSet("second"), "");
     CAdoConnection second;
@@ -82,7 +82,7 @@ void FillSmallAccountSet()
         ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(CString(row))) << row;
 }
 
-TEST_F(AccountSetFixture, ViewsAnswerOnEmptyAndFilledAccountSets)
+TEST_F(NewAccountSet, ViewsAnswerOnEmptyAndFilledAccountSets)
 {
     for (const ViewCase& view : kViews) {
         CAdoRecordSet empty;
@@ -95,7 +95,7 @@ TEST_F(AccountSetFixture, ViewsAnswerOnEmptyAndFilledAccountSets)
         EXPECT_EQ(Rows(view.query), view.rows) << view.query;
 }
 
-TEST_F(AccountSetFixture, HeadOfficeTablesTakeTheUploadedColumns)
+TEST_F(NewAccountSet, HeadOfficeTablesTakeTheUploadedColumns)
 {
     ASSERT_EQ(CreateDatabase("headoffice", {"headoffice.txt"}), "");
     CAdoConnection office;

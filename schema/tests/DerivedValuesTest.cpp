@@ -3,15 +3,15 @@
 // the order of buildings and park groups, the history of ended decorations
 // and the arrears that a payment settles.
 
-#include "AccountSetFixture.h"
+#include "NewAccountSet.h"
 
 namespace {
 
-class DerivedValues : public AccountSetFixture {
+class DerivedValues : public NewAccountSet {
 protected:
     void SetUp() override
     {
-        AccountSetFixture::SetUp();
+        NewAccountSet::SetUp();
         Run("insert into ROOM (id, pid, num, name, ownerid) values ('R1', 'C1', '01-1-1-01', '101', 'O1')");
         Run("insert into ROOM (id, pid, num, name) values ('R2', 'C1', '01-1-1-02', '102')");
         Run("insert into WATERCHARGEITEM (ID, PID, CHARGENAME, TYPE, STOP) values ('W1', '0', '水费', '水表', '0')");

@@ -3,7 +3,7 @@
 // the account-set creation gives it its password, the enumeration lists, and
 // scratch tables that each connection keeps to itself.
 
-#include "AccountSetFixture.h"
+#include "NewAccountSet.h"
 
 #include <sstream>
 #include <utility>
@@ -19,7 +19,7 @@ std::vector<std::string> Split(const std::string& list, char separator)
     return entries;
 }
 
-TEST_F(AccountSetFixture, SettingsStartWithWorkingValues)
+TEST_F(NewAccountSet, SettingsStartWithWorkingValues)
 {
     const std::pair<const char*, const char*> settings[] = {
         {"DIGIT", "2"}, {"MAXSEC", "1800"}, {"FITSTYLE", "BUILDAREA"}, {"BELONGSTATE", "NAME"},
@@ -44,7 +44,7 @@ TEST_F(AccountSetFixture, SettingsStartWithWorkingValues)
     EXPECT_EQ(Value("select va from config where name = 'ChargeRoomID'"), "01-1-1-01,");
 }
 
-TEST_F(AccountSetFixture, GuardedFunctionsAreRegisteredAndGrantedToTheFirstRole)
+TEST_F(NewAccountSet, GuardedFunctionsAreRegisteredAndGrantedToTheFirstRole)
 {
     const std::pair<const char*, const char*> guarded[] = {
         {"COperatorDlg", "0"}, {"CPartPopedomDlg", "0"}, {"CResetPasswordDlg", "0"}, {"CInitDlg", "0"},
@@ -67,7 +67,7 @@ TEST_F(AccountSetFixture, GuardedFunctionsAreRegisteredAndGrantedToTheFirstRole)
     }
 }
 
-TEST_F(AccountSetFixture, TheFirstOperatorCannotLogInBeforeItsPasswordIsSet)
+TEST_F(NewAccountSet, TheFirstOperatorCannotLogInBeforeItsPasswordIsSet)
 {
     EXPECT_EQ(Rows("select name, isstop from operatorpopedom where id = '12'"), std::vector<std::string>{"admin|0"});
     const std::string placeholder = Value("select password from operatorpopedom where name = 'admin'");
@@ -75,7 +75,7 @@ TEST_F(AccountSetFixture, TheFirstOperatorCannotLogInBeforeItsPasswordIsSet)
     EXPECT_NE(placeholder.find('\n'), std::string::npos);  // no edit box takes a line break
 }
 
-TEST_F(AccountSetFixture, EnumerationListsStartWithTheValuesTheFormsPreselect)
+TEST_F(NewAccountSet, EnumerationListsStartWithTheValuesTheFormsPreselect)
 {
     const std::pair<const char*, const char*> lists[] = {
         {"是否", "是"}, {"朝向", "东"}, {"楼宇类型", "多层"}, {"单元类型", "1户型"}, {"收费方式", "按月收费"},
@@ -94,7 +94,7 @@ TEST_F(AccountSetFixture, EnumerationListsStartWithTheValuesTheFormsPreselect)
             << list;
 }
 
-TEST_F(AccountSetFixture, EachConnectionKeepsItsOwnSelections)
+TEST_F(NewAccountSet, EachConnectionKeepsItsOwnSelections)
 {
     CAdoConnection other;
     ASSERT_TRUE(CAdoUtil::Connect(other, CString(ConnectionText("estate"))));

@@ -2,7 +2,7 @@
 // tables: those defaults are what the readers select on. Keys and rights
 // compare without regard to letter case.
 
-#include "AccountSetFixture.h"
+#include "NewAccountSet.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ const DefaultCase kDefaults[] = {
      "select isup from parks where id = 'PK'", "0"},
 };
 
-TEST_F(AccountSetFixture, InsertsGetTheDefaultsTheirReadersSelectOn)
+TEST_F(NewAccountSet, InsertsGetTheDefaultsTheirReadersSelectOn)
 {
     for (const DefaultCase& row : kDefaults) {
         Run(row.insert);
@@ -82,7 +82,7 @@ TEST_F(AccountSetFixture, InsertsGetTheDefaultsTheirReadersSelectOn)
     }
 }
 
-TEST_F(AccountSetFixture, KeysAndRightsCompareWithoutLetterCase)
+TEST_F(NewAccountSet, KeysAndRightsCompareWithoutLetterCase)
 {
     EXPECT_EQ(Value("select name from config where name = 'chargeroomid'"), "ChargeRoomID");
     EXPECT_EQ(Value("select name from config where name = 'PROPNAME'"), "PropName");

@@ -74,7 +74,7 @@ inline std::string Value(const std::string& sql, CAdoConnection* connection = nu
     return CAdoUtil::ExecuteString(CString(sql), connection).toStdString();
 }
 
-class AccountSetFixture : public ::testing::Test {
+class NewAccountSet : public ::testing::Test {
 protected:
     void SetUp() override
     {
