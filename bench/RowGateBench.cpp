@@ -117,6 +117,15 @@ void runDialect(const Statement& statement, int variant)
     }
 }
 
+void readAllAsText(sqlite3_stmt* prepared)
+{
+    while (sqlite3_step(prepared) == SQLITE_ROW)
+        for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
+            benchmark::DoNotOptimize(CString(std::string(text ? text : "")));
+        }
+}
+
 // What a program written for the engine would do: prepare the text, read
 // every column of every row as text, finish.
 void runNative(sqlite3* db, const Statement& statement, int variant)
@@ -125,12 +134,21 @@ void runNative(sqlite3* db, const Statement& statement, int variant)
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &prepared, nullptr) != SQLITE_OK)
         std::exit(2);
-    while (sqlite3_step(prepared) == SQLITE_ROW)
-        for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
-            benchmark::DoNotOptimize(CString(std::string(text ? text : "")));
-        }
+    readAllAsText(prepared);
     sqlite3_finalize(prepared);
+}
+
+// The same, keeping each compiled statement for the next run of its text
+// as RowGate does: what is left between the two is the dialect's cost.
+void runNativeReused(sqlite3* db, std::map<std::string, sqlite3_stmt*>& kept, const Statement& statement,
+                     int variant)
+{
+    std::string sql = withVariant(statement.native, variant);
+    sqlite3_stmt*& prepared = kept[sql];
+    if (!prepared && sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK)
+        std::exit(2);
+    readAllAsText(prepared);
+    sqlite3_reset(prepared);
 }
 
 sqlite3* openNative()
@@ -165,17 +183,34 @@ void BM_Native(benchmark::State& state)
     sqlite3_close_v2(db);
 }
 
+void BM_NativeReused(benchmark::State& state)
+{
+    sqlite3* db = openNative();
+    std::map<std::string, sqlite3_stmt*> kept;
+    int variant = 0;
+    for (auto _ : state) {
+        for (const Statement& statement : kMix)
+            runNativeReused(db, kept, statement, variant);
+        variant = (variant + 1) % kVariants;
+    }
+    for (auto& [sql, prepared] : kept)
+        sqlite3_finalize(prepared);
+    sqlite3_close_v2(db);
+}
+
 BENCHMARK(BM_Dialect)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_Native)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_NativeReused)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Keeps the time per iteration of each benchmark for the closing ratio.
+// Keeps the processor time per iteration of each benchmark for the closing
+// ratios; the wait for the disk at each commit is the same on both sides.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
     std::map<std::string, double> times;
 };
@@ -205,9 +240,10 @@ int main(int argc, char** argv)
     fs::remove_all(folder);
 
     double dialect = reporter.times["BM_Dialect"];
-    double native = reporter.times["BM_Native"];
-    if (dialect > 0 && native > 0)
-        std::printf("dialect / native = %.3f (%+.1f%% over native)\n", dialect / native,
-                    (dialect / native - 1) * 100);
+    for (const char* native : {"BM_Native", "BM_NativeReused"}) {
+        double time = reporter.times[native];
+        if (dialect > 0 && time > 0)
+            std::printf("dialect / %s = %.3f (%+.1f%%)\n", native + 3, dialect / time, (dialect / time - 1) * 100);
+    }
     return 0;
 }

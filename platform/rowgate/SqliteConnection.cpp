@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <unordered_map>
 
 namespace rowgate {
@@ -16,7 +17,7 @@ namespace rowgate {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
-constexpr size_t kStatementCacheLimit = 256;
+constexpr size_t kStatementCacheLimit = 1024;
 
 bool hasDatabaseHeader(const std::string& path)
 {
@@ -54,7 +55,7 @@ public:
     explicit SqliteConnection(sqlite3* db) : db_(db) {}
     ~SqliteConnection() override
     {
-        for (auto& [sql, statement] : statements_)
+        for (auto& [sql, statement] : recent_)
             sqlite3_finalize(statement);
         sqlite3_close_v2(db_);
     }
@@ -97,33 +98,35 @@ private:
         }
     }
 
+    // Compiled statements are kept for reuse, the least recently used
+    // leaving first.
     sqlite3_stmt* prepared(const std::string& sql)
     {
-        if (auto found = statements_.find(sql); found != statements_.end())
-            return found->second;
+        if (auto found = statements_.find(sql); found != statements_.end()) {
+            recent_.splice(recent_.begin(), recent_, found->second);
+            return found->second->second;
+        }
         sqlite3_stmt* statement = nullptr;
-        const char* tail = nullptr;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
-                                    SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+                                    SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         if (rc != SQLITE_OK)
             throw SqlError(sqlite3_errmsg(db_));
         if (!statement)
             throw SqlError("empty statement");
-        if (statements_.size() >= kStatementCacheLimit)
-            clearStatements();
-        statements_.emplace(sql, statement);
+        if (recent_.size() >= kStatementCacheLimit) {
+            sqlite3_finalize(recent_.back().second);
+            statements_.erase(recent_.back().first);
+            recent_.pop_back();
+        }
+        recent_.emplace_front(sql, statement);
+        statements_.emplace(recent_.front().first, recent_.begin());
         return statement;
     }
 
-    void clearStatements()
-    {
-        for (auto& [sql, statement] : statements_)
-            sqlite3_finalize(statement);
-        statements_.clear();
-    }
-
     sqlite3* db_;
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    using Entry = std::pair<std::string, sqlite3_stmt*>;
+    std::list<Entry> recent_;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> statements_;  // keys view recent_
 };
 
 void execute(sqlite3* db, const char* sql)
@@ -159,7 +162,7 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
     if (!hasDatabaseHeader(path))
         throw SqlError("file " + path + " is not a database");
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
