@@ -16,9 +16,10 @@ bool tableExists(SqlConnection& connection, const std::string& name)
                 .rows.empty();
 }
 
-int64_t storedCollatorVersion(SqlConnection& connection)
+// The engine keeps the number as a signed 32-bit value.
+uint32_t storedCollatorVersion(SqlConnection& connection)
 {
-    return connection.run("PRAGMA main.user_version").rows.at(0).at(0).integer;
+    return static_cast<uint32_t>(connection.run("PRAGMA main.user_version").rows.at(0).at(0).integer);
 }
 
 // "[dbo].[name]", "dbo.name" and "[name]" all name the object "name".
@@ -107,7 +108,7 @@ void PrepareDatabase(SqlConnection& connection, uint32_t collatorVersion)
                        " (name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL)");
         if (storedCollatorVersion(connection) != collatorVersion) {
             connection.run("REINDEX Chinese_PRC_CI_AS");
-            connection.run("PRAGMA main.user_version = " + std::to_string(collatorVersion));
+            connection.run("PRAGMA main.user_version = " + std::to_string(static_cast<int32_t>(collatorVersion)));
         }
         connection.run("COMMIT");
     } catch (const SqlError&) {

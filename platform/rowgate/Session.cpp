@@ -52,12 +52,13 @@ ResultSet Session::runBatch(std::string_view batch)
 void Session::runStatements(const std::vector<SqlStatement>& statements, int depth, Rows& rows)
 {
     for (const SqlStatement& statement : statements) {
-        if (!statement.procedure.empty())
+        if (!statement.procedure.empty()) {
             rows = runProcedure(statement, depth);
-        else if (statement.returnsRows)
-            rows = connection_->run(statement.sql);
-        else
-            connection_->run(statement.sql);
+            continue;
+        }
+        ResultSet result = connection_->run(statement.sql);
+        if (statement.returnsRows || !result.columns.empty())
+            rows = std::move(result);
     }
 }
 

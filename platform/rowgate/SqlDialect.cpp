@@ -638,7 +638,10 @@ private:
             if (!term.empty())
                 term.front().token.spaceBefore = true;
             args.insert(args.end(), term.begin(), term.end());
-            acc = {Word("rg_plus", space), Group(std::move(args), false)};
+            Nodes call;
+            call.push_back(Word("rg_plus", space));
+            call.push_back(Group(std::move(args), false));
+            acc = std::move(call);
             accNumeric = false;
         }
         acc.front().token.spaceBefore = space;
@@ -671,10 +674,22 @@ private:
             if (compare || IsAnyWord(s_, i, {"AND", "WHEN"}))
                 markLiteral(i + 1);
         }
+        if (marks.empty())
+            return;
         std::sort(marks.begin(), marks.end());
-        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-        for (size_t k = marks.size(); k-- > 0;)
-            s_.insert(s_.begin() + long(marks[k]) + 1, {Word("COLLATE"), Word(kCollate)});
+        Nodes out;
+        out.reserve(s_.size() + 2 * marks.size());
+        size_t next = 0;
+        for (size_t k = 0; k < s_.size(); ++k) {
+            out.push_back(std::move(s_[k]));
+            if (next < marks.size() && marks[next] == k) {
+                out.push_back(Word("COLLATE"));
+                out.push_back(Word(kCollate));
+                while (next < marks.size() && marks[next] == k)
+                    ++next;
+            }
+        }
+        s_ = std::move(out);
     }
 
     // ORDER BY and GROUP BY terms sort and group under the collation too.

@@ -1,5 +1,7 @@
 #include "AccountSetFixture.h"
 
+#include "platform/rowgate/Collation.h"
+
 #include <fstream>
 #include <set>
 
@@ -111,6 +113,26 @@ TEST_F(ConnectionTest, CatalogKnowsTablesViewsAndProcedures)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CAdoUtil::ExecuteString(c.sql), CString(c.expected)) << c.sql;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, OpeningRebuildsTextIndexesWhenTheCollatorChanged)
+{
+    const int current = static_cast<int32_t>(rowgate::CollatorVersion());
+    EXPECT_EQ(CAdoUtil::ExecuteInt("PRAGMA user_version"), current);
+    run("create table owner (name nvarchar(50) COLLATE Chinese_PRC_CI_AS)");
+    run("create index ix_owner_name on owner (name)");
+    run("insert into owner values ('张三'); insert into owner values ('abc'); insert into owner values ('ABD')");
+    run("PRAGMA user_version = 1");
+
+    CAdoUtil::ReleaseConnection();
+    ASSERT_TRUE(CAdoUtil::SetDefaultConnection(kConnectionText));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("PRAGMA user_version"), current);
+    EXPECT_EQ(CAdoUtil::ExecuteString("PRAGMA integrity_check"), CString("ok"));
+    EXPECT_EQ(CAdoUtil::ExecuteString("select name from owner where name = 'ABC'"), CString("abc"));
 }
 
 }  // namespace

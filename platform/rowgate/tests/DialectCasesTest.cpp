@@ -169,7 +169,7 @@ const DialectCase kStatements[] = {
      "select va from dbo.config where name in ('x', 'y') order by name", "1\n中"},
     {"select * from room where num in ()", "error"},
     {"SELECT TOP 1 num FROM room with(nolock) ORDER BY num DESC", "B-01"},
-    {"select top 2 num from room order by num", "A-01\na-02"},
+    {"select top (2) num from room order by num", "A-01\na-02"},
     {"update room set ownerid = (select top 1 o.id from ownerinfo o where o.roomid = room.num order by o.id desc) "
      "where ownerid is not null; select ownerid from room order by num", "o2\nNULL\no3"},
     {"select num, (select o.name from ownerinfo o where o.roomid = r.num) from room r where num = 'b-01'",
