@@ -142,6 +142,12 @@ bool IsGroup(const Nodes& s, size_t i)
     return i < s.size() && s[i].group;
 }
 
+// The parenthesised arguments of a call (not a CASE ... END).
+bool IsCallGroup(const Nodes& s, size_t i)
+{
+    return IsGroup(s, i) && s[i].token.Is("(");
+}
+
 bool IsKind(const Nodes& s, size_t i, TokenKind kind)
 {
     return i < s.size() && !s[i].group && s[i].token.kind == kind;
@@ -221,19 +227,20 @@ size_t OperandEnd(const Nodes& s, size_t i)
     if (i >= s.size())
         return start;
     size_t j = i + 1;
-    if (IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
-               IsKind(s, i, TokenKind::Variable)) {
-    } else if (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
-               IsKind(s, i, TokenKind::TempName)) {
-        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsGroup(s, j)))
+    const bool name = IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
+                      IsKind(s, i, TokenKind::TempName);
+    const bool value = IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
+                       IsKind(s, i, TokenKind::Variable);
+    if (!name && !value)
+        return start;
+    if (name) {
+        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsCallGroup(s, j)))
             return start;
         while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) ||
                                        IsKind(s, j + 1, TokenKind::QuotedName) || IsSymbol(s, j + 1, "*")))
             j += 2;
-        if (IsGroup(s, j))
+        if (IsCallGroup(s, j))
             ++j;
-    } else {
-        return start;
     }
     if (IsWord(s, j, "COLLATE"))
         j += 2;
@@ -305,7 +312,7 @@ private:
                 token.kind = TokenKind::QuotedName;
                 token.text = "\"" + token.text + "\"";
             }
-            if (!IsGroup(s_, i + 1))
+            if (!IsCallGroup(s_, i + 1))
                 continue;
             if (IsWord(s_, i, "ISNULL")) {
                 token.text = "ifnull";
@@ -406,7 +413,9 @@ private:
     {
         bool compound = false;
         for (size_t i = 0; i < s_.size(); ++i)
-            compound = compound || (IsCompoundWord(s_, i) && (IsSelectGroup(s_, i - 1) || IsMemberStart(i)));
+            compound = compound || (IsCompoundWord(s_, i) && ((i > 0 && IsSelectGroup(s_, i - 1)) ||
+                                                              IsSelectGroup(s_, i + 1) ||
+                                                              (IsWord(s_, i + 1, "ALL") && IsSelectGroup(s_, i + 2))));
         if (!compound)
             return;
         for (size_t i = 0; i < s_.size(); ++i) {
@@ -496,7 +505,7 @@ private:
     static bool HasAggregate(const Nodes& s)
     {
         for (size_t k = 0; k < s.size(); ++k) {
-            if (IsGroup(s, k + 1) &&
+            if (IsCallGroup(s, k + 1) &&
                 IsAnyWord(s, k, {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"}))
                 return true;
             if (s[k].group && HasAggregate(s[k].inner))
@@ -563,14 +572,14 @@ private:
     {
         if (to - from == 1 && IsKind(s, from, TokenKind::Number))
             return true;
-        if (to - from == 2 && IsWord(s, from, "CAST") && IsGroup(s, from + 1)) {
+        if (to - from == 2 && IsWord(s, from, "CAST") && IsCallGroup(s, from + 1)) {
             const Nodes& inner = s[from + 1].inner;
             return IsAnyWord(inner, inner.size() - 1, {"INTEGER", "REAL"});
         }
         for (size_t k = from; k < to; ++k)
             if (IsSymbol(s, k, "*") || IsSymbol(s, k, "/") || IsSymbol(s, k, "%"))
                 return true;
-        if (to - from == 2 && IsGroup(s, from + 1))
+        if (to - from == 2 && IsCallGroup(s, from + 1))
             return IsAnyWord(s, from, {"COUNT", "SUM", "AVG", "LEN", "CHARINDEX", "ROUND", "ABS", "YEAR",
                                        "MONTH", "DAY", "ISNUMERIC"});
         return false;

@@ -183,6 +183,7 @@ const DialectCase kStatements[] = {
     {"(SELECT O.NAME, O.ID FROM OWNERINFO O WHERE O.ROOMID = 'A-01') union all (SELECT c.NAME, c.id FROM "
      "companyinfo c) order by 2", "物业公司|c1\n张三|o1\n李四|o2"},
     {"(select top 1 name from ownerinfo order by id) union all (select name from companyinfo)", "张三\n物业公司"},
+    {"select name from companyinfo union all (select top 1 name from ownerinfo order by id desc)", "物业公司\n王五"},
     {"select ((select o.name from ownerinfo o where o.id = r.ownerid)union(select c.name from companyinfo c "
      "where c.id = r.ownerid)) from room r where r.num = 'b-01'", "物业公司"},
     {"select num as roomid, buildarea into #ttt from room where num like 'a%'; "
