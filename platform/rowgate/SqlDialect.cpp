@@ -783,8 +783,8 @@ private:
     {
         if (s_.size() > 2 && IsTempName(s_[2]))
             s_.insert(s_.begin() + 1, Word("TEMP"));
-        const size_t columns = FindGroup();
-        if (columns == s_.size())
+        const size_t columns = NameEnd(s_, IsWord(s_, 1, "TEMP") ? 3 : 2);
+        if (!IsCallGroup(s_, columns))
             return;
         std::vector<Nodes> definitions = SplitAtCommas(s_[columns].inner);
         for (Nodes& definition : definitions) {
@@ -799,14 +799,6 @@ private:
             definition.insert(definition.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
         }
         s_[columns].inner = JoinWithCommas(definitions);
-    }
-
-    size_t FindGroup() const
-    {
-        for (size_t i = 0; i < s_.size(); ++i)
-            if (IsGroup(s_, i))
-                return i;
-        return s_.size();
     }
 
     // The name a select-list item gives its column, "" when it has none.
