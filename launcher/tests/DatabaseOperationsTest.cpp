@@ -231,6 +231,9 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
     }
     // The failing script ran batch by batch: its first batch stays.
     EXPECT_EQ(OtherConnection("estate").Text("select count(*) from t"), "0");
+    // Nothing stays connected after a failed script, so the half-made
+    // database can be removed at once.
+    EXPECT_TRUE(DropDatabase(m_server, "estate")) << LastText();
 }
 
 TEST_F(DatabaseOperationsTest, CheckDbNameRefusesWhatCouldChangeAFileConnectionTextOrStatement)
@@ -357,6 +360,20 @@ TEST_F(DatabaseOperationsTest, ScriptFileRunsBatchByBatchInTheSystemCodePageOrUt
     OtherConnection check("estate");
     EXPECT_EQ(check.Text("select va from config where name = 'gbk'"), office.toStdString());
     EXPECT_EQ(check.Text("select va from config where name = 'utf8'"), office.toStdString());
+}
+
+TEST_F(DatabaseOperationsTest, TheInstallationsSchemaScriptsMakeAnAccountSetThatBacksUpAndRestores)
+{
+    const CString config = CString(ESTATE_HOME) + "/config/";
+    ASSERT_TRUE(CreateDatabase(m_server, "estatecore"));
+    ASSERT_TRUE(RunScriptFile(m_server, "estatecore", config + "CreateDB.txt")) << LastText();
+    ASSERT_TRUE(RunScriptFile(m_server, "estatecore", config + "insertdata.txt")) << LastText();
+    EXPECT_NE(OtherConnection("estatecore").Text("select count(*) from config"), "0");
+
+    ASSERT_TRUE(BackupDatabase(m_server, "estatecore", "backups/estatecore.bak"));
+    EXPECT_TRUE(RestoreDatabase(m_server, "backups/estatecore.bak", "second", "", 1, false));
+    EXPECT_EQ(OtherConnection("second").Text("select count(*) from config"),
+              OtherConnection("estatecore").Text("select count(*) from config"));
 }
 
 TEST_F(DatabaseOperationsTest, DropIsRefusedWhileTheAccountSetIsInUse)
