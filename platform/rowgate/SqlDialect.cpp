@@ -163,12 +163,14 @@ bool IsCompoundWord(const Nodes& s, size_t i)
     return IsAnyWord(s, i, {"UNION", "EXCEPT", "INTERSECT"});
 }
 
-size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0)
+// The first keyword in [from, to), or to when there is none.
+size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0, size_t to = std::string::npos)
 {
-    for (size_t i = from; i < s.size(); ++i)
+    to = std::min(to, s.size());
+    for (size_t i = from; i < to; ++i)
         if (IsWord(s, i, keyword))
             return i;
-    return s.size();
+    return to;
 }
 
 bool IsComparison(const Nodes& s, size_t i)
@@ -552,18 +554,17 @@ private:
 
     static void GuardSimple(Nodes& select, size_t begin, size_t end)
     {
-        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
-        Nodes list(select.begin() + long(begin), select.begin() + long(std::min(as, end)));
+        const size_t as = FindWord(select, "AS", begin, end);
+        Nodes list(select.begin() + long(begin), select.begin() + long(as));
         select.erase(select.begin() + long(begin), select.begin() + long(end));
         select.insert(select.begin() + long(begin), {Word("rg_single"), Group(std::move(list), false)});
     }
 
     static void GuardCompound(Nodes& select, size_t begin, size_t end)
     {
-        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
-        if (as < end)
-            select.erase(select.begin() + long(as), select.begin() + long(end));
-        select.insert(select.begin() + long(std::min(as, end)), {Word("AS"), Word("rg_value")});
+        const size_t as = FindWord(select, "AS", begin, end);
+        select.erase(select.begin() + long(as), select.begin() + long(end));
+        select.insert(select.begin() + long(as), {Word("AS"), Word("rg_value")});
         select = {Word("SELECT", false), Word("rg_single"), Group({Word("rg_value")}, false), Word("FROM"),
                   Group(std::move(select))};
     }
@@ -782,8 +783,8 @@ private:
     {
         if (s_.size() > 2 && IsTempName(s_[2]))
             s_.insert(s_.begin() + 1, Word("TEMP"));
-        const size_t columns = FindGroup();
-        if (columns == s_.size())
+        const size_t columns = NameEnd(s_, IsWord(s_, 1, "TEMP") ? 3 : 2);
+        if (!IsCallGroup(s_, columns))
             return;
         std::vector<Nodes> definitions = SplitAtCommas(s_[columns].inner);
         for (Nodes& definition : definitions) {
@@ -798,14 +799,6 @@ private:
             definition.insert(definition.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
         }
         s_[columns].inner = JoinWithCommas(definitions);
-    }
-
-    size_t FindGroup() const
-    {
-        for (size_t i = 0; i < s_.size(); ++i)
-            if (IsGroup(s_, i))
-                return i;
-        return s_.size();
     }
 
     // The name a select-list item gives its column, "" when it has none.
