@@ -1,6 +1,7 @@
 #include "basekit/CFileHelper.h"
 
 #include "platform/afx/CFile.h"
+#include "platform/confstore/AppConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,17 +115,8 @@ CString CFileHelper::GetKey()
 
 CString CFileHelper::ReadKeySetting(const CString& configPath)
 {
-    QFile file(LocalPath(configPath));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QStringList lines = FromGbk(CStringA(file.readAll())).toQString().split(QLatin1Char('\n'));
-        for (const QString& line : lines) {
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals <= 0 || line.left(equals).trimmed().compare(QLatin1String(kKeySettingName), Qt::CaseInsensitive))
-                continue;
-            const QString key = line.mid(equals + 1).trimmed();
-            if (!key.isEmpty())
-                return CString(key);
-        }
-    }
-    return CString(kDefaultKey);
+    CAppConfig config;
+    config.Open(configPath);
+    const CString key = config.GetValue(kKeySettingName).Trim();
+    return key.IsEmpty() ? CString(kDefaultKey) : key;
 }

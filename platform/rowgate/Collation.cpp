@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 namespace rowgate {
 
 namespace {
 
-// The shared collator ("zh", secondary strength: case and width ignored) and a
-// table that compares pure ASCII texts without ICU. In this collator every
-// ASCII character is one collation element or none, so comparing the ranks of
-// the characters' primary weights one by one gives exactly ICU's order.
+// The collator ("zh", secondary strength: case and width ignored) that each
+// connection and thread clones, and a table that compares pure ASCII texts
+// without ICU. In this collator every ASCII character is one collation element
+// or none, so comparing the ranks of the characters' primary weights one by
+// one gives exactly ICU's order.
 class SharedCollator {
 public:
     SharedCollator()
@@ -28,13 +30,26 @@ public:
     }
     ~SharedCollator() { ucol_close(collator_); }
 
-    int Compare(std::string_view a, std::string_view b) const
+    // A collator of its own for one connection or thread; ucol_close frees it.
+    UCollator* Clone() const
     {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* clone = ucol_clone(collator_, &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("the Chinese collator cannot be cloned");
+        return clone;
+    }
+
+    // Compares with own, a clone of this collator, after trailing blanks are dropped.
+    int Compare(UCollator* own, std::string_view a, std::string_view b) const
+    {
+        a = WithoutTrailingBlanks(a);
+        b = WithoutTrailingBlanks(b);
         if (IsAscii(a) && IsAscii(b))
             return CompareAscii(a, b);
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = ucol_strcollUTF8(collator_, a.data(), int32_t(a.size()),
-                                                         b.data(), int32_t(b.size()), &status);
+        const UCollationResult result =
+            ucol_strcollUTF8(own, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
         return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
     }
 
@@ -47,6 +62,13 @@ public:
 
 private:
     static constexpr uint8_t kIgnorable = 0;
+
+    static std::string_view WithoutTrailingBlanks(std::string_view s)
+    {
+        while (!s.empty() && s.back() == ' ')
+            s.remove_suffix(1);
+        return s;
+    }
 
     static bool IsAscii(std::string_view s)
     {
@@ -105,17 +127,16 @@ const SharedCollator& Collator()
     return collator;
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view s)
+int CompareForSqlite(void* own, int lengthA, const void* a, int lengthB, const void* b)
 {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
+    return Collator().Compare(static_cast<UCollator*>(own),
+                              std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                              std::string_view(static_cast<const char*>(b), size_t(lengthB)));
 }
 
-int CompareForSqlite(void*, int lengthA, const void* a, int lengthB, const void* b)
+void CloseCollator(void* own)
 {
-    return CollationCompare(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
-                            std::string_view(static_cast<const char*>(b), size_t(lengthB)));
+    ucol_close(static_cast<UCollator*>(own));
 }
 
 } // namespace
@@ -127,12 +148,14 @@ uint32_t CollatorVersion()
 
 int CollationCompare(std::string_view a, std::string_view b)
 {
-    return Collator().Compare(WithoutTrailingBlanks(a), WithoutTrailingBlanks(b));
+    thread_local const std::unique_ptr<UCollator, void (*)(UCollator*)> own(Collator().Clone(), ucol_close);
+    return Collator().Compare(own.get(), a, b);
 }
 
 void RegisterCollation(sqlite3* db)
 {
-    sqlite3_create_collation(db, kCollationName, SQLITE_UTF8, nullptr, CompareForSqlite);
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, Collator().Clone(), CompareForSqlite,
+                                CloseCollator);
 }
 
 } // namespace rowgate

@@ -103,6 +103,8 @@ const DialectCase kPlus[] = {
     {"select 1 + '2', 1.5 + 1, 2 - 1 + 'x' + 3", "error"},
     {"select 1 + '2', 1.5 + 1, 'a' + 'b' + 'c'", "3|2.5|abc"},
     {"select va + 'x', null + 'x' from config where name = 'digit'", "2x|NULL"},
+    {"select case when va = '2' then va + '1' else '0' end + '-' + case va when '3' then 'x' else va + 'y' end "
+     "from config where name = 'digit'", "21-2y"},
     {"update config set va = va + '5,' where name = 'chargeroomid'; select va from config where name = 'CHARGEROOMID'",
      "3,4,5,"},
     {"select id from propertyfee where id+'业主保证金' in('p2业主保证金', 'P3业主保证金') order by id", "p2\np3"},
@@ -167,7 +169,7 @@ const DialectCase kStatements[] = {
      "select va from dbo.config where name in ('x', 'y') order by name", "1\n中"},
     {"select * from room where num in ()", "error"},
     {"SELECT TOP 1 num FROM room with(nolock) ORDER BY num DESC", "B-01"},
-    {"select top 2 num from room order by num", "A-01\na-02"},
+    {"select top (2) num from room order by num", "A-01\na-02"},
     {"update room set ownerid = (select top 1 o.id from ownerinfo o where o.roomid = room.num order by o.id desc) "
      "where ownerid is not null; select ownerid from room order by num", "o2\nNULL\no3"},
     {"select num, (select o.name from ownerinfo o where o.roomid = r.num) from room r where num = 'b-01'",
@@ -181,14 +183,19 @@ const DialectCase kStatements[] = {
     {"(SELECT O.NAME, O.ID FROM OWNERINFO O WHERE O.ROOMID = 'A-01') union all (SELECT c.NAME, c.id FROM "
      "companyinfo c) order by 2", "物业公司|c1\n张三|o1\n李四|o2"},
     {"(select top 1 name from ownerinfo order by id) union all (select name from companyinfo)", "张三\n物业公司"},
+    {"select name from companyinfo union all (select top 1 name from ownerinfo order by id desc)", "物业公司\n王五"},
+    {"select ((select o.name from ownerinfo o where o.id = r.ownerid)union(select c.name from companyinfo c "
+     "where c.id = r.ownerid)) from room r where r.num = 'b-01'", "物业公司"},
     {"select num as roomid, buildarea into #ttt from room where num like 'a%'; "
      "update r set r.buildarea = tt.buildarea + '0' from #ttt tt, room r where tt.roomid = r.num; "
      "select num, buildarea from room order by num", "A-01|800\na-02|900\nB-01|70"},
     {"select upper(num) as roomid, '1' + buildarea 'area' into #t from room; "
      "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num", "3|540"},
     {"select * into #t from room; select count(*) from #t where num = 'A-02'", "1"},
-    {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'); "
+    {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'), ('digit', '2'); "
      "select ln from #TTT where ln = 'ABC '; drop table #ttt", "abc"},
+    {"create table #ttt(ln nvarchar(1000), pn int); insert into #ttt values ('digit', 2); "
+     "select c.name, t.pn from #ttt t, config c where t.ln = c.name", "DIGIT|2"},
     {"select id, name into ownercopy from ownerinfo where id in ('o1', 'o2'); select name from ownercopy order by id",
      "张三\n李四"},
     {"update room set room.buildarea = '1' from ownerinfo where ownerinfo.roomid = room.num and ownerinfo.id = 'o3';"

@@ -1,0 +1,84 @@
+#include "estatecore/core/DialogFactory.h"
+
+namespace {
+
+struct DialogClass {
+    const char* name;
+    DialogCreator create;
+};
+
+// Every dialog the programs may ask for by name, grouped by subsystem.
+// A null creator marks a dialog that is not built yet.
+const DialogClass kDialogClasses[] = {
+    // Session, permissions and dialog framework
+    {"CEnterDlg", nullptr}, {"CMngRegionDlg", nullptr}, {"COperatorDlg", nullptr},
+    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", nullptr}, {"CResetPasswordDlg", nullptr},
+    {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
+    {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
+    // Estate structure and graph view
+    {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", nullptr}, {"CStallDlg", nullptr},
+    // Owners, tenants and clients
+    {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
+    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},
+    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
+    // Charge items and meter readings
+    {"CChargeSetDlg", nullptr}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
+    {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
+    {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CNBFeeItemDlg", nullptr},
+    // Fee collection and receipts
+    {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},
+    {"CBuyCardInPutDlg", nullptr}, {"CNBFeeDlg", nullptr},
+    // Fee queries and statistics
+    {"CChargeQueryDlg", nullptr}, {"COweQueryDlg", nullptr}, {"CStatChargeDlg", nullptr},
+    {"CStatisticsDlg", nullptr}, {"CQueryChargeListDlg", nullptr}, {"CQueryFeeBill", nullptr},
+    {"CQueryNBFeeDlg", nullptr}, {"CQueryNBStat", nullptr}, {"CQueryStatDlg", nullptr},
+    {"CQueryKuiZongDlg", nullptr}, {"CQueryForegiftDlg", nullptr}, {"CQueryNBFeeBill", nullptr},
+    {"CColligateInfoDlg", nullptr}, {"CFitQueryDlg", nullptr},
+    // Parking
+    {"CCarDIADLOG", nullptr}, {"CCarbarnDlg", nullptr}, {"CParkDlg", nullptr}, {"CQueryCarDlg", nullptr},
+    // Property services
+    {"CCleanArrangeDlg", nullptr}, {"CCleanExamineDlg", nullptr}, {"CVirescenceDlg", nullptr},
+    {"CVirescenceDetailDlg", nullptr}, {"CVirescenceExamDlg", nullptr}, {"CVegeDIALOG", nullptr},
+    {"CRepairMngDlg", nullptr}, {"CLawMngDlg", nullptr}, {"CLoseReportDlg", nullptr},
+    // Stock and staff
+    {"COperationDlg", nullptr}, {"CMaterialDlg", nullptr}, {"CMaContDlg", nullptr}, {"CExportMa", nullptr},
+    {"CStockApplyDlg", nullptr}, {"CSectionSetDlg", nullptr}, {"CEmployeeInfDlg", nullptr},
+    {"CEmployeeCheckDlg", nullptr}, {"CWageNameDlg", nullptr}, {"CWageChargeDlg", nullptr},
+};
+
+const DialogClass* FindDialogClass(const CString& className)
+{
+    for (const DialogClass& dialogClass : kDialogClasses) {
+        if (className == CString(dialogClass.name))
+            return &dialogClass;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DialogCreator FindDialogCreator(const CString& className)
+{
+    const DialogClass* dialogClass = FindDialogClass(className);
+    return dialogClass ? dialogClass->create : nullptr;
+}
+
+bool IsDialogClassName(const CString& className)
+{
+    return FindDialogClass(className) != nullptr;
+}
+
+IMyDialog* CreateMyDialog(CString className)
+{
+    const DialogCreator create = FindDialogCreator(className);
+    return create ? create() : nullptr;
+}
+
+IMyViewCtrl* CreateViewCtrl(CString className)
+{
+    // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
+    // here with their subsystem.
+    (void)className;
+    return nullptr;
+}

@@ -1,0 +1,86 @@
+#include "platform/rowgate/CAdoRecordSet.h"
+
+#include "platform/rowgate/ResultSet.h"
+
+namespace {
+
+const rowgate::SqlValue* valueAt(const rowgate::ResultSet* result, size_t row, long column)
+{
+    if (!result || row >= result->rows.size() || column < 0)
+        return nullptr;
+    const auto& values = result->rows[row];
+    return static_cast<size_t>(column) < values.size() ? &values[static_cast<size_t>(column)] : nullptr;
+}
+
+}  // namespace
+
+CAdoRecordSet::CAdoRecordSet() = default;
+CAdoRecordSet::~CAdoRecordSet() = default;
+
+BOOL CAdoRecordSet::IsEOF() const
+{
+    return !m_result || m_row >= m_result->rows.size();
+}
+
+void CAdoRecordSet::MoveNext()
+{
+    if (!IsEOF())
+        ++m_row;
+}
+
+CString CAdoRecordSet::GetCollectStr(long column) const
+{
+    const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
+    return value ? CString(value->toText()) : CString();
+}
+
+int CAdoRecordSet::GetCollectInt(long column) const
+{
+    const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
+    return value ? static_cast<int>(value->toInteger()) : 0;
+}
+
+double CAdoRecordSet::GetCollectDouble(long column) const
+{
+    const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
+    return value ? value->toReal() : 0.0;
+}
+
+long CAdoRecordSet::GetRecordCount() const
+{
+    return m_result ? static_cast<long>(m_result->rows.size()) : 0;
+}
+
+long CAdoRecordSet::GetFieldCount() const
+{
+    return m_result ? static_cast<long>(m_result->columns.size()) : 0;
+}
+
+CString CAdoRecordSet::GetLastError() const
+{
+    return m_lastError;
+}
+
+void CAdoRecordSet::Close()
+{
+    m_result.reset();
+    m_row = 0;
+}
+
+void CAdoRecordSet::CloseConnection()
+{
+    Close();
+}
+
+void CAdoRecordSet::Open(std::shared_ptr<const rowgate::ResultSet> result)
+{
+    m_result = std::move(result);
+    m_row = 0;
+    m_lastError = CString();
+}
+
+void CAdoRecordSet::Fail(const CString& error)
+{
+    Close();
+    m_lastError = error;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <memory>
+
+namespace rowgate {
+struct ResultSet;
+}
+
+// The rows of one query, read forward; columns by position from 0. A NULL
+// reads as "", 0 or 0.0; so does a column past the last one.
+class CAdoRecordSet {
+public:
+    CAdoRecordSet();
+    ~CAdoRecordSet();
+
+    BOOL IsEOF() const;
+    void MoveNext();
+    CString GetCollectStr(long column) const;
+    int GetCollectInt(long column) const;
+    double GetCollectDouble(long column) const;
+    // Valid before the first row is read.
+    long GetRecordCount() const;
+    long GetFieldCount() const;
+    // Empty when the query that filled the set succeeded.
+    CString GetLastError() const;
+    void Close();
+    void CloseConnection();
+
+private:
+    friend class CAdoUtil;
+    void Open(std::shared_ptr<const rowgate::ResultSet> result);
+    void Fail(const CString& error);
+
+    std::shared_ptr<const rowgate::ResultSet> m_result;
+    size_t m_row = 0;
+    CString m_lastError;
+};

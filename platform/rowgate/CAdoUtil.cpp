@@ -1,0 +1,159 @@
+#include "platform/rowgate/CAdoUtil.h"
+
+#include "platform/rowgate/Session.h"
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+
+namespace {
+
+struct DefaultConnection {
+    std::mutex mutex;
+    std::shared_ptr<rowgate::Session> session;
+};
+
+DefaultConnection& defaultConnection()
+{
+    static DefaultConnection instance;
+    return instance;
+}
+
+std::atomic<int> messageMode{1};
+
+void report(const std::string& error, const CString& sql)
+{
+    std::cerr << "RowGate: " << error;
+    if (!sql.IsEmpty())
+        std::cerr << "\n  in: " << sql.toStdString();
+    std::cerr << std::endl;
+}
+
+// Runs a batch on the connection; the error text (empty on success).
+std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
+{
+    try {
+        std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection);
+        if (!session)
+            throw rowgate::SqlError(connection ? "the connection is not open" : "no default connection is open");
+        result = session->runBatch(sql.toStdString());
+        return {};
+    } catch (const std::exception& e) {
+        std::string error = *e.what() ? e.what() : "database error";
+        report(error, sql);
+        return error;
+    } catch (...) {
+        report("database error", sql);
+        return "database error";
+    }
+}
+
+std::shared_ptr<rowgate::Session> open(const CString& connectionText)
+{
+    try {
+        return rowgate::OpenSession(connectionText.toStdString());
+    } catch (const std::exception& e) {
+        report(std::string("cannot connect: ") + e.what(), CString());
+    } catch (...) {
+        report("cannot connect", CString());
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<rowgate::Session> rowgate::SessionFor(CAdoConnection* connection)
+{
+    if (connection)
+        return connection->m_session;
+    DefaultConnection& shared = defaultConnection();
+    std::lock_guard lock(shared.mutex);
+    return shared.session;
+}
+
+BOOL CAdoUtil::SetDefaultConnection(const CString& connectionText)
+{
+    std::shared_ptr<rowgate::Session> session = open(connectionText);
+    DefaultConnection& shared = defaultConnection();
+    std::lock_guard lock(shared.mutex);
+    shared.session = session;
+    return session ? TRUE : FALSE;
+}
+
+void CAdoUtil::ReleaseConnection()
+{
+    DefaultConnection& shared = defaultConnection();
+    std::lock_guard lock(shared.mutex);
+    shared.session.reset();
+}
+
+BOOL CAdoUtil::Connect(CAdoConnection& connection, const CString& connectionText, long)
+{
+    connection.m_session = open(connectionText);
+    return connection.IsOpen();
+}
+
+BOOL CAdoUtil::Connect(CAdoConnection* connection, const CString& connectionText, long number)
+{
+    return connection ? Connect(*connection, connectionText, number) : FALSE;
+}
+
+void CAdoUtil::SetMsgModel(int mode)
+{
+    messageMode = mode;
+}
+
+int CAdoUtil::GetMsgModel()
+{
+    return messageMode;
+}
+
+BOOL CAdoUtil::ExecuteQuery(const CString& sql, CAdoRecordSet& records, CAdoConnection* connection)
+{
+    auto result = std::make_shared<rowgate::ResultSet>();
+    std::string error = run(sql, connection, *result);
+    if (!error.empty()) {
+        records.Fail(CString(error));
+        return FALSE;
+    }
+    records.Open(std::move(result));
+    return TRUE;
+}
+
+BOOL CAdoUtil::ExecuteQuery(const CString& sql, CAdoRecordSet* records, CAdoConnection* connection)
+{
+    CAdoRecordSet unused;
+    return ExecuteQuery(sql, records ? *records : unused, connection);
+}
+
+BOOL CAdoUtil::ExecuteProcedure(const CString& call, CAdoRecordSet& records, CAdoConnection* connection)
+{
+    return ExecuteQuery(call, records, connection);
+}
+
+BOOL CAdoUtil::ExecuteProcedure(const CString& call, CAdoRecordSet* records, CAdoConnection* connection)
+{
+    return ExecuteQuery(call, records, connection);
+}
+
+BOOL CAdoUtil::ExecuteNonQuerySql(const CString& sql, CAdoConnection* connection)
+{
+    rowgate::ResultSet result;
+    return run(sql, connection, result).empty() ? TRUE : FALSE;
+}
+
+CString CAdoUtil::ExecuteString(const CString& sql, CAdoConnection* connection)
+{
+    rowgate::ResultSet result;
+    if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
+        return CString();
+    return CString(result.rows[0][0].toText());
+}
+
+int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
+{
+    rowgate::ResultSet result;
+    if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
+        return 0;
+    return static_cast<int>(result.rows[0][0].toInteger());
+}

@@ -1,0 +1,109 @@
+#include "platform/rowgate/ConnectionText.h"
+
+#include "platform/rowgate/SqlDriver.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace rowgate {
+
+namespace {
+
+constexpr const char* kDataFolder = "data";
+constexpr const char* kDatabaseSuffix = ".db";
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+ConnectionText ParseConnectionText(std::string_view text)
+{
+    ConnectionText result;
+    bool hasCatalog = false;
+    bool hasServer = false;
+    while (!text.empty()) {
+        size_t end = text.find(';');
+        std::string_view part = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (part.empty())
+            continue;
+        size_t equals = part.find('=');
+        if (equals == std::string_view::npos)
+            throw SqlError("connection text: \"" + std::string(part) + "\" is not key=value");
+        std::string_view key = trimmed(part.substr(0, equals));
+        std::string value(trimmed(part.substr(equals + 1)));
+        if (sameIgnoringCase(key, "Initial Catalog")) {
+            result.catalog = value;
+            hasCatalog = true;
+        } else if (sameIgnoringCase(key, "Data Source")) {
+            result.server = value;
+            hasServer = true;
+        }
+    }
+    if (!hasCatalog || result.catalog.empty())
+        throw SqlError("connection text names no Initial Catalog");
+    if (!hasServer)
+        throw SqlError("connection text names no Data Source");
+    return result;
+}
+
+bool IsEmbeddedServer(std::string_view server)
+{
+    constexpr std::string_view local = "(local)";
+    if (server.size() < local.size() || !sameIgnoringCase(server.substr(0, local.size()), local))
+        return false;
+    return server.size() == local.size() || server[local.size()] == '\\';
+}
+
+std::string FindAccountSetFile(std::string_view name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string found;
+    for (const auto& entry : fs::directory_iterator(kDataFolder, error)) {
+        std::string fileName = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || fileName.size() <= std::char_traits<char>::length(kDatabaseSuffix))
+            continue;
+        std::string_view stem(fileName);
+        stem.remove_suffix(std::char_traits<char>::length(kDatabaseSuffix));
+        if (!sameIgnoringCase(std::string_view(fileName).substr(stem.size()), kDatabaseSuffix) ||
+            !sameIgnoringCase(stem, name))
+            continue;
+        if (stem == name)
+            return entry.path().string();
+        if (found.empty())
+            found = entry.path().string();
+    }
+    return found;
+}
+
+std::string DatabaseFileOf(std::string_view connectionText)
+{
+    ConnectionText parsed = ParseConnectionText(connectionText);
+    if (!IsEmbeddedServer(parsed.server))
+        throw SqlError("server \"" + parsed.server + "\" is not available: only (local) is served");
+    std::error_code error;
+    if (!std::filesystem::is_directory(kDataFolder, error))
+        throw SqlError("the data folder " + (std::filesystem::current_path(error) / kDataFolder).string() +
+                       " does not exist");
+    std::string file = FindAccountSetFile(parsed.catalog);
+    if (file.empty())
+        throw SqlError("account set \"" + parsed.catalog + "\" does not exist in the data folder");
+    return file;
+}
+
+}  // namespace rowgate

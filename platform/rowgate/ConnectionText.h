@@ -1,0 +1,32 @@
+#pragma once
+// Connection texts in the form the programs keep them:
+//   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
+// with or without "User ID", "Password" or "Integrated Security"; keys in
+// any letter case. The server "(local)" or "(local)\ANYNAME" is the embedded
+// engine, whose account set NAME is the file data/NAME.db under the current
+// folder.
+
+#include <string>
+#include <string_view>
+
+namespace rowgate {
+
+struct ConnectionText {
+    std::string catalog;  // "Initial Catalog"
+    std::string server;   // "Data Source"
+};
+
+// Throws SqlError when a key is missing or a part is not "key=value".
+ConnectionText ParseConnectionText(std::string_view text);
+
+bool IsEmbeddedServer(std::string_view server);
+
+// The file of account set name in the data folder under the current folder,
+// matched without regard to letter case; empty when there is none.
+std::string FindAccountSetFile(std::string_view name);
+
+// The database file a connection text names. Throws SqlError, naming the
+// cause, for another server, a missing data folder or a missing account set.
+std::string DatabaseFileOf(std::string_view connectionText);
+
+}  // namespace rowgate

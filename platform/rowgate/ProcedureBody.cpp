@@ -1,0 +1,230 @@
+#include "platform/rowgate/ProcedureBody.h"
+
+#include "platform/rowgate/SqlDriver.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace rowgate {
+
+namespace {
+
+bool isWordByte(char c)
+{
+    auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || c == '_' || c == '@' || c == '#' || c == '$' || byte >= 0x80;
+}
+
+// Where the quoted text starting at begin (at its opening quote) ends.
+size_t endOfQuoted(std::string_view text, size_t begin, char close)
+{
+    size_t at = begin + 1;
+    while (at < text.size()) {
+        if (text[at] == close) {
+            if (at + 1 < text.size() && text[at + 1] == close) {
+                at += 2;
+                continue;
+            }
+            return at + 1;
+        }
+        ++at;
+    }
+    return text.size();
+}
+
+size_t endOfComment(std::string_view text, size_t at)
+{
+    if (text.compare(at, 2, "--") == 0) {
+        size_t end = text.find('\n', at);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    }
+    size_t end = text.find("*/", at + 2);
+    return end == std::string_view::npos ? text.size() : end + 2;
+}
+
+// Keywords that begin a statement: the end of an IF condition.
+bool beginsStatement(const ProcedureToken& token)
+{
+    static constexpr std::array keywords{"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "EXEC",
+                                         "EXECUTE", "TRUNCATE", "IF", "BEGIN", "ALTER", "RETURN"};
+    return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return token.is(k); });
+}
+
+std::string trimmedText(std::string_view text)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos)
+        return {};
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+class BodyParser {
+public:
+    explicit BodyParser(std::string_view text) : text_(text), tokens_(TokenizeProcedure(text)) {}
+
+    ProcedureStep parseAll()
+    {
+        ProcedureStep block = parseSteps();
+        if (position_ < tokens_.size())
+            throw SqlError("procedure body: END without BEGIN");
+        return block;
+    }
+
+private:
+    const ProcedureToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
+    bool peekIs(std::string_view word) const { return peek() && peek()->is(word); }
+    bool peekSign(char sign) const
+    {
+        return peek() && peek()->kind == ProcedureToken::Kind::Sign && peek()->text[0] == sign;
+    }
+    void skipSemicolons()
+    {
+        while (peekSign(';'))
+            ++position_;
+    }
+    size_t offsetHere() const { return peek() ? peek()->offset : text_.size(); }
+
+    // Steps up to an END (left for the caller) or the end of the text.
+    ProcedureStep parseSteps()
+    {
+        ProcedureStep block;
+        block.kind = ProcedureStep::Kind::Block;
+        for (skipSemicolons(); peek() && !peekIs("END"); skipSemicolons()) {
+            ProcedureStep step = parseStep();
+            if (step.kind != ProcedureStep::Kind::Statement || !step.text.empty())
+                block.steps.push_back(std::move(step));
+        }
+        return block;
+    }
+
+    ProcedureStep parseStep()
+    {
+        if (peekIs("IF")) {
+            ++position_;
+            return parseIf();
+        }
+        if (peekIs("BEGIN")) {
+            ++position_;
+            ProcedureStep block = parseSteps();
+            if (!peekIs("END"))
+                throw SqlError("procedure body: BEGIN without END");
+            ++position_;
+            return block;
+        }
+        if (peekIs("ELSE"))
+            throw SqlError("procedure body: ELSE without IF");
+        ProcedureStep statement;
+        statement.text = statementText();
+        return statement;
+    }
+
+    ProcedureStep parseIf()
+    {
+        ProcedureStep step;
+        step.kind = ProcedureStep::Kind::If;
+        size_t begin = offsetHere();
+        int depth = 0;
+        while (peek() && (depth > 0 || !beginsStatement(*peek()))) {
+            depth += peekSign('(') ? 1 : peekSign(')') ? -1 : 0;
+            ++position_;
+        }
+        step.text = trimmedText(text_.substr(begin, offsetHere() - begin));
+        if (step.text.empty() || !peek())
+            throw SqlError("procedure body: IF without a condition and a statement");
+        step.steps.push_back(parseStep());
+        size_t afterThen = position_;
+        skipSemicolons();
+        if (peekIs("ELSE")) {
+            ++position_;
+            step.steps.push_back(parseStep());
+        } else {
+            position_ = afterThen;
+        }
+        return step;
+    }
+
+    // A statement ends at ";" or before an ELSE or END that belongs to an
+    // IF or a block (not to a CASE).
+    std::string statementText()
+    {
+        size_t begin = offsetHere();
+        int depth = 0;
+        int cases = 0;
+        for (; peek(); ++position_) {
+            const ProcedureToken& token = *peek();
+            if (token.kind == ProcedureToken::Kind::Sign) {
+                char sign = token.text[0];
+                depth += sign == '(' ? 1 : sign == ')' ? -1 : 0;
+                if (sign == ';' && depth == 0)
+                    break;
+            } else if (token.is("CASE")) {
+                ++cases;
+            } else if (token.is("END") && cases > 0) {
+                --cases;
+            } else if (depth == 0 && (token.is("END") || token.is("ELSE"))) {
+                break;
+            }
+        }
+        return trimmedText(text_.substr(begin, offsetHere() - begin));
+    }
+
+    std::string_view text_;
+    std::vector<ProcedureToken> tokens_;
+    size_t position_ = 0;
+};
+
+}  // namespace
+
+bool ProcedureToken::is(std::string_view keyword) const
+{
+    return kind == Kind::Word && text.size() == keyword.size() &&
+           std::equal(text.begin(), text.end(), keyword.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+}
+
+std::vector<ProcedureToken> TokenizeProcedure(std::string_view text)
+{
+    std::vector<ProcedureToken> tokens;
+    size_t at = 0;
+    while (at < text.size()) {
+        char c = text[at];
+        size_t end;
+        ProcedureToken::Kind kind = ProcedureToken::Kind::Word;
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at;
+            continue;
+        }
+        if (text.compare(at, 2, "--") == 0 || text.compare(at, 2, "/*") == 0) {
+            at = endOfComment(text, at);
+            continue;
+        }
+        if (c == '\'' || ((c == 'N' || c == 'n') && at + 1 < text.size() && text[at + 1] == '\'')) {
+            kind = ProcedureToken::Kind::Literal;
+            end = endOfQuoted(text, c == '\'' ? at : at + 1, '\'');
+        } else if (c == '[') {
+            end = endOfQuoted(text, at, ']');
+        } else if (c == '"') {
+            end = endOfQuoted(text, at, '"');
+        } else if (isWordByte(c)) {
+            end = at;
+            while (end < text.size() && isWordByte(text[end]))
+                ++end;
+        } else {
+            kind = ProcedureToken::Kind::Sign;
+            end = at + 1;
+        }
+        tokens.push_back({kind, text.substr(at, end - at), at});
+        at = end;
+    }
+    return tokens;
+}
+
+ProcedureStep ParseProcedureBody(std::string_view body)
+{
+    return BodyParser(body).parseAll();
+}
+
+}  // namespace rowgate

@@ -1,0 +1,37 @@
+#pragma once
+// The language of stored procedure bodies: statements in the business
+// code's dialect ended by ";", IF condition statement [ELSE statement], and
+// BEGIN ... END blocks wherever a statement may stand.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowgate {
+
+// A word, literal or sign of a procedure's text, with where it lies.
+struct ProcedureToken {
+    enum class Kind { Word, Literal, Sign };
+    Kind kind;
+    std::string_view text;
+    size_t offset;
+
+    bool is(std::string_view keyword) const;  // a word, letter case ignored
+};
+
+// Splits text into tokens; comments and blanks are left out. Literals keep
+// their quotes; [names] and "names" are words.
+std::vector<ProcedureToken> TokenizeProcedure(std::string_view text);
+
+struct ProcedureStep {
+    enum class Kind { Statement, If, Block };
+    Kind kind = Kind::Statement;
+    std::string text;                 // Statement: its text; If: the condition
+    std::vector<ProcedureStep> steps;  // Block: its steps; If: then [, else]
+};
+
+// The body as a block of steps. Throws SqlError on an unbalanced block.
+ProcedureStep ParseProcedureBody(std::string_view body);
+
+}  // namespace rowgate

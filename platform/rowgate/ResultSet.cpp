@@ -1,0 +1,58 @@
+#include "platform/rowgate/ResultSet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rowgate {
+
+namespace {
+
+// Floats as the old layer showed them: up to 15 significant digits, no
+// trailing zeros, whole numbers without a decimal point.
+std::string realToText(double value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string SqlValue::toText() const
+{
+    switch (type) {
+    case Type::Null: return {};
+    case Type::Integer: return std::to_string(integer);
+    case Type::Real: return realToText(real);
+    case Type::Text: return text;
+    }
+    return {};
+}
+
+double SqlValue::toReal() const
+{
+    switch (type) {
+    case Type::Null: return 0.0;
+    case Type::Integer: return static_cast<double>(integer);
+    case Type::Real: return real;
+    case Type::Text: return std::strtod(text.c_str(), nullptr);
+    }
+    return 0.0;
+}
+
+int64_t SqlValue::toInteger() const
+{
+    switch (type) {
+    case Type::Null: return 0;
+    case Type::Integer: return integer;
+    case Type::Real: return std::fabs(real) < 9.2e18 ? static_cast<int64_t>(real) : 0;
+    case Type::Text: {
+        double value = std::strtod(text.c_str(), nullptr);
+        return std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0;
+    }
+    }
+    return 0;
+}
+
+}  // namespace rowgate

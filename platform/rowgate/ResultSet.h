@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rowgate {
+
+// One value of a result row, held the way the engine gave it.
+struct SqlValue {
+    enum class Type { Null, Integer, Real, Text };
+    Type type = Type::Null;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;  // UTF-8; also holds blobs as bytes
+
+    std::string toText() const;
+    int64_t toInteger() const;
+    double toReal() const;
+};
+
+// The whole result of one statement, read at once so that its row count is
+// known before the first row is read and no engine lock outlives the call.
+struct ResultSet {
+    std::vector<std::string> columns;
+    std::vector<std::vector<SqlValue>> rows;
+};
+
+}  // namespace rowgate

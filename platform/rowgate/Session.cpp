@@ -1,0 +1,133 @@
+#include "platform/rowgate/Session.h"
+
+#include "platform/rowgate/ConnectionText.h"
+#include "platform/rowgate/ProcedureBody.h"
+#include "platform/rowgate/StoredProcedure.h"
+#include "platform/rowgate/TranslationCache.h"
+
+#include <algorithm>
+
+namespace rowgate {
+
+namespace {
+
+constexpr int kMaxProcedureNesting = 16;
+
+bool writes(const std::vector<SqlStatement>& statements)
+{
+    return std::any_of(statements.begin(), statements.end(),
+                       [](const SqlStatement& s) { return !s.returnsRows || !s.procedure.empty(); });
+}
+
+}  // namespace
+
+Session::Session(std::unique_ptr<SqlConnection> connection) : connection_(std::move(connection)) {}
+
+ResultSet Session::runBatch(std::string_view batch)
+{
+    std::lock_guard lock(mutex_);
+    bool createsProcedure = IsCreateProcedure(batch);
+    Translation statements = createsProcedure ? nullptr : TranslateCached(batch);
+    bool write = createsProcedure || writes(*statements);
+    bool transaction = write || statements->size() > 1;
+    if (connection_->inTransaction())
+        rollback();
+    Rows rows;
+    try {
+        if (transaction)
+            connection_->run(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        if (createsProcedure)
+            SaveProcedure(*connection_, batch);
+        else
+            runStatements(*statements, 0, rows);
+        if (transaction)
+            connection_->run("COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return rows ? std::move(*rows) : ResultSet();
+}
+
+void Session::runStatements(const std::vector<SqlStatement>& statements, int depth, Rows& rows)
+{
+    for (const SqlStatement& statement : statements) {
+        if (!statement.procedure.empty()) {
+            rows = runProcedure(statement, depth);
+            continue;
+        }
+        ResultSet result = connection_->run(statement.sql);
+        if (statement.returnsRows || !result.columns.empty())
+            rows = std::move(result);
+    }
+}
+
+// A procedure's #temp tables end with it, as its caller expects.
+ResultSet Session::runProcedure(const SqlStatement& call, int depth)
+{
+    if (depth >= kMaxProcedureNesting)
+        throw SqlError("procedures nested too deeply at " + call.procedure);
+    StoredProcedure procedure = LoadProcedure(*connection_, call.procedure);
+    ProcedureStep body = ParseProcedureBody(BindArguments(procedure, call.arguments));
+    std::set<std::string> before = tempTables();
+    Rows rows;
+    runStep(body, depth + 1, rows);
+    for (const std::string& table : tempTables())
+        if (!before.count(table))
+            connection_->run("DROP TABLE temp.\"" + table + "\"");
+    return rows ? std::move(*rows) : ResultSet();
+}
+
+void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
+{
+    switch (step.kind) {
+    case ProcedureStep::Kind::Statement:
+        runStatements(*TranslateCached(step.text), depth, rows);
+        break;
+    case ProcedureStep::Kind::If:
+        if (conditionHolds(step.text))
+            runStep(step.steps.at(0), depth, rows);
+        else if (step.steps.size() > 1)
+            runStep(step.steps[1], depth, rows);
+        break;
+    case ProcedureStep::Kind::Block:
+        for (const ProcedureStep& inner : step.steps)
+            runStep(inner, depth, rows);
+        break;
+    }
+}
+
+bool Session::conditionHolds(const std::string& condition)
+{
+    Translation test = TranslateCached("SELECT CASE WHEN " + condition + " THEN 1 ELSE 0 END");
+    if (test->size() != 1 || !test->front().returnsRows)
+        throw SqlError("IF condition is not an expression: " + condition);
+    ResultSet result = connection_->run(test->front().sql);
+    return !result.rows.empty() && result.rows[0].at(0).toInteger() == 1;
+}
+
+std::set<std::string> Session::tempTables()
+{
+    std::set<std::string> names;
+    for (const auto& row : connection_->run("SELECT name FROM temp.sqlite_master WHERE type = 'table'").rows)
+        names.insert(row.at(0).text);
+    return names;
+}
+
+void Session::rollback()
+{
+    if (!connection_->inTransaction())
+        return;
+    try {
+        connection_->run("ROLLBACK");
+    } catch (const SqlError&) {
+        // The engine has already ended the transaction.
+    }
+}
+
+std::shared_ptr<Session> OpenSession(std::string_view connectionText)
+{
+    return std::make_shared<Session>(OpenDatabaseFile(DatabaseFileOf(connectionText)));
+}
+
+}  // namespace rowgate

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/rowgate/ResultSet.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace rowgate {
+
+// A failure reported by the engine or by RowGate itself.
+struct SqlError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One open connection of the engine. Statements are in the engine's own
+// dialect; the connection keeps their compiled form for the next run.
+class SqlConnection {
+public:
+    virtual ~SqlConnection() = default;
+    // Runs one statement and returns its rows (none for a statement that
+    // gives none). Throws SqlError.
+    virtual ResultSet run(const std::string& sql) = 0;
+    virtual bool inTransaction() const = 0;
+};
+
+// Opens the account-set database in the file at path; never creates one.
+// Throws SqlError when the file is missing or is not a database.
+std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path);
+
+// Creates an empty database file at path; fails when the path exists.
+// Used only where account sets are made.
+void CreateDatabaseFile(const std::string& path);
+
+}  // namespace rowgate

@@ -1,0 +1,187 @@
+// The engine behind the driver interface: SQLite.
+#include "platform/rowgate/Catalog.h"
+#include "platform/rowgate/Collation.h"
+#include "platform/rowgate/SqlDriver.h"
+#include "platform/rowgate/SqlFunctions.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <unordered_map>
+
+namespace rowgate {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+constexpr size_t kStatementCacheLimit = 1024;
+
+bool hasDatabaseHeader(const std::string& path)
+{
+    static const char header[16] = "SQLite format 3";  // 15 letters and a zero byte
+    char bytes[16] = {};
+    std::ifstream file(path, std::ios::binary);
+    return file.read(bytes, sizeof bytes) && std::memcmp(bytes, header, sizeof header) == 0;
+}
+
+SqlValue readColumn(sqlite3_stmt* statement, int column)
+{
+    SqlValue value;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        value.type = SqlValue::Type::Integer;
+        value.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        value.type = SqlValue::Type::Real;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    default: {
+        value.type = SqlValue::Type::Text;
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    }
+    return value;
+}
+
+class SqliteConnection : public SqlConnection {
+public:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    ~SqliteConnection() override
+    {
+        for (auto& [sql, statement] : recent_)
+            sqlite3_finalize(statement);
+        sqlite3_close_v2(db_);
+    }
+
+    ResultSet run(const std::string& sql) override
+    {
+        sqlite3_stmt* statement = prepared(sql);
+        ResultSet result;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            int count = sqlite3_column_count(statement);
+            if (result.columns.empty())
+                readColumnNames(statement, count, result);
+            auto& row = result.rows.emplace_back();
+            row.reserve(static_cast<size_t>(count));
+            for (int column = 0; column < count; ++column)
+                row.push_back(readColumn(statement, column));
+        }
+        if (rc != SQLITE_DONE) {
+            std::string message = sqlite3_errmsg(db_);
+            sqlite3_reset(statement);
+            throw SqlError(message);
+        }
+        if (result.columns.empty())
+            readColumnNames(statement, sqlite3_column_count(statement), result);
+        sqlite3_reset(statement);
+        return result;
+    }
+
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    static void readColumnNames(sqlite3_stmt* statement, int count, ResultSet& result)
+    {
+        for (int column = 0; column < count; ++column) {
+            const char* name = sqlite3_column_name(statement, column);
+            result.columns.emplace_back(name ? name : "");
+        }
+    }
+
+    // Compiled statements are kept for reuse, the least recently used
+    // leaving first.
+    sqlite3_stmt* prepared(const std::string& sql)
+    {
+        if (auto found = statements_.find(sql); found != statements_.end()) {
+            recent_.splice(recent_.begin(), recent_, found->second);
+            return found->second->second;
+        }
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
+                                    SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (rc != SQLITE_OK)
+            throw SqlError(sqlite3_errmsg(db_));
+        if (!statement)
+            throw SqlError("empty statement");
+        if (recent_.size() >= kStatementCacheLimit) {
+            sqlite3_finalize(recent_.back().second);
+            statements_.erase(recent_.back().first);
+            recent_.pop_back();
+        }
+        recent_.emplace_front(sql, statement);
+        statements_.emplace(recent_.front().first, recent_.begin());
+        return statement;
+    }
+
+    sqlite3* db_;
+    using Entry = std::pair<std::string, sqlite3_stmt*>;
+    std::list<Entry> recent_;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> statements_;  // keys view recent_
+};
+
+void execute(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw SqlError(message);
+    }
+}
+
+void configure(SqliteConnection& connection)
+{
+    sqlite3* db = connection.handle();
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    RegisterSqlFunctions(db);
+    RegisterCatalogFunctions(db);
+    PrepareDatabase(connection, CollatorVersion());
+    CreateCatalogView(connection);
+    CreateSessionTables(connection);
+}
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw SqlError("database file " + path + " does not exist");
+    if (!hasDatabaseHeader(path))
+        throw SqlError("file " + path + " is not a database");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto connection = std::make_unique<SqliteConnection>(db);
+    if (rc != SQLITE_OK)
+        throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
+    configure(*connection);
+    return connection;
+}
+
+void CreateDatabaseFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        throw SqlError("file " + path + " already exists");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteConnection connection(db);
+    if (rc != SQLITE_OK)
+        throw SqlError("cannot create " + path + ": " + sqlite3_errmsg(db));
+    // The header is written with the first page: give the file one.
+    execute(db, "PRAGMA journal_mode = WAL; PRAGMA user_version = 0; VACUUM;");
+}
+
+}  // namespace rowgate

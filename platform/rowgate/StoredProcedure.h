@@ -1,0 +1,43 @@
+#pragma once
+// Stored procedures, kept in the account-set database as the text that
+// created them: "CREATE PROCEDURE name @a type, @b type = default AS body".
+
+#include "platform/rowgate/SqlDriver.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rowgate {
+
+struct ProcedureParameter {
+    std::string name;  // with its "@"
+    std::string type;  // "nvarchar(50)", "int", ...
+    std::optional<std::string> defaultValue;  // as written, quotes included
+};
+
+struct StoredProcedure {
+    std::string name;
+    std::vector<ProcedureParameter> parameters;
+    std::string body;
+};
+
+// True for a batch that is a CREATE PROC / CREATE PROCEDURE.
+bool IsCreateProcedure(std::string_view batch);
+
+// Throws SqlError when the text is not a procedure definition.
+StoredProcedure ParseProcedure(std::string_view definition);
+
+// Stores the definition; an existing procedure of that name is an error.
+void SaveProcedure(SqlConnection& connection, std::string_view definition);
+
+// Throws SqlError when there is no procedure of that name.
+StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name);
+
+// The body with each parameter replaced by its argument as a literal
+// (a number for numeric parameters). Throws SqlError when an argument
+// without a default is missing or there are too many.
+std::string BindArguments(const StoredProcedure& procedure, const std::vector<std::string>& arguments);
+
+}  // namespace rowgate

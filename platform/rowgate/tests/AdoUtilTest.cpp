@@ -1,0 +1,148 @@
+#include "AccountSetFixture.h"
+
+#include "platform/rowgate/CMyHelper.h"
+
+#include <QRegularExpression>
+
+#include <set>
+
+namespace {
+
+class AdoUtilTest : public AccountSetFixture {};
+
+TEST_F(AdoUtilTest, FailedStatementsGiveEmptyResultsAndLeaveTheConnectionUsable)
+{
+    run("create table config (id nvarchar(50) primary key, name nvarchar(50), va nvarchar(200))");
+    run("insert into config (id, name, va) values ('1', 'DIGIT', '2')");
+    const char* bad[] = {
+        "selec va from config",                                    // syntax
+        "select va from nosuchtable",                              // unknown table
+        "insert into config (id, name, va) values ('1', 'x', 'y')", // duplicate key
+    };
+    for (const char* sql : bad) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql(sql));
+        EXPECT_EQ(CAdoUtil::ExecuteString(sql), CString());
+        EXPECT_EQ(CAdoUtil::ExecuteInt(sql), 0);
+        CAdoRecordSet records;
+        EXPECT_FALSE(CAdoUtil::ExecuteQuery(sql, records));
+        EXPECT_TRUE(records.IsEOF());
+        EXPECT_EQ(records.GetRecordCount(), 0);
+        EXPECT_FALSE(records.GetLastError().IsEmpty());
+        EXPECT_EQ(records.GetCollectStr(0), CString());
+
+        EXPECT_EQ(CAdoUtil::ExecuteInt("select va from config where name = 'DIGIT'"), 2);
+        EXPECT_TRUE(CAdoUtil::ExecuteQuery("select name from config", &records));
+        EXPECT_TRUE(records.GetLastError().IsEmpty());
+        EXPECT_EQ(records.GetCollectStr(0), CString("DIGIT"));
+    }
+}
+
+TEST_F(AdoUtilTest, BatchFailingInItsThirdStatementLeavesNothing)
+{
+    run("create table room (num nvarchar(50) primary key, ownerid nvarchar(50))");
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into room (num, ownerid) values ('1-1', 'a');"
+                                              "update room set ownerid = 'b' where num = '1-1';"
+                                              "insert into room (num, ownerid) values ('1-1', 'c')"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from room"), 0);
+
+    EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into room (num, ownerid) values ('1-1', 'a');"
+                                             "update room set ownerid = 'b' where num = '1-1'"));
+    EXPECT_EQ(CAdoUtil::ExecuteString("select ownerid from room"), CString("b"));
+}
+
+TEST_F(AdoUtilTest, RecordSetCountsBeforeReadingAndReadsNullAsEmpty)
+{
+    run("create table fee (room nvarchar(50), charge float, months int)");
+    run("insert into fee values ('1-1', 12.5, 3); insert into fee values ('1-2', null, null);"
+        "insert into fee values (null, 0.1, 1)");
+    CAdoRecordSet records;
+    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select room, charge, months from fee order by charge", records));
+    EXPECT_EQ(records.GetRecordCount(), 3);
+    EXPECT_EQ(records.GetFieldCount(), 3);
+    ASSERT_FALSE(records.IsEOF());
+    EXPECT_EQ(records.GetCollectStr(0), CString("1-2"));
+    EXPECT_EQ(records.GetCollectStr(1), CString());
+    EXPECT_EQ(records.GetCollectInt(2), 0);
+    EXPECT_EQ(records.GetCollectDouble(1), 0.0);
+    records.MoveNext();
+    EXPECT_EQ(records.GetCollectStr(0), CString());
+    EXPECT_EQ(records.GetCollectDouble(1), 0.1);
+    records.MoveNext();
+    EXPECT_EQ(records.GetCollectStr(1), CString("12.5"));
+    EXPECT_EQ(records.GetCollectInt(2), 3);
+    EXPECT_EQ(records.GetCollectStr(7), CString());
+    records.MoveNext();
+    EXPECT_TRUE(records.IsEOF());
+
+    CAdoRecordSet empty;
+    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select room from fee where room = 'none'", empty));
+    EXPECT_TRUE(empty.IsEOF());
+    EXPECT_EQ(empty.GetRecordCount(), 0);
+    EXPECT_EQ(empty.GetFieldCount(), 1);
+}
+
+TEST_F(AdoUtilTest, NumbersReadAsTextTheWayTheyWereShown)
+{
+    struct Case {
+        const char* expression;
+        const char* text;
+        int integer;
+    };
+    const Case cases[] = {
+        {"42", "42", 42},
+        {"-7", "-7", -7},
+        {"2.5", "2.5", 2},
+        {"100.0", "100", 100},
+        {"0.1 + 0.2", "0.3", 0},
+        {"1.0 / 3", "0.333333333333333", 0},
+        {"'12.80'", "12.80", 12},
+        {"'房间'", "房间", 0},
+    };
+    for (const Case& c : cases) {
+        CString sql = CString("select ") + c.expression;
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(CAdoUtil::ExecuteString(sql), CString(c.text));
+        EXPECT_EQ(CAdoUtil::ExecuteInt(sql), c.integer);
+    }
+}
+
+TEST_F(AdoUtilTest, ChineseTextRoundTrips)
+{
+    run("create table owner (name nvarchar(50))");
+    run("insert into owner values ('张三丰')");
+    EXPECT_EQ(CAdoUtil::ExecuteString("select name from owner where name = '张三丰'"), CString("张三丰"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select length(name) from owner"), 3);
+}
+
+TEST_F(AdoUtilTest, OwnConnectionWorksBesideTheDefaultAndCloses)
+{
+    CAdoConnection connection;
+    EXPECT_FALSE(connection.IsOpen());
+    ASSERT_TRUE(CAdoUtil::Connect(&connection, kConnectionText, 4000));
+    EXPECT_TRUE(connection.IsOpen());
+    EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("create table t1 (a int)", &connection));
+    run("insert into t1 values (5)");
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select a from t1", &connection), 5);
+    connection.Close();
+    EXPECT_FALSE(connection.IsOpen());
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into t1 values (6)", &connection));
+
+    CAdoUtil::ReleaseConnection();
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into t1 values (6)"));
+    EXPECT_EQ(CAdoUtil::ExecuteString("select a from t1"), CString());
+}
+
+TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
+{
+    QRegularExpression form("^[0-9A-F]{32}$");
+    std::set<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        QString id = CMyHelper::CreateGUID().toQString();
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+}  // namespace

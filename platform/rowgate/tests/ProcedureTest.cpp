@@ -1,0 +1,133 @@
+#include "AccountSetFixture.h"
+
+#include "platform/rowgate/ScriptRunner.h"
+
+#include <vector>
+
+namespace {
+
+// Rows of a record set, columns joined by "|".
+std::vector<std::string> rowsOf(CAdoRecordSet& records)
+{
+    std::vector<std::string> rows;
+    for (; !records.IsEOF(); records.MoveNext()) {
+        std::string row;
+        for (long column = 0; column < records.GetFieldCount(); ++column)
+            row += (column ? "|" : "") + records.GetCollectStr(column).toStdString();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const char* const kScript = R"(
+create table charge (room nvarchar(50), name nvarchar(50), amount float)
+GO
+insert into charge values ('1-1', 'water', 10); insert into charge values ('1-1', 'power', 25);
+insert into charge values ('1-2', 'water', 5)
+  go
+/* totals by fee */
+-- kinds: 0 sums, 1 counts
+CREATE PROCEDURE stat @room nvarchar(50), @kind int = 0, @least float = 0
+AS
+create table #t (name nvarchar(50), amount float);
+insert into #t select name, amount from charge where (room = @room or @room = '%') and amount >= @least;
+-- the shape of the result depends on @kind
+IF @kind = 0
+    select name, sum(amount) from #t group by name order by 2;
+ELSE BEGIN
+    delete from #t where amount < 10;
+    IF @room = '%' select count(*), 'all' from #t ELSE select count(*), 'one' from #t;
+END
+Go
+)";
+
+class ProcedureTest : public AccountSetFixture {
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        CString error;
+        ASSERT_TRUE(RunScript(kScript, nullptr, &error)) << error.toStdString();
+    }
+};
+
+TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
+{
+    struct Case {
+        const char* call;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"exec stat '1-1'", {"water|10", "power|25"}},
+        {"EXEC stat '%', 0", {"water|15", "power|25"}},
+        {"exec stat '%', '0', '6'", {"water|10", "power|25"}},
+        {"execute stat '1-2', 1", {"0|one"}},
+        {"exec stat '%', 1", {"2|all"}},
+        {"exec stat 'O''Brien'", {}},
+        {"exec stat '1-1'", {"water|10", "power|25"}},  // its #temp table went with the first run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        CAdoRecordSet records;
+        ASSERT_TRUE(CAdoUtil::ExecuteProcedure(c.call, records)) << records.GetLastError().toStdString();
+        EXPECT_TRUE(records.GetLastError().IsEmpty());
+        EXPECT_EQ(records.GetRecordCount(), static_cast<long>(c.rows.size()));
+        EXPECT_EQ(rowsOf(records), c.rows);
+    }
+}
+
+TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
+{
+    const char* calls[] = {"exec stat", "exec nosuch '1'", "exec stat '1', 0, 0, 'extra'"};
+    for (const char* call : calls) {
+        SCOPED_TRACE(call);
+        CAdoRecordSet records;
+        EXPECT_FALSE(CAdoUtil::ExecuteQuery(call, records));
+        EXPECT_FALSE(records.GetLastError().IsEmpty());
+        EXPECT_TRUE(records.IsEOF());
+        EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from charge"), 3);
+    }
+    CString error;
+    EXPECT_FALSE(RunScript("create procedure STAT @a int as select 1", nullptr, &error));
+    EXPECT_NE(error.toStdString().find("STAT"), std::string::npos) << error.toStdString();
+}
+
+TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
+{
+    CString error;
+    ASSERT_TRUE(RunScript("create table temptable (info nvarchar(50))\n"
+                          "go\n"
+                          "create table sessiontables (name nvarchar(50) primary key)\n"
+                          "GO\n"
+                          "insert into sessiontables values ('temptable')\n"
+                          "GO\n"
+                          "create procedure rooms as select count(*) from charge where room in "
+                          "(select info from temptable)\n",
+                          nullptr, &error))
+        << error.toStdString();
+    CAdoConnection first;
+    CAdoConnection second;
+    ASSERT_TRUE(CAdoUtil::Connect(first, kConnectionText));
+    ASSERT_TRUE(CAdoUtil::Connect(second, kConnectionText));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into temptable values ('1-1')", &first));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into temptable values ('1-2')", &second));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &first), 2);
+    EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &second), 1);
+}
+
+TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
+{
+    CString error;
+    EXPECT_FALSE(RunScript("create table a (x int)\n"
+                           "GO\n"
+                           "insert into a values (1)\n"
+                           " gO \n"
+                           "insert into a values (2); insert into nosuch values (3)\n"
+                           "GO\n"
+                           "create table b (x int)\n",
+                           nullptr, &error));
+    EXPECT_NE(error.toStdString().find("batch 3"), std::string::npos) << error.toStdString();
+    EXPECT_EQ(CAdoUtil::ExecuteString("select group_concat(x) from a"), CString("1"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where name = 'b'"), 0);
+}
+
+}  // namespace
