@@ -7,3 +7,27 @@
 // park whose id is the first column of the query's rows. FALSE when the
 // query fails.
 BOOL AddCellPopedom(CString query, CString operatorId);
+
+#include "estatecore/core/Notice.h"
+
+#include <vector>
+
+// One cell or park in an operator's rights table.
+struct CellRightRow {
+    CString estate;
+    CString building;  // or park group
+    CString cell;      // or park
+    CString cellId;
+    bool edit = false;
+    bool view = false;
+};
+
+// The account of an operator id; empty for one not saved yet.
+CString OperatorAccount(const CString& operatorId);
+
+// Every cell and park with the operator's rights on it. An operator not
+// saved yet who has no rights rows starts with every right.
+std::vector<CellRightRow> LoadCellRights(const CString& operatorId);
+
+// Replaces the operator's rights by those of the rows, all or nothing.
+Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows);

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/rowgate/CAdoUtil.h"
+
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -24,38 +27,31 @@ struct ShownMessage {
     OperationMessageKind kind;
 };
 
-// A SQLite connection of the test's own, standing for another program at work.
+CString ConnectionText(const CString& name)
+{
+    return "Provider=SQLOLEDB.1;Initial Catalog=" + name + ";Data Source=(local)";
+}
+
+// A connection of another program to an account set, open while it lives.
 class OtherConnection {
 public:
-    explicit OtherConnection(const QString& path)
-    {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(m_db, 30000);
-        Execute("PRAGMA journal_mode = WAL");
-    }
-    ~OtherConnection() { sqlite3_close(m_db); }
-
-    bool Execute(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    std::string Text(const char* sql)
-    {
-        std::string value = "<no row>";
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        return value;
-    }
+    explicit OtherConnection(const CString& name) { CAdoUtil::Connect(m_connection, ConnectionText(name)); }
+    bool Execute(const CString& sql) { return CAdoUtil::ExecuteNonQuerySql(sql, &m_connection); }
+    std::string Text(const CString& sql) { return CAdoUtil::ExecuteString(sql, &m_connection).toStdString(); }
 
 private:
-    sqlite3* m_db = nullptr;
+    CAdoConnection m_connection;
 };
 
-// Another process holding a connection open: on each request it reads the
-// config value k and sends it back; it ends when its request pipe closes.
+// Another program at work on an account set, as the arrears and upload
+// services are: a process with its own connection that either answers each
+// request with the config value k, or keeps adding two rows per batch to the
+// table pairs. It ends when its request pipe closes.
 class OtherProcess {
 public:
-    explicit OtherProcess(const QString& path)
+    enum class Role { Reader, Writer };
+
+    OtherProcess(const CString& name, Role role)
     {
         int requests[2];
         int answers[2];
@@ -65,13 +61,11 @@ public:
         if (m_pid == 0) {
             close(requests[1]);
             close(answers[0]);
-            OtherConnection connection(path);
-            char request;
-            while (read(requests[0], &request, 1) == 1) {
-                const std::string value = connection.Text("select va from config where name = 'k'") + "\n";
-                if (write(answers[1], value.data(), value.size()) < 0)
-                    break;
-            }
+            OtherConnection connection(name);
+            if (role == Role::Writer)
+                WriteUntilClosed(connection, requests[0]);
+            else
+                AnswerUntilClosed(connection, requests[0], answers[1]);
             _exit(0);
         }
         close(requests[0]);
@@ -102,10 +96,35 @@ public:
     }
 
 private:
+    static void WriteUntilClosed(OtherConnection& connection, int requests)
+    {
+        pollfd closed{requests, POLLIN, 0};
+        while (poll(&closed, 1, 0) == 0)
+            connection.Execute("insert into pairs (n) values (1); insert into pairs (n) values (2)");
+    }
+    static void AnswerUntilClosed(OtherConnection& connection, int requests, int answers)
+    {
+        char request;
+        while (read(requests, &request, 1) == 1) {
+            const std::string value = connection.Text("select va from config where name = 'k'") + "\n";
+            if (write(answers, value.data(), value.size()) < 0)
+                return;
+        }
+    }
+
     pid_t m_pid = -1;
     int m_requests = -1;
     int m_answers = -1;
 };
+
+// A database file that is not an account set, written with the engine alone.
+void WriteForeignDatabase(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "create table other (x); insert into other values (1);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
 
 // A temporary installation made current, a connected server and a message box
 // that records what it shows and answers questions with m_answer.
@@ -142,6 +161,7 @@ protected:
     {
         ASSERT_TRUE(CreateDatabase(m_server, name));
         WriteFile("schema.txt", QByteArray("create table config (name nvarchar(50), va nvarchar(50))\r\nGO\r\n"
+                                           "create table pairs (n int)\r\nGO\r\n"
                                            "insert into config (name, va) values ('k', '")
                                     + marker + "')\r\n");
         ASSERT_TRUE(RunScriptFile(m_server, name, "schema.txt"));
@@ -158,7 +178,7 @@ protected:
 TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
 {
     CreateAccountSet("estate", "v");
-    WriteFile("bad.txt", "create table t (x)\r\nGO\r\nthis is no statement\r\n");
+    WriteFile("bad.txt", "create table t (x int)\r\nGO\r\nthis is no statement\r\n");
     const CString failed = "失败";
     const CString hint = "提示";
     const CString system = "系统消息";
@@ -210,7 +230,10 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
             EXPECT_EQ(m_shown[0].text.Left(c.expectedStart.GetLength()), c.expectedStart) << m_shown[0].text;
     }
     // The failing script ran batch by batch: its first batch stays.
-    EXPECT_EQ(OtherConnection(Path("data/estate.db")).Text("select count(*) from t"), "0");
+    EXPECT_EQ(OtherConnection("estate").Text("select count(*) from t"), "0");
+    // Nothing stays connected after a failed script, so the half-made
+    // database can be removed at once.
+    EXPECT_TRUE(DropDatabase(m_server, "estate")) << LastText();
 }
 
 TEST_F(DatabaseOperationsTest, CheckDbNameRefusesWhatCouldChangeAFileConnectionTextOrStatement)
@@ -223,33 +246,22 @@ TEST_F(DatabaseOperationsTest, CheckDbNameRefusesWhatCouldChangeAFileConnectionT
     EXPECT_FALSE(CheckDbName(CString(u'名', 100)));
 }
 
-TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherConnectionWrites)
+TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrites)
 {
     CreateAccountSet("estate", "before");
-    OtherConnection other(Path("data/estate.db"));
-    ASSERT_TRUE(other.Execute("create table pairs (n integer)"));
-
-    // Each transaction of the writer adds two rows: a consistent copy holds an even count.
-    std::atomic<bool> stop = false;
-    std::atomic<int> written = 0;
-    std::thread writer([&] {
-        OtherConnection connection(Path("data/estate.db"));
-        while (!stop) {
-            if (connection.Execute("BEGIN IMMEDIATE; insert into pairs values (1); insert into pairs values (2); COMMIT"))
-                ++written;
-        }
-    });
-    while (written < 20)
-        std::this_thread::yield();
+    OtherConnection open("estate");
+    OtherProcess writer("estate", OtherProcess::Role::Writer);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::stoi(open.Text("select count(*) from pairs")) < 40 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     EXPECT_TRUE(BackupDatabase(m_server, "ESTATE", "backups\\estate.bak"));
     EXPECT_EQ(LastText(), CString("数据库备份完成"));
-    ASSERT_TRUE(other.Execute("update config set va = 'after' where name = 'k'"));
+    ASSERT_TRUE(open.Execute("update config set va = 'after' where name = 'k'"));
 
     m_shown.clear();
     EXPECT_TRUE(RestoreDatabase(m_server, "backups\\estate.bak", "estate", "", 1, false));
-    stop = true;
-    writer.join();
+    writer.End();
 
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_EQ(m_shown[0].kind, OperationMessageKind::Question);
@@ -258,23 +270,25 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherConnectionWr
     EXPECT_EQ(m_shown[1].text, CString("还原成功"));
     EXPECT_EQ(m_shown[1].caption, CString("系统消息"));
 
-    // The connection that stayed open sees the restored content.
-    EXPECT_EQ(other.Text("select va from config where name = 'k'"), "before");
-    EXPECT_EQ(other.Text("PRAGMA integrity_check"), "ok");
-    OtherConnection backup(Path("backups/estate.bak"));
-    const int copied = std::stoi(backup.Text("select count(*) from pairs"));
+    // The connection that stayed open sees the restored content, and the
+    // writer's batches, each of two rows, were copied whole or not at all.
+    EXPECT_EQ(open.Text("select va from config where name = 'k'"), "before");
+    EXPECT_EQ(std::stoi(open.Text("select count(*) from pairs")) % 2, 0);
+    ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "copy", "", 1, false));
+    OtherConnection copy("copy");
+    const int copied = std::stoi(copy.Text("select count(*) from pairs"));
     EXPECT_GE(copied, 40);
     EXPECT_EQ(copied % 2, 0);
-    EXPECT_EQ(std::stoi(other.Text("select count(*) from pairs")) % 2, 0);
+    EXPECT_EQ(copy.Text("select count(*) from pairs where n = 1"), std::to_string(copied / 2));
 }
 
 TEST_F(DatabaseOperationsTest, AnotherProcessSeesTheRestoredContentAndKeepsTheDatabaseFromBeingDropped)
 {
     CreateAccountSet("estate", "before");
     ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
-    OtherProcess service(Path("data/estate.db"));
+    OtherProcess service("estate", OtherProcess::Role::Reader);
     ASSERT_EQ(service.ReadValue(), "before");
-    OtherConnection(Path("data/estate.db")).Execute("update config set va = 'after'");
+    OtherConnection("estate").Execute("update config set va = 'after'");
     ASSERT_EQ(service.ReadValue(), "after");
 
     ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
@@ -289,7 +303,7 @@ TEST_F(DatabaseOperationsTest, RestoreRefusesAFileThatIsNoAccountSetAndReplacesN
 {
     CreateAccountSet("estate", "live");
     WriteFile("backups/text.bak", "just some text, no database");
-    OtherConnection("backups/noconfig.bak").Execute("create table other (x); insert into other values (1)");
+    WriteForeignDatabase(Path("backups/noconfig.bak"));
     for (const char* file : {"backups\\text.bak", "backups/noconfig.bak"}) {
         SCOPED_TRACE(file);
         m_shown.clear();
@@ -299,7 +313,7 @@ TEST_F(DatabaseOperationsTest, RestoreRefusesAFileThatIsNoAccountSetAndReplacesN
         EXPECT_EQ(m_shown[0].caption, CString("失败"));
         EXPECT_FALSE(RestoreDatabase(m_server, file, "newset", "", 1, false));
     }
-    EXPECT_EQ(OtherConnection(Path("data/estate.db")).Text("select va from config"), "live");
+    EXPECT_EQ(OtherConnection("estate").Text("select va from config"), "live");
     EXPECT_FALSE(m_server.HasDatabase("newset"));
 }
 
@@ -307,7 +321,7 @@ TEST_F(DatabaseOperationsTest, RestoreAsksOnlyBeforeOverwritingAndCancelKeepsThe
 {
     CreateAccountSet("estate", "saved");
     ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
-    OtherConnection live(Path("data/estate.db"));
+    OtherConnection live("estate");
     live.Execute("update config set va = 'changed'");
 
     m_answer = false;
@@ -322,13 +336,14 @@ TEST_F(DatabaseOperationsTest, RestoreAsksOnlyBeforeOverwritingAndCancelKeepsThe
     EXPECT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "copy", "", 1, false));
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_EQ(m_shown[0].text, CString("还原成功"));
-    EXPECT_EQ(OtherConnection(Path("data/copy.db")).Text("select va from config"), "saved");
+    EXPECT_EQ(OtherConnection("copy").Text("select va from config"), "saved");
 
     // A second backup into the same file replaces the first, and leaves one
     // self-contained file (no journal beside it).
     ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
     EXPECT_EQ(QDir(Path("backups")).entryList(QDir::Files), QStringList{"estate.bak"});
-    EXPECT_EQ(OtherConnection(Path("backups/estate.bak")).Text("select va from config"), "changed");
+    ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "copy", "", 1, true));
+    EXPECT_EQ(OtherConnection("copy").Text("select va from config"), "changed");
 }
 
 TEST_F(DatabaseOperationsTest, ScriptFileRunsBatchByBatchInTheSystemCodePageOrUtf8)
@@ -342,16 +357,30 @@ TEST_F(DatabaseOperationsTest, ScriptFileRunsBatchByBatchInTheSystemCodePageOrUt
     EXPECT_TRUE(RunScriptFile(m_server, "estate", "gbk.txt"));
     EXPECT_TRUE(RunScriptFile(m_server, "ESTATE", "utf8.txt"));
     EXPECT_TRUE(m_shown.empty()) << LastText();
-    OtherConnection check(Path("data/estate.db"));
+    OtherConnection check("estate");
     EXPECT_EQ(check.Text("select va from config where name = 'gbk'"), office.toStdString());
     EXPECT_EQ(check.Text("select va from config where name = 'utf8'"), office.toStdString());
+}
+
+TEST_F(DatabaseOperationsTest, TheInstallationsSchemaScriptsMakeAnAccountSetThatBacksUpAndRestores)
+{
+    const CString config = CString(ESTATE_HOME) + "/config/";
+    ASSERT_TRUE(CreateDatabase(m_server, "estatecore"));
+    ASSERT_TRUE(RunScriptFile(m_server, "estatecore", config + "CreateDB.txt")) << LastText();
+    ASSERT_TRUE(RunScriptFile(m_server, "estatecore", config + "insertdata.txt")) << LastText();
+    EXPECT_NE(OtherConnection("estatecore").Text("select count(*) from config"), "0");
+
+    ASSERT_TRUE(BackupDatabase(m_server, "estatecore", "backups/estatecore.bak"));
+    EXPECT_TRUE(RestoreDatabase(m_server, "backups/estatecore.bak", "second", "", 1, false));
+    EXPECT_EQ(OtherConnection("second").Text("select count(*) from config"),
+              OtherConnection("estatecore").Text("select count(*) from config"));
 }
 
 TEST_F(DatabaseOperationsTest, DropIsRefusedWhileTheAccountSetIsInUse)
 {
     CreateAccountSet("estate", "v");
     {
-        OtherConnection inUse(Path("data/estate.db"));
+        OtherConnection inUse("estate");
         EXPECT_FALSE(DropDatabase(m_server, "estate"));
         EXPECT_EQ(LastText().Left(3), CString("消息："));
     }

@@ -12,29 +12,7 @@ const QString kSuffix = QStringLiteral(".db");
 // set's is that of the journal of its file while it is being written.
 constexpr qsizetype kMaxNameBytes = 255 - static_cast<qsizetype>(sizeof(".db.part-journal") - 1);
 
-QFileInfoList AccountSetFiles(const QString& folder)
-{
-    const QStringList patterns{QStringLiteral("*") + kSuffix};
-    QDir dir(folder);
-    dir.setNameFilters(patterns);
-    dir.setFilter(QDir::Files | QDir::Hidden);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryInfoList();
-}
-
-QString BaseName(const QFileInfo& file)
-{
-    return file.fileName().chopped(kSuffix.size());
-}
-
 } // namespace
-
-bool IsLocalServer(const QString& server)
-{
-    const QString local = QStringLiteral("(local)");
-    return server.compare(local, Qt::CaseInsensitive) == 0
-        || server.startsWith(local + QLatin1Char('\\'), Qt::CaseInsensitive);
-}
 
 QString CurrentDataFolder()
 {
@@ -52,25 +30,20 @@ bool IsFileSafeName(const QString& name)
     return true;
 }
 
-QString FindAccountSetFile(const QString& folder, const QString& name)
+QString NewAccountSetFilePath(const QString& name)
 {
-    for (const QFileInfo& file : AccountSetFiles(folder)) {
-        if (BaseName(file).compare(name, Qt::CaseInsensitive) == 0)
-            return file.absoluteFilePath();
-    }
-    return {};
+    return QDir(CurrentDataFolder()).absoluteFilePath(name + kSuffix);
 }
 
-QString NewAccountSetFilePath(const QString& folder, const QString& name)
+QStringList AccountSetNames()
 {
-    return QDir(folder).absoluteFilePath(name + kSuffix);
-}
-
-QStringList AccountSetNames(const QString& folder)
-{
+    QDir dir(CurrentDataFolder());
+    dir.setNameFilters({QStringLiteral("*") + kSuffix});
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
     QStringList names;
-    for (const QFileInfo& file : AccountSetFiles(folder))
-        names.append(BaseName(file));
+    for (const QString& file : dir.entryList())
+        names.append(file.chopped(kSuffix.size()));
     return names;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
-#include "platform/dbadmin/ScriptBatches.h"
 #include "platform/dbadmin/SqliteFile.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/ConnectionText.h"
+#include "platform/rowgate/ScriptRunner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +31,11 @@ void RequireSafeName(const CString& name)
 {
     if (!IsFileSafeName(name.toQString()))
         Fail(QStringLiteral("数据库名“%1”不能用作文件名").arg(name.toQString()));
+}
+
+QString FindDatabaseFile(const CString& name)
+{
+    return QString::fromStdString(rowgate::FindAccountSetFile(name.toStdString()));
 }
 
 QString PartFilePath(const QString& path)
@@ -72,7 +79,7 @@ std::vector<CString> ServerConnection::AvailableServers()
 
 void ServerConnection::Connect(const CString& server, const CString& login, const CString& password)
 {
-    if (!IsLocalServer(server.toQString()))
+    if (!rowgate::IsEmbeddedServer(server.toStdString()))
         Fail(QStringLiteral("服务器“%1”不存在或拒绝访问").arg(server.toQString()));
     const QString folder = CurrentDataFolder();
     const QFileInfo info(folder);
@@ -81,13 +88,11 @@ void ServerConnection::Connect(const CString& server, const CString& login, cons
     m_name = server;
     m_login = login;
     m_password = password;
-    m_dataFolder = folder;
 }
 
 void ServerConnection::Disconnect()
 {
     m_name.Empty();
-    m_dataFolder.clear();
 }
 
 void ServerConnection::Reconnect()
@@ -97,17 +102,17 @@ void ServerConnection::Reconnect()
     Connect(m_name, m_login, m_password);
 }
 
-const QString& ServerConnection::RequireDataFolder() const
+void ServerConnection::RequireConnected() const
 {
-    if (m_dataFolder.isEmpty())
+    if (m_name.IsEmpty())
         Fail(QStringLiteral("尚未连接服务器"));
-    return m_dataFolder;
 }
 
 QString ServerConnection::RequireDatabaseFile(const CString& name) const
 {
+    RequireConnected();
     RequireSafeName(name);
-    const QString file = FindAccountSetFile(RequireDataFolder(), name.toQString());
+    const QString file = FindDatabaseFile(name);
     if (file.isEmpty())
         Fail(QStringLiteral("数据库“%1”不存在").arg(name.toQString()));
     return file;
@@ -115,15 +120,17 @@ QString ServerConnection::RequireDatabaseFile(const CString& name) const
 
 std::vector<DatabaseInfo> ServerConnection::Databases() const
 {
+    RequireConnected();
     std::vector<DatabaseInfo> databases;
-    for (const QString& name : AccountSetNames(RequireDataFolder()))
+    for (const QString& name : AccountSetNames())
         databases.push_back({CString(name), false});
     return databases;
 }
 
 bool ServerConnection::HasDatabase(const CString& name) const
 {
-    return !FindAccountSetFile(RequireDataFolder(), name.toQString()).isEmpty();
+    RequireConnected();
+    return !FindDatabaseFile(name).isEmpty();
 }
 
 void ServerConnection::CreateDatabase(const CString& name)
@@ -131,7 +138,7 @@ void ServerConnection::CreateDatabase(const CString& name)
     RequireSafeName(name);
     if (HasDatabase(name))
         Fail(QStringLiteral("数据库“%1”已经存在").arg(name.toQString()));
-    const QString path = NewAccountSetFilePath(m_dataFolder, name.toQString());
+    const QString path = NewAccountSetFilePath(name.toQString());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         Fail(QStringLiteral("无法创建文件“%1”：%2").arg(path, file.errorString()));
@@ -160,7 +167,7 @@ void ServerConnection::BackupDatabase(const CString& name, const CString& file)
     const QString target = LocalPath(file);
     // Renaming the copy over a live account set would pull its file away from
     // the programs that have it open.
-    if (QFileInfo(QFileInfo(target).absolutePath()) == QFileInfo(RequireDataFolder())
+    if (QFileInfo(QFileInfo(target).absolutePath()) == QFileInfo(CurrentDataFolder())
         && target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
         Fail(QStringLiteral("备份文件“%1”不能是数据文件夹中的数据库文件").arg(target));
     SqliteFile source(RequireDatabaseFile(name), SqliteFile::Mode::ReadWrite);
@@ -182,12 +189,12 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
     RequireSafeName(name);
     CheckAccountSetFile(file);
     SqliteFile source(LocalPath(file), SqliteFile::Mode::ReadOnly);
-    const QString existing = FindAccountSetFile(RequireDataFolder(), name.toQString());
+    const QString existing = FindDatabaseFile(name);
     if (!existing.isEmpty()) {
         SqliteFile(existing, SqliteFile::Mode::ReadWrite).CopyFrom(source);
         return;
     }
-    const QString path = NewAccountSetFilePath(m_dataFolder, name.toQString());
+    const QString path = NewAccountSetFilePath(name.toQString());
     CopyIntoNewFile(source, path, QStringLiteral("WAL"));
     if (!QFile::rename(PartFilePath(path), path)) {
         RemoveDatabaseFiles(PartFilePath(path));
@@ -197,7 +204,13 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
 
 void ServerConnection::ExecuteImmediate(const CString& database, const CString& script)
 {
-    RunScriptBatches(RequireDatabaseFile(database), script.toQString());
+    RequireDatabaseFile(database);
+    CAdoConnection connection;
+    if (!CAdoUtil::Connect(connection, "Provider=SQLOLEDB.1;Initial Catalog=" + database + ";Data Source=" + m_name))
+        Fail(QStringLiteral("无法连接数据库“%1”").arg(database.toQString()));
+    CString error;
+    if (!RunScript(script, &connection, &error))
+        Fail(error.toQString());
 }
 
 } // namespace dbadmin

@@ -49,14 +49,13 @@ public:
     void ExecuteImmediate(const CString& database, const CString& script);
 
 private:
-    const QString& RequireDataFolder() const;
+    void RequireConnected() const;
     QString RequireDatabaseFile(const CString& name) const;
 
     bool m_loginSecure = false;
     CString m_name;
     CString m_login;
     CString m_password;
-    QString m_dataFolder;
 };
 
 } // namespace dbadmin

@@ -142,6 +142,12 @@ bool IsGroup(const Nodes& s, size_t i)
     return i < s.size() && s[i].group;
 }
 
+// The parenthesised arguments of a call (not a CASE ... END).
+bool IsCallGroup(const Nodes& s, size_t i)
+{
+    return IsGroup(s, i) && s[i].token.Is("(");
+}
+
 bool IsKind(const Nodes& s, size_t i, TokenKind kind)
 {
     return i < s.size() && !s[i].group && s[i].token.kind == kind;
@@ -157,12 +163,14 @@ bool IsCompoundWord(const Nodes& s, size_t i)
     return IsAnyWord(s, i, {"UNION", "EXCEPT", "INTERSECT"});
 }
 
-size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0)
+// The first keyword in [from, to), or to when there is none.
+size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0, size_t to = std::string::npos)
 {
-    for (size_t i = from; i < s.size(); ++i)
+    to = std::min(to, s.size());
+    for (size_t i = from; i < to; ++i)
         if (IsWord(s, i, keyword))
             return i;
-    return s.size();
+    return to;
 }
 
 bool IsComparison(const Nodes& s, size_t i)
@@ -221,19 +229,20 @@ size_t OperandEnd(const Nodes& s, size_t i)
     if (i >= s.size())
         return start;
     size_t j = i + 1;
-    if (IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
-               IsKind(s, i, TokenKind::Variable)) {
-    } else if (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
-               IsKind(s, i, TokenKind::TempName)) {
-        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsGroup(s, j)))
+    const bool name = IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
+                      IsKind(s, i, TokenKind::TempName);
+    const bool value = IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
+                       IsKind(s, i, TokenKind::Variable);
+    if (!name && !value)
+        return start;
+    if (name) {
+        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsCallGroup(s, j)))
             return start;
         while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) ||
                                        IsKind(s, j + 1, TokenKind::QuotedName) || IsSymbol(s, j + 1, "*")))
             j += 2;
-        if (IsGroup(s, j))
+        if (IsCallGroup(s, j))
             ++j;
-    } else {
-        return start;
     }
     if (IsWord(s, j, "COLLATE"))
         j += 2;
@@ -305,7 +314,7 @@ private:
                 token.kind = TokenKind::QuotedName;
                 token.text = "\"" + token.text + "\"";
             }
-            if (!IsGroup(s_, i + 1))
+            if (!IsCallGroup(s_, i + 1))
                 continue;
             if (IsWord(s_, i, "ISNULL")) {
                 token.text = "ifnull";
@@ -406,7 +415,9 @@ private:
     {
         bool compound = false;
         for (size_t i = 0; i < s_.size(); ++i)
-            compound = compound || (IsCompoundWord(s_, i) && (IsSelectGroup(s_, i - 1) || IsMemberStart(i)));
+            compound = compound || (IsCompoundWord(s_, i) && ((i > 0 && IsSelectGroup(s_, i - 1)) ||
+                                                              IsSelectGroup(s_, i + 1) ||
+                                                              (IsWord(s_, i + 1, "ALL") && IsSelectGroup(s_, i + 2))));
         if (!compound)
             return;
         for (size_t i = 0; i < s_.size(); ++i) {
@@ -496,7 +507,7 @@ private:
     static bool HasAggregate(const Nodes& s)
     {
         for (size_t k = 0; k < s.size(); ++k) {
-            if (IsGroup(s, k + 1) &&
+            if (IsCallGroup(s, k + 1) &&
                 IsAnyWord(s, k, {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"}))
                 return true;
             if (s[k].group && HasAggregate(s[k].inner))
@@ -543,18 +554,17 @@ private:
 
     static void GuardSimple(Nodes& select, size_t begin, size_t end)
     {
-        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
-        Nodes list(select.begin() + long(begin), select.begin() + long(std::min(as, end)));
+        const size_t as = FindWord(select, "AS", begin, end);
+        Nodes list(select.begin() + long(begin), select.begin() + long(as));
         select.erase(select.begin() + long(begin), select.begin() + long(end));
         select.insert(select.begin() + long(begin), {Word("rg_single"), Group(std::move(list), false)});
     }
 
     static void GuardCompound(Nodes& select, size_t begin, size_t end)
     {
-        const size_t as = FindWord(Nodes(select.begin(), select.begin() + long(end)), "AS", begin);
-        if (as < end)
-            select.erase(select.begin() + long(as), select.begin() + long(end));
-        select.insert(select.begin() + long(std::min(as, end)), {Word("AS"), Word("rg_value")});
+        const size_t as = FindWord(select, "AS", begin, end);
+        select.erase(select.begin() + long(as), select.begin() + long(end));
+        select.insert(select.begin() + long(as), {Word("AS"), Word("rg_value")});
         select = {Word("SELECT", false), Word("rg_single"), Group({Word("rg_value")}, false), Word("FROM"),
                   Group(std::move(select))};
     }
@@ -563,14 +573,14 @@ private:
     {
         if (to - from == 1 && IsKind(s, from, TokenKind::Number))
             return true;
-        if (to - from == 2 && IsWord(s, from, "CAST") && IsGroup(s, from + 1)) {
+        if (to - from == 2 && IsWord(s, from, "CAST") && IsCallGroup(s, from + 1)) {
             const Nodes& inner = s[from + 1].inner;
             return IsAnyWord(inner, inner.size() - 1, {"INTEGER", "REAL"});
         }
         for (size_t k = from; k < to; ++k)
             if (IsSymbol(s, k, "*") || IsSymbol(s, k, "/") || IsSymbol(s, k, "%"))
                 return true;
-        if (to - from == 2 && IsGroup(s, from + 1))
+        if (to - from == 2 && IsCallGroup(s, from + 1))
             return IsAnyWord(s, from, {"COUNT", "SUM", "AVG", "LEN", "CHARINDEX", "ROUND", "ABS", "YEAR",
                                        "MONTH", "DAY", "ISNUMERIC"});
         return false;
@@ -773,8 +783,8 @@ private:
     {
         if (s_.size() > 2 && IsTempName(s_[2]))
             s_.insert(s_.begin() + 1, Word("TEMP"));
-        const size_t columns = FindGroup();
-        if (columns == s_.size())
+        const size_t columns = NameEnd(s_, IsWord(s_, 1, "TEMP") ? 3 : 2);
+        if (!IsCallGroup(s_, columns))
             return;
         std::vector<Nodes> definitions = SplitAtCommas(s_[columns].inner);
         for (Nodes& definition : definitions) {
@@ -789,14 +799,6 @@ private:
             definition.insert(definition.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
         }
         s_[columns].inner = JoinWithCommas(definitions);
-    }
-
-    size_t FindGroup() const
-    {
-        for (size_t i = 0; i < s_.size(); ++i)
-            if (IsGroup(s_, i))
-                return i;
-        return s_.size();
     }
 
     // The name a select-list item gives its column, "" when it has none.

@@ -2,7 +2,7 @@
 // every time; the views answer with their columns in the order their readers
 // take them by position.
 
-#include "NewAccountSet.h"
+#include "testsupport/AccountSetFixture.h"
 
 #include <utility>
 

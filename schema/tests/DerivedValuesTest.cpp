@@ -3,7 +3,7 @@
 // the order of buildings and park groups, the history of ended decorations
 // and the arrears that a payment settles.
 
-#include "NewAccountSet.h"
+#include "testsupport/AccountSetFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the account-set creation gives it its password, the enumeration lists, and
 // scratch tables that each connection keeps to itself.
 
-#include "NewAccountSet.h"
+#include "testsupport/AccountSetFixture.h"
 
 #include <sstream>
 #include <utility>

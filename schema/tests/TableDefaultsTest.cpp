@@ -2,7 +2,7 @@
 // tables: those defaults are what the readers select on. Keys and rights
 // compare without regard to letter case.
 
-#include "NewAccountSet.h"
+#include "testsupport/AccountSetFixture.h"
 
 namespace {
 

@@ -96,7 +96,7 @@ TEST_F(ServerConnectionTest, NamesThatWouldLeaveTheDataFolderReachNoFile)
     const std::string longest(239, 'n');
     EXPECT_THROW(server.CreateDatabase(longest + "n"), DbAdminError);
     server.CreateDatabase(longest);
-    server.ExecuteImmediate(longest, "create table config (name text); insert into config values ('x')");
+    server.ExecuteImmediate(longest, "create table config (name nvarchar(50)); insert into config (name) values ('x')");
     server.BackupDatabase(longest, DataFile("long.bak"));
     server.RestoreDatabase(DataFile("long.bak"), longest);
     server.DropDatabase(longest);

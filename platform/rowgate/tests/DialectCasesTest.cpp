@@ -183,6 +183,7 @@ const DialectCase kStatements[] = {
     {"(SELECT O.NAME, O.ID FROM OWNERINFO O WHERE O.ROOMID = 'A-01') union all (SELECT c.NAME, c.id FROM "
      "companyinfo c) order by 2", "物业公司|c1\n张三|o1\n李四|o2"},
     {"(select top 1 name from ownerinfo order by id) union all (select name from companyinfo)", "张三\n物业公司"},
+    {"select name from companyinfo union all (select top 1 name from ownerinfo order by id desc)", "物业公司\n王五"},
     {"select ((select o.name from ownerinfo o where o.id = r.ownerid)union(select c.name from companyinfo c "
      "where c.id = r.ownerid)) from room r where r.num = 'b-01'", "物业公司"},
     {"select num as roomid, buildarea into #ttt from room where num like 'a%'; "
@@ -191,8 +192,10 @@ const DialectCase kStatements[] = {
     {"select upper(num) as roomid, '1' + buildarea 'area' into #t from room; "
      "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num", "3|540"},
     {"select * into #t from room; select count(*) from #t where num = 'A-02'", "1"},
-    {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'); "
+    {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'), ('digit', '2'); "
      "select ln from #TTT where ln = 'ABC '; drop table #ttt", "abc"},
+    {"create table #ttt(ln nvarchar(1000), pn int); insert into #ttt values ('digit', 2); "
+     "select c.name, t.pn from #ttt t, config c where t.ln = c.name", "DIGIT|2"},
     {"select id, name into ownercopy from ownerinfo where id in ('o1', 'o2'); select name from ownercopy order by id",
      "张三\n李四"},
     {"update room set room.buildarea = '1' from ownerinfo where ownerinfo.roomid = room.num and ownerinfo.id = 'o3';"

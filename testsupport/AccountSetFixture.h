@@ -1,18 +1,14 @@
 #pragma once
-// A temporary installation folder, made the current folder, holding account
-// sets created by the installation's scripts (data/<name>.db) and opened
-// through their connection texts.
+// Account sets created by the installation's scripts (data/<name>.db) in a
+// temporary installation folder, opened through their connection texts.
 
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ScriptRunner.h"
 #include "platform/rowgate/SqlDriver.h"
+#include "testsupport/TemporaryInstallation.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,18 +70,12 @@ inline std::string Value(const std::string& sql, CAdoConnection* connection = nu
     return CAdoUtil::ExecuteString(CString(sql), connection).toStdString();
 }
 
-class NewAccountSet : public ::testing::Test {
+// The account set "estate", fresh from the scripts, as the default connection.
+class NewAccountSet : public TemporaryInstallation {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        m_previous = fs::current_path();
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        m_folder = fs::temp_directory_path() / ("schema-" + std::to_string(::getpid()) + "-" + test);
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder / "data");
-        fs::current_path(m_folder);
+        TemporaryInstallation::SetUp();
         ASSERT_EQ(CreateAccountSet("estate"), "");
         ASSERT_TRUE(CAdoUtil::SetDefaultConnection(CString(ConnectionText("estate"))));
     }
@@ -93,12 +83,8 @@ protected:
     void TearDown() override
     {
         CAdoUtil::ReleaseConnection();
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_folder);
+        TemporaryInstallation::TearDown();
     }
 
     static void Run(const std::string& sql) { ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(CString(sql))) << sql; }
-
-    std::filesystem::path m_folder;
-    std::filesystem::path m_previous;
 };
