@@ -3,12 +3,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "platform/rowgate/CAdoUtil.h"
+#include "testsupport/TemporaryInstallation.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -126,17 +126,14 @@ void WriteForeignDatabase(const QString& path)
     sqlite3_close(db);
 }
 
-// A temporary installation made current, a connected server and a message box
-// that records what it shows and answers questions with m_answer.
-class DatabaseOperationsTest : public testing::Test {
+// A temporary installation with a backups folder, a connected server and a
+// message box that records what it shows and answers questions with m_answer.
+class DatabaseOperationsTest : public TemporaryInstallation {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        ASSERT_TRUE(QDir(m_home.path()).mkpath("data"));
-        ASSERT_TRUE(QDir(m_home.path()).mkpath("backups"));
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_home.path());
+        TemporaryInstallation::SetUp();
+        ASSERT_TRUE(QDir::current().mkdir("backups"));
         SetOperationMessageBox([this](const CString& text, const CString& caption, OperationMessageKind kind) {
             m_shown.push_back({text, caption, kind});
             return m_answer;
@@ -146,10 +143,10 @@ protected:
     void TearDown() override
     {
         SetOperationMessageBox({});
-        QDir::setCurrent(m_previous);
+        TemporaryInstallation::TearDown();
     }
 
-    QString Path(const QString& relative) const { return m_home.filePath(relative); }
+    QString Path(const QString& relative) const { return QDir::current().filePath(relative); }
     void WriteFile(const QString& relative, const QByteArray& bytes) const
     {
         QFile file(Path(relative));
@@ -168,8 +165,6 @@ protected:
     }
     CString LastText() const { return m_shown.empty() ? CString("<nothing shown>") : m_shown.back().text; }
 
-    QTemporaryDir m_home;
-    QString m_previous;
     dbadmin::ServerConnection m_server;
     std::vector<ShownMessage> m_shown;
     bool m_answer = true;

@@ -6,6 +6,7 @@
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/SqlDriver.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -139,16 +140,11 @@ void ServerConnection::CreateDatabase(const CString& name)
     if (HasDatabase(name))
         Fail(QStringLiteral("数据库“%1”已经存在").arg(name.toQString()));
     const QString path = NewAccountSetFilePath(name.toQString());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        Fail(QStringLiteral("无法创建文件“%1”：%2").arg(path, file.errorString()));
-    file.close();
     try {
-        SqliteFile database(path, SqliteFile::Mode::ReadWrite);
-        database.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } catch (const DbAdminError&) {
+        rowgate::CreateDatabaseFile(QFile::encodeName(path).toStdString());
+    } catch (const rowgate::SqlError& error) {
         RemoveDatabaseFiles(path);
-        throw;
+        Fail(QString::fromUtf8(error.what()));
     }
 }
 

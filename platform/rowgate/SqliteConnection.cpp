@@ -180,8 +180,8 @@ void CreateDatabaseFile(const std::string& path)
     SqliteConnection connection(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot create " + path + ": " + sqlite3_errmsg(db));
-    // The header is written with the first page: give the file one.
-    execute(db, "PRAGMA journal_mode = WAL; PRAGMA user_version = 0; VACUUM;");
+    // Switching to WAL writes the first page, and with it the header.
+    execute(db, "PRAGMA journal_mode = WAL;");
 }
 
 }  // namespace rowgate

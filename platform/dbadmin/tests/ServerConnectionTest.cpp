@@ -1,9 +1,9 @@
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/ServerConnection.h"
+#include "testsupport/TemporaryInstallation.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,30 +13,18 @@ namespace {
 using dbadmin::DbAdminError;
 using dbadmin::ServerConnection;
 
-// A temporary installation folder with an empty data folder, made current.
-class ServerConnectionTest : public testing::Test {
+class ServerConnectionTest : public TemporaryInstallation {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        ASSERT_TRUE(QDir(m_home.path()).mkdir("data"));
-        m_previous = QDir::currentPath();
-        QDir::setCurrent(m_home.path());
-    }
-    void TearDown() override { QDir::setCurrent(m_previous); }
+    QString DataFile(const QString& name) const { return Home().filePath("data/" + name); }
+    QStringList DataFiles() const { return QDir(Home().filePath("data")).entryList(QDir::Files); }
+    QDir Home() const { return QDir(QString::fromStdString(m_folder.string())); }
 
-    QString DataFile(const QString& name) const { return m_home.filePath("data/" + name); }
-    QStringList DataFiles() const { return QDir(m_home.filePath("data")).entryList(QDir::Files); }
-
-    ServerConnection Connected()
+    static ServerConnection Connected()
     {
         ServerConnection server;
         server.Connect("(local)", "", "");
         return server;
     }
-
-    QTemporaryDir m_home;
-    QString m_previous;
 };
 
 TEST_F(ServerConnectionTest, ConnectsOnlyTheLocalServerWithAUsableDataFolder)
@@ -63,7 +51,7 @@ TEST_F(ServerConnectionTest, ConnectsOnlyTheLocalServerWithAUsableDataFolder)
     EXPECT_TRUE(server.Name().IsEmpty());
     EXPECT_THROW(server.Databases(), DbAdminError);
 
-    ASSERT_TRUE(QDir(m_home.path()).rmdir("data"));
+    ASSERT_TRUE(Home().rmdir("data"));
     EXPECT_THROW(server.Connect("(local)", "", ""), DbAdminError);
 }
 
@@ -101,7 +89,7 @@ TEST_F(ServerConnectionTest, NamesThatWouldLeaveTheDataFolderReachNoFile)
     server.RestoreDatabase(DataFile("long.bak"), longest);
     server.DropDatabase(longest);
     EXPECT_EQ(DataFiles(), QStringList{"long.bak"});
-    EXPECT_FALSE(QFile::exists(m_home.filePath("outside.db")));
+    EXPECT_FALSE(QFile::exists(Home().filePath("outside.db")));
 }
 
 TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOpen)
