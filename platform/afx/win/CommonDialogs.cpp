@@ -1,0 +1,135 @@
+#include "platform/afx/win/CommonDialogs.h"
+
+#include "platform/afx/win/Gdi.h"
+#include "platform/afx/win/UiSeam.h"
+#include "platform/afx/win/Wnd.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+namespace {
+
+// "Text (*.txt)|*.txt|All (*.*)|*.*||" becomes "Text (*.txt) (*.txt);;All (*.*) (*.*)".
+QString QtFilter(const CString& filter)
+{
+    const QStringList parts = filter.toQString().split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return filters.join(";;");
+}
+
+QWidget* ParentWidget(CWnd* parent) { return parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr; }
+
+} // namespace
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const CString& defaultExt, const CString& fileName, DWORD flags,
+    const CString& filter, CWnd* parent)
+    : m_open(openFileDialog), m_defaultExt(defaultExt), m_fileName(fileName), m_filter(filter), m_parent(parent)
+{
+    m_ofn.Flags = flags;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    AfxEnsureApplication();
+    if (UiSeam* seam = UiSeam::Current()) {
+        UiSeam::FileDialogShown shown;
+        shown.open = m_open;
+        shown.defaultExt = m_defaultExt;
+        shown.fileName = m_fileName;
+        shown.filter = m_filter;
+        if (!seam->TakeFileDialogAnswer(shown))
+            return IDCANCEL;
+        m_path = shown.answer;
+        return IDOK;
+    }
+    const QString start = m_ofn.lpstrInitialDir.IsEmpty() ? m_fileName.toQString()
+                                                          : QDir(m_ofn.lpstrInitialDir.toQString()).filePath(m_fileName.toQString());
+    QString path = m_open ? QFileDialog::getOpenFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start, QtFilter(m_filter))
+                          : QFileDialog::getSaveFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start, QtFilter(m_filter));
+    if (path.isEmpty())
+        return IDCANCEL;
+    if (!m_open && !m_defaultExt.IsEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += "." + m_defaultExt.toQString();
+    m_path = path;
+    return IDOK;
+}
+
+CString CFileDialog::GetFileName() const { return QFileInfo(m_path.toQString()).fileName(); }
+CString CFileDialog::GetFileExt() const { return QFileInfo(m_path.toQString()).suffix(); }
+CString CFileDialog::GetFileTitle() const { return QFileInfo(m_path.toQString()).completeBaseName(); }
+CString CFileDialog::GetFolderPath() const { return QFileInfo(m_path.toQString()).absolutePath(); }
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent) : m_color(initial), m_parent(parent) {}
+
+INT_PTR CColorDialog::DoModal()
+{
+    AfxEnsureApplication();
+    if (UiSeam* seam = UiSeam::Current()) {
+        COLORREF color = m_color;
+        if (!seam->TakeColorDialogAnswer(color))
+            return IDCANCEL;
+        m_color = color;
+        return IDOK;
+    }
+    const QColor chosen = QColorDialog::getColor(QColorFromCOLORREF(m_color), ParentWidget(m_parent));
+    if (!chosen.isValid())
+        return IDCANCEL;
+    m_color = COLORREFFromQColor(chosen);
+    return IDOK;
+}
+
+CPrintDialog::CPrintDialog(BOOL, DWORD flags, CWnd* parent) : m_parent(parent) { m_pd.Flags = flags; }
+
+CPrintDialog::~CPrintDialog() { delete m_printer; }
+
+// Under the test seam an accepted print dialog prints to a PDF file in the temporary folder.
+INT_PTR CPrintDialog::DoModal()
+{
+    AfxEnsureApplication();
+    delete m_printer;
+    m_printer = new QPrinter(QPrinter::HighResolution);
+    if (UiSeam* seam = UiSeam::Current()) {
+        if (!seam->TakePrintDialogAnswer())
+            return IDCANCEL;
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(seam->printFile.IsEmpty() ? QDir::temp().filePath("estate-print.pdf") : seam->printFile.toQString());
+        return IDOK;
+    }
+    QPrintDialog dialog(m_printer, ParentWidget(m_parent));
+    dialog.setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    m_pd.nCopies = static_cast<WORD>(m_printer->copyCount());
+    return IDOK;
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    delete m_printer;
+    m_printer = new QPrinter(QPrinter::HighResolution);
+    return m_printer->isValid() ? TRUE : FALSE;
+}
+
+QPaintDevice* CPrintDialog::GetPrinterDC() const
+{
+    if (!m_printer)
+        return nullptr;
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setOutputFormat(m_printer->outputFormat());
+    printer->setOutputFileName(m_printer->outputFileName());
+    if (m_printer->outputFormat() == QPrinter::NativeFormat)
+        printer->setPrinterName(m_printer->printerName());
+    printer->setPageLayout(m_printer->pageLayout());
+    printer->setCopyCount(m_printer->copyCount());
+    AfxAdoptPrinterDevice(printer);
+    return printer;
+}
+
+CString CPrintDialog::GetDeviceName() const { return m_printer ? CString(m_printer->printerName()) : CString(); }

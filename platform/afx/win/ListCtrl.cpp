@@ -1,0 +1,718 @@
+#include "platform/afx/win/ListCtrl.h"
+
+#include "platform/afx/win/Gdi.h"
+#include "platform/afx/win/WndPrivate.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int kCheckBoxWidth = 22;
+constexpr int kDefaultColumnWidth = 80;
+
+bool Quiet(const QTableWidget* table) { return table->property("afxQuiet").toInt() > 0; }
+
+// Holds back the selection notifications of changes the list makes for itself.
+class QuietScope {
+public:
+    explicit QuietScope(QTableWidget* table) : m_table(table)
+    {
+        m_table->setProperty("afxQuiet", m_table->property("afxQuiet").toInt() + 1);
+    }
+    ~QuietScope() { m_table->setProperty("afxQuiet", m_table->property("afxQuiet").toInt() - 1); }
+
+private:
+    QTableWidget* m_table;
+};
+
+int Mark(const QTableWidget* table) { return table->property("afxMark").isValid() ? table->property("afxMark").toInt() : -1; }
+void SetMark(QTableWidget* table, int row) { table->setProperty("afxMark", row); }
+
+bool HasCheckBoxes(const QTableWidget* table) { return table->property("afxExStyle").toUInt() & LVS_EX_CHECKBOXES; }
+
+UINT StateOf(const QTableWidget* table, int row)
+{
+    UINT state = 0;
+    if (table->selectionModel()->isRowSelected(row, QModelIndex()))
+        state |= LVIS_SELECTED;
+    if (table->currentRow() == row)
+        state |= LVIS_FOCUSED;
+    if (HasCheckBoxes(table) && table->item(row, 0))
+        state |= INDEXTOSTATEIMAGEMASK(table->item(row, 0)->checkState() == Qt::Checked ? 2 : 1);
+    return state;
+}
+
+} // namespace
+
+// Mouse clicks on the rows become the operator's notifications.
+class ListViewport : public QObject {
+public:
+    explicit ListViewport(QTableWidget* table) : QObject(table), m_table(table) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
+        if (!list)
+            return false;
+        const QPoint pos = mouse->position().toPoint();
+        const QModelIndex index = m_table->indexAt(pos);
+        const int row = index.isValid() ? index.row() : -1;
+        const int column = index.isValid() ? index.column() : -1;
+        if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            list->OperatorClick(row, column, false, NM_DBLCLK);
+            return false;
+        }
+        if (mouse->button() == Qt::RightButton) {
+            list->OperatorClick(row, column, false, NM_RCLICK);
+            return false;
+        }
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        const bool onCheckBox = row >= 0 && column == 0 && HasCheckBoxes(m_table)
+            && pos.x() - m_table->visualRect(index).left() < kCheckBoxWidth;
+        list->OperatorClick(row, column, onCheckBox, NM_CLICK);
+        return false;
+    }
+
+private:
+    QTableWidget* m_table;
+};
+
+int CHeaderCtrl::GetItemCount() const { return m_table ? m_table->columnCount() : 0; }
+
+QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
+{
+    auto* table = new QTableWidget(parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setCornerButtonEnabled(false);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+    table->horizontalHeader()->setStretchLastSection(false);
+    if (style & LVS_NOCOLUMNHEADER)
+        table->horizontalHeader()->hide();
+    ApplyRowHeight(table, QFontMetrics(table->font()).height() + 6);
+    table->viewport()->installEventFilter(new ListViewport(table));
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
+        [table](const QItemSelection& selected, const QItemSelection& deselected) {
+            auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(table));
+            if (!list || Quiet(table))
+                return;
+            // Rows that lost the selection are told first, then the rows that gained it.
+            std::vector<int> lost, gained;
+            for (const QModelIndex& index : deselected.indexes())
+                if (index.column() == 0)
+                    lost.push_back(index.row());
+            for (const QModelIndex& index : selected.indexes())
+                if (index.column() == 0)
+                    gained.push_back(index.row());
+            std::sort(lost.begin(), lost.end());
+            std::sort(gained.begin(), gained.end());
+            for (int row : lost)
+                list->NotifyItemChanged(row, StateOf(table, row) | LVIS_SELECTED, StateOf(table, row) & ~LVIS_SELECTED);
+            for (int row : gained)
+                list->NotifyItemChanged(row, StateOf(table, row) & ~LVIS_SELECTED, StateOf(table, row) | LVIS_SELECTED);
+        });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, table, [table](int column) {
+        if (auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(table)))
+            list->ClickColumnHeader(column);
+    });
+    return table;
+}
+
+void CListCtrl::ApplyRowHeight(QWidget* list, int height)
+{
+    auto* table = qobject_cast<QTableWidget*>(list);
+    if (!table || height <= 0)
+        return;
+    table->verticalHeader()->setMinimumSectionSize(std::min(height, table->verticalHeader()->minimumSectionSize()));
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(height);
+}
+
+QTableWidget* CListCtrl::Table() const { return qobject_cast<QTableWidget*>(m_hWnd); }
+
+BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    return CreateControl("SysListView32", CString(), style, rect, parent, id);
+}
+
+// ---- columns ----
+
+int CListCtrl::InsertColumn(int column, const CString& heading, int format, int width, int)
+{
+    QTableWidget* table = Table();
+    if (!table || column < 0)
+        return -1;
+    const int position = std::min(column, table->columnCount());
+    table->insertColumn(position);
+    auto* header = new QTableWidgetItem(heading.toQString());
+    const Qt::Alignment align = format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    header->setTextAlignment(align | Qt::AlignVCenter);
+    header->setData(Qt::UserRole, static_cast<int>(align));
+    table->setHorizontalHeaderItem(position, header);
+    table->setColumnWidth(position, width < 0 ? kDefaultColumnWidth : width);
+    return position;
+}
+
+int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
+{
+    const CString heading = (info->mask & LVCF_TEXT) && info->pszText ? CString(static_cast<const char16_t*>(info->pszText)) : CString();
+    return InsertColumn(column, heading, (info->mask & LVCF_FMT) ? info->fmt : LVCFMT_LEFT, (info->mask & LVCF_WIDTH) ? info->cx : -1);
+}
+
+BOOL CListCtrl::DeleteColumn(int column)
+{
+    QTableWidget* table = Table();
+    if (!table || column < 0 || column >= table->columnCount())
+        return FALSE;
+    table->removeColumn(column);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width)
+{
+    QTableWidget* table = Table();
+    if (!table || column < 0 || column >= table->columnCount())
+        return FALSE;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
+        table->resizeColumnToContents(column);
+    else
+        table->setColumnWidth(column, std::max(width, 0));
+    return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    QTableWidget* table = Table();
+    return table && column >= 0 && column < table->columnCount() ? table->columnWidth(column) : 0;
+}
+
+CString CListCtrl::GetColumnHeading(int column) const
+{
+    QTableWidget* table = Table();
+    QTableWidgetItem* header = table && column >= 0 && column < table->columnCount() ? table->horizontalHeaderItem(column) : nullptr;
+    return header ? CString(header->text()) : CString();
+}
+
+BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const
+{
+    QTableWidget* table = Table();
+    if (!table || column < 0 || column >= table->columnCount())
+        return FALSE;
+    if (info->mask & LVCF_WIDTH)
+        info->cx = table->columnWidth(column);
+    if ((info->mask & LVCF_TEXT) && info->pszText && info->cchTextMax > 0) {
+        const QString text = GetColumnHeading(column).toQString().left(info->cchTextMax - 1);
+        std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), info->pszText);
+        info->pszText[text.size()] = 0;
+    }
+    if (info->mask & LVCF_SUBITEM)
+        info->iSubItem = column;
+    return TRUE;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl()
+{
+    m_header = CHeaderCtrl(Table());
+    return &m_header;
+}
+
+// ---- rows and cells ----
+
+namespace {
+
+QTableWidgetItem* Cell(QTableWidget* table, int row, int column)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        if (QTableWidgetItem* header = table->horizontalHeaderItem(column))
+            item->setTextAlignment(Qt::Alignment(header->data(Qt::UserRole).toInt()) | Qt::AlignVCenter);
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
+bool ValidRow(const QTableWidget* table, int row) { return table && row >= 0 && row < table->rowCount(); }
+
+} // namespace
+
+int CListCtrl::InsertItem(int row, const CString& text)
+{
+    QTableWidget* table = Table();
+    if (!table || row < 0)
+        return -1;
+    const QuietScope quiet(table);
+    const int position = std::min(row, table->rowCount());
+    table->insertRow(position);
+    if (table->columnCount() == 0)
+        InsertColumn(0, CString());
+    QTableWidgetItem* first = Cell(table, position, 0);
+    first->setText(text.toQString());
+    first->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
+    if (HasCheckBoxes(table))
+        first->setCheckState(Qt::Unchecked);
+    if (Mark(table) >= position)
+        SetMark(table, Mark(table) + 1);
+    return position;
+}
+
+int CListCtrl::InsertItem(int row, const CString& text, int) { return InsertItem(row, text); }
+
+int CListCtrl::InsertItem(const LVITEM* item)
+{
+    const CString text = (item->mask & LVIF_TEXT) && item->pszText ? CString(static_cast<const char16_t*>(item->pszText)) : CString();
+    const int row = InsertItem(item->iItem, text);
+    if (row >= 0 && (item->mask & LVIF_PARAM))
+        SetItemData(row, static_cast<DWORD_PTR>(item->lParam));
+    if (row >= 0 && (item->mask & LVIF_STATE))
+        SetItemState(row, item->state, item->stateMask);
+    return row;
+}
+
+BOOL CListCtrl::DeleteItem(int row)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row))
+        return FALSE;
+    const QuietScope quiet(table);
+    table->removeRow(row);
+    const int mark = Mark(table);
+    if (mark == row)
+        SetMark(table, -1);
+    else if (mark > row)
+        SetMark(table, mark - 1);
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems()
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return FALSE;
+    const QuietScope quiet(table);
+    table->setRowCount(0);
+    SetMark(table, -1);
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const { return Table() ? Table()->rowCount() : 0; }
+
+BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
+        return FALSE;
+    Cell(table, row, column)->setText(text.toQString());
+    return TRUE;
+}
+
+CString CListCtrl::GetItemText(int row, int column) const
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount() || !table->item(row, column))
+        return CString();
+    return table->item(row, column)->text();
+}
+
+int CListCtrl::GetItemText(int row, int column, LPTSTR buffer, int length) const
+{
+    if (!buffer || length <= 0)
+        return 0;
+    const QString text = GetItemText(row, column).toQString().left(length - 1);
+    std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), buffer);
+    buffer[text.size()] = 0;
+    return static_cast<int>(text.size());
+}
+
+BOOL CListCtrl::SetItemData(int row, DWORD_PTR data)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row))
+        return FALSE;
+    Cell(table, row, 0)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+    return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int row) const
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row) || !table->item(row, 0))
+        return 0;
+    return static_cast<DWORD_PTR>(table->item(row, 0)->data(Qt::UserRole).toULongLong());
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    if (!ValidRow(Table(), item->iItem))
+        return FALSE;
+    if ((item->mask & LVIF_TEXT) && item->pszText)
+        SetItemText(item->iItem, item->iSubItem, CString(static_cast<const char16_t*>(item->pszText)));
+    if (item->mask & LVIF_PARAM)
+        SetItemData(item->iItem, static_cast<DWORD_PTR>(item->lParam));
+    if (item->mask & LVIF_STATE)
+        SetItemState(item->iItem, item->state, item->stateMask);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItem(int row, int column, UINT mask, const CString& text, int, UINT state, UINT stateMask, LPARAM data)
+{
+    if (!ValidRow(Table(), row))
+        return FALSE;
+    if (mask & LVIF_TEXT)
+        SetItemText(row, column, text);
+    if (mask & LVIF_PARAM)
+        SetItemData(row, static_cast<DWORD_PTR>(data));
+    if (mask & LVIF_STATE)
+        SetItemState(row, state, stateMask);
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* item) const
+{
+    if (!ValidRow(Table(), item->iItem))
+        return FALSE;
+    if (item->mask & LVIF_TEXT)
+        GetItemText(item->iItem, item->iSubItem, item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_PARAM)
+        item->lParam = static_cast<LPARAM>(GetItemData(item->iItem));
+    if (item->mask & LVIF_STATE)
+        item->state = GetItemState(item->iItem, item->stateMask);
+    return TRUE;
+}
+
+int CListCtrl::FindItem(const LVFINDINFO* find, int start) const
+{
+    for (int row = start + 1; row < GetItemCount(); ++row) {
+        if ((find->flags & LVFI_PARAM) && GetItemData(row) == static_cast<DWORD_PTR>(find->lParam))
+            return row;
+        if ((find->flags & LVFI_STRING) && find->psz && GetItemText(row, 0).toQString().compare(QString::fromUtf16(find->psz), Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return -1;
+}
+
+// Rows are reordered whole: texts, data, check and selection go with the row.
+BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
+{
+    QTableWidget* table = Table();
+    if (!table || !compare)
+        return FALSE;
+    std::vector<int> order(static_cast<size_t>(table->rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return compare(static_cast<LPARAM>(GetItemData(a)), static_cast<LPARAM>(GetItemData(b)), static_cast<LPARAM>(sortData)) < 0;
+    });
+    const QuietScope quiet(table);
+    std::vector<std::vector<QTableWidgetItem*>> rows;
+    std::vector<bool> selected;
+    for (int row : order) {
+        std::vector<QTableWidgetItem*> cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells.push_back(table->item(row, column) ? table->item(row, column)->clone() : nullptr);
+        rows.push_back(cells);
+        selected.push_back(table->selectionModel()->isRowSelected(row, QModelIndex()));
+    }
+    const int mark = Mark(table);
+    table->clearSelection();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            table->setItem(row, column, rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+        if (selected[static_cast<size_t>(row)])
+            table->selectionModel()->select(table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (order[static_cast<size_t>(row)] == mark)
+            SetMark(table, row);
+    }
+    return TRUE;
+}
+
+BOOL CListCtrl::EnsureVisible(int row, BOOL)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row))
+        return FALSE;
+    table->scrollToItem(Cell(table, row, 0));
+    return TRUE;
+}
+
+int CListCtrl::GetTopIndex() const { return Table() ? std::max(0, Table()->rowAt(0)) : 0; }
+
+int CListCtrl::GetCountPerPage() const
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return 0;
+    return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
+}
+
+// ---- check boxes and selection ----
+
+BOOL CListCtrl::SetCheck(int row, BOOL check)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row) || !HasCheckBoxes(table))
+        return FALSE;
+    const UINT oldState = StateOf(table, row);
+    const Qt::CheckState wanted = check ? Qt::Checked : Qt::Unchecked;
+    if (Cell(table, row, 0)->checkState() == wanted)
+        return TRUE;
+    Cell(table, row, 0)->setCheckState(wanted);
+    NotifyItemChanged(row, oldState, StateOf(table, row));
+    return TRUE;
+}
+
+BOOL CListCtrl::GetCheck(int row) const
+{
+    QTableWidget* table = Table();
+    return ValidRow(table, row) && table->item(row, 0) && table->item(row, 0)->checkState() == Qt::Checked ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return FALSE;
+    if (row == -1) {
+        for (int each = 0; each < table->rowCount(); ++each)
+            SetItemState(each, state, mask);
+        return TRUE;
+    }
+    if (!ValidRow(table, row))
+        return FALSE;
+    if (mask & LVIS_STATEIMAGEMASK)
+        SetCheck(row, ((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
+    const QModelIndex index = table->model()->index(row, 0);
+    if (mask & LVIS_FOCUSED && state & LVIS_FOCUSED)
+        table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (mask & LVIS_SELECTED) {
+        const auto command = (state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
+        if ((state & LVIS_SELECTED) && table->selectionMode() == QAbstractItemView::SingleSelection)
+            table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            table->selectionModel()->select(index, command | QItemSelectionModel::Rows);
+    }
+    return TRUE;
+}
+
+UINT CListCtrl::GetItemState(int row, UINT mask) const
+{
+    QTableWidget* table = Table();
+    return ValidRow(table, row) ? StateOf(table, row) & mask : 0;
+}
+
+UINT CListCtrl::GetSelectedCount() const
+{
+    QTableWidget* table = Table();
+    return table ? static_cast<UINT>(table->selectionModel()->selectedRows().size()) : 0;
+}
+
+int CListCtrl::GetSelectionMark() const { return Table() ? Mark(Table()) : -1; }
+
+int CListCtrl::SetSelectionMark(int row)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return -1;
+    const int old = Mark(table);
+    SetMark(table, row);
+    return old;
+}
+
+int CListCtrl::GetNextItem(int start, int flags) const
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return -1;
+    for (int row = std::max(start + 1, 0); row < table->rowCount(); ++row) {
+        const UINT state = StateOf(table, row);
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
+            continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED))
+            continue;
+        return row;
+    }
+    return -1;
+}
+
+// A position is the row plus one, so that the end is the null position.
+POSITION CListCtrl::GetFirstSelectedItemPosition() const
+{
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    return row < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(row + 1));
+}
+
+int CListCtrl::GetNextSelectedItem(POSITION& position) const
+{
+    const int row = static_cast<int>(reinterpret_cast<std::uintptr_t>(position)) - 1;
+    const int next = GetNextItem(row, LVNI_SELECTED);
+    position = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(next + 1));
+    return row;
+}
+
+// ---- look ----
+
+DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return 0;
+    const DWORD old = GetExtendedStyle();
+    table->setProperty("afxExStyle", static_cast<uint>(exStyle));
+    table->setShowGrid(exStyle & LVS_EX_GRIDLINES);
+    if ((exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            Cell(table, row, 0)->setCheckState(Qt::Unchecked);
+    }
+    return old;
+}
+
+DWORD CListCtrl::GetExtendedStyle() const { return Table() ? Table()->property("afxExStyle").toUInt() : 0; }
+
+namespace {
+void SetRole(QTableWidget* table, QPalette::ColorRole role, COLORREF color)
+{
+    QPalette palette = table->palette();
+    palette.setColor(role, QColorFromCOLORREF(color));
+    table->setPalette(palette);
+}
+} // namespace
+
+BOOL CListCtrl::SetBkColor(COLORREF color)
+{
+    if (!Table())
+        return FALSE;
+    SetRole(Table(), QPalette::Base, color);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetTextBkColor(COLORREF color)
+{
+    if (!Table())
+        return FALSE;
+    SetRole(Table(), QPalette::Base, color);
+    SetRole(Table(), QPalette::AlternateBase, color);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetTextColor(COLORREF color)
+{
+    if (!Table())
+        return FALSE;
+    SetRole(Table(), QPalette::Text, color);
+    return TRUE;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int)
+{
+    if (!m_hWnd)
+        return nullptr;
+    auto* old = static_cast<CImageList*>(m_hWnd->property("afxImages").value<void*>());
+    m_hWnd->setProperty("afxImages", QVariant::fromValue<void*>(images));
+    return old;
+}
+
+// ---- notifications ----
+
+void CListCtrl::NotifyItemChanged(int row, UINT oldState, UINT newState)
+{
+    NMLISTVIEW change;
+    change.iItem = row;
+    change.iSubItem = 0;
+    change.uChanged = LVIF_STATE;
+    change.uOldState = oldState;
+    change.uNewState = newState;
+    change.lParam = static_cast<LPARAM>(GetItemData(row));
+    NotifyParent(change.hdr, LVN_ITEMCHANGED);
+}
+
+void CListCtrl::OperatorClick(int row, int column, bool onCheckBox, UINT code)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return;
+    if (row >= 0 && code != NM_DBLCLK)
+        SetMark(table, row);
+    if (onCheckBox && ValidRow(table, row))
+        SetCheck(row, !GetCheck(row));
+    NMITEMACTIVATE click;
+    click.iItem = row;
+    click.iSubItem = std::max(column, 0);
+    if (ValidRow(table, row)) {
+        const QRect cell = table->visualRect(table->model()->index(row, click.iSubItem));
+        click.ptAction = CPoint(cell.center());
+    }
+    NotifyParent(click.hdr, code);
+}
+
+void CListCtrl::ClickItem(int row, int column)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return;
+    if (ValidRow(table, row)) {
+        const QModelIndex index = table->model()->index(row, std::max(column, 0));
+        table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_CLICK);
+}
+
+void CListCtrl::ClickCheckBox(int row)
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row))
+        return;
+    table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
+}
+
+void CListCtrl::DoubleClickItem(int row, int column)
+{
+    ClickItem(row, column);
+    OperatorClick(ValidRow(Table(), row) ? row : -1, column, false, NM_DBLCLK);
+}
+
+void CListCtrl::RightClickItem(int row, int column)
+{
+    QTableWidget* table = Table();
+    if (ValidRow(table, row) && !table->selectionModel()->isRowSelected(row, QModelIndex()))
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_RCLICK);
+}
+
+void CListCtrl::ClickColumnHeader(int column)
+{
+    NMLISTVIEW click;
+    click.iItem = -1;
+    click.iSubItem = column;
+    NotifyParent(click.hdr, LVN_COLUMNCLICK);
+}
+
+LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case LVM_GETITEMCOUNT: return GetItemCount();
+    case LVM_GETSELECTEDCOUNT: return GetSelectedCount();
+    case LVM_GETSELECTIONMARK: return GetSelectionMark();
+    case LVM_SETSELECTIONMARK: return SetSelectionMark(static_cast<int>(lParam));
+    case LVM_GETNEXTITEM: return GetNextItem(static_cast<int>(wParam), static_cast<int>(LOWORD(lParam)));
+    case LVM_DELETEITEM: return DeleteItem(static_cast<int>(wParam));
+    case LVM_DELETEALLITEMS: return DeleteAllItems();
+    default: return CControl::DefWindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,98 @@
+#include "platform/afx/win/MessageBox.h"
+
+#include "platform/afx/win/UiSeam.h"
+#include "platform/afx/win/Wnd.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+CString& AppName()
+{
+    static CString name;
+    return name;
+}
+
+std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The button that Enter would press: the first, or the one MB_DEFBUTTONn names.
+int DefaultAnswer(UINT type)
+{
+    const auto buttons = ButtonsOf(type);
+    const size_t index = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
+    return buttons[index].second;
+}
+
+} // namespace
+
+CString AfxGetAppName()
+{
+    if (!AppName().IsEmpty())
+        return AppName();
+    return qApp ? CString(QCoreApplication::applicationName()) : CString();
+}
+
+void AfxSetAppName(const CString& name) { AppName() = name; }
+
+int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
+{
+    if (UiSeam* seam = UiSeam::Current()) {
+        UiSeam::MessageBoxShown shown{caption, text, type, DefaultAnswer(type)};
+        return seam->TakeMessageBoxAnswer(shown);
+    }
+    AfxEnsureApplication();
+    QMessageBox box(IconOf(type), caption.toQString(), text.toQString(), QMessageBox::NoButton,
+        owner ? owner->window() : QApplication::activeWindow());
+    const auto buttons = ButtonsOf(type);
+    for (const auto& [button, id] : buttons)
+        box.addButton(button);
+    for (const auto& [button, id] : buttons) {
+        if (id == DefaultAnswer(type))
+            box.setDefaultButton(button);
+    }
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& [button, id] : buttons) {
+        if (button == clicked)
+            return id;
+    }
+    // Closed by the window frame: the answer of Cancel, or of the only button.
+    return buttons.size() == 1 ? buttons.front().second : IDCANCEL;
+}
+
+int AfxMessageBox(const CString& text, UINT type, UINT)
+{
+    return AfxShowMessageBox(nullptr, text, AfxGetAppName(), type);
+}
+
+int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
+{
+    return AfxShowMessageBox(owner, text, caption, type);
+}

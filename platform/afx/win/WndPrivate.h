@@ -1,0 +1,30 @@
+#pragma once
+// Internals shared by the layer's sources: text of any control widget, ids,
+// the wrapper made for a widget nobody bound.
+
+#include "platform/afx/win/WinTypes.h"
+
+#include <QString>
+
+class CWnd;
+class QWidget;
+
+namespace afxwin {
+
+// The kind of control a widget was made as ("Button", "Edit", "SysListView32", ...).
+void SetWidgetClass(QWidget* widget, const char* className);
+QString WidgetClass(const QWidget* widget);
+void SetWidgetId(QWidget* widget, int id);
+// Marks a widget as a window of the layer, numbered in creation order for the child walk.
+void MarkLayerWidget(QWidget* widget);
+int WidgetId(const QWidget* widget);
+
+QString WidgetText(const QWidget* widget);
+void SetWidgetText(QWidget* widget, const QString& text);
+
+// A window object of the control's class for a widget nobody bound (owned by the layer).
+CWnd* MakeWrapperFor(QWidget* widget);
+// Connects the widget's signals to the notifications its kind sends its parent.
+void ConnectNotifications(QWidget* widget);
+
+} // namespace afxwin

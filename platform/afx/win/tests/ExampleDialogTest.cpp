@@ -1,0 +1,219 @@
+#include "ExampleDialog.h"
+#include "SeamFixture.h"
+
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/WndPrivate.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTableWidget>
+
+namespace {
+
+CString Caption(CWnd& wnd)
+{
+    CString text;
+    wnd.GetWindowText(text);
+    return text;
+}
+
+void Click(CDialog& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->Click(); }
+
+void Pick(CComboBox& combo, const CString& text) { combo.PickItem(combo.FindStringExact(-1, text)); }
+
+using Events = std::vector<std::string>;
+
+} // namespace
+
+using ExampleDialogTest = SeamTest;
+
+// Add reads Save and Modify reads Cancel while a record is edited; the dialog
+// decides what a click means from the exact caption, ideographic blanks included.
+TEST_F(ExampleDialogTest, ListAndFormFollowTheirCaptions)
+{
+    CExampleDlg dialog;
+    seam.AnswerModal([&](CDialog&) {
+        EXPECT_EQ(Caption(dialog.m_add), CString("添　加"));
+        EXPECT_EQ(Caption(dialog.m_modify), CString("修　改"));
+        EXPECT_FALSE(dialog.m_key.IsWindowEnabled());
+        EXPECT_FALSE(dialog.m_modify.IsWindowEnabled());
+        EXPECT_EQ(dialog.m_key.GetLimitText(), 40u);
+        EXPECT_EQ(static_cast<CEdit*>(dialog.GetDlgItem(IDC_PASSWORD))->GetLimitText(), 32767u);
+
+        Click(dialog, IDC_ADD);
+        EXPECT_EQ(Caption(dialog.m_add), CString("保　存"));
+        EXPECT_EQ(Caption(dialog.m_modify), CString("取　消"));
+        EXPECT_TRUE(dialog.m_key.IsWindowEnabled());
+        dialog.m_key.TypeText("101");
+        Pick(dialog.m_kind, "商铺");
+        Click(dialog, IDC_ADD);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 1);
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 0), CString("101"));
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString("商铺"));
+        EXPECT_EQ(Caption(dialog.m_add), CString("添　加"));
+
+        // The same number again is refused and the form stays open.
+        Click(dialog, IDC_ADD);
+        dialog.m_key.TypeText("101");
+        Click(dialog, IDC_ADD);
+        EXPECT_EQ(Caption(dialog.m_add), CString("保　存"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 1);
+
+        // Leaving the unsaved form by a click on the list asks; No abandons it.
+        seam.AnswerMessageBox(IDNO);
+        dialog.m_key.TypeText("102");
+        dialog.m_list.ClickItem(0);
+        EXPECT_EQ(Caption(dialog.m_add), CString("添　加"));
+        EXPECT_EQ(Caption(dialog.m_modify), CString("修　改"));
+        EXPECT_FALSE(dialog.m_key.IsWindowEnabled());
+        CString key;
+        dialog.m_key.GetWindowText(key);
+        EXPECT_EQ(key, CString("101"));
+
+        // Changing the row without changing its number passes the duplicate test.
+        Click(dialog, IDC_MODIFY);
+        Pick(dialog.m_kind, "车库");
+        Click(dialog, IDC_ADD);
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString("车库"));
+        Click(dialog, IDC_CLOSE);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+
+    ASSERT_EQ(seam.messageBoxes.size(), 2u);
+    EXPECT_EQ(seam.messageBoxes[0].caption, CString("提示："));
+    EXPECT_EQ(seam.messageBoxes[0].text, CString("对不起，编号为“101”的记录已存在！"));
+    EXPECT_EQ(seam.messageBoxes[0].Icon(), MB_ICONWARNING);
+    EXPECT_EQ(seam.messageBoxes[1].caption, CString("提示"));
+    EXPECT_EQ(seam.messageBoxes[1].text, CString("是否保存当前的设置？"));
+    EXPECT_EQ(seam.messageBoxes[1].Buttons(), MB_YESNO);
+    EXPECT_EQ(seam.messageBoxes[1].Icon(), MB_ICONINFORMATION);
+    ASSERT_EQ(seam.modals.size(), 1u);
+    EXPECT_EQ(seam.modals[0].templateId, 9001u);
+    EXPECT_EQ(seam.modals[0].caption, CString("房间列表"));
+    EXPECT_EQ(seam.modals[0].result, IDOK);
+}
+
+// The notifications an operator's clicks cause, in the order the handlers see them.
+TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CExampleDlg&)> act;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"click a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); }, {"select 1", "click 1"}},
+        {"click another row", [](CExampleDlg& d) { d.m_list.ClickItem(0); d.events.clear(); d.m_list.ClickItem(2); },
+            {"select 0", "select 2", "click 2"}},
+        {"check a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); d.events.clear(); d.m_list.ClickCheckBox(1); },
+            {"check 1", "click 1"}},
+        {"click below the rows", [](CExampleDlg& d) { d.m_list.ClickItem(-1); }, {"click -1"}},
+        {"pick a kind", [](CExampleDlg& d) { Pick(d.m_kind, "住宅"); }, {"kind 住宅"}},
+        {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
+        {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2"}},
+        {"post progress", [](CExampleDlg& d) { d.PostMessage(WM_PROGRESS, 12); }, {}},
+    };
+    for (const Case& c : cases) {
+        CExampleDlg dialog;
+        ASSERT_TRUE(dialog.Create(9001));
+        for (const char* key : {"101", "102", "103"})
+            dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
+        dialog.events.clear();
+        c.act(dialog);
+        EXPECT_EQ(dialog.events, c.expected) << c.name;
+        dialog.DestroyWindow();
+    }
+}
+
+// Posted messages and timers wait until the test runs them.
+TEST_F(ExampleDialogTest, PostedMessagesAndTimersRunWhenTheTestSays)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.events.clear();
+    for (WPARAM step : {12, 36, 36, 24})
+        dialog.PostMessage(WM_PROGRESS, step);
+    EXPECT_TRUE(dialog.events.empty());
+    EXPECT_EQ(seam.RunPostedMessages(), 4);
+    EXPECT_EQ(dialog.events, (Events{"progress 12", "progress 36", "progress 36", "progress 24"}));
+    EXPECT_EQ(dialog.m_progress.GetPos(), 2);
+    CString status;
+    dialog.GetDlgItemText(IDC_STATUS, status);
+    EXPECT_EQ(status, CString("完成"));
+
+    dialog.events.clear();
+    EXPECT_TRUE(seam.FireTimer(&dialog, 1));
+    EXPECT_FALSE(seam.FireTimer(&dialog, 2));
+    dialog.KillTimer(1);
+    EXPECT_FALSE(seam.FireTimer(&dialog, 1));
+    EXPECT_EQ(dialog.events, (Events{"timer 1"}));
+    dialog.DestroyWindow();
+}
+
+// The dialog's data exchange, the radio group and the controls' own rules.
+TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    // Radio buttons of one group exclude each other; data exchange reads the index.
+    auto* second = static_cast<CButton*>(dialog.GetDlgItem(IDC_USE_OWN + 1));
+    second->Click();
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_use, 1);
+    EXPECT_FALSE(dialog.IsDlgButtonChecked(IDC_USE_OWN));
+    // The read-only edit shows what the member holds.
+    dialog.m_remark = "朝南，带阳台";
+    dialog.UpdateData(FALSE);
+    CString remark;
+    dialog.GetDlgItemText(IDC_REMARK, remark);
+    EXPECT_EQ(remark, CString("朝南，带阳台"));
+    // The spin writes its position into its buddy edit.
+    auto* spin = static_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(IDC_AREA_SPIN));
+    spin->Step(1);
+    EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 91u);
+    // Owner-drawn rows take the height the dialog answers.
+    EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
+    dialog.DestroyWindow();
+}
+
+// Screenshot of the example dialog for the eye; the checks catch cut texts and overlaps.
+TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    for (const char* key : {"101", "102"})
+        dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
+    dialog.m_list.SetItemText(0, 1, "住宅");
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* window = dialog.widget();
+    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
+    EXPECT_TRUE(window->grab().save(ESTATE_TEST_BIN "/screenshots/example-dialog.png"));
+
+    std::vector<QWidget*> controls;
+    for (CWnd* child = dialog.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        controls.push_back(child->widget());
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(window->rect().contains(control->geometry())) << control->metaObject()->className();
+        const bool hasText = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
+        if (hasText)
+            EXPECT_GE(control->width(), control->sizeHint().width()) << qPrintable(afxwin::WidgetText(control));
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->metaObject()->className();
+        for (QWidget* other : controls) {
+            if (other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << qPrintable(afxwin::WidgetText(control)) << " / " << qPrintable(afxwin::WidgetText(other));
+        }
+    }
+    dialog.DestroyWindow();
+}
