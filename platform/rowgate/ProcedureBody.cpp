@@ -163,7 +163,7 @@ private:
                 ++cases;
             } else if (token.is("END") && cases > 0) {
                 --cases;
-            } else if (depth == 0 && (token.is("END") || token.is("ELSE"))) {
+            } else if (depth == 0 && cases == 0 && (token.is("END") || token.is("ELSE"))) {
                 break;
             }
         }

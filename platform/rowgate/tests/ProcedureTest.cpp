@@ -39,6 +39,16 @@ ELSE BEGIN
     IF @room = '%' select count(*), 'all' from #t ELSE select count(*), 'one' from #t;
 END
 Go
+create procedure shape (@k int)
+as
+begin
+    IF @k = 1 BEGIN
+        select case when amount > 9 then 'big' else 'small' end, case room when '1-2' then 'b' end from charge
+        where room = '1-2';
+    END
+    ELSE IF @k = 2 select 'two' ELSE BEGIN select 'other' END
+end
+GO
 )";
 
 class ProcedureTest : public AccountSetFixture {
@@ -64,6 +74,9 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
         {"exec stat '%', 1", {"2|all"}},
         {"exec stat 'O''Brien'", {}},
         {"exec stat '1-1'", {"water|10", "power|25"}},  // its #temp table went with the first run
+        {"exec shape 1", {"small|b"}},
+        {"exec shape 2", {"two"}},
+        {"exec shape '3'", {"other"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
