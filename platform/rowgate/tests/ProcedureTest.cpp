@@ -127,6 +127,30 @@ TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &second), 1);
 }
 
+TEST_F(ProcedureTest, BatchBeginningWithIfRunsOneBranch)
+{
+    const char* upsert = "IF NOT EXISTS (select 1 from charge where room = '2-1') "
+                         "insert into charge values ('2-1', 'gas', 1) "
+                         "ELSE update charge set amount = amount + 1 where room = '2-1'";
+    const char* dropCharge = "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[charge]')"
+                             "and OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[charge]";
+    struct Step {
+        const char* batch;
+        const char* check;
+        const char* expected;
+    } steps[] = {
+        {upsert, "select amount from charge where room = '2-1'", "1"},
+        {upsert, "select amount from charge where room = '2-1'", "2"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.batch);
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql(step.batch));
+        EXPECT_EQ(CAdoUtil::ExecuteString(step.check), CString(step.expected));
+    }
+}
+
 TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
 {
     CString error;
