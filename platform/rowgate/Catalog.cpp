@@ -77,8 +77,6 @@ void objectPropertyFunction(sqlite3_context* context, int, sqlite3_value** argum
         xtype = "'V'";
     else if (property && sqlite3_stricmp(property, "IsProcedure") == 0)
         xtype = "'P'";
-    else if (property && sqlite3_stricmp(property, "IsTrigger") == 0)
-        xtype = "'TR'";
     if (!xtype || sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;

@@ -2,7 +2,22 @@
 
 #include "platform/rowgate/Session.h"
 
+#include <algorithm>
 #include <iostream>
+
+namespace {
+
+// The first line of a batch, to show which one failed.
+std::string firstLine(const std::string& batch)
+{
+    size_t begin = batch.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    size_t end = batch.find_first_of("\r\n", begin);
+    return batch.substr(begin, std::min<size_t>(end == std::string::npos ? batch.size() : end, begin + 80) - begin);
+}
+
+}  // namespace
 
 BOOL RunScript(const CString& script, CAdoConnection* connection, CString* error)
 {
@@ -16,12 +31,15 @@ BOOL RunScript(const CString& script, CAdoConnection* connection, CString* error
             try {
                 session->runBatch(batches[i]);
             } catch (const std::exception& e) {
-                throw rowgate::SqlError("batch " + std::to_string(i + 1) + ": " + e.what());
+                throw rowgate::SqlError("batch " + std::to_string(i + 1) + " (" + firstLine(batches[i]) +
+                                        "): " + e.what());
             }
         }
         return TRUE;
     } catch (const std::exception& e) {
         failure = e.what();
+    } catch (...) {
+        failure = "the script could not be run";
     }
     std::cerr << "RowGate: script failed: " << failure << std::endl;
     if (error)

@@ -27,8 +27,9 @@ ResultSet Session::runBatch(std::string_view batch)
 {
     std::lock_guard lock(mutex_);
     bool createsProcedure = IsCreateProcedure(batch);
-    Translation statements = createsProcedure ? nullptr : TranslateCached(batch);
-    bool write = createsProcedure || writes(*statements);
+    bool controlFlow = !createsProcedure && IsControlFlowBatch(batch);
+    Translation statements = createsProcedure || controlFlow ? nullptr : TranslateCached(batch);
+    bool write = !statements || writes(*statements);
     bool transaction = write || statements->size() > 1;
     if (connection_->inTransaction())
         rollback();
@@ -38,6 +39,8 @@ ResultSet Session::runBatch(std::string_view batch)
             connection_->run(write ? "BEGIN IMMEDIATE" : "BEGIN");
         if (createsProcedure)
             SaveProcedure(*connection_, batch);
+        else if (controlFlow)
+            runStep(ParseProcedureBody(batch), 0, rows);
         else
             runStatements(*statements, 0, rows);
         if (transaction)

@@ -4,7 +4,6 @@
 #include "platform/rowgate/ProcedureBody.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 
 namespace rowgate {
@@ -162,32 +161,8 @@ private:
 
 bool IsCreateProcedure(std::string_view batch)
 {
-    // Looks only as far as the second word: every batch passes here.
-    std::string_view rest = batch;
-    auto nextWord = [&rest]() {
-        for (;;) {
-            size_t start = rest.find_first_not_of(" \t\r\n");
-            rest = start == std::string_view::npos ? std::string_view() : rest.substr(start);
-            if (rest.starts_with("--") || rest.starts_with("/*")) {
-                bool line = rest.starts_with("--");
-                size_t end = line ? rest.find('\n') : rest.find("*/");
-                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + (line ? 1 : 2));
-                continue;
-            }
-            size_t length = 0;
-            while (length < rest.size() && std::isalpha(static_cast<unsigned char>(rest[length])))
-                ++length;
-            std::string word(rest.substr(0, length));
-            rest.remove_prefix(length);
-            for (char& c : word)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return word;
-        }
-    };
-    if (nextWord() != "CREATE")
-        return false;
-    std::string second = nextWord();
-    return second == "PROC" || second == "PROCEDURE";
+    auto words = LeadingWords(batch, 2);
+    return words.size() == 2 && words[0] == "CREATE" && (words[1] == "PROC" || words[1] == "PROCEDURE");
 }
 
 StoredProcedure ParseProcedure(std::string_view definition)

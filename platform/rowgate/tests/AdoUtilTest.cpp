@@ -107,6 +107,25 @@ TEST_F(AdoUtilTest, NumbersReadAsTextTheWayTheyWereShown)
     }
 }
 
+TEST_F(AdoUtilTest, RepeatedTextsFollowTableChanges)
+{
+    struct Shape {
+        const char* columns;
+        long count;
+    };
+    for (const Shape& shape : {Shape{"(a int)", 1}, Shape{"(a int, b nvarchar(10))", 2}}) {
+        SCOPED_TRACE(shape.columns);
+        run((std::string("create table #work ") + shape.columns).c_str());
+        run("insert into #work (a) values (7)");
+        CAdoRecordSet records;
+        ASSERT_TRUE(CAdoUtil::ExecuteQuery("select * from #work", records));
+        EXPECT_EQ(records.GetFieldCount(), shape.count);
+        EXPECT_EQ(records.GetCollectInt(0), 7);
+        run("drop table #work");
+        EXPECT_FALSE(CAdoUtil::ExecuteQuery("select * from #work", records));
+    }
+}
+
 TEST_F(AdoUtilTest, ChineseTextRoundTrips)
 {
     run("create table owner (name nvarchar(50))");

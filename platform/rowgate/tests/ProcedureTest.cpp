@@ -39,6 +39,16 @@ ELSE BEGIN
     IF @room = '%' select count(*), 'all' from #t ELSE select count(*), 'one' from #t;
 END
 Go
+create procedure shape (@k int)
+as
+begin
+    IF @k = 1 BEGIN
+        select case when amount > 9 then 'big' else 'small' end, case room when '1-2' then 'b' end from charge
+        where room = '1-2';
+    END
+    ELSE IF @k = 2 select 'two' ELSE BEGIN select 'other' END
+end
+GO
 )";
 
 class ProcedureTest : public AccountSetFixture {
@@ -64,6 +74,9 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
         {"exec stat '%', 1", {"2|all"}},
         {"exec stat 'O''Brien'", {}},
         {"exec stat '1-1'", {"water|10", "power|25"}},  // its #temp table went with the first run
+        {"exec shape 1", {"small|b"}},
+        {"exec shape 2", {"two"}},
+        {"exec shape '3'", {"other"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -112,6 +125,30 @@ TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into temptable values ('1-2')", &second));
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &first), 2);
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &second), 1);
+}
+
+TEST_F(ProcedureTest, BatchBeginningWithIfRunsOneBranch)
+{
+    const char* upsert = "IF NOT EXISTS (select 1 from charge where room = '2-1') "
+                         "insert into charge values ('2-1', 'gas', 1) "
+                         "ELSE update charge set amount = amount + 1 where room = '2-1'";
+    const char* dropCharge = "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[charge]')"
+                             "and OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[charge]";
+    struct Step {
+        const char* batch;
+        const char* check;
+        const char* expected;
+    } steps[] = {
+        {upsert, "select amount from charge where room = '2-1'", "1"},
+        {upsert, "select amount from charge where room = '2-1'", "2"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.batch);
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql(step.batch));
+        EXPECT_EQ(CAdoUtil::ExecuteString(step.check), CString(step.expected));
+    }
 }
 
 TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
