@@ -27,7 +27,7 @@ ResultSet Session::runBatch(std::string_view batch)
 {
     std::lock_guard lock(mutex_);
     bool createsProcedure = IsCreateProcedure(batch);
-    bool controlFlow = !createsProcedure && IsControlFlowBatch(batch);
+    bool controlFlow = !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
     Translation statements = createsProcedure || controlFlow ? nullptr : TranslateCached(batch);
     bool write = !statements || writes(*statements);
     bool transaction = write || statements->size() > 1;
@@ -85,7 +85,10 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
 {
     switch (step.kind) {
     case ProcedureStep::Kind::Statement:
-        runStatements(*TranslateCached(step.text), depth, rows);
+        if (IsDropProcedure(step.text))
+            DropProcedure(*connection_, step.text);
+        else
+            runStatements(*TranslateCached(step.text), depth, rows);
         break;
     case ProcedureStep::Kind::If:
         if (conditionHolds(step.text))
