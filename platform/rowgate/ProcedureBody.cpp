@@ -227,4 +227,34 @@ ProcedureStep ParseProcedureBody(std::string_view body)
     return BodyParser(body).parseAll();
 }
 
+std::vector<std::string> LeadingWords(std::string_view text, size_t count)
+{
+    std::vector<std::string> words;
+    while (words.size() < count) {
+        size_t start = text.find_first_not_of(" \t\r\n");
+        text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+        if (text.starts_with("--") || text.starts_with("/*")) {
+            text.remove_prefix(endOfComment(text, 0));
+            continue;
+        }
+        size_t length = 0;
+        while (length < text.size() && std::isalpha(static_cast<unsigned char>(text[length])))
+            ++length;
+        if (length == 0)
+            break;
+        std::string word(text.substr(0, length));
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        words.push_back(std::move(word));
+        text.remove_prefix(length);
+    }
+    return words;
+}
+
+bool IsControlFlowBatch(std::string_view batch)
+{
+    auto words = LeadingWords(batch, 1);
+    return !words.empty() && words[0] == "IF";
+}
+
 }  // namespace rowgate

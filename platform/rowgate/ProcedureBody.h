@@ -34,4 +34,11 @@ struct ProcedureStep {
 // The body as a block of steps. Throws SqlError on an unbalanced block.
 ProcedureStep ParseProcedureBody(std::string_view body);
 
+// The first count words of text, upper-cased, after blanks and comments.
+// Looks no further: every batch passes here.
+std::vector<std::string> LeadingWords(std::string_view text, size_t count);
+
+// A batch that begins with IF runs as a procedure body does.
+bool IsControlFlowBatch(std::string_view batch);
+
 }  // namespace rowgate

@@ -427,9 +427,9 @@ private:
             s_.erase(s_.begin() + long(i));
             Nodes replacement;
             if (HasOwnOrderOrLimit(member.inner)) {
-                const bool space = member.token.spaceBefore;
-                replacement = {Word("SELECT", space), Symbol("*"), Word("FROM"), std::move(member)};
-                replacement.back().token.spaceBefore = true;
+                replacement = {Word("SELECT", member.token.spaceBefore), Symbol("*"), Word("FROM")};
+                member.token.spaceBefore = true;
+                replacement.push_back(std::move(member));
             } else {
                 replacement = std::move(member.inner);
                 if (!replacement.empty())

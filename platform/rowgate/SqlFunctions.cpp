@@ -333,24 +333,24 @@ struct TargetType {
     int length = 30;    // characters of a text; 0 for no limit
 };
 
-std::optional<TargetType> ParseTargetType(std::string_view spec)
+std::optional<TargetType> ParseTargetType(std::string_view written)
 {
     std::string base;
     std::vector<int> sizes;
     size_t i = 0;
-    while (i < spec.size() && spec[i] != '(')
-        base += char(std::tolower(static_cast<unsigned char>(spec[i++])));
+    while (i < written.size() && written[i] != '(')
+        base += char(std::tolower(static_cast<unsigned char>(written[i++])));
     bool unlimited = false;
-    while (i < spec.size()) {
+    while (i < written.size()) {
         ++i;
         std::string number;
-        while (i < spec.size() && spec[i] != ',' && spec[i] != ')')
-            number += spec[i++];
+        while (i < written.size() && written[i] != ',' && written[i] != ')')
+            number += written[i++];
         if (number == "max" || number == "MAX")
             unlimited = true;
         else
             sizes.push_back(std::atoi(number.c_str()));
-        if (i < spec.size() && spec[i] == ')')
+        if (i < written.size() && written[i] == ')')
             break;
     }
     TargetType t;

@@ -4,7 +4,6 @@
 #include "platform/rowgate/ProcedureBody.h"
 
 #include <array>
-#include <cctype>
 #include <cstdlib>
 
 namespace rowgate {
@@ -88,6 +87,15 @@ public:
         return procedure;
     }
 
+    // The name in "DROP PROC[EDURE] name".
+    std::string readDroppedName()
+    {
+        expect("DROP");
+        if (!accept("PROC"))
+            expect("PROCEDURE");
+        return readName();
+    }
+
 private:
     const ProcedureToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
     bool accept(std::string_view word)
@@ -107,7 +115,7 @@ private:
     void expect(std::string_view word)
     {
         if (!accept(word))
-            throw SqlError("not a procedure definition: " + std::string(word) + " expected");
+            throw SqlError("not a procedure statement: " + std::string(word) + " expected");
     }
 
     std::string readName()
@@ -162,32 +170,14 @@ private:
 
 bool IsCreateProcedure(std::string_view batch)
 {
-    // Looks only as far as the second word: every batch passes here.
-    std::string_view rest = batch;
-    auto nextWord = [&rest]() {
-        for (;;) {
-            size_t start = rest.find_first_not_of(" \t\r\n");
-            rest = start == std::string_view::npos ? std::string_view() : rest.substr(start);
-            if (rest.starts_with("--") || rest.starts_with("/*")) {
-                bool line = rest.starts_with("--");
-                size_t end = line ? rest.find('\n') : rest.find("*/");
-                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + (line ? 1 : 2));
-                continue;
-            }
-            size_t length = 0;
-            while (length < rest.size() && std::isalpha(static_cast<unsigned char>(rest[length])))
-                ++length;
-            std::string word(rest.substr(0, length));
-            rest.remove_prefix(length);
-            for (char& c : word)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return word;
-        }
-    };
-    if (nextWord() != "CREATE")
-        return false;
-    std::string second = nextWord();
-    return second == "PROC" || second == "PROCEDURE";
+    auto words = LeadingWords(batch, 2);
+    return words.size() == 2 && words[0] == "CREATE" && (words[1] == "PROC" || words[1] == "PROCEDURE");
+}
+
+bool IsDropProcedure(std::string_view statement)
+{
+    auto words = LeadingWords(statement, 2);
+    return words.size() == 2 && words[0] == "DROP" && (words[1] == "PROC" || words[1] == "PROCEDURE");
 }
 
 StoredProcedure ParseProcedure(std::string_view definition)
@@ -204,6 +194,15 @@ void SaveProcedure(SqlConnection& connection, std::string_view definition)
         throw SqlError("there is already a procedure named " + procedure.name);
     connection.run("INSERT INTO " + table + " (name, definition) VALUES (" + quoted(procedure.name) + ", " +
                    quoted(definition) + ")");
+}
+
+void DropProcedure(SqlConnection& connection, std::string_view statement)
+{
+    std::string name = DefinitionReader(statement).readDroppedName();
+    std::string table = kProceduresTable;
+    if (connection.run("SELECT 1 FROM " + table + " WHERE name = " + quoted(name)).rows.empty())
+        throw SqlError("cannot drop the procedure " + name + ": there is none");
+    connection.run("DELETE FROM " + table + " WHERE name = " + quoted(name));
 }
 
 StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name)

@@ -157,6 +157,8 @@ const DialectCase kCollation[] = {
     {"select upper(operat), count(*) from cellpopedom group by operat order by operat", "E|1\nL|2"},
     {"select num from room where num like 'a-%' order by num", "A-01\na-02"},
     {"select num from room where num like '[ab]-0[^2]' order by num", "A-01\nB-01"},
+    {"select 1 where 'A_B' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\' and 'a%' like '%[%]'",
+     "1"},
     {"select name from config where name in ('DIGIT', 'chargeroomid') order by name", "ChargeRoomID\nDIGIT"},
     {"select 1 where 'ＡＢ' = 'ab'", "1"},
 };

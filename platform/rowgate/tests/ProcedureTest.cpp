@@ -102,6 +102,21 @@ TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
     CString error;
     EXPECT_FALSE(RunScript("create procedure STAT @a int as select 1", nullptr, &error));
     EXPECT_NE(error.toStdString().find("STAT"), std::string::npos) << error.toStdString();
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("drop procedure nosuch"));
+}
+
+TEST_F(ProcedureTest, ProcedureIsReplacedAfterItsDrop)
+{
+    CString error;
+    ASSERT_TRUE(RunScript("if exists (select * from sysobjects where name = 'stat' and xtype = 'P')\n"
+                          "    drop procedure [dbo].[Stat]\n"
+                          "GO\n"
+                          "create procedure stat @room nvarchar(50) as select count(*) from charge where room = @room\n",
+                          nullptr, &error))
+        << error.toStdString();
+    EXPECT_EQ(CAdoUtil::ExecuteInt("exec stat '1-1'"), 2);
+    EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("DROP PROC stat"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where xtype = 'P'"), 1);  // shape stays
 }
 
 TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
@@ -125,6 +140,30 @@ TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into temptable values ('1-2')", &second));
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &first), 2);
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec rooms", &second), 1);
+}
+
+TEST_F(ProcedureTest, BatchBeginningWithIfRunsOneBranch)
+{
+    const char* upsert = "IF NOT EXISTS (select 1 from charge where room = '2-1') "
+                         "insert into charge values ('2-1', 'gas', 1) "
+                         "ELSE update charge set amount = amount + 1 where room = '2-1'";
+    const char* dropCharge = "if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[charge]')"
+                             "and OBJECTPROPERTY(id, N'IsUserTable') = 1) drop table [dbo].[charge]";
+    struct Step {
+        const char* batch;
+        const char* check;
+        const char* expected;
+    } steps[] = {
+        {upsert, "select amount from charge where room = '2-1'", "1"},
+        {upsert, "select amount from charge where room = '2-1'", "2"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+        {dropCharge, "select count(*) from sysobjects where name = 'charge'", "0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.batch);
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql(step.batch));
+        EXPECT_EQ(CAdoUtil::ExecuteString(step.check), CString(step.expected));
+    }
 }
 
 TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
