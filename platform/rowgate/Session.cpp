@@ -27,8 +27,8 @@ ResultSet Session::runBatch(std::string_view batch)
 {
     std::lock_guard lock(mutex_);
     bool createsProcedure = IsCreateProcedure(batch);
-    bool controlFlow = !createsProcedure && IsControlFlowBatch(batch);
-    Translation statements = createsProcedure || controlFlow ? nullptr : TranslateCached(batch);
+    bool runsAsBody = !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
+    Translation statements = createsProcedure || runsAsBody ? nullptr : TranslateCached(batch);
     bool write = !statements || writes(*statements);
     bool transaction = write || statements->size() > 1;
     if (connection_->inTransaction())
@@ -39,7 +39,7 @@ ResultSet Session::runBatch(std::string_view batch)
             connection_->run(write ? "BEGIN IMMEDIATE" : "BEGIN");
         if (createsProcedure)
             SaveProcedure(*connection_, batch);
-        else if (controlFlow)
+        else if (runsAsBody)
             runStep(ParseProcedureBody(batch), 0, rows);
         else
             runStatements(*statements, 0, rows);
@@ -85,7 +85,10 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
 {
     switch (step.kind) {
     case ProcedureStep::Kind::Statement:
-        runStatements(*TranslateCached(step.text), depth, rows);
+        if (IsDropProcedure(step.text))
+            DropProcedure(*connection_, step.text);
+        else
+            runStatements(*TranslateCached(step.text), depth, rows);
         break;
     case ProcedureStep::Kind::If:
         if (conditionHolds(step.text))

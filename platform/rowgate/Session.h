@@ -16,8 +16,9 @@ namespace rowgate {
 struct ProcedureStep;
 
 // One connection as the programs use it: batches in their dialect run all
-// or nothing, CREATE PROCEDURE batches are stored, exec runs a procedure,
-// and a batch beginning with IF runs as a procedure body does.
+// or nothing, CREATE PROCEDURE batches are stored (DROP PROCEDURE removes
+// one), exec runs a procedure, and a batch beginning with IF runs as a
+// procedure body does.
 class Session {
 public:
     explicit Session(std::unique_ptr<SqlConnection> connection);

@@ -87,6 +87,15 @@ public:
         return procedure;
     }
 
+    // The name in "DROP PROC[EDURE] name".
+    std::string readDroppedName()
+    {
+        expect("DROP");
+        if (!accept("PROC"))
+            expect("PROCEDURE");
+        return readName();
+    }
+
 private:
     const ProcedureToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
     bool accept(std::string_view word)
@@ -106,7 +115,7 @@ private:
     void expect(std::string_view word)
     {
         if (!accept(word))
-            throw SqlError("not a procedure definition: " + std::string(word) + " expected");
+            throw SqlError("not a procedure statement: " + std::string(word) + " expected");
     }
 
     std::string readName()
@@ -165,6 +174,12 @@ bool IsCreateProcedure(std::string_view batch)
     return words.size() == 2 && words[0] == "CREATE" && (words[1] == "PROC" || words[1] == "PROCEDURE");
 }
 
+bool IsDropProcedure(std::string_view statement)
+{
+    auto words = LeadingWords(statement, 2);
+    return words.size() == 2 && words[0] == "DROP" && (words[1] == "PROC" || words[1] == "PROCEDURE");
+}
+
 StoredProcedure ParseProcedure(std::string_view definition)
 {
     return DefinitionReader(definition).read();
@@ -179,6 +194,15 @@ void SaveProcedure(SqlConnection& connection, std::string_view definition)
         throw SqlError("there is already a procedure named " + procedure.name);
     connection.run("INSERT INTO " + table + " (name, definition) VALUES (" + quoted(procedure.name) + ", " +
                    quoted(definition) + ")");
+}
+
+void DropProcedure(SqlConnection& connection, std::string_view statement)
+{
+    std::string name = DefinitionReader(statement).readDroppedName();
+    std::string table = kProceduresTable;
+    if (connection.run("SELECT 1 FROM " + table + " WHERE name = " + quoted(name)).rows.empty())
+        throw SqlError("cannot drop the procedure " + name + ": there is none");
+    connection.run("DELETE FROM " + table + " WHERE name = " + quoted(name));
 }
 
 StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name)

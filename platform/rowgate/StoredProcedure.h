@@ -26,11 +26,18 @@ struct StoredProcedure {
 // True for a batch that is a CREATE PROC / CREATE PROCEDURE.
 bool IsCreateProcedure(std::string_view batch);
 
+// True for a statement DROP PROC / DROP PROCEDURE name.
+bool IsDropProcedure(std::string_view statement);
+
 // Throws SqlError when the text is not a procedure definition.
 StoredProcedure ParseProcedure(std::string_view definition);
 
 // Stores the definition; an existing procedure of that name is an error.
 void SaveProcedure(SqlConnection& connection, std::string_view definition);
+
+// Removes the procedure a DROP PROCEDURE statement names; throws SqlError
+// when there is none.
+void DropProcedure(SqlConnection& connection, std::string_view statement);
 
 // Throws SqlError when there is no procedure of that name.
 StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name);

@@ -102,6 +102,21 @@ TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
     CString error;
     EXPECT_FALSE(RunScript("create procedure STAT @a int as select 1", nullptr, &error));
     EXPECT_NE(error.toStdString().find("STAT"), std::string::npos) << error.toStdString();
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("drop procedure nosuch"));
+}
+
+TEST_F(ProcedureTest, ProcedureIsReplacedAfterItsDrop)
+{
+    CString error;
+    ASSERT_TRUE(RunScript("if exists (select * from sysobjects where name = 'stat' and xtype = 'P')\n"
+                          "    drop procedure [dbo].[Stat]\n"
+                          "GO\n"
+                          "create procedure stat @room nvarchar(50) as select count(*) from charge where room = @room\n",
+                          nullptr, &error))
+        << error.toStdString();
+    EXPECT_EQ(CAdoUtil::ExecuteInt("exec stat '1-1'"), 2);
+    EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("DROP PROC stat"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where xtype = 'P'"), 1);  // shape stays
 }
 
 TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
