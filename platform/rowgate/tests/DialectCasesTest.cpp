@@ -135,6 +135,8 @@ const DialectCase kFunctions[] = {
     {"select len('ab '), len(N'中文  '), len(''), len(null)", "2|2|0|NULL"},
     {"select substring('A-01-07', len('A-01')+2, 2), substring('abc', 0, 2), substring('abc', -1, 3)", "07|a|a"},
     {"select substring('abc', 1, -1)", "error"},
+    {"select substring('abc', 2, 9223372036854775807), substring('abc', -9223372036854775807, 9223372036854775807), "
+     "round(5, -400)", "bc||0"},
     {"select isnumeric('12.5'), isnumeric('abc'), isnumeric(''), isnumeric(' -3 '), isnumeric('1,000')",
      "1|0|0|1|1"},
     {"select len(replace(newid(),'-','')), replace(newid(),'-','') like '%[^0-9A-F]%'", "32|0"},
