@@ -765,17 +765,6 @@ void GetDateFunction(sqlite3_context* ctx, int, sqlite3_value**)
     ResultText(ctx, FormatDateTime(t, 120));
 }
 
-template <int DateTime::*Part>
-void DatePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (IsNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const auto date = ParseDateTime(Text(argv[0]));
-    if (!date)
-        return sqlite3_result_error(ctx, kDateError, -1);
-    sqlite3_result_int(ctx, (*date).*Part);
-}
-
 // newid(): a random identifier in the form XXXXXXXX-XXXX-4XXX-XXXX-XXXXXXXXXXXX.
 void NewIdFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
@@ -928,9 +917,6 @@ void RegisterSqlFunctions(sqlite3* db)
     Add(db, "isnumeric", 1, IsNumericFunction);
     Add(db, "round", 2, RoundFunction);
     Add(db, "round", 3, RoundFunction);
-    Add(db, "year", 1, DatePartFunction<&DateTime::year>);
-    Add(db, "month", 1, DatePartFunction<&DateTime::month>);
-    Add(db, "day", 1, DatePartFunction<&DateTime::day>);
     Add(db, "getdate", 0, GetDateFunction, false);
     Add(db, "newid", 0, NewIdFunction, false);
     Add(db, "like", 2, LikeFunction);

@@ -147,7 +147,6 @@ const DialectCase kFunctions[] = {
     {"select left('中文字', 2), right('abc', 2), left('ab', 5)", "中文|bc|ab"},
     {"select str(3.14159, 6, 2), str(42), str(123456, 3)", "  3.14|        42|***"},
     {"select round(2.675, 2), round(-2.5, 0), round(1234, -2), round(2.99, 1, 1)", "2.68|-3.0|1200|2.9"},
-    {"select year('2008-06-15'), month('2008-06-15 10:00:00'), day('2008-06-15')", "2008|6|15"},
 };
 INSTANTIATE_TEST_SUITE_P(Functions, DialectCasesTest, ::testing::ValuesIn(kFunctions));
 
