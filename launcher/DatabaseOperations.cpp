@@ -1,6 +1,7 @@
 #include "launcher/DatabaseOperations.h"
 
-#include "launcher/OperationMessage.h"
+#include "platform/afx/CFile.h"
+#include "platform/afx/win/MessageBox.h"
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const CString kForbiddenCharacters = CString("\"'\\-*?/()|%][") + CString(" ");
+const CString kForbiddenCharacters = " \"'\\-*?/()|%][";
 
 const CString kCaptionFailure = "失败";
 const CString kCaptionHint = "提示";
@@ -18,7 +19,7 @@ const CString kInfo = "信息：";
 
 void Inform(const CString& text, const CString& caption)
 {
-    ShowOperationMessage(text, caption, OperationMessageKind::Information);
+    MessageBox(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 CString Description(const std::exception& error)
@@ -48,7 +49,7 @@ CString DecodeScript(const QByteArray& bytes)
 // One blank, then every line of the file followed by CR LF.
 CString ReadScriptFile(const CString& path)
 {
-    QFile file(QString(path.toQString()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    QFile file(QString::fromStdString(ToNativePath(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw dbadmin::DbAdminError(("无法打开文件“" + path + "”：" + CString(file.errorString())).toStdString());
     QStringList lines = DecodeScript(file.readAll()).toQString().split(QLatin1Char('\n'));
@@ -147,8 +148,9 @@ bool RestoreDatabase(dbadmin::ServerConnection& server, const CString& file, con
             throw dbadmin::DbAdminError("备份文件中只有第1个备份集");
         server.CheckAccountSetFile(file);
         if (!replace && server.HasDatabase(name)
-            && !ShowOperationMessage("数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？",
-                                     kCaptionHint, OperationMessageKind::Question))
+            && MessageBox(nullptr, "数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？",
+                          kCaptionHint, MB_OKCANCEL | MB_ICONQUESTION)
+                   != IDOK)
             return false;
         server.RestoreDatabase(file, name);
     } catch (const std::exception& error) {

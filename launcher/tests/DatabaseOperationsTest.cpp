@@ -1,14 +1,14 @@
 #include "launcher/DatabaseOperations.h"
-#include "launcher/OperationMessage.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/afx/win/UiSeam.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "testsupport/TemporaryInstallation.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include "platform/rowgate/CAdoUtil.h"
-#include "testsupport/TemporaryInstallation.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -21,11 +21,15 @@
 
 namespace {
 
-struct ShownMessage {
-    CString text;
-    CString caption;
-    OperationMessageKind kind;
-};
+bool IsInformation(const UiSeam::MessageBoxShown& shown)
+{
+    return shown.Icon() == MB_ICONINFORMATION && shown.Buttons() == MB_OK;
+}
+
+bool IsQuestion(const UiSeam::MessageBoxShown& shown)
+{
+    return shown.Icon() == MB_ICONQUESTION && shown.Buttons() == MB_OKCANCEL;
+}
 
 CString ConnectionText(const CString& name)
 {
@@ -126,24 +130,16 @@ void WriteForeignDatabase(const QString& path)
     sqlite3_close(db);
 }
 
-// A temporary installation with a backups folder, a connected server and a
-// message box that records what it shows and answers questions with m_answer.
+// A temporary installation with a backups folder and a connected server;
+// message boxes are recorded in m_shown and answered with OK unless a test
+// queues another answer.
 class DatabaseOperationsTest : public TemporaryInstallation {
 protected:
     void SetUp() override
     {
         TemporaryInstallation::SetUp();
         ASSERT_TRUE(QDir::current().mkdir("backups"));
-        SetOperationMessageBox([this](const CString& text, const CString& caption, OperationMessageKind kind) {
-            m_shown.push_back({text, caption, kind});
-            return m_answer;
-        });
         ASSERT_TRUE(ConnectServer(m_server, "(local)\\VTDB", "sa", "", true));
-    }
-    void TearDown() override
-    {
-        SetOperationMessageBox({});
-        TemporaryInstallation::TearDown();
     }
 
     QString Path(const QString& relative) const { return QDir::current().filePath(relative); }
@@ -166,8 +162,8 @@ protected:
     CString LastText() const { return m_shown.empty() ? CString("<nothing shown>") : m_shown.back().text; }
 
     dbadmin::ServerConnection m_server;
-    std::vector<ShownMessage> m_shown;
-    bool m_answer = true;
+    UiSeam m_seam;
+    std::vector<UiSeam::MessageBoxShown>& m_shown = m_seam.messageBoxes;
 };
 
 TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
@@ -218,7 +214,7 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
         EXPECT_FALSE(c.operation());
         ASSERT_EQ(m_shown.size(), 1u);
         EXPECT_EQ(m_shown[0].caption, c.caption);
-        EXPECT_EQ(m_shown[0].kind, OperationMessageKind::Information);
+        EXPECT_TRUE(IsInformation(m_shown[0]));
         if (c.exactText)
             EXPECT_EQ(m_shown[0].text, c.expectedStart);
         else
@@ -259,7 +255,7 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrite
     writer.End();
 
     ASSERT_EQ(m_shown.size(), 2u);
-    EXPECT_EQ(m_shown[0].kind, OperationMessageKind::Question);
+    EXPECT_TRUE(IsQuestion(m_shown[0]));
     EXPECT_EQ(m_shown[0].text, CString("数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？"));
     EXPECT_EQ(m_shown[0].caption, CString("提示"));
     EXPECT_EQ(m_shown[1].text, CString("还原成功"));
@@ -304,7 +300,7 @@ TEST_F(DatabaseOperationsTest, RestoreRefusesAFileThatIsNoAccountSetAndReplacesN
         m_shown.clear();
         EXPECT_FALSE(RestoreDatabase(m_server, file, "estate", "", 1, false));
         ASSERT_EQ(m_shown.size(), 1u);
-        EXPECT_EQ(m_shown[0].kind, OperationMessageKind::Information);
+        EXPECT_TRUE(IsInformation(m_shown[0]));
         EXPECT_EQ(m_shown[0].caption, CString("失败"));
         EXPECT_FALSE(RestoreDatabase(m_server, file, "newset", "", 1, false));
     }
@@ -319,11 +315,11 @@ TEST_F(DatabaseOperationsTest, RestoreAsksOnlyBeforeOverwritingAndCancelKeepsThe
     OtherConnection live("estate");
     live.Execute("update config set va = 'changed'");
 
-    m_answer = false;
+    m_seam.AnswerMessageBox(IDCANCEL);
     m_shown.clear();
     EXPECT_FALSE(RestoreDatabase(m_server, "backups/estate.bak", "ESTATE", "", 1, false));
     ASSERT_EQ(m_shown.size(), 1u);
-    EXPECT_EQ(m_shown[0].kind, OperationMessageKind::Question);
+    EXPECT_TRUE(IsQuestion(m_shown[0]));
     EXPECT_EQ(live.Text("select va from config"), "changed");
 
     // Under a new name the database is made from the backup, without a question.

@@ -408,7 +408,6 @@ int CListCtrl::FindItem(const LVFINDINFO* find, int start) const
     return -1;
 }
 
-// Rows are reordered whole: texts, data, check and selection go with the row.
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
 {
     QTableWidget* table = Table();
@@ -419,6 +418,16 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return compare(static_cast<LPARAM>(GetItemData(a)), static_cast<LPARAM>(GetItemData(b)), static_cast<LPARAM>(sortData)) < 0;
     });
+    ReorderRows(order);
+    return TRUE;
+}
+
+// Rows are reordered whole: texts, data, check and selection go with the row.
+void CListCtrl::ReorderRows(const std::vector<int>& order)
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return;
     const QuietScope quiet(table);
     std::vector<std::vector<QTableWidgetItem*>> rows;
     std::vector<bool> selected;
@@ -439,6 +448,16 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
         if (order[static_cast<size_t>(row)] == mark)
             SetMark(table, row);
     }
+}
+
+BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
+{
+    QTableWidget* table = Table();
+    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
+        return FALSE;
+    QRect cell = table->visualRect(table->model()->index(row, column));
+    cell.translate(table->viewport()->mapTo(table, QPoint(0, 0)));
+    rect = CRect(cell);
     return TRUE;
 }
 
@@ -472,6 +491,14 @@ BOOL CListCtrl::SetCheck(int row, BOOL check)
     const Qt::CheckState wanted = check ? Qt::Checked : Qt::Unchecked;
     if (Cell(table, row, 0)->checkState() == wanted)
         return TRUE;
+    NMLISTVIEW changing;
+    changing.iItem = row;
+    changing.uChanged = LVIF_STATE;
+    changing.uOldState = oldState;
+    changing.uNewState = (oldState & ~LVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+    changing.lParam = static_cast<LPARAM>(GetItemData(row));
+    if (NotifyParent(changing.hdr, LVN_ITEMCHANGING) != 0)
+        return FALSE;
     Cell(table, row, 0)->setCheckState(wanted);
     NotifyItemChanged(row, oldState, StateOf(table, row));
     return TRUE;
@@ -658,6 +685,8 @@ void CListCtrl::OperatorClick(int row, int column, bool onCheckBox, UINT code)
         click.ptAction = CPoint(cell.center());
     }
     NotifyParent(click.hdr, code);
+    if (code == NM_CLICK && m_hWnd)
+        OnClicked(row, click.iSubItem);
 }
 
 void CListCtrl::ClickItem(int row, int column)

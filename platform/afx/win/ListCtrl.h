@@ -145,9 +145,16 @@ public:
     void RightClickItem(int row, int column = 0);
     void ClickColumnHeader(int column);
 
+    // The rectangle of a cell in the list's client coordinates.
+    BOOL GetSubItemRect(int row, int column, int area, CRect& rect) const;
+
     static QWidget* CreateListWidget(DWORD style, QWidget* parent);
 
 protected:
+    // After the parent has had a click (NM_CLICK) on a cell; row -1 when no row was hit.
+    virtual void OnClicked(int row, int column) { (void)row; (void)column; }
+    // Puts the rows in the given order of their current indexes; data, checks and selection go along.
+    void ReorderRows(const std::vector<int>& order);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     QTableWidget* Table() const;
     // A click of the operator after its selection took place: the check box toggles, then NM_CLICK.

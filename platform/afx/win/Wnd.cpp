@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_map>
@@ -777,10 +778,16 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL)
         m_hWnd->update();
 }
 
+// Qt paints only an exposed window; a window shown a moment ago is exposed once the
+// window system's answer is read, so that is read first (input events stay queued).
 void CWnd::UpdateWindow()
 {
-    if (m_hWnd && m_hWnd->isVisible())
-        m_hWnd->repaint();
+    if (!m_hWnd || !m_hWnd->isVisible())
+        return;
+    QWindow* window = m_hWnd->window()->windowHandle();
+    for (int attempt = 0; window && !window->isExposed() && attempt < 10; ++attempt)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    m_hWnd->repaint();
 }
 
 void CWnd::SetFont(CFont* font, BOOL)

@@ -1,0 +1,207 @@
+#include "ExampleDialog.h"
+#include "SeamFixture.h"
+
+#include "platform/afx/win/CommonDialogs.h"
+#include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Menu.h"
+#include "platform/afx/win/MessageBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// A window that counts its paints and swallows Esc before any control sees it.
+class CCountingWnd : public CWnd {
+public:
+    int paints = 0;
+    std::vector<UINT> keys;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        dc.TextOut(2, 2, "正在处理……");
+        ++paints;
+    }
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        keys.push_back(static_cast<UINT>(msg->wParam));
+        return msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Every modal thing takes the queued answer, or its default, and is recorded.
+TEST_F(SeamTest, ModalThingsTakeTheQueuedAnswers)
+{
+    seam.AnswerMessageBox(IDNO);
+    EXPECT_EQ(AfxMessageBox("确定要删除吗？", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(AfxMessageBox("保存成功！", MB_OK | MB_ICONINFORMATION), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "继续？", "系统消息", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    ASSERT_EQ(seam.messageBoxes.size(), 3u);
+    EXPECT_EQ(seam.messageBoxes[2].caption, CString("系统消息"));
+    EXPECT_EQ(seam.messageBoxes[2].text, CString("继续？"));
+
+    seam.AnswerFileDialog("/tmp/房间.xls");
+    CFileDialog save(FALSE, "xls", "房间", OFN_OVERWRITEPROMPT, "Excel 文件 (*.xls)|*.xls||");
+    EXPECT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), CString("/tmp/房间.xls"));
+    EXPECT_EQ(save.GetFileTitle(), CString("房间"));
+    CFileDialog open(TRUE);
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    ASSERT_EQ(seam.fileDialogs.size(), 2u);
+    EXPECT_FALSE(seam.fileDialogs[0].open);
+    EXPECT_EQ(seam.fileDialogs[0].filter, CString("Excel 文件 (*.xls)|*.xls||"));
+
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 1264, "更换操作员");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 1266, "锁定");
+    seam.AnswerPopupMenu(1266);
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 10, 10, nullptr), 1266);
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 10, 10, nullptr), 0);
+    ASSERT_EQ(seam.popupMenus.size(), 2u);
+    EXPECT_EQ(seam.popupMenus[0].commandIds, (std::vector<UINT>{1264, 1266}));
+    EXPECT_EQ(seam.popupMenus[0].texts[0], CString("更换操作员"));
+    EXPECT_EQ(menu.GetMenuState(1266, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+}
+
+// A dialog opened from a dialog is run by the next queued driver; without one it is cancelled.
+TEST_F(SeamTest, NestedModalDialogsAreDrivenByTheTest)
+{
+    CExampleDlg outer;
+    INT_PTR nestedResult = 0;
+    seam.AnswerModal([&](CDialog& dialog) {
+        CExampleDlg inner;
+        seam.AnswerModal([](CDialog& nested) {
+            nested.SetDlgItemText(IDC_REMARK, "内层");
+            static_cast<CButton*>(nested.GetDlgItem(IDC_CLOSE))->Click();
+            return IDCANCEL;
+        });
+        nestedResult = inner.DoModal();
+        EXPECT_EQ(CExampleDlg().DoModal(), IDCANCEL);
+        return static_cast<INT_PTR>(dialog.GetDlgCtrlID() == 0 ? IDOK : IDABORT);
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(nestedResult, IDOK);
+    ASSERT_EQ(seam.modals.size(), 3u);
+    EXPECT_EQ(seam.modals[0].result, IDOK);
+    EXPECT_EQ(seam.modals[1].result, IDCANCEL);
+    EXPECT_EQ(seam.modals[2].result, IDOK);
+}
+
+// Closing a dialog by its frame is a Cancel; a missing template fails the run.
+TEST_F(SeamTest, CloseBoxCancelsAndMissingTemplateFails)
+{
+    CDialog plain(9001);
+    seam.AnswerModal([](CDialog& dialog) {
+        dialog.widget()->close();
+        return IDOK;
+    });
+    EXPECT_EQ(plain.DoModal(), IDCANCEL);
+    CDialog missing(4242);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_FALSE(missing.Create(4242));
+}
+
+// UpdateWindow paints at once, with no event loop running.
+TEST_F(SeamTest, UpdateWindowPaintsAtOnce)
+{
+    CCountingWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "进度", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 80), nullptr, 0));
+    window.UpdateWindow();
+    const int first = window.paints;
+    EXPECT_GE(first, 1);
+    window.UpdateWindow();
+    EXPECT_EQ(window.paints, first + 1);
+    window.DestroyWindow();
+}
+
+// Keys pass PreTranslateMessage of the window and its parents before any control handles them.
+TEST_F(SeamTest, PreTranslateMessageFiltersKeys)
+{
+    CCountingWnd window;
+    ASSERT_TRUE(window.CreateEx(0, "窗口", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 80), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(4, 4, 150, 30), &window, 1006));
+    auto* line = qobject_cast<QLineEdit*>(edit.widget());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(line, &escape);
+    QApplication::sendEvent(line, &letter);
+    EXPECT_EQ(window.keys, (std::vector<UINT>{VK_ESCAPE, 'A'}));
+    EXPECT_TRUE(escape.isAccepted());
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString("a"));
+    window.DestroyWindow();
+}
+
+namespace {
+
+// Watches the tree's notifications: what the hit test says at each click, and the box's state then.
+class CTreeWatchDlg : public CExampleDlg {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnClickTree(NMHDR*, LRESULT* result)
+    {
+        auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(IDC_TREE));
+        CPoint point;
+        GetCursorPos(&point);
+        tree->ScreenToClient(&point);
+        UINT flags = 0;
+        HTREEITEM hit = tree->HitTest(point, &flags);
+        const char* where = flags == TVHT_ONITEMSTATEICON ? "box" : flags == TVHT_ONITEMLABEL ? "label" : "elsewhere";
+        seen.push_back(std::string("click ") + where + " of " + tree->GetItemText(hit).toStdString()
+            + (tree->GetCheck(hit) ? " checked" : " unchecked"));
+        *result = 0;
+    }
+    afx_msg void OnSelchangedTree(NMHDR* header, LRESULT* result)
+    {
+        auto* change = reinterpret_cast<NMTREEVIEW*>(header);
+        auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(IDC_TREE));
+        seen.push_back("selected " + tree->GetItemText(change->itemNew.hItem).toStdString()
+            + (change->action == TVC_BYMOUSE ? " by mouse" : " by code"));
+        *result = 0;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CTreeWatchDlg, CExampleDlg)
+    ON_NOTIFY(NM_CLICK, IDC_TREE, OnClickTree)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// A click on a tree item's label selects it, then notifies; a click on its box notifies
+// first and toggles after; the handler's hit test sees where the mouse is.
+TEST_F(SeamTest, TreeClicksNotifyBeforeTheBoxToggles)
+{
+    CTreeWatchDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.ShowWindow(SW_SHOW);
+    auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(IDC_TREE));
+    HTREEITEM first = tree->GetChildItem(tree->GetRootItem());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tree->GetItemText(tree->GetNextSiblingItem(first)), CString("二号楼"));
+
+    tree->ClickCheckBox(first);
+    EXPECT_TRUE(tree->GetCheck(first));
+    tree->ClickItem(first);
+    tree->SelectItem(tree->GetRootItem());
+    EXPECT_EQ(dialog.seen, (std::vector<std::string>{"click box of 一号楼 unchecked", "selected 一号楼 by mouse",
+                               "click label of 一号楼 checked", "selected 所有管理区域 by code"}));
+    dialog.DestroyWindow();
+}

@@ -1,0 +1,130 @@
+#include "platform/listkit/CListCtrlEditBase.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <map>
+
+namespace {
+
+std::map<CListCtrl*, CListCtrlEditBase*>& Editors()
+{
+    static std::map<CListCtrl*, CListCtrlEditBase*> editors;
+    return editors;
+}
+
+const QRegularExpression& AmountPattern()
+{
+    static const QRegularExpression pattern("^-?\\d*(\\.\\d*)?$");
+    return pattern;
+}
+
+// Enter accepts the edit, Esc drops it, leaving the editor accepts it.
+class EditorKeys : public QObject {
+public:
+    EditorKeys(QLineEdit* line, CListCtrlEditBase* editor) : QObject(line), m_editor(editor) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                m_editor->EndEdit(key != Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            m_editor->EndEdit(TRUE);
+        }
+        return false;
+    }
+
+private:
+    CListCtrlEditBase* m_editor;
+};
+
+} // namespace
+
+CListCtrlEditBase::~CListCtrlEditBase()
+{
+    if (m_list && Editors()[m_list] == this)
+        Editors().erase(m_list);
+}
+
+BOOL CListCtrlEditBase::CreateEx(CWnd* owner, CListCtrl* list, DWORD style, UINT id)
+{
+    if (!list || !list->m_hWnd)
+        return FALSE;
+    if (!Create((style | WS_CHILD) & ~WS_VISIBLE, CRect(0, 0, 0, 0), list, id))
+        return FALSE;
+    m_owner = owner ? owner : list->GetParent();
+    m_list = list;
+    Editors()[list] = this;
+    auto* line = qobject_cast<QLineEdit*>(m_hWnd);
+    line->installEventFilter(new EditorKeys(line, this));
+    Prepare();
+    return TRUE;
+}
+
+void CListCtrlEditBase::Insert(int column) { m_columns.insert(column); }
+
+BOOL CListCtrlEditBase::OnOpen(CListCtrl* list, NMHDR* click)
+{
+    auto it = Editors().find(list);
+    if (it == Editors().end() || !click)
+        return FALSE;
+    const auto* activate = reinterpret_cast<NMITEMACTIVATE*>(click);
+    return it->second->Open(activate->iItem, activate->iSubItem);
+}
+
+BOOL CListCtrlEditBase::Open(int row, int column)
+{
+    CRect cell;
+    if (!m_hWnd || !IsEditable(column) || !m_list->GetSubItemRect(row, column, 0, cell))
+        return FALSE;
+    m_row = row;
+    m_column = column;
+    MoveWindow(&cell);
+    SetWindowText(m_list->GetItemText(row, column));
+    ShowWindow(SW_SHOW);
+    m_hWnd->raise();
+    SetFocus();
+    SetSel(0, -1);
+    return TRUE;
+}
+
+void CListCtrlEditBase::EndEdit(BOOL accept)
+{
+    if (m_row < 0 || !m_hWnd)
+        return;
+    const int row = m_row;
+    const int column = m_column;
+    m_row = m_column = -1;
+    ShowWindow(SW_HIDE);
+    CString text;
+    GetWindowText(text);
+    if (!accept || !IsAcceptable(text))
+        return;
+    m_list->SetItemText(row, column, text);
+    NMLVDISPINFO info;
+    info.hdr.hwndFrom = m_list->m_hWnd;
+    info.hdr.idFrom = static_cast<UINT_PTR>(m_list->GetDlgCtrlID());
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = row;
+    info.item.iSubItem = column;
+    info.item.pszText = const_cast<LPTSTR>(text.GetString());
+    info.item.cchTextMax = text.GetLength();
+    if (m_owner)
+        m_owner->SendMessage(WM_LISTCTRL_EDITED, reinterpret_cast<WPARAM>(&info), 0);
+}
+
+BOOL CListCtrlCurrencyEdit::IsAcceptable(const CString& text) const
+{
+    return AmountPattern().match(text.toQString()).hasMatch() ? TRUE : FALSE;
+}
+
+void CListCtrlCurrencyEdit::Prepare()
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_hWnd))
+        line->setValidator(new QRegularExpressionValidator(AmountPattern(), line));
+}

@@ -1,0 +1,62 @@
+#include "platform/listkit/CListReport.h"
+
+#include <QTableWidget>
+
+namespace {
+constexpr int kCellKindRole = Qt::UserRole + 1;
+}
+
+int CListReport::AddColumn(const CString& title, int column, int width, int, int, int format)
+{
+    return InsertColumn(column, title, format, width);
+}
+
+BOOL CListReport::AddItem(int row, int column, const CString& text, const CString& property)
+{
+    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
+    if (!table || row < 0 || row > GetItemCount() || column < 0 || column >= table->columnCount())
+        return FALSE;
+    if (row == GetItemCount())
+        InsertItem(row, column == 0 ? text : CString());
+    SetItemText(row, column, text);
+    const bool check = property == CListItemCheckBox::GenerateProperty();
+    QTableWidgetItem* cell = table->item(row, column);
+    cell->setData(kCellKindRole, check ? 1 : 0);
+    if (check)
+        ShowCheck(row, column, text == CString("1"));
+    else
+        cell->setData(Qt::CheckStateRole, QVariant());
+    return TRUE;
+}
+
+void CListReport::DeleteAll() { DeleteAllItems(); }
+
+BOOL CListReport::IsCheckCell(int row, int column) const
+{
+    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
+    QTableWidgetItem* cell = table && row >= 0 && row < table->rowCount() ? table->item(row, column) : nullptr;
+    return cell && cell->data(kCellKindRole).toInt() == 1 ? TRUE : FALSE;
+}
+
+// The box shows the state; the cell's text stays "1" or "0" for the owner to read.
+void CListReport::ShowCheck(int row, int column, bool checked)
+{
+    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
+    QTableWidgetItem* cell = table->item(row, column);
+    cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    cell->setForeground(Qt::transparent);
+}
+
+BOOL CListReport::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (message == WM_NOTIFY && header->code == NM_CLICK) {
+        const auto* click = reinterpret_cast<NMITEMACTIVATE*>(header);
+        if (IsCheckCell(click->iItem, click->iSubItem)) {
+            const bool checked = GetItemText(click->iItem, click->iSubItem) != CString("1");
+            SetItemText(click->iItem, click->iSubItem, checked ? "1" : "0");
+            ShowCheck(click->iItem, click->iSubItem, checked);
+        }
+    }
+    return CListCtrl::OnChildNotify(message, wParam, lParam, result);
+}
