@@ -1,5 +1,6 @@
 #include "launcher/DatabaseOperations.h"
 
+#include "platform/afx/CFile.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const CString kForbiddenCharacters = CString("\"'\\-*?/()|%][") + CString(" ");
+const CString kForbiddenCharacters = " \"'\\-*?/()|%][";
 
 const CString kCaptionFailure = "失败";
 const CString kCaptionHint = "提示";
@@ -48,7 +49,7 @@ CString DecodeScript(const QByteArray& bytes)
 // One blank, then every line of the file followed by CR LF.
 CString ReadScriptFile(const CString& path)
 {
-    QFile file(QString(path.toQString()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    QFile file(QString::fromStdString(ToNativePath(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw dbadmin::DbAdminError(("无法打开文件“" + path + "”：" + CString(file.errorString())).toStdString());
     QStringList lines = DecodeScript(file.readAll()).toQString().split(QLatin1Char('\n'));

@@ -1,6 +1,11 @@
 #include "viewkit/IMyViewCtrl.h"
 
-IMyViewCtrl::IMyViewCtrl() : m_pToolBarInfo(new tagToolBarInfo) {}
+#include "platform/afx/win/Gdi.h"
+
+IMyViewCtrl::IMyViewCtrl() : m_pToolBarInfo(new tagToolBarInfo)
+{
+    m_pToolBarInfo->pImageList = new CImageList;
+}
 
 CString IMyViewCtrl::GetType()
 {
@@ -21,6 +26,7 @@ IMyViewCtrl::~IMyViewCtrl()
 {
     for (POSITION pos = m_pToolBarInfo->items.GetHeadPosition(); pos;)
         delete static_cast<tagToolBarItem*>(m_pToolBarInfo->items.GetNext(pos));
+    delete m_pToolBarInfo->pImageList;
     delete m_pToolBarInfo;
 }
 

@@ -19,7 +19,7 @@ struct tagToolBarItem {
 
 struct tagToolBarInfo {
     CPtrList items;  // tagToolBarItem*, in the order they were added
-    CImageList* pImageList = nullptr;
+    CImageList* pImageList = nullptr;  // empty until the control adds the button pictures
 };
 
 class IMyViewCtrl {

@@ -1,15 +1,14 @@
 #include "launcher/DatabaseOperations.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/afx/win/UiSeam.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "testsupport/TemporaryInstallation.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include "platform/rowgate/CAdoUtil.h"
-#include "testsupport/TemporaryInstallation.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -142,6 +141,7 @@ protected:
         ASSERT_TRUE(QDir::current().mkdir("backups"));
         ASSERT_TRUE(ConnectServer(m_server, "(local)\\VTDB", "sa", "", true));
     }
+
     QString Path(const QString& relative) const { return QDir::current().filePath(relative); }
     void WriteFile(const QString& relative, const QByteArray& bytes) const
     {

@@ -1,5 +1,6 @@
 #include "platform/dbadmin/ServerConnection.h"
 
+#include "platform/afx/CFile.h"
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/SqliteFile.h"
@@ -22,10 +23,9 @@ namespace {
     throw DbAdminError(description.toStdString());
 }
 
-// Paths may be written with "\".
 QString LocalPath(const CString& path)
 {
-    return QString(path.toQString()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QString::fromStdString(ToNativePath(path));
 }
 
 void RequireSafeName(const CString& name)
@@ -182,6 +182,7 @@ void ServerConnection::CheckAccountSetFile(const CString& file) const
 
 void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
 {
+    RequireConnected();
     RequireSafeName(name);
     CheckAccountSetFile(file);
     SqliteFile source(LocalPath(file), SqliteFile::Mode::ReadOnly);

@@ -143,6 +143,7 @@ TEST(ViewCtrlTest, DefaultsAcceptEverythingAndKeepToolbarItemsInOrder)
     ctrl.SetToolBarItem("保存", 1903, 1, 4, 0);
     tagToolBarInfo* info = ctrl.GetToolBarInfo();
     ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->pImageList, nullptr);
     ASSERT_EQ(info->items.GetCount(), 2);
     const auto* first = static_cast<tagToolBarItem*>(info->items.GetHead());
     EXPECT_EQ(first->text, CString("刷新"));

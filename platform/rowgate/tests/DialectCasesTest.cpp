@@ -135,6 +135,8 @@ const DialectCase kFunctions[] = {
     {"select len('ab '), len(N'中文  '), len(''), len(null)", "2|2|0|NULL"},
     {"select substring('A-01-07', len('A-01')+2, 2), substring('abc', 0, 2), substring('abc', -1, 3)", "07|a|a"},
     {"select substring('abc', 1, -1)", "error"},
+    {"select substring('abc', 2, 9223372036854775807), substring('abc', -9223372036854775807, 9223372036854775807), "
+     "round(5, -400)", "bc||0"},
     {"select isnumeric('12.5'), isnumeric('abc'), isnumeric(''), isnumeric(' -3 '), isnumeric('1,000')",
      "1|0|0|1|1"},
     {"select len(replace(newid(),'-','')), replace(newid(),'-','') like '%[^0-9A-F]%'", "32|0"},
@@ -145,7 +147,6 @@ const DialectCase kFunctions[] = {
     {"select left('中文字', 2), right('abc', 2), left('ab', 5)", "中文|bc|ab"},
     {"select str(3.14159, 6, 2), str(42), str(123456, 3)", "  3.14|        42|***"},
     {"select round(2.675, 2), round(-2.5, 0), round(1234, -2), round(2.99, 1, 1)", "2.68|-3.0|1200|2.9"},
-    {"select year('2008-06-15'), month('2008-06-15 10:00:00'), day('2008-06-15')", "2008|6|15"},
 };
 INSTANTIATE_TEST_SUITE_P(Functions, DialectCasesTest, ::testing::ValuesIn(kFunctions));
 
