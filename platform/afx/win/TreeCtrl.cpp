@@ -88,6 +88,20 @@ QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
 
 QTreeWidget* CTreeCtrl::Tree() const { return qobject_cast<QTreeWidget*>(m_hWnd); }
 
+void CTreeCtrl::OnStyleChanged(DWORD oldStyle)
+{
+    QTreeWidget* tree = Tree();
+    if (!tree || !((oldStyle ^ GetStyle()) & TVS_CHECKBOXES))
+        return;
+    const bool boxes = GetStyle() & TVS_CHECKBOXES;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (boxes)
+            (*it)->setCheckState(0, Qt::Unchecked);
+        else
+            (*it)->setData(0, Qt::CheckStateRole, QVariant());
+    }
+}
+
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CreateControl("SysTreeView32", CString(), style, rect, parent, id);
