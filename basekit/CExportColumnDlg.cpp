@@ -24,7 +24,6 @@ BOOL CExportColumnDlg::OnInitDialog()
     m_listColumns.SetBkColor(RGB(151, 203, 255));
     m_listColumns.SetTextBkColor(RGB(151, 203, 255));
     m_listColumns.SetTextColor(RGB(0, 0, 0));
-    CListCtrl::ApplyRowHeight(m_listColumns.m_hWnd, 20);
     m_listColumns.InsertColumn(0, "导出", LVCFMT_LEFT, 80);
     m_listColumns.InsertColumn(1, "列名", LVCFMT_LEFT, 80);
 

@@ -4,7 +4,7 @@
 
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
-#include "platform/afx/win/ListCtrl.h"
+#include "platform/listkit/CListCtrlEx.h"
 
 enum : int {
     IDD_EXPORT_COLUMN = 19084,
@@ -26,7 +26,7 @@ public:
 
     CButton m_btnCheckAll;
     CButton m_btnClearAll;
-    CListCtrl m_listColumns;
+    CListCtrlEx m_listColumns;
 
 protected:
     BOOL OnInitDialog() override;

@@ -9,6 +9,7 @@
 #include "platform/afx/win/MessageBox.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,9 +199,11 @@ void BM_NativeReused(benchmark::State& state)
     sqlite3_close_v2(db);
 }
 
-BENCHMARK(BM_Dialect)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_Native)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_NativeReused)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Repeated and interleaved, compared by their medians: other work on the
+// machine moves single runs a lot.
+BENCHMARK(BM_Dialect)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Native)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NativeReused)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Keeps the processor time per iteration of each benchmark for the closing
 // ratios; the wait for the disk at each commit is the same on both sides.
@@ -210,7 +213,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
     }
     std::map<std::string, double> times;
 };
@@ -232,7 +236,11 @@ int main(int argc, char** argv)
     }
     fill();
 
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     CAdoUtil::ReleaseConnection();
