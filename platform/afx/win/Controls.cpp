@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,8 @@ int WidgetId(const QWidget* widget) { return widget->property("afxId").toInt(); 
 
 QString WidgetText(const QWidget* widget)
 {
+    if (auto* dock = qobject_cast<const QDockWidget*>(widget->parentWidget()); dock && dock->widget() == widget)
+        return dock->windowTitle();
     if (widget->isWindow())
         return widget->windowTitle();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -271,7 +274,9 @@ QString WidgetText(const QWidget* widget)
 
 void SetWidgetText(QWidget* widget, const QString& text)
 {
-    if (widget->isWindow())
+    if (auto* dock = qobject_cast<QDockWidget*>(widget->parentWidget()); dock && dock->widget() == widget)
+        dock->setWindowTitle(text);
+    else if (widget->isWindow())
         widget->setWindowTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);

@@ -110,7 +110,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent)
         SendMessage(WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
         CListCtrl::ApplyRowHeight(child->m_hWnd, static_cast<int>(measure.itemHeight));
     }
-    if ((m_style & DS_CENTER) || parent)
+    if (widget->isWindow() && ((m_style & DS_CENTER) || parent))
         CenterWindow(parent ? FromHandle(parent) : nullptr);
     if (OnInitDialog()) {
         for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {

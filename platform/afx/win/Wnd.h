@@ -147,12 +147,16 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs this window's handler of a command (menu, toolbar, control); FALSE when it has none.
+    virtual BOOL OnCmdMsg(UINT id, int code);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual void PostNcDestroy() {}
     virtual void DoDataExchange(CDataExchange*) {}
     virtual BOOL PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
     QWidget* widget() const { return m_hWnd; }
+    // The widget of the client area: where the window paints and takes the mouse.
+    virtual QWidget* ClientWidget() const { return m_hWnd; }
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -216,6 +220,7 @@ private:
     CMenu* m_menu = nullptr;
     CFont* m_font = nullptr;
     QPointer<class WndBridge> m_bridge;
+    QPointer<class WndBridge> m_clientBridge;
     QMetaObject::Connection m_destroyedConnection;
 };
 

@@ -8,6 +8,7 @@
 
 class CWnd;
 class QWidget;
+class QMenu;
 
 namespace afxwin {
 
@@ -26,5 +27,8 @@ void SetWidgetText(QWidget* widget, const QString& text);
 CWnd* MakeWrapperFor(QWidget* widget);
 // Connects the widget's signals to the notifications its kind sends its parent.
 void ConnectNotifications(QWidget* widget);
+
+// Puts a menu's items on a main window's menu bar; their commands go to the owner.
+void InstallMenuBar(QWidget* mainWindow, QMenu* menu);
 
 } // namespace afxwin
