@@ -487,10 +487,18 @@ void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
 {
     UiSeam* seam = UiSeam::Current();
     QTableWidget* table = Table();
-    if (!seam || !ValidRow(table, row))
+    if (!seam || !table)
         return;
-    const QRect cell = table->visualRect(table->model()->index(row, std::max(column, 0)));
-    const QPoint spot = onCheckBox ? QPoint(cell.left() + kCheckBoxWidth / 2, cell.center().y()) : cell.center();
+    QPoint spot;
+    if (ValidRow(table, row)) {
+        const QRect cell = table->visualRect(table->model()->index(row, std::max(column, 0)));
+        spot = onCheckBox ? QPoint(cell.left() + kCheckBoxWidth / 2, cell.center().y()) : cell.center();
+    } else {
+        // A click on no row: below the last one, or past the right edge when the rows fill the list.
+        const int last = table->rowCount() - 1;
+        const int below = last < 0 ? 2 : table->visualRect(table->model()->index(last, 0)).bottom() + 3;
+        spot = below < table->viewport()->height() ? QPoint(2, below) : QPoint(table->viewport()->width() + 2, 2);
+    }
     seam->cursor = CPoint(table->viewport()->mapToGlobal(spot));
 }
 
@@ -759,6 +767,7 @@ void CListCtrl::ClickCheckBox(int row)
 void CListCtrl::DoubleClickItem(int row, int column)
 {
     ClickItem(row, column);
+    PlaceCursor(row, column, false);
     OperatorClick(ValidRow(Table(), row) ? row : -1, column, false, NM_DBLCLK);
 }
 

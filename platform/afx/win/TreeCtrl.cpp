@@ -358,8 +358,13 @@ void CTreeCtrl::PlaceCursor(HTREEITEM item, bool onCheckBox) const
 {
     UiSeam* seam = UiSeam::Current();
     QTreeWidget* tree = Tree();
-    if (!seam || !tree || !item)
+    if (!seam || !tree)
         return;
+    if (!item) {
+        // A click on no item: at the bottom of the tree's area.
+        seam->cursor = CPoint(tree->viewport()->mapToGlobal(QPoint(2, tree->viewport()->height() - 2)));
+        return;
+    }
     tree->scrollToItem(item);
     const QRect place = tree->visualItemRect(item);
     const QPoint inViewport(onCheckBox ? place.left() + kCheckBoxWidth / 2 : place.left() + kCheckBoxWidth + 4, place.center().y());

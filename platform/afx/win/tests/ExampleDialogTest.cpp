@@ -222,7 +222,7 @@ TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
     for (const char* key : {"101", "102"})
         dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
     dialog.m_list.SetItemText(0, 1, "住宅");
-    ExpectTidyLayout(dialog, "example-dialog");
+    ExpectTidyLayout(dialog, "example-dialog", true);
     dialog.DestroyWindow();
 }
 
@@ -236,7 +236,7 @@ TEST_F(ExampleDialogTest, ResourceLibraryDialogsAreTidy)
     for (const QString& file : files) {
         CDialog dialog(QFileInfo(file).baseName().toUInt());
         ASSERT_TRUE(dialog.Create(dialog.GetTemplateId())) << qPrintable(file);
-        ExpectTidyLayout(dialog, "dialog-" + QFileInfo(file).baseName());
+        ExpectTidyLayout(dialog, "dialog-" + QFileInfo(file).baseName(), false);
         dialog.DestroyWindow();
     }
 }

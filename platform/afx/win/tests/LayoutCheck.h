@@ -1,7 +1,9 @@
 #pragma once
 // Checks a dialog's layout as an eye on its screenshot would: every control
-// inside the window, every text shown whole, no two controls overlapping
-// (group boxes excepted, they frame others); the screenshot goes to the build folder.
+// inside the window, every text shown whole and, when asked, no two controls
+// overlapping (group boxes excepted, they frame others). A dialog that stacks
+// pages at one place hides all but one at run time, so only its own test can
+// ask for the overlap check. The screenshot goes to the build folder.
 
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/WndPrivate.h"
@@ -17,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName)
+inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, bool checkOverlaps)
 {
     dialog.ShowWindow(SW_SHOW);
     QWidget* window = dialog.widget();
@@ -39,7 +41,7 @@ inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName)
         if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
             EXPECT_GE(control->height(), control->minimumSizeHint().height()) << qPrintable(screenshotName) << ": " << qPrintable(name);
         for (QWidget* other : controls) {
-            if (other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
+            if (!checkOverlaps || other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
                 continue;
             EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                 << qPrintable(screenshotName) << ": " << qPrintable(name) << " / " << qPrintable(afxwin::WidgetText(other));
