@@ -174,6 +174,11 @@ QWidget* CreateDateTimeWidget(DWORD style, QWidget* parent)
         picker->setDisplayFormat("yyyy-MM-dd");
         picker->setCalendarPopup(!(style & DTS_UPDOWN));
     }
+    // "No date" is the lowest date, shown blank.
+    if (style & DTS_SHOWNONE) {
+        picker->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        picker->setSpecialValueText(" ");
+    }
     return picker;
 }
 
@@ -1199,6 +1204,28 @@ BOOL CDateTimeCtrl::SetDateTime(const QDateTime& time)
     const QSignalBlocker quiet(picker);
     picker->setDateTime(time);
     return TRUE;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* time)
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker)
+        return FALSE;
+    if (!time) {
+        if (!(GetStyle() & DTS_SHOWNONE))
+            return FALSE;
+        return SetDateTime(picker->minimumDateTime());
+    }
+    return SetDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time->GetTime())));
+}
+
+DWORD CDateTimeCtrl::GetTime(CTime& time) const
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker || ((GetStyle() & DTS_SHOWNONE) && picker->dateTime() == picker->minimumDateTime()))
+        return GDT_NONE;
+    time = CTime(static_cast<std::time_t>(picker->dateTime().toSecsSinceEpoch()));
+    return GDT_VALID;
 }
 
 QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }

@@ -81,7 +81,13 @@ CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
-QWidget* CDialog::CreateDialogWidget(QWidget* parent) { return new DialogWidget(this, parent); }
+// A template with WS_CHILD makes a page inside its parent; any other a dialog window.
+QWidget* CDialog::CreateDialogWidget(QWidget* parent)
+{
+    if (m_style & WS_CHILD)
+        return new QWidget(parent);
+    return new DialogWidget(this, parent);
+}
 
 BOOL CDialog::CreateFromTemplate(QWidget* parent)
 {
@@ -91,9 +97,9 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent)
     const DialogTemplate* dialog = AfxLoadDialogTemplate(m_nIDTemplate);
     if (!dialog)
         return FALSE;
-    QWidget* widget = CreateDialogWidget(parent);
     m_style = dialog->style;
     m_exStyle = dialog->exStyle;
+    QWidget* widget = CreateDialogWidget(parent);
     widget->setProperty("afxStyle", static_cast<uint>(m_style));
     afxwin::BuildDialog(*dialog, widget);
     m_ownsWidget = true;
@@ -163,7 +169,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
     m_nIDTemplate = templateId;
     m_pParentWnd = parent;
-    if (!CreateFromTemplate(parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr))
+    const DialogTemplate* dialog = AfxLoadDialogTemplate(templateId);
+    const bool child = dialog && (dialog->style & WS_CHILD);
+    QWidget* parentWidget = parent && parent->m_hWnd ? (child ? parent->m_hWnd : parent->m_hWnd->window()) : nullptr;
+    if (!CreateFromTemplate(parentWidget))
         return FALSE;
     if (m_style & WS_VISIBLE)
         m_hWnd->show();

@@ -558,6 +558,8 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
         m_hWnd->setProperty("afxStyle", static_cast<uint>(m_style));
         if ((old ^ m_style) & WS_DISABLED)
             m_hWnd->setEnabled(!(m_style & WS_DISABLED));
+        if (old != m_style)
+            OnStyleChanged(old);
     }
     return old != m_style;
 }

@@ -175,6 +175,8 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parent);
     // Called once the widget is bound, to connect the widget's signals to notifications.
     virtual void OnAttached() {}
+    // Called by ModifyStyle after the style changed.
+    virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
     void BindWidget(QWidget* widget, bool ownsPaint);
 
     // Sends WM_COMMAND with the given code to the parent, as a control does.
