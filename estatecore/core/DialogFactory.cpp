@@ -1,6 +1,15 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/core/CEnterDlg.h"
+#include "estatecore/core/CMngRegionDlg.h"
+
 namespace {
+
+template <typename Dialog>
+IMyDialog* Create()
+{
+    return new Dialog(nullptr);
+}
 
 struct DialogClass {
     const char* name;
@@ -11,7 +20,7 @@ struct DialogClass {
 // A null creator marks a dialog that is not built yet.
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
-    {"CEnterDlg", nullptr}, {"CMngRegionDlg", nullptr}, {"COperatorDlg", nullptr},
+    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", nullptr},
     {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", nullptr}, {"CResetPasswordDlg", nullptr},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
