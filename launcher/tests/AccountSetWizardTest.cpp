@@ -333,3 +333,19 @@ TEST_F(AccountSetWizardTest, EveryPageShowsItsTextsWhole)
     EXPECT_TRUE(seam.messageBoxes.empty());
     wizard.DestroyWindow();
 }
+
+TEST_F(AccountSetWizardTest, AConfigurationThatCannotBeWrittenKeepsTheWizardOpen)
+{
+    ASSERT_EQ(CreateAccountSet("adopted"), "");
+    std::filesystem::create_directories("config/config.txt");
+    RunLauncher("", [&](frmConnection& wizard) {
+        ToDatabasePage(wizard);
+        PickExisting(wizard, "adopted");
+        Click(wizard, IDC_cmdComplete);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"错误: 无法读写文件“.\\config\\config.txt”。"});
+        EXPECT_EQ(wizard.CurrentPage(), frmConnection::DatabasePage);
+    });
+    EXPECT_FALSE(WizardFinished());
+    EXPECT_FALSE(std::filesystem::exists(kHandOffFile));
+    EXPECT_TRUE(system.Calls().empty());
+}
