@@ -1,7 +1,10 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CMngRegionDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CResetPasswordDlg.h"
 
 namespace {
 
@@ -20,8 +23,9 @@ struct DialogClass {
 // A null creator marks a dialog that is not built yet.
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
-    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", nullptr},
-    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", nullptr}, {"CResetPasswordDlg", nullptr},
+    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", Create<COperatorDlg>},
+    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
+    {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
