@@ -229,8 +229,6 @@ bool frmConnection::IsExistsDB(const CString& name) const
 {
     if (IsExistsAccount(name))
         return true;
-    if (!m_server)
-        return false;
     for (const dbadmin::DatabaseInfo& database : m_server->Databases()) {
         if (database.name == name)
             return true;
@@ -297,7 +295,7 @@ void frmConnection::CreateFromPage(int nameId, int infoId, CreationPath path)
         return;
     SetDlgItemText(infoId, "正在创建...");
     GetDlgItem(infoId)->UpdateWindow();
-    if (!m_server || !CreateAccountSet(name, path))
+    if (!CreateAccountSet(name, path))
         SetDlgItemText(infoId, CString());
 }
 
@@ -343,8 +341,8 @@ CString frmConnection::ConnectionString(CreationPath path, const CString& name) 
 void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)
 {
     const auto lines = ReadConfigLines();
-    if ((!lines && QFile::exists(QString::fromStdString(ToNativePath(kConfigFile))))
-        || !WriteConfigText(ConfigWithAccountSet(lines, name, ConnectionString(path, name)))) {
+    const bool unreadable = !lines && QFile::exists(QString::fromStdString(ToNativePath(kConfigFile)));
+    if (unreadable || !WriteConfigText(ConfigWithAccountSet(lines, name, ConnectionString(path, name)))) {
         MessageBox("无法读写文件“" + CString(kConfigFile) + "”。", "错误", MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -4,11 +4,7 @@
 #include "launcher/ConfigFile.h"
 #include "launcher/StartUp.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
@@ -188,12 +184,14 @@ TEST_F(AccountSetWizardTest, TheWriterKeepsEveryOtherLineAndListsTheNewAccountSe
 
 TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
 {
-    WriteFile("config/config.txt", kWizardConfig);
+    const std::string config = kWizardConfig + Gbk("DataBases = estatecore,物业一\r\n");  // the last list counts
+    WriteFile("config/config.txt", config);
     ASSERT_EQ(CreateDatabase("Taken", {}), "");
     const std::string forbidden = "提示: 数据库名不能包含“'、\"、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
     const std::pair<const char*, std::string> cases[] = {
         {"", "提示: 帐套名称不能为空，请输入正确的帐套名！"},
         {"ESTATE", "提示: 此帐套已经存在，请输入其它的帐套名！"},  // part of a listed name
+        {"物业", "提示: 此帐套已经存在，请输入其它的帐套名！"},
         {"Taken", "提示: 此帐套已经存在，请输入其它的帐套名！"},   // a database of the server
         {"a b", forbidden},
         {"a-b", forbidden},
@@ -213,7 +211,7 @@ TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
         }
     });
     EXPECT_FALSE(WizardFinished());
-    EXPECT_EQ(FileBytes("config/config.txt"), kWizardConfig);
+    EXPECT_EQ(FileBytes("config/config.txt"), config);
     EXPECT_EQ(QDir("data").entryList(QDir::Files), QStringList{"Taken.db"});
     EXPECT_FALSE(std::filesystem::exists(kHandOffFile));
 }
@@ -325,35 +323,31 @@ TEST_F(AccountSetWizardTest, EveryPageShowsItsTextsWhole)
     frmConnection wizard;
     ASSERT_TRUE(wizard.Create(IDD_ACCOUNT_WIZARD));
     wizard.ShowWindow(SW_SHOW);
-    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
     const std::pair<int, const char*> pages[] = {{0, "start"}, {IDC_Command1, "automatic"}, {IDC_cmdAutoTop, ""},
                                                  {IDC_CreateOpt, ""}, {IDC_Command1, "connection"},
                                                  {IDC_cmdNext, "database"}};
     for (const auto& [button, name] : pages) {
         if (button)
             Click(wizard, button);
-        if (!*name)
-            continue;
-        QWidget* window = wizard.widget();
-        EXPECT_TRUE(window->grab().save(QString(ESTATE_TEST_BIN "/screenshots/account-wizard-%1.png").arg(name)));
-        std::vector<QWidget*> shown;
-        for (CWnd* child = wizard.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-            if (child->IsWindowVisible())
-                shown.push_back(child->widget());
-        }
-        for (QWidget* control : shown) {
-            EXPECT_TRUE(window->rect().contains(control->geometry())) << name;
-            const auto* label = qobject_cast<QLabel*>(control);
-            if ((label && label->pixmap().isNull()) || qobject_cast<QAbstractButton*>(control))
-                EXPECT_GE(control->width(), control->sizeHint().width()) << name;
-            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
-                EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
-            for (QWidget* other : shown) {
-                if (other != control)
-                    EXPECT_FALSE(control->geometry().intersects(other->geometry())) << name;
-            }
-        }
+        if (*name)
+            ExpectTidyLayout(wizard, std::string("account-wizard-") + name);
     }
     EXPECT_TRUE(seam.messageBoxes.empty());
     wizard.DestroyWindow();
+}
+
+TEST_F(AccountSetWizardTest, AConfigurationThatCannotBeWrittenKeepsTheWizardOpen)
+{
+    ASSERT_EQ(CreateAccountSet("adopted"), "");
+    std::filesystem::create_directories("config/config.txt");
+    RunLauncher("", [&](frmConnection& wizard) {
+        ToDatabasePage(wizard);
+        PickExisting(wizard, "adopted");
+        Click(wizard, IDC_cmdComplete);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"错误: 无法读写文件“.\\config\\config.txt”。"});
+        EXPECT_EQ(wizard.CurrentPage(), frmConnection::DatabasePage);
+    });
+    EXPECT_FALSE(WizardFinished());
+    EXPECT_FALSE(std::filesystem::exists(kHandOffFile));
+    EXPECT_TRUE(system.Calls().empty());
 }

@@ -9,6 +9,12 @@
 #include "platform/afx/win/UiSeam.h"
 #include "testsupport/AccountSetFixture.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +80,32 @@ protected:
         CString text;
         dialog.GetDlgItemText(id, text);
         return text;
+    }
+
+    // Saves a screenshot of the window for the eye and checks that its visible
+    // controls lie inside it, show their texts whole and do not overlap.
+    static void ExpectTidyLayout(CDialog& dialog, const std::string& name)
+    {
+        QWidget* window = dialog.widget();
+        QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(ESTATE_TEST_BIN "/screenshots/" + name + ".png")));
+        std::vector<QWidget*> shown;
+        for (CWnd* child = dialog.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            if (child->IsWindowVisible())
+                shown.push_back(child->widget());
+        }
+        for (QWidget* control : shown) {
+            EXPECT_TRUE(window->rect().contains(control->geometry())) << name;
+            const auto* label = qobject_cast<QLabel*>(control);
+            if ((label && label->pixmap().isNull()) || qobject_cast<QAbstractButton*>(control))
+                EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+                EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+            for (QWidget* other : shown) {
+                if (other != control)
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry())) << name;
+            }
+        }
     }
 
     UiSeam seam;

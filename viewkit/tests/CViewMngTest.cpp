@@ -29,7 +29,8 @@ namespace {
 std::string TakeProbeEvents()
 {
     using Take = const char* (*)();
-    auto take = reinterpret_cast<Take>(GetProcAddress(LoadLibrary("ViewKitProbe.dll"), "TakeProbeEvents"));
+    // Found while the probe folder is the installation folder, at the first frame.
+    static const auto take = reinterpret_cast<Take>(GetProcAddress(LoadLibrary("ViewKitProbe.dll"), "TakeProbeEvents"));
     return take ? take() : "no probe module";
 }
 
@@ -129,6 +130,20 @@ TEST(ViewMngTest, HostFrameBuildsItsMenusAndDockingViewsFromTheShellFile)
     std::vector<std::string> gone = EventsOf(TakeProbeEvents(), "delete");
     std::sort(gone.begin(), gone.end());
     EXPECT_EQ(gone, (std::vector<std::string>{"delete CProbeGraph", "delete CProbeTree", "delete CProbeTree"}));
+}
+
+TEST(ViewMngTest, TheManagerOutlivingItsFrameDeletesEachControlOnce)
+{
+    ShellXml xml;
+    auto views = std::make_unique<CViewMng>();
+    {
+        HostFrame host;
+        views->GetAllViewCtrl(host.frame, xml.Element("Views"));
+        TakeProbeEvents();
+    }
+    EXPECT_EQ(EventsOf(TakeProbeEvents(), "delete"), (std::vector<std::string>{"delete CProbeGraph"}));
+    views.reset();
+    EXPECT_EQ(EventsOf(TakeProbeEvents(), "delete"), (std::vector<std::string>{"delete CProbeTree", "delete CProbeTree"}));
 }
 
 TEST(ViewMngTest, AViewsElementWithoutViewsGivesAnEmptyList)
