@@ -1,6 +1,19 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/core/CChangePasswordDlg.h"
+#include "estatecore/core/CEnterDlg.h"
+#include "estatecore/core/CMngRegionDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CResetPasswordDlg.h"
+
 namespace {
+
+template <typename Dialog>
+IMyDialog* Create()
+{
+    return new Dialog(nullptr);
+}
 
 struct DialogClass {
     const char* name;
@@ -11,8 +24,9 @@ struct DialogClass {
 // A null creator marks a dialog that is not built yet.
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
-    {"CEnterDlg", nullptr}, {"CMngRegionDlg", nullptr}, {"COperatorDlg", nullptr},
-    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", nullptr}, {"CResetPasswordDlg", nullptr},
+    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", Create<COperatorDlg>},
+    {"CPartPopedomDlg", Create<CPartPopedomDlg>}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
+    {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
