@@ -939,11 +939,23 @@ BOOL CWnd::OnCmdMsg(UINT id, int code)
     return DispatchFromMap(WM_COMMAND, static_cast<UINT>(code), id, MAKEWPARAM(id, code), 0, &ignored);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE)
+    switch (message) {
+    case WM_CLOSE:
         DestroyWindow();
-    return 0;
+        return 0;
+    case WM_SETFONT:
+        if (wParam && m_hWnd)
+            m_hWnd->setFont(*reinterpret_cast<HFONT>(wParam));
+        if (lParam && m_hWnd)
+            m_hWnd->update();
+        return 0;
+    case WM_GETFONT:
+        return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
+    default:
+        return 0;
+    }
 }
 
 LRESULT CWnd::Default()
