@@ -72,7 +72,6 @@ BOOL frmConnection::OnInitDialog()
     CheckDlgButton(IDC_CheckLoginWay, BST_CHECKED);
     m_txtUser.EnableWindow(FALSE);
     m_txtPwd.EnableWindow(FALSE);
-    CheckDlgButton(IDC_Option1, BST_CHECKED);
     UseNewDatabase(true);
     m_listFilled = false;
     ShowPage(StartPage);

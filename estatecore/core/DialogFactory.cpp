@@ -4,6 +4,7 @@
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct DialogClass {
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
     {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", Create<COperatorDlg>},
-    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
+    {"CPartPopedomDlg", Create<CPartPopedomDlg>}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},

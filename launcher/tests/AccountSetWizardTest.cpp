@@ -184,12 +184,14 @@ TEST_F(AccountSetWizardTest, TheWriterKeepsEveryOtherLineAndListsTheNewAccountSe
 
 TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
 {
-    WriteFile("config/config.txt", kWizardConfig);
+    const std::string config = kWizardConfig + Gbk("DataBases = estatecore,物业一\r\n");  // the last list counts
+    WriteFile("config/config.txt", config);
     ASSERT_EQ(CreateDatabase("Taken", {}), "");
     const std::string forbidden = "提示: 数据库名不能包含“'、\"、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
     const std::pair<const char*, std::string> cases[] = {
         {"", "提示: 帐套名称不能为空，请输入正确的帐套名！"},
         {"ESTATE", "提示: 此帐套已经存在，请输入其它的帐套名！"},  // part of a listed name
+        {"物业", "提示: 此帐套已经存在，请输入其它的帐套名！"},
         {"Taken", "提示: 此帐套已经存在，请输入其它的帐套名！"},   // a database of the server
         {"a b", forbidden},
         {"a-b", forbidden},
@@ -209,7 +211,7 @@ TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
         }
     });
     EXPECT_FALSE(WizardFinished());
-    EXPECT_EQ(FileBytes("config/config.txt"), kWizardConfig);
+    EXPECT_EQ(FileBytes("config/config.txt"), config);
     EXPECT_EQ(QDir("data").entryList(QDir::Files), QStringList{"Taken.db"});
     EXPECT_FALSE(std::filesystem::exists(kHandOffFile));
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,6 +32,14 @@ public:
     using QLabel::QLabel;
 
 protected:
+    // With SS_NOTIFY a click on the text tells the parent.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (property("afxStyle").toUInt() & SS_NOTIFY)
+            afxwin::NotifyCommand(this, STN_CLICKED);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         CWnd* self = CWnd::FromHandle(this);
@@ -117,6 +126,8 @@ QWidget* CreateEditWidget(DWORD style, QWidget* parent)
     edit->setMaxLength(32767);
     if (style & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
+    if (style & ES_NUMBER)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
     if (style & ES_CENTER)
         edit->setAlignment(Qt::AlignCenter);
     else if (style & ES_RIGHT)
@@ -332,10 +343,8 @@ CWnd* MakeWrapperFor(QWidget* widget)
     return new CWnd;
 }
 
-namespace {
-
 // Sends a control's command notification to its parent, through whichever object stands for it.
-void Command(QWidget* widget, UINT code)
+void NotifyCommand(QWidget* widget, UINT code)
 {
     if (widget->property("afxDead").toBool())
         return;
@@ -344,6 +353,10 @@ void Command(QWidget* widget, UINT code)
     if (parent)
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(afxwin::WidgetId(widget), code), reinterpret_cast<LPARAM>(widget));
 }
+
+namespace {
+
+void Command(QWidget* widget, UINT code) { NotifyCommand(widget, code); }
 
 LRESULT Notify(QWidget* widget, NMHDR& header, UINT code)
 {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,11 +20,35 @@ namespace {
 constexpr UINT ODT_LISTVIEW = 102;
 
 // The dialog window: Enter and Esc become IDOK and IDCANCEL commands to the dialog.
+// Enter presses the focused push button, else the default button (IDOK when none is marked).
 class DialogWidget : public QDialog {
 public:
     DialogWidget(CDialog* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
     void accept() override { m_owner->SendMessage(WM_COMMAND, IDOK); }
     void reject() override { m_owner->SendMessage(WM_COMMAND, IDCANCEL); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || event->modifiers() != Qt::NoModifier) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        int defaultId = IDOK;
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->window() == this)
+                defaultId = afxwin::WidgetId(button);
+        }
+        CWnd* button = m_owner->GetDlgItem(defaultId);
+        if (button && !button->IsWindowEnabled())
+            return;
+        m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED), button ? reinterpret_cast<LPARAM>(button->m_hWnd) : 0);
+    }
 
 private:
     CDialog* m_owner;

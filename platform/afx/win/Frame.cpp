@@ -765,12 +765,3 @@ void CScrollView::OnPrepareDC(CDC* dc) { dc->SetMapMode(m_mapMode); }
 
 CWnd* AfxGetMainWnd() { return g_mainWnd; }
 void AfxSetMainWnd(CWnd* wnd) { g_mainWnd = wnd; }
-
-CWnd* FindWindowByTitle(const CString& title)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == title.toQString())
-            return CWnd::FromHandle(window);
-    }
-    return nullptr;
-}

@@ -271,5 +271,3 @@ private:
 // The window the application ends with; WM_CLOSE of it ends the event loop.
 CWnd* AfxGetMainWnd();
 void AfxSetMainWnd(CWnd* wnd);
-// The visible top-level window with that title, or nullptr.
-CWnd* FindWindowByTitle(const CString& title);

@@ -128,15 +128,17 @@ public:
     }
 
 private:
-    // A key event travels up the widgets; the walk runs once, at its first stop.
+    // A key event travels up the widgets; the walk runs once, at its first stop
+    // (a later stop of the same event is an ancestor of the first).
     bool PreTranslate(QObject* watched, QKeyEvent* event)
     {
-        if (event == m_lastEvent)
-            return false;
-        m_lastEvent = event;
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target)
             return false;
+        if (event == m_lastEvent && m_lastTarget && target != m_lastTarget && target->isAncestorOf(m_lastTarget))
+            return false;
+        m_lastEvent = event;
+        m_lastTarget = target;
         MSG msg;
         msg.hwnd = target;
         const bool alt = event->modifiers() & Qt::AltModifier;
@@ -155,6 +157,7 @@ private:
         return false;
     }
     const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastTarget;
 };
 
 } // namespace
@@ -689,10 +692,33 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
     MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
-BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+CWnd* CWnd::FindWindow(LPCTSTR, const CString& windowName)
+{
+    if (!qApp)
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !IsDead(window) && window->windowTitle() == windowName.toQString())
+            return FromHandle(window);
+    }
+    return nullptr;
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     if (!m_hWnd)
         return FALSE;
+    if (m_hWnd->isWindow() && (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost)) {
+        const bool wasVisible = m_hWnd->isVisible();
+        m_hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+        if (wasVisible)
+            m_hWnd->show();
+    }
+    if (!(flags & SWP_NOZORDER) && insertAfter == &wndTop)
+        m_hWnd->raise();
     if (!(flags & SWP_NOMOVE))
         m_hWnd->move(x, y);
     if (!(flags & SWP_NOSIZE))

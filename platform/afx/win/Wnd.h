@@ -57,6 +57,12 @@ public:
 
     // The window object of a widget: the object bound to it, else one made for it.
     static CWnd* FromHandle(HWND hWnd);
+    // The visible top-level window with that title (the class name is not looked at).
+    static CWnd* FindWindow(LPCTSTR className, const CString& windowName);
+    // Places for SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
     // Only an object bound to the widget (a member bound by data exchange, a created window).
     static CWnd* FromHandlePermanent(HWND hWnd);
     HWND GetSafeHwnd() const { return m_hWnd; }

@@ -25,6 +25,8 @@ void SetWidgetText(QWidget* widget, const QString& text);
 
 // A window object of the control's class for a widget nobody bound (owned by the layer).
 CWnd* MakeWrapperFor(QWidget* widget);
+// Sends a control's command notification (WM_COMMAND with the code) to its parent.
+void NotifyCommand(QWidget* widget, UINT code);
 // Connects the widget's signals to the notifications its kind sends its parent.
 void ConnectNotifications(QWidget* widget);
 

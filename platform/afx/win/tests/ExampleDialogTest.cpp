@@ -3,6 +3,7 @@
 #include "SeamFixture.h"
 
 #include "platform/afx/win/Controls.h"
+#include "platform/afx/win/InfoTip.h"
 #include "platform/afx/win/WndPrivate.h"
 
 #include <QAbstractButton>
@@ -204,6 +205,24 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     tree->ModifyStyle(0, TVS_CHECKBOXES);
     EXPECT_FALSE(tree->GetCheck(tree->GetRootItem()));
     EXPECT_TRUE(tree->SetCheck(tree->GetChildItem(tree->GetRootItem())));
+    // A number edit takes digits only.
+    auto* area = static_cast<CEdit*>(dialog.GetDlgItem(IDC_AREA));
+    area->TypeText("12a");
+    EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 91u);
+    area->TypeText("120");
+    EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 120u);
+    // A tip asked at display time shows the text of that moment.
+    CXInfoTip tip;
+    ASSERT_TRUE(tip.Create(&dialog));
+    int shown = 0;
+    tip.AddTool(tree, [&shown] { return CString(QString("第%1次").arg(++shown)); });
+    EXPECT_EQ(tip.GetTipText(tree), CString("第1次"));
+    EXPECT_EQ(tip.GetTipText(tree), CString("第2次"));
+    EXPECT_EQ(tip.GetTipText(&dialog.m_list), CString());
+    // The window is found by its title.
+    EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), &dialog);
     // A template with WS_CHILD makes a page inside its parent.
     CDialog page;
     ASSERT_TRUE(page.Create(9011, &dialog));
