@@ -838,9 +838,10 @@ void CComboBox::PickItem(int index)
     emit combo->activated(index);
 }
 
+// Texts travel as zero-terminated UTF-16 in lParam (CString::GetString()).
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CString* text = reinterpret_cast<const CString*>(lParam);
+    auto text = [lParam] { return lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString(); };
     switch (message) {
     case CB_GETCOUNT: return GetCount();
     case CB_GETCURSEL: return GetCurSel();
@@ -849,12 +850,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_DELETESTRING: return DeleteString(static_cast<UINT>(wParam));
     case CB_GETITEMDATA: return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
     case CB_SETITEMDATA: return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
-    // Texts travel as a CString* in lParam.
-    case CB_ADDSTRING: return AddString(*text);
-    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), *text);
-    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), *text);
+    case CB_ADDSTRING: return AddString(text());
+    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), text());
+    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), text());
+    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), text());
+    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), text());
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
@@ -1044,7 +1044,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETCURSEL: return GetCurSel();
     case LB_GETSELCOUNT: return GetSelCount();
     case LB_RESETCONTENT: ResetContent(); return 0;
-    case LB_ADDSTRING: return AddString(*reinterpret_cast<const CString*>(lParam));
+    case LB_ADDSTRING: return AddString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }

@@ -233,6 +233,50 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     dialog.DestroyWindow();
 }
 
+// Combo boxes find items by the start of their text, from the item after the one given,
+// wrapping round, ignoring case; the messages do the same with UTF-16 texts.
+TEST_F(ExampleDialogTest, ComboBoxesFindByPrefix)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_FACING));
+    combo->ResetContent();
+    for (const char* item : {"Alpha", "全部", "alpine", "全部房间", "beta"})
+        combo->AddString(item);
+    struct Case {
+        int startAfter;
+        const char* text;
+        int prefix;
+        int exact;
+    };
+    const Case cases[] = {
+        {-1, "al", 0, CB_ERR}, {0, "AL", 2, CB_ERR}, {2, "al", 0, CB_ERR},
+        {-1, "全部", 1, 1},     {1, "全部", 3, 1},     {-1, "gamma", CB_ERR, CB_ERR},
+        {-1, "BETA", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const CString text(c.text);
+        EXPECT_EQ(combo->FindString(c.startAfter, text), c.prefix) << c.startAfter << " " << c.text;
+        EXPECT_EQ(combo->FindStringExact(c.startAfter, text), c.exact) << c.startAfter << " " << c.text;
+        EXPECT_EQ(combo->SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.startAfter), reinterpret_cast<LPARAM>(text.GetString())),
+            c.prefix);
+    }
+    // A sorted combo box puts each new item in its place; an unsorted one appends.
+    auto* sorted = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_KIND));
+    sorted->ResetContent();
+    for (const char* item : {"c", "a", "b"})
+        sorted->AddString(item);
+    CString first;
+    sorted->GetLBText(0, first);
+    EXPECT_EQ(first, CString("a"));
+    EXPECT_EQ(sorted->SelectString(-1, "b"), 1);
+    EXPECT_EQ(sorted->GetCurSel(), 1);
+    char16_t buffer[8];
+    EXPECT_EQ(sorted->SendMessage(WM_GETTEXT, 8, reinterpret_cast<LPARAM>(buffer)), 1);
+    EXPECT_EQ(CString(buffer), CString("b"));
+    dialog.DestroyWindow();
+}
+
 // Screenshot of the example dialog for the eye; the checks catch cut texts and overlaps.
 TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
 {
