@@ -1,6 +1,5 @@
 #include "basekit/CStringHelper.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
