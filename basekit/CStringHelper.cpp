@@ -317,7 +317,7 @@ CString CStringHelper::TimeToString(const CTime& time, int withTimeOfDay)
 
 CString CStringHelper::TimeToString(const CTime* time, int withTimeOfDay)
 {
-    return TimeToString(*time, withTimeOfDay);
+    return time ? TimeToString(*time, withTimeOfDay) : CString();
 }
 
 CTime CStringHelper::StringToTime(CString text)

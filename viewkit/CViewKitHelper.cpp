@@ -69,6 +69,12 @@ void CViewKitHelper::FillListHeader(CListCtrl* list, CString titles, int width)
         list->InsertColumn(column++, title, LVCFMT_LEFT, width);
 }
 
+void CViewKitHelper::FillSortHeader(CSortListCtrl* list, CString titles, int width)
+{
+    list->SetHeadings(SortHeadings(titles, width));
+    list->LoadColumnInfo();
+}
+
 void CViewKitHelper::FillListCtrl(CListCtrl* list, CString sql)
 {
     if (list->GetItemCount() > 0)

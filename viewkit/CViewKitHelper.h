@@ -9,6 +9,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
+#include "platform/listkit/CSortListCtrl.h"
 
 struct tagTreeTableInfo {
     CString strTable;
@@ -45,6 +46,8 @@ public:
     static void SetStyle(CListCtrl* list, int bkColor, int textBkColor, int textColor);
     // Replaces every column by the titles (see ColumnTitles), all of that width.
     static void FillListHeader(CListCtrl* list, CString titles, int width);
+    // Titles a,b,c and width w become the headings "a,w;b,w;c,w"; kept widths are restored.
+    static void FillSortHeader(CSortListCtrl* list, CString titles, int width);
     // Replaces every row by the rows of the query: column 0 the item, the others its sub-items.
     static void FillListCtrl(CListCtrl* list, CString sql);
     static void FillListCtrlItem(CListCtrl* list, CString sql);

@@ -188,6 +188,7 @@ TEST(StringHelperTest, TimeTextsInBothDirections)
     const CTime time(k20090307At0805);
     EXPECT_EQ(Str(CStringHelper::TimeToString(&time, 0)), "2009-03-07");
     EXPECT_EQ(Str(CStringHelper::TimeToString(time, 1)), "2009-03-07 08:05:00");
+    EXPECT_EQ(Str(CStringHelper::TimeToString(nullptr, 1)), "");
 
     struct Case {
         const char* text;

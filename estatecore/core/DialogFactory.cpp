@@ -1,6 +1,20 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/core/CChangePasswordDlg.h"
+#include "estatecore/core/CEnterDlg.h"
+#include "estatecore/core/CMngRegionDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/ModuleBitmaps.h"
+#include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CResetPasswordDlg.h"
+
 namespace {
+
+template <typename Dialog>
+IMyDialog* Create()
+{
+    return new Dialog(nullptr);
+}
 
 struct DialogClass {
     const char* name;
@@ -11,8 +25,9 @@ struct DialogClass {
 // A null creator marks a dialog that is not built yet.
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
-    {"CEnterDlg", nullptr}, {"CMngRegionDlg", nullptr}, {"COperatorDlg", nullptr},
-    {"CPartPopedomDlg", nullptr}, {"CChangePasswordDlg", nullptr}, {"CResetPasswordDlg", nullptr},
+    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", Create<COperatorDlg>},
+    {"CPartPopedomDlg", Create<CPartPopedomDlg>}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
+    {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
@@ -71,12 +86,14 @@ bool IsDialogClassName(const CString& className)
 
 IMyDialog* CreateMyDialog(CString className)
 {
+    OpenModuleBitmaps();
     const DialogCreator create = FindDialogCreator(className);
     return create ? create() : nullptr;
 }
 
 IMyViewCtrl* CreateViewCtrl(CString className)
 {
+    OpenModuleBitmaps();
     // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
     // here with their subsystem.
     (void)className;

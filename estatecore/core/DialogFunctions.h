@@ -1,10 +1,51 @@
 #pragma once
-// Functions every business dialog shares: edit guards, list texts and SQL
-// literal helpers.
+// Functions every business dialog shares: edit guards, the area tree and
+// combo fillers, IN-lists from checked tree items, list headings and
+// printing, and text helpers.
 
 #include "estatecore/core/SqlText.h"
+#include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArray.h"
+#include "platform/afx/CList.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/win/TreeCtrl.h"
+
+class CComboBox;
+class CDialog;
+class CEdit;
+class CListCtrl;
+class CSortListCtrl;
+class CWnd;
+
+// Limits the dialog's edits bound to edit members to 40 characters.
+BOOL SetEditLimit(CDialog* dialog);
+// Refuses a single quote in any edit bound to an edit member: tells the
+// operator, selects that edit's text and answers FALSE.
+BOOL IsEditLegit(CDialog* dialog);
+// An empty edit becomes "0"; any other text must be a number.
+BOOL CheckNumberEdit(CWnd* edit);
+// Enables and focuses the edit, or disables and empties it.
+void EnableEditCheck(CEdit* edit, BOOL enable);
+
+// Gives the item and everything below it one check state: the opposite of
+// its own for a click (which also selects it), else its own.
+void OnTreeCheckClick(CTreeCtrl* tree, HTREEITEM item, BOOL select);
+// The area tree: "所有管理区域", estates, buildings (depth 2) and the cells
+// the operator may view (depth 3). Each item's id (a new CString) is its
+// data and goes to dataList, whose owner frees it.
+void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth);
+void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CPtrList& dataList,
+                        int check, UINT expandCode, int depth);
+// Fills the combo from a (text, id) query, with a first "全部" ("%") item on request.
+void FillComboWithAll(CString query, CComboBox* combo, CPtrList& dataList, BOOL withAll);
+
+// "''" followed by the quoted texts of the checked top-level items.
+CString GetCheckedRootNames(CTreeCtrl* tree);
+// "''" followed by the quoted ids of the checked cells of the area tree.
+CString GetCheckedCellIDs(CTreeCtrl* tree);
+
+// Gives the sortable list its columns, every one of the width.
+void SetSortListHeader(CSortListCtrl* list, CString titles, int width);
 
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.

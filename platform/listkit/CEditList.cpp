@@ -7,9 +7,12 @@
 // Enter accepts, Esc drops; leaving the editor accepts.
 class CEditList::EditorKeys : public QObject {
 public:
-    EditorKeys(QWidget* editor, CEditList* list) : QObject(editor), m_list(list) {}
+    EditorKeys(QWidget* editor, CEditList* list) : QObject(editor), m_editor(editor), m_list(list) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // The list owns its editors; an editor still bound means the list is there.
+        if (!CWnd::FromHandlePermanent(m_editor))
+            return false;
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -23,6 +26,7 @@ public:
     }
 
 private:
+    QWidget* m_editor;
     CEditList* m_list;
 };
 

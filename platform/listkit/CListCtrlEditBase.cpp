@@ -24,9 +24,12 @@ const QRegularExpression& AmountPattern()
 // Enter accepts the edit, Esc drops it, leaving the editor accepts it.
 class EditorKeys : public QObject {
 public:
-    EditorKeys(QLineEdit* line, CListCtrlEditBase* editor) : QObject(line), m_editor(editor) {}
+    EditorKeys(QLineEdit* line, CListCtrlEditBase* editor) : QObject(line), m_line(line), m_editor(editor) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // An editor whose window was released no longer answers for the line.
+        if (CWnd::FromHandlePermanent(m_line) != m_editor)
+            return false;
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
@@ -40,6 +43,7 @@ public:
     }
 
 private:
+    QLineEdit* m_line;
     CListCtrlEditBase* m_editor;
 };
 

@@ -179,10 +179,7 @@ private:
 
 bool ProcedureToken::is(std::string_view keyword) const
 {
-    return kind == Kind::Word && text.size() == keyword.size() &&
-           std::equal(text.begin(), text.end(), keyword.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
+    return kind == Kind::Word && SameWord(text, keyword);
 }
 
 std::vector<ProcedureToken> TokenizeProcedure(std::string_view text)
@@ -227,34 +224,37 @@ ProcedureStep ParseProcedureBody(std::string_view body)
     return BodyParser(body).parseAll();
 }
 
-std::vector<std::string> LeadingWords(std::string_view text, size_t count)
+std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text)
 {
-    std::vector<std::string> words;
-    while (words.size() < count) {
-        size_t start = text.find_first_not_of(" \t\r\n");
-        text = start == std::string_view::npos ? std::string_view() : text.substr(start);
-        if (text.starts_with("--") || text.starts_with("/*")) {
+    std::string_view words[2];
+    for (std::string_view& word : words) {
+        for (;;) {
+            size_t start = text.find_first_not_of(" \t\r\n");
+            text = start == std::string_view::npos ? std::string_view() : text.substr(start);
+            if (!text.starts_with("--") && !text.starts_with("/*"))
+                break;
             text.remove_prefix(endOfComment(text, 0));
-            continue;
         }
         size_t length = 0;
         while (length < text.size() && std::isalpha(static_cast<unsigned char>(text[length])))
             ++length;
-        if (length == 0)
-            break;
-        std::string word(text.substr(0, length));
-        for (char& c : word)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        words.push_back(std::move(word));
+        word = text.substr(0, length);
         text.remove_prefix(length);
     }
-    return words;
+    return {words[0], words[1]};
+}
+
+bool SameWord(std::string_view word, std::string_view keyword)
+{
+    return word.size() == keyword.size() &&
+           std::equal(word.begin(), word.end(), keyword.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
 }
 
 bool IsControlFlowBatch(std::string_view batch)
 {
-    auto words = LeadingWords(batch, 1);
-    return !words.empty() && words[0] == "IF";
+    return SameWord(LeadingWords(batch).first, "IF");
 }
 
 }  // namespace rowgate

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rowgate {
@@ -34,9 +35,12 @@ struct ProcedureStep {
 // The body as a block of steps. Throws SqlError on an unbalanced block.
 ProcedureStep ParseProcedureBody(std::string_view body);
 
-// The first count words of text, upper-cased, after blanks and comments.
-// Looks no further: every batch passes here.
-std::vector<std::string> LeadingWords(std::string_view text, size_t count);
+// The first two words of text after blanks and comments, empty when there
+// are none. Looks no further: every batch passes here.
+std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text);
+
+// True when word is keyword, letter case ignored.
+bool SameWord(std::string_view word, std::string_view keyword);
 
 // A batch that begins with IF runs as a procedure body does.
 bool IsControlFlowBatch(std::string_view batch);

@@ -1,7 +1,7 @@
 #include "platform/rowgate/ResultSet.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace rowgate {
@@ -13,8 +13,8 @@ namespace {
 std::string realToText(double value)
 {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+    return std::string(buffer, end);
 }
 
 }  // namespace

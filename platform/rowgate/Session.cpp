@@ -3,7 +3,6 @@
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/ProcedureBody.h"
 #include "platform/rowgate/StoredProcedure.h"
-#include "platform/rowgate/TranslationCache.h"
 
 #include <algorithm>
 
@@ -28,9 +27,9 @@ ResultSet Session::runBatch(std::string_view batch)
     std::lock_guard lock(mutex_);
     bool createsProcedure = IsCreateProcedure(batch);
     bool runsAsBody = !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
-    Translation statements = createsProcedure || runsAsBody ? nullptr : TranslateCached(batch);
-    bool write = !statements || writes(*statements);
-    bool transaction = write || statements->size() > 1;
+    BatchTranslation statements = createsProcedure || runsAsBody ? BatchTranslation() : TranslateCached(batch);
+    bool write = !statements.statements || writes(*statements.statements);
+    bool transaction = write || statements.statements->size() > 1;
     if (connection_->inTransaction())
         rollback();
     Rows rows;
@@ -42,7 +41,7 @@ ResultSet Session::runBatch(std::string_view batch)
         else if (runsAsBody)
             runStep(ParseProcedureBody(batch), 0, rows);
         else
-            runStatements(*statements, 0, rows);
+            runStatements(statements, 0, rows);
         if (transaction)
             connection_->run("COMMIT");
     } catch (...) {
@@ -52,14 +51,15 @@ ResultSet Session::runBatch(std::string_view batch)
     return rows ? std::move(*rows) : ResultSet();
 }
 
-void Session::runStatements(const std::vector<SqlStatement>& statements, int depth, Rows& rows)
+void Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows)
 {
-    for (const SqlStatement& statement : statements) {
+    for (size_t k = 0; k < batch.statements->size(); ++k) {
+        const SqlStatement& statement = (*batch.statements)[k];
         if (!statement.procedure.empty()) {
             rows = runProcedure(statement, depth);
             continue;
         }
-        ResultSet result = connection_->run(statement.sql);
+        ResultSet result = connection_->run(statement.sql, batch.ParametersOf(k));
         if (statement.returnsRows || !result.columns.empty())
             rows = std::move(result);
     }
@@ -88,7 +88,7 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
         if (IsDropProcedure(step.text))
             DropProcedure(*connection_, step.text);
         else
-            runStatements(*TranslateCached(step.text), depth, rows);
+            runStatements(TranslateCached(step.text), depth, rows);
         break;
     case ProcedureStep::Kind::If:
         if (conditionHolds(step.text))
@@ -105,11 +105,10 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
 
 bool Session::conditionHolds(const std::string& condition)
 {
-    Translation test = TranslateCached("SELECT CASE WHEN " + condition + " THEN 1 ELSE 0 END");
-    if (test->size() != 1 || !test->front().returnsRows)
+    BatchTranslation test = TranslateCached("SELECT 1 WHERE " + condition);
+    if (test.statements->size() != 1 || !test.statements->front().returnsRows)
         throw SqlError("IF condition is not an expression: " + condition);
-    ResultSet result = connection_->run(test->front().sql);
-    return !result.rows.empty() && result.rows[0].at(0).toInteger() == 1;
+    return !connection_->run(test.statements->front().sql, test.ParametersOf(0)).rows.empty();
 }
 
 std::set<std::string> Session::tempTables()

@@ -3,6 +3,7 @@
 #include "platform/rowgate/ResultSet.h"
 #include "platform/rowgate/SqlDialect.h"
 #include "platform/rowgate/SqlDriver.h"
+#include "platform/rowgate/TranslationCache.h"
 
 #include <memory>
 #include <mutex>
@@ -30,7 +31,7 @@ public:
 private:
     using Rows = std::optional<ResultSet>;
 
-    void runStatements(const std::vector<SqlStatement>& statements, int depth, Rows& rows);
+    void runStatements(const BatchTranslation& batch, int depth, Rows& rows);
     ResultSet runProcedure(const SqlStatement& call, int depth);
     void runStep(const ProcedureStep& step, int depth, Rows& rows);
     bool conditionHolds(const std::string& condition);

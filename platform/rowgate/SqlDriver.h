@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace rowgate {
 
@@ -20,7 +21,9 @@ public:
     virtual ~SqlConnection() = default;
     // Runs one statement and returns its rows (none for a statement that
     // gives none). Throws SqlError.
-    virtual ResultSet run(const std::string& sql) = 0;
+    ResultSet run(const std::string& sql) { return run(sql, {}); }
+    // The same with texts bound to its parameters ?1, ?2, ...
+    virtual ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) = 0;
     virtual bool inTransaction() const = 0;
 };
 

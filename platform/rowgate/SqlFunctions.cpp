@@ -188,6 +188,8 @@ double RoundDecimal(double value, int digits, bool truncate)
 {
     if (!std::isfinite(value) || digits > 15)
         return value;
+    if (digits < -308)
+        return 0.0;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15e", value);
     long double scaled = std::strtold(buffer, nullptr) * std::pow(10.0L, digits);
@@ -604,7 +606,10 @@ std::string Slice(std::string_view s, int64_t first, int64_t count)
 {
     const std::u32string chars = Decode(s);
     const int64_t begin = std::max<int64_t>(first, 1);
-    const int64_t end = std::min<int64_t>(first + count, int64_t(chars.size()) + 1);
+    int64_t last = 0;
+    if (__builtin_add_overflow(first, count, &last))
+        last = count > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    const int64_t end = std::min<int64_t>(last, int64_t(chars.size()) + 1);
     if (end <= begin)
         return std::string();
     return Encode(std::u32string_view(chars).substr(size_t(begin - 1), size_t(end - begin)));
@@ -760,17 +765,6 @@ void GetDateFunction(sqlite3_context* ctx, int, sqlite3_value**)
     ResultText(ctx, FormatDateTime(t, 120));
 }
 
-template <int DateTime::*Part>
-void DatePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (IsNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const auto date = ParseDateTime(Text(argv[0]));
-    if (!date)
-        return sqlite3_result_error(ctx, kDateError, -1);
-    sqlite3_result_int(ctx, (*date).*Part);
-}
-
 // newid(): a random identifier in the form XXXXXXXX-XXXX-4XXX-XXXX-XXXXXXXXXXXX.
 void NewIdFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
@@ -923,9 +917,6 @@ void RegisterSqlFunctions(sqlite3* db)
     Add(db, "isnumeric", 1, IsNumericFunction);
     Add(db, "round", 2, RoundFunction);
     Add(db, "round", 3, RoundFunction);
-    Add(db, "year", 1, DatePartFunction<&DateTime::year>);
-    Add(db, "month", 1, DatePartFunction<&DateTime::month>);
-    Add(db, "day", 1, DatePartFunction<&DateTime::day>);
     Add(db, "getdate", 0, GetDateFunction, false);
     Add(db, "newid", 0, NewIdFunction, false);
     Add(db, "like", 2, LikeFunction);

@@ -22,19 +22,20 @@ class Scanner {
 public:
     explicit Scanner(std::string_view sql) : sql_(sql) {}
 
-    std::vector<SqlToken> Run()
+    std::vector<SqlTokenView> Run()
     {
-        std::vector<SqlToken> tokens;
+        std::vector<SqlTokenView> tokens;
+        tokens.reserve(sql_.size() / 4 + 8);
         bool space = false;
         while (pos_ < sql_.size()) {
             if (SkipBlankOrComment()) {
                 space = true;
                 continue;
             }
-            SqlToken token = Next();
+            SqlTokenView token = Next();
             token.spaceBefore = space;
             space = false;
-            tokens.push_back(std::move(token));
+            tokens.push_back(token);
         }
         return tokens;
     }
@@ -80,9 +81,9 @@ private:
         } while (depth > 0);
     }
 
-    SqlToken Make(TokenKind kind, size_t start)
+    SqlTokenView Make(TokenKind kind, size_t start)
     {
-        return SqlToken{kind, std::string(sql_.substr(start, pos_ - start)), false, start, pos_};
+        return SqlTokenView{kind, sql_.substr(start, pos_ - start), false, start, pos_};
     }
 
     // Reads up to the closing character; a doubled closing character stands for itself.
@@ -104,14 +105,14 @@ private:
         }
     }
 
-    SqlToken Next()
+    SqlTokenView Next()
     {
         const size_t start = pos_;
         const unsigned char c = static_cast<unsigned char>(sql_[pos_]);
         if ((c == 'N' || c == 'n') && At(pos_ + 1) == '\'') {
             ++pos_;
             ReadQuoted('\'', "quotation mark");
-            SqlToken token = Make(TokenKind::String, start + 1);
+            SqlTokenView token = Make(TokenKind::String, start + 1);
             token.offset = start;
             return token;
         }
@@ -143,7 +144,7 @@ private:
         return ReadSymbol(start);
     }
 
-    SqlToken ReadNumber(size_t start)
+    SqlTokenView ReadNumber(size_t start)
     {
         auto digits = [&] {
             while (std::isdigit(static_cast<unsigned char>(At(pos_))))
@@ -164,7 +165,7 @@ private:
         return Make(TokenKind::Number, start);
     }
 
-    SqlToken ReadSymbol(size_t start)
+    SqlTokenView ReadSymbol(size_t start)
     {
         static const char* const pairs[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||", "==", "::"};
         for (const char* pair : pairs) {
@@ -199,9 +200,22 @@ bool SqlToken::IsWord(std::string_view keyword) const
     return kind == TokenKind::Word && EqualsNoCase(text, keyword);
 }
 
-std::vector<SqlToken> Tokenize(std::string_view sql)
+bool SqlTokenView::IsWord(std::string_view keyword) const
+{
+    return kind == TokenKind::Word && EqualsNoCase(text, keyword);
+}
+
+std::vector<SqlTokenView> ScanTokens(std::string_view sql)
 {
     return Scanner(sql).Run();
+}
+
+std::vector<SqlToken> Tokenize(std::string_view sql)
+{
+    std::vector<SqlToken> tokens;
+    for (const SqlTokenView& view : ScanTokens(sql))
+        tokens.push_back({view.kind, std::string(view.text), view.spaceBefore, view.offset, view.end});
+    return tokens;
 }
 
 std::string UnquotedName(const SqlToken& token)

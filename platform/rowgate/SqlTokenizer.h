@@ -28,9 +28,24 @@ struct SqlToken {
     bool IsWord(std::string_view keyword) const;
 };
 
+// A token that views the text it was read from.
+struct SqlTokenView {
+    TokenKind kind = TokenKind::Symbol;
+    std::string_view text;     // as written (quotes and brackets included)
+    bool spaceBefore = false;
+    size_t offset = 0;         // byte range in the text; for N'...' the range holds the N
+    size_t end = 0;
+
+    bool Is(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
+    bool IsWord(std::string_view keyword) const;
+};
+
 // Splits SQL text into tokens; comments are dropped. Throws SqlDialectError on
 // an unclosed literal, quoted name or comment.
 std::vector<SqlToken> Tokenize(std::string_view sql);
+
+// The same tokens as views into sql, which must outlive them.
+std::vector<SqlTokenView> ScanTokens(std::string_view sql);
 
 // The text of a name token without its brackets or quotes.
 std::string UnquotedName(const SqlToken& token);

@@ -60,9 +60,12 @@ public:
         sqlite3_close_v2(db_);
     }
 
-    ResultSet run(const std::string& sql) override
+    using SqlConnection::run;
+
+    ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
     {
         sqlite3_stmt* statement = prepared(sql);
+        bind(statement, parameters);
         ResultSet result;
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -76,12 +79,12 @@ public:
         }
         if (rc != SQLITE_DONE) {
             std::string message = sqlite3_errmsg(db_);
-            sqlite3_reset(statement);
+            finish(statement, parameters);
             throw SqlError(message);
         }
         if (result.columns.empty())
             readColumnNames(statement, sqlite3_column_count(statement), result);
-        sqlite3_reset(statement);
+        finish(statement, parameters);
         return result;
     }
 
@@ -90,6 +93,25 @@ public:
     sqlite3* handle() const { return db_; }
 
 private:
+    // The texts stay with the caller until finish.
+    void bind(sqlite3_stmt* statement, const std::vector<std::string>& parameters)
+    {
+        if (sqlite3_bind_parameter_count(statement) != int(parameters.size()))
+            throw SqlError("the statement takes " + std::to_string(sqlite3_bind_parameter_count(statement)) +
+                           " values, " + std::to_string(parameters.size()) + " given");
+        for (size_t k = 0; k < parameters.size(); ++k)
+            if (sqlite3_bind_text(statement, int(k) + 1, parameters[k].data(), int(parameters[k].size()),
+                                  SQLITE_STATIC) != SQLITE_OK)
+                throw SqlError(sqlite3_errmsg(db_));
+    }
+
+    static void finish(sqlite3_stmt* statement, const std::vector<std::string>& parameters)
+    {
+        sqlite3_reset(statement);
+        if (!parameters.empty())
+            sqlite3_clear_bindings(statement);
+    }
+
     static void readColumnNames(sqlite3_stmt* statement, int count, ResultSet& result)
     {
         for (int column = 0; column < count; ++column) {

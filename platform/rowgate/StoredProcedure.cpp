@@ -170,14 +170,14 @@ private:
 
 bool IsCreateProcedure(std::string_view batch)
 {
-    auto words = LeadingWords(batch, 2);
-    return words.size() == 2 && words[0] == "CREATE" && (words[1] == "PROC" || words[1] == "PROCEDURE");
+    auto [first, second] = LeadingWords(batch);
+    return SameWord(first, "CREATE") && (SameWord(second, "PROC") || SameWord(second, "PROCEDURE"));
 }
 
 bool IsDropProcedure(std::string_view statement)
 {
-    auto words = LeadingWords(statement, 2);
-    return words.size() == 2 && words[0] == "DROP" && (words[1] == "PROC" || words[1] == "PROCEDURE");
+    auto [first, second] = LeadingWords(statement);
+    return SameWord(first, "DROP") && (SameWord(second, "PROC") || SameWord(second, "PROCEDURE"));
 }
 
 StoredProcedure ParseProcedure(std::string_view definition)

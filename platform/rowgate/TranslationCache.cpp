@@ -1,5 +1,7 @@
 #include "platform/rowgate/TranslationCache.h"
 
+#include "platform/rowgate/StatementShape.h"
+
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -15,9 +17,36 @@ struct TextHash {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-struct Cache {
-    std::mutex mutex;
-    std::unordered_map<std::string, Translation, TextHash, std::equal_to<>> entries;
+// A translated shape or batch text. For a shape, sources[k][j] is the lifted
+// value that statement k's parameter j + 1 takes; a shape whose literals
+// cannot become parameters has no statements.
+struct Entry {
+    Translation statements;
+    std::vector<std::vector<uint32_t>> sources;
+};
+using EntryPointer = std::shared_ptr<const Entry>;
+
+class Cache {
+public:
+    template <class Translate>
+    EntryPointer Find(std::string_view key, Translate translate)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (auto found = entries_.find(key); found != entries_.end())
+                return found->second;
+        }
+        auto entry = std::make_shared<const Entry>(translate());
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kCacheLimit)
+            entries_.clear();
+        entries_.emplace(std::string(key), entry);
+        return entry;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, EntryPointer, TextHash, std::equal_to<>> entries_;
 };
 
 Cache& cache()
@@ -26,22 +55,54 @@ Cache& cache()
     return instance;
 }
 
+Entry TranslateShape(const std::string& key)
+{
+    try {
+        std::vector<SqlStatement> statements = TranslateBatch(key);
+        std::vector<std::vector<uint32_t>> sources;
+        if (!MarkersToParameters(statements, sources))
+            return {};
+        return {std::make_shared<const std::vector<SqlStatement>>(std::move(statements)), std::move(sources)};
+    } catch (const SqlDialectError&) {
+        return {};  // the batch's own text gives the error
+    }
+}
+
+BatchTranslation Bind(const Entry& entry, const std::vector<std::string>& values)
+{
+    BatchTranslation translation{entry.statements, {}};
+    translation.parameters.reserve(entry.sources.size());
+    for (const std::vector<uint32_t>& sources : entry.sources) {
+        std::vector<std::string>& parameters = translation.parameters.emplace_back();
+        parameters.reserve(sources.size());
+        for (uint32_t source : sources)
+            parameters.push_back(values.at(source));
+    }
+    return translation;
+}
+
 }  // namespace
 
-Translation TranslateCached(std::string_view batch)
+const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement) const
 {
-    Cache& shared = cache();
-    {
-        std::lock_guard lock(shared.mutex);
-        if (auto found = shared.entries.find(batch); found != shared.entries.end())
-            return found->second;
+    static const std::vector<std::string> none;
+    return statement < parameters.size() ? parameters[statement] : none;
+}
+
+BatchTranslation TranslateCached(std::string_view batch)
+{
+    if (std::optional<StatementShape> shape = ShapeOf(batch)) {
+        EntryPointer entry = cache().Find(shape->key, [&] { return TranslateShape(shape->key); });
+        if (entry->statements)
+            return Bind(*entry, shape->values);
+    } else if (batch.find('\x01') != std::string_view::npos) {
+        // Could pass for a shape's key.
+        return {std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
     }
-    auto translation = std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch));
-    std::lock_guard lock(shared.mutex);
-    if (shared.entries.size() >= kCacheLimit)
-        shared.entries.clear();
-    shared.entries.emplace(std::string(batch), translation);
-    return translation;
+    EntryPointer entry = cache().Find(batch, [&] {
+        return Entry{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
+    });
+    return {entry->statements, {}};
 }
 
 }  // namespace rowgate

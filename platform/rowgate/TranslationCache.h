@@ -3,6 +3,7 @@
 #include "platform/rowgate/SqlDialect.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,8 +11,18 @@ namespace rowgate {
 
 using Translation = std::shared_ptr<const std::vector<SqlStatement>>;
 
-// TranslateBatch, remembered by the batch's text: a statement the program
-// runs again costs one lookup. Shared by every connection of the process.
-Translation TranslateCached(std::string_view batch);
+// A batch's statements in the engine's dialect, with the values their
+// parameters ?1, ?2, ... take.
+struct BatchTranslation {
+    Translation statements;
+    std::vector<std::vector<std::string>> parameters;  // per statement; empty when no statement has any
+
+    const std::vector<std::string>& ParametersOf(size_t statement) const;
+};
+
+// TranslateBatch, remembered by the batch's shape (see StatementShape.h):
+// a statement the program runs again, with the same or other values in its
+// literals, costs one lookup. Shared by every connection of the process.
+BatchTranslation TranslateCached(std::string_view batch);
 
 }  // namespace rowgate

@@ -1,6 +1,7 @@
 #include "shell/tests/ShellFixture.h"
 
-#include "launcher/HandOff.h"
+#include "launcher/LaunchToken.h"
+#include "shell/HandOffCheck.h"
 #include "platform/afx/NamedMutex.h"
 #include "shell/CVtFrameWorkApp.h"
 
@@ -33,13 +34,13 @@ protected:
 
 TEST_F(StartUpTest, HandOffIsCheckedExactlyAndDeletedEveryTime)
 {
-    const std::string line = HandOffLine().toStdString();
+    const std::string line = ExpectedHandOffLine().toStdString();
     const HandOffCase cases[] = {
         {"exact line", true, line, true},
         {"line end after the token", true, line + "\r\n", true},
         {"blanks after the token", true, line + "  \t", true},
         {"leading blank", true, " " + line, false},
-        {"other letter case", true, "loginIn = " + std::string(kHandOffToken), false},
+        {"other letter case", true, "loginIn = " + std::string(kLaunchToken), false},
         {"token one character short", true, line.substr(0, line.size() - 1), false},
         {"empty file", true, "", false},
         {"no file", false, "", false},
@@ -52,11 +53,11 @@ TEST_F(StartUpTest, HandOffIsCheckedExactlyAndDeletedEveryTime)
         m_system.reset();
         m_system = std::make_unique<CRecordingSystemSeam>();
         if (c.fileExists)
-            WriteTextFile(m_folder / kHandOffFileName, c.text);
+            WriteTextFile(m_folder / kHandOffFile, c.text);
 
         EXPECT_FALSE(Start());
 
-        EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFileName));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFile));
         EXPECT_EQ(LauncherStarted(), !c.accepted);
         ASSERT_EQ(m_ui->messageBoxes.size(), c.accepted ? 1U : 0U);
         if (c.accepted)
@@ -68,11 +69,11 @@ TEST_F(StartUpTest, SecondShellSaysSoAndLeavesNoHandOffBehind)
 {
     HANDLE first = CreateMutex(nullptr, TRUE, "数据库连接");
     ASSERT_NE(first, nullptr);
-    WriteTextFile(m_folder / kHandOffFileName, HandOffLine().toStdString() + "\r\n");
+    WriteTextFile(m_folder / kHandOffFile, ExpectedHandOffLine().toStdString() + "\r\n");
 
     EXPECT_FALSE(Start());
 
-    EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFileName));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFile));
     ASSERT_EQ(m_ui->messageBoxes.size(), 1U);
     EXPECT_EQ(m_ui->messageBoxes[0].text, CString("该程序已经运行!"));
     EXPECT_EQ(m_ui->messageBoxes[0].Buttons(), static_cast<UINT>(MB_OK));
@@ -97,7 +98,7 @@ TEST_F(StartUpTest, LoginThatCannotBeHadEndsWithTheNetworkMessage)
         m_ui.reset();
         m_ui = std::make_unique<UiSeam>();
         WriteShellXml(c.xml);
-        WriteTextFile(m_folder / kHandOffFileName, HandOffLine().toStdString());
+        WriteTextFile(m_folder / kHandOffFile, ExpectedHandOffLine().toStdString());
 
         EXPECT_FALSE(Start());
 

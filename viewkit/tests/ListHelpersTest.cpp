@@ -68,6 +68,18 @@ TEST_F(ListHelpersTest, FillListHeaderReplacesEveryColumnAndKeepsRows)
     }
 }
 
+TEST_F(ListHelpersTest, FillSortHeaderGivesEveryTitleTheWidth)
+{
+    CSortListCtrl sortable;
+    Make(sortable, 4155, LVS_REPORT);
+    CViewKitHelper::FillSortHeader(&sortable, "房间号,名称,面积", 70);
+    ASSERT_EQ(sortable.GetHeaderCtrl()->GetItemCount(), 3);
+    EXPECT_EQ(sortable.GetColumnHeading(0), CString("房间号"));
+    EXPECT_EQ(sortable.GetColumnHeading(2), CString("面积"));
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(sortable.GetColumnWidth(column), 70);
+}
+
 TEST_F(ListHelpersTest, SetStyleGivesExactlyGridLinesAndFullRowSelect)
 {
     list.SetExtendedStyle(LVS_EX_CHECKBOXES);

@@ -2,7 +2,7 @@
 // The file open/save, colour and print dialogs.
 
 #include "platform/afx/CString.h"
-#include "platform/afx/win/WinTypes.h"
+#include "platform/afx/win/WinMessages.h"
 
 class CWnd;
 class QPaintDevice;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -30,6 +32,14 @@ public:
     using QLabel::QLabel;
 
 protected:
+    // With SS_NOTIFY a click on the text tells the parent.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (property("afxStyle").toUInt() & SS_NOTIFY)
+            afxwin::NotifyCommand(this, STN_CLICKED);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         CWnd* self = CWnd::FromHandle(this);
@@ -116,6 +126,8 @@ QWidget* CreateEditWidget(DWORD style, QWidget* parent)
     edit->setMaxLength(32767);
     if (style & ES_PASSWORD)
         edit->setEchoMode(QLineEdit::Password);
+    if (style & ES_NUMBER)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
     if (style & ES_CENTER)
         edit->setAlignment(Qt::AlignCenter);
     else if (style & ES_RIGHT)
@@ -172,6 +184,11 @@ QWidget* CreateDateTimeWidget(DWORD style, QWidget* parent)
     } else {
         picker->setDisplayFormat("yyyy-MM-dd");
         picker->setCalendarPopup(!(style & DTS_UPDOWN));
+    }
+    // "No date" is the lowest date, shown blank.
+    if (style & DTS_SHOWNONE) {
+        picker->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        picker->setSpecialValueText(" ");
     }
     return picker;
 }
@@ -250,6 +267,8 @@ int WidgetId(const QWidget* widget) { return widget->property("afxId").toInt(); 
 
 QString WidgetText(const QWidget* widget)
 {
+    if (auto* dock = qobject_cast<const QDockWidget*>(widget->parentWidget()); dock && dock->widget() == widget)
+        return dock->windowTitle();
     if (widget->isWindow())
         return widget->windowTitle();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
@@ -271,7 +290,9 @@ QString WidgetText(const QWidget* widget)
 
 void SetWidgetText(QWidget* widget, const QString& text)
 {
-    if (widget->isWindow())
+    if (auto* dock = qobject_cast<QDockWidget*>(widget->parentWidget()); dock && dock->widget() == widget)
+        dock->setWindowTitle(text);
+    else if (widget->isWindow())
         widget->setWindowTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);
@@ -322,10 +343,8 @@ CWnd* MakeWrapperFor(QWidget* widget)
     return new CWnd;
 }
 
-namespace {
-
 // Sends a control's command notification to its parent, through whichever object stands for it.
-void Command(QWidget* widget, UINT code)
+void NotifyCommand(QWidget* widget, UINT code)
 {
     if (widget->property("afxDead").toBool())
         return;
@@ -334,6 +353,10 @@ void Command(QWidget* widget, UINT code)
     if (parent)
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(afxwin::WidgetId(widget), code), reinterpret_cast<LPARAM>(widget));
 }
+
+namespace {
+
+void Command(QWidget* widget, UINT code) { NotifyCommand(widget, code); }
 
 LRESULT Notify(QWidget* widget, NMHDR& header, UINT code)
 {
@@ -1194,6 +1217,28 @@ BOOL CDateTimeCtrl::SetDateTime(const QDateTime& time)
     const QSignalBlocker quiet(picker);
     picker->setDateTime(time);
     return TRUE;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* time)
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker)
+        return FALSE;
+    if (!time) {
+        if (!(GetStyle() & DTS_SHOWNONE))
+            return FALSE;
+        return SetDateTime(picker->minimumDateTime());
+    }
+    return SetDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(time->GetTime())));
+}
+
+DWORD CDateTimeCtrl::GetTime(CTime& time) const
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker || ((GetStyle() & DTS_SHOWNONE) && picker->dateTime() == picker->minimumDateTime()))
+        return GDT_NONE;
+    time = CTime(static_cast<std::time_t>(picker->dateTime().toSecsSinceEpoch()));
+    return GDT_VALID;
 }
 
 QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }

@@ -3,6 +3,7 @@
 // spin button, date-time picker and tab control. List and tree controls have
 // their own headers.
 
+#include "platform/afx/CTime.h"
 #include "platform/afx/win/Wnd.h"
 
 class CBitmap;
@@ -145,11 +146,20 @@ public:
     void Step(int delta);
 };
 
-// A SYSTEMTIME-like record is not needed: the picker speaks QDateTime inside.
+constexpr DWORD GDT_VALID = 0;
+constexpr DWORD GDT_NONE = 1;
+
+// A date or time picker; with DTS_SHOWNONE it may hold no date at all.
 class CDateTimeCtrl : public CControl {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The format uses yyyy, MM, dd, HH, mm, ss as date-time formats do.
     BOOL SetFormat(const CString& format);
+    // nullptr clears the date of a DTS_SHOWNONE picker.
+    BOOL SetTime(const CTime* time);
+    BOOL SetTime(const CTime& time) { return SetTime(&time); }
+    // GDT_VALID with the time, or GDT_NONE when the picker holds no date.
+    DWORD GetTime(CTime& time) const;
     BOOL SetDateTime(const QDateTime& time);
     QDateTime GetDateTime() const;
     // Changes the value as the operator does (DTN_DATETIMECHANGE follows).

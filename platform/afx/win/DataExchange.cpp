@@ -192,6 +192,19 @@ void DDX_LBIndex(CDataExchange* dx, int id, int& value)
         list->SetCurSel(value);
 }
 
+void DDX_DateTimeCtrl(CDataExchange* dx, int id, CTime& value)
+{
+    if (dx->Failed())
+        return;
+    auto* picker = dynamic_cast<CDateTimeCtrl*>(dx->PrepareCtrl(id));
+    if (!picker)
+        return;
+    if (dx->m_bSaveAndValidate)
+        picker->GetTime(value);
+    else
+        picker->SetTime(value);
+}
+
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars)
 {
     if (dx->Failed())

@@ -38,4 +38,6 @@ void DDX_Radio(CDataExchange* dx, int id, int& value);
 void DDX_CBString(CDataExchange* dx, int id, CString& value);
 void DDX_CBIndex(CDataExchange* dx, int id, int& value);
 void DDX_LBIndex(CDataExchange* dx, int id, int& value);
+class CTime;
+void DDX_DateTimeCtrl(CDataExchange* dx, int id, CTime& value);
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxChars);

@@ -39,7 +39,8 @@ CPen& StockPen(int index)
 
 void AfxAdoptPrinterDevice(QPaintDevice* device) { PrinterDevices().insert(device); }
 
-CDC::CDC() = default;
+// Fonts and images need the application object, which a tool may not have made.
+CDC::CDC() { AfxEnsureApplication(); }
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -665,8 +666,8 @@ int CDC::AbortDoc()
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd)
 {
-    if (wnd && wnd->m_hWnd)
-        BeginOn(wnd->m_hWnd, wnd->m_hWnd->font());
+    if (wnd && wnd->ClientWidget())
+        BeginOn(wnd->ClientWidget(), wnd->ClientWidget()->font());
 }
 
 CPaintDC::~CPaintDC() { End(); }

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,11 +20,35 @@ namespace {
 constexpr UINT ODT_LISTVIEW = 102;
 
 // The dialog window: Enter and Esc become IDOK and IDCANCEL commands to the dialog.
+// Enter presses the focused push button, else the default button (IDOK when none is marked).
 class DialogWidget : public QDialog {
 public:
     DialogWidget(CDialog* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
     void accept() override { m_owner->SendMessage(WM_COMMAND, IDOK); }
     void reject() override { m_owner->SendMessage(WM_COMMAND, IDCANCEL); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || event->modifiers() != Qt::NoModifier) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            return;
+        }
+        int defaultId = IDOK;
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            if (button->isDefault() && button->window() == this)
+                defaultId = afxwin::WidgetId(button);
+        }
+        CWnd* button = m_owner->GetDlgItem(defaultId);
+        if (button && !button->IsWindowEnabled())
+            return;
+        m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED), button ? reinterpret_cast<LPARAM>(button->m_hWnd) : 0);
+    }
 
 private:
     CDialog* m_owner;
@@ -81,7 +106,13 @@ CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
-QWidget* CDialog::CreateDialogWidget(QWidget* parent) { return new DialogWidget(this, parent); }
+// A template with WS_CHILD makes a page inside its parent; any other a dialog window.
+QWidget* CDialog::CreateDialogWidget(QWidget* parent)
+{
+    if (m_style & WS_CHILD)
+        return new QWidget(parent);
+    return new DialogWidget(this, parent);
+}
 
 BOOL CDialog::CreateFromTemplate(QWidget* parent)
 {
@@ -91,9 +122,9 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent)
     const DialogTemplate* dialog = AfxLoadDialogTemplate(m_nIDTemplate);
     if (!dialog)
         return FALSE;
-    QWidget* widget = CreateDialogWidget(parent);
     m_style = dialog->style;
     m_exStyle = dialog->exStyle;
+    QWidget* widget = CreateDialogWidget(parent);
     widget->setProperty("afxStyle", static_cast<uint>(m_style));
     afxwin::BuildDialog(*dialog, widget);
     m_ownsWidget = true;
@@ -110,7 +141,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent)
         SendMessage(WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
         CListCtrl::ApplyRowHeight(child->m_hWnd, static_cast<int>(measure.itemHeight));
     }
-    if ((m_style & DS_CENTER) || parent)
+    if (widget->isWindow() && ((m_style & DS_CENTER) || parent))
         CenterWindow(parent ? FromHandle(parent) : nullptr);
     if (OnInitDialog()) {
         for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
@@ -163,7 +194,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
     m_nIDTemplate = templateId;
     m_pParentWnd = parent;
-    if (!CreateFromTemplate(parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr))
+    const DialogTemplate* dialog = AfxLoadDialogTemplate(templateId);
+    const bool child = dialog && (dialog->style & WS_CHILD);
+    QWidget* parentWidget = parent && parent->m_hWnd ? (child ? parent->m_hWnd : parent->m_hWnd->window()) : nullptr;
+    if (!CreateFromTemplate(parentWidget))
         return FALSE;
     if (m_style & WS_VISIBLE)
         m_hWnd->show();

@@ -32,18 +32,20 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
 protected:
-    DECLARE_MESSAGE_MAP()
+    friend class CPropertySheet;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The widget of the dialog window; a property page makes a plain child widget.
     virtual QWidget* CreateDialogWidget(QWidget* parent);
-    BOOL CreateFromTemplate(QWidget* parent);
+    // Makes the window with its controls (from the template) and initialises it.
+    virtual BOOL CreateFromTemplate(QWidget* parent);
+    bool m_ended = false;
+    INT_PTR m_result = 0;
+    DECLARE_MESSAGE_MAP()
 
 private:
     void RunModalBySeam();
 
-    INT_PTR m_result = 0;
     bool m_modalRunning = false;
-    bool m_ended = false;
 };
 
 namespace afxwin {

@@ -2,8 +2,10 @@
 
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Resources.h"
+#include "platform/afx/win/Wnd.h"
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QPainter>
 
 #include <cmath>
@@ -83,6 +85,7 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
 {
+    AfxEnsureApplication();
     m_logFont = *logFont;
     QFont font;
     if (!logFont->lfFaceName.IsEmpty())
@@ -215,6 +218,14 @@ int CImageList::Add(const QImage& image)
 {
     m_images.push_back(m_size.cx > 0 ? image.scaled(m_size.toQSize()) : image);
     return GetImageCount() - 1;
+}
+
+int CImageList::Add(HICON icon)
+{
+    if (!icon)
+        return -1;
+    const QSize size = m_size.cx > 0 ? m_size.toQSize() : QSize(16, 16);
+    return Add(icon->pixmap(size).toImage());
 }
 
 QImage CImageList::GetImage(int index) const

@@ -152,6 +152,7 @@ public:
     int Add(CBitmap* bitmap, COLORREF mask);
     int Add(CBitmap* bitmap, CBitmap* mask);
     int Add(const QImage& image);
+    int Add(HICON icon);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     CSize GetImageSize() const { return m_size; }
     QImage GetImage(int index) const;

@@ -1,6 +1,7 @@
 #include "platform/afx/win/ListCtrl.h"
 
 #include "platform/afx/win/Gdi.h"
+#include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/WndPrivate.h"
 
 #include <QHeaderView>
@@ -450,6 +451,57 @@ void CListCtrl::ReorderRows(const std::vector<int>& order)
     }
 }
 
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
+{
+    info->flags = LVHT_NOWHERE;
+    info->iItem = -1;
+    info->iSubItem = 0;
+    QTableWidget* table = Table();
+    if (!table)
+        return -1;
+    const QPoint inViewport = table->viewport()->mapFrom(table, QPoint(info->pt.x, info->pt.y));
+    const QModelIndex index = table->indexAt(inViewport);
+    if (!index.isValid())
+        return -1;
+    info->iItem = index.row();
+    info->iSubItem = index.column();
+    const bool onBox = index.column() == 0 && HasCheckBoxes(table)
+        && inViewport.x() - table->visualRect(index).left() < kCheckBoxWidth;
+    info->flags = onBox ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+    return info->iItem;
+}
+
+int CListCtrl::HitTest(LVHITTESTINFO* info) const { return SubItemHitTest(info); }
+
+int CListCtrl::HitTest(CPoint point, UINT* flags) const
+{
+    LVHITTESTINFO info;
+    info.pt = point;
+    const int row = SubItemHitTest(&info);
+    if (flags)
+        *flags = info.flags;
+    return row;
+}
+
+void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
+{
+    UiSeam* seam = UiSeam::Current();
+    QTableWidget* table = Table();
+    if (!seam || !table)
+        return;
+    QPoint spot;
+    if (ValidRow(table, row)) {
+        const QRect cell = table->visualRect(table->model()->index(row, std::max(column, 0)));
+        spot = onCheckBox ? QPoint(cell.left() + kCheckBoxWidth / 2, cell.center().y()) : cell.center();
+    } else {
+        // A click on no row: below the last one, or past the right edge when the rows fill the list.
+        const int last = table->rowCount() - 1;
+        const int below = last < 0 ? 2 : table->visualRect(table->model()->index(last, 0)).bottom() + 3;
+        spot = below < table->viewport()->height() ? QPoint(2, below) : QPoint(table->viewport()->width() + 2, 2);
+    }
+    seam->cursor = CPoint(table->viewport()->mapToGlobal(spot));
+}
+
 BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
 {
     QTableWidget* table = Table();
@@ -694,6 +746,7 @@ void CListCtrl::ClickItem(int row, int column)
     QTableWidget* table = Table();
     if (!table)
         return;
+    PlaceCursor(row, column, false);
     if (ValidRow(table, row)) {
         const QModelIndex index = table->model()->index(row, std::max(column, 0));
         table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -706,6 +759,7 @@ void CListCtrl::ClickCheckBox(int row)
     QTableWidget* table = Table();
     if (!ValidRow(table, row))
         return;
+    PlaceCursor(row, 0, true);
     table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
 }
@@ -713,12 +767,14 @@ void CListCtrl::ClickCheckBox(int row)
 void CListCtrl::DoubleClickItem(int row, int column)
 {
     ClickItem(row, column);
+    PlaceCursor(row, column, false);
     OperatorClick(ValidRow(Table(), row) ? row : -1, column, false, NM_DBLCLK);
 }
 
 void CListCtrl::RightClickItem(int row, int column)
 {
     QTableWidget* table = Table();
+    PlaceCursor(row, column, false);
     if (ValidRow(table, row) && !table->selectionModel()->isRowSelected(row, QModelIndex()))
         table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_RCLICK);

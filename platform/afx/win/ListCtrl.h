@@ -34,6 +34,19 @@ constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 constexpr int LVSIL_SMALL = 1;
 constexpr int LVSIL_STATE = 2;
 
+constexpr UINT LVHT_NOWHERE = 0x0001;
+constexpr UINT LVHT_ONITEMICON = 0x0002;
+constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
+constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags = 0;
+    int iItem = -1;
+    int iSubItem = 0;
+};
+
 struct LVITEM {
     UINT mask = 0;
     int iItem = 0;
@@ -145,6 +158,10 @@ public:
     void RightClickItem(int row, int column = 0);
     void ClickColumnHeader(int column);
 
+    // The row under a point of the list's client area (-1: none), and what part of it.
+    int HitTest(CPoint point, UINT* flags = nullptr) const;
+    int HitTest(LVHITTESTINFO* info) const;
+    int SubItemHitTest(LVHITTESTINFO* info) const;
     // The rectangle of a cell in the list's client coordinates.
     BOOL GetSubItemRect(int row, int column, int area, CRect& rect) const;
 
@@ -162,6 +179,8 @@ protected:
 
 private:
     friend class ListViewport;
+    // Under the test seam the mouse stands where the operator's click was.
+    void PlaceCursor(int row, int column, bool onCheckBox) const;
     void NotifyItemChanged(int row, UINT oldState, UINT newState);
     CHeaderCtrl m_header;
 };

@@ -568,3 +568,49 @@ const std::vector<MenuItemTemplate>* AfxLoadMenuTemplate(UINT id)
         return menu;
     });
 }
+
+std::optional<ToolBarTemplate> ParseToolBarTemplate(const QString& text, QString* error)
+{
+    ScriptReader reader(text);
+    reader.Value();
+    if (!reader.AtName("TOOLBAR"))
+        reader.Fail("TOOLBAR is expected");
+    reader.Advance();
+    ToolBarTemplate toolbar;
+    toolbar.imageSize.cx = static_cast<LONG>(reader.Value());
+    reader.SkipComma();
+    toolbar.imageSize.cy = static_cast<LONG>(reader.Value());
+    if (!reader.AtName("BEGIN"))
+        reader.Fail("BEGIN is expected");
+    reader.Advance();
+    while (!reader.Failed() && !reader.AtName("END")) {
+        if (reader.AtName("SEPARATOR")) {
+            reader.Advance();
+            toolbar.ids.push_back(0);
+        } else if (reader.AtName("BUTTON")) {
+            reader.Advance();
+            toolbar.ids.push_back(static_cast<UINT>(reader.Value()));
+        } else {
+            reader.Fail(reader.Peek().kind == Token::End ? QString("END is missing") : "unknown toolbar statement " + reader.Peek().text);
+        }
+    }
+    if (reader.Failed()) {
+        if (error)
+            *error = reader.Error();
+        return std::nullopt;
+    }
+    return toolbar;
+}
+
+const ToolBarTemplate* AfxLoadToolBarTemplate(UINT id)
+{
+    static std::map<QString, std::unique_ptr<ToolBarTemplate>> cache;
+    const QString file = AfxResourcePath("toolbars", id, "rc").toQString();
+    return Cached<ToolBarTemplate>(cache, file, [](const QString& path) -> std::optional<ToolBarTemplate> {
+        QString error;
+        auto toolbar = ParseToolBarTemplate(ReadTextFile(path), &error);
+        if (!toolbar)
+            qWarning("toolbar %s: %s", qPrintable(path), qPrintable(error));
+        return toolbar;
+    });
+}

@@ -62,5 +62,14 @@ struct MenuItemTemplate {
 std::optional<std::vector<MenuItemTemplate>> ParseMenuTemplate(const QString& text, QString* error);
 const std::vector<MenuItemTemplate>* AfxLoadMenuTemplate(UINT id);
 
+// A toolbar resource: the size of its pictures and its button ids (0 a separator).
+struct ToolBarTemplate {
+    SIZE imageSize{16, 15};
+    std::vector<UINT> ids;
+};
+
+std::optional<ToolBarTemplate> ParseToolBarTemplate(const QString& text, QString* error);
+const ToolBarTemplate* AfxLoadToolBarTemplate(UINT id);
+
 // The value of a style, id or flag name as resource scripts write it (WS_CHILD, IDOK, ...).
 std::optional<long long> ResourceConstant(const QString& name);

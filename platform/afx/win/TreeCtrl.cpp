@@ -88,6 +88,20 @@ QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
 
 QTreeWidget* CTreeCtrl::Tree() const { return qobject_cast<QTreeWidget*>(m_hWnd); }
 
+void CTreeCtrl::OnStyleChanged(DWORD oldStyle)
+{
+    QTreeWidget* tree = Tree();
+    if (!tree || !((oldStyle ^ GetStyle()) & TVS_CHECKBOXES))
+        return;
+    const bool boxes = GetStyle() & TVS_CHECKBOXES;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (boxes)
+            (*it)->setCheckState(0, Qt::Unchecked);
+        else
+            (*it)->setData(0, Qt::CheckStateRole, QVariant());
+    }
+}
+
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CreateControl("SysTreeView32", CString(), style, rect, parent, id);
@@ -344,8 +358,13 @@ void CTreeCtrl::PlaceCursor(HTREEITEM item, bool onCheckBox) const
 {
     UiSeam* seam = UiSeam::Current();
     QTreeWidget* tree = Tree();
-    if (!seam || !tree || !item)
+    if (!seam || !tree)
         return;
+    if (!item) {
+        // A click on no item: at the bottom of the tree's area.
+        seam->cursor = CPoint(tree->viewport()->mapToGlobal(QPoint(2, tree->viewport()->height() - 2)));
+        return;
+    }
     tree->scrollToItem(item);
     const QRect place = tree->visualItemRect(item);
     const QPoint inViewport(onCheckBox ? place.left() + kCheckBoxWidth / 2 : place.left() + kCheckBoxWidth + 4, place.center().y());

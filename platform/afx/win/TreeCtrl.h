@@ -112,6 +112,8 @@ public:
 
 protected:
     QTreeWidget* Tree() const;
+    // Taking TVS_CHECKBOXES off and on again gives every item an empty box.
+    void OnStyleChanged(DWORD oldStyle) override;
 
 private:
     friend class TreeViewport;

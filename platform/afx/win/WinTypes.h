@@ -8,10 +8,12 @@
 class QWidget;
 class QMenu;
 class QBrush;
+class QIcon;
 
 using HWND = QWidget*;
 using HMENU = QMenu*;
 using HBRUSH = const QBrush*;
+using HICON = const QIcon*;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -127,15 +128,17 @@ public:
     }
 
 private:
-    // A key event travels up the widgets; the walk runs once, at its first stop.
+    // A key event travels up the widgets; the walk runs once, at its first stop
+    // (a later stop of the same event is an ancestor of the first).
     bool PreTranslate(QObject* watched, QKeyEvent* event)
     {
-        if (event == m_lastEvent)
-            return false;
-        m_lastEvent = event;
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target)
             return false;
+        if (event == m_lastEvent && m_lastTarget && target != m_lastTarget && target->isAncestorOf(m_lastTarget))
+            return false;
+        m_lastEvent = event;
+        m_lastTarget = target;
         MSG msg;
         msg.hwnd = target;
         const bool alt = event->modifiers() & Qt::AltModifier;
@@ -154,6 +157,7 @@ private:
         return false;
     }
     const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastTarget;
 };
 
 } // namespace
@@ -161,7 +165,13 @@ private:
 // Turns the widget's events into the window's messages.
 class WndBridge : public QObject {
 public:
-    WndBridge(CWnd* wnd, bool ownsPaint) : QObject(wnd->m_hWnd), m_wnd(wnd), m_ownsPaint(ownsPaint) {}
+    // The window part (close, show) and the client part (paint, size, mouse, keys) may be
+    // two widgets, as in a scrolling view whose client is the scroll area's viewport.
+    enum Role { Window = 1, Client = 2 };
+    WndBridge(CWnd* wnd, QWidget* watched, bool ownsPaint, int roles)
+        : QObject(watched), m_wnd(wnd), m_ownsPaint(ownsPaint), m_roles(roles)
+    {
+    }
 
     CWnd* m_wnd;
 
@@ -169,17 +179,23 @@ public:
     {
         if (!m_wnd)
             return false;
+        const bool window = m_roles & Window;
+        const bool client = m_roles & Client;
         switch (event->type()) {
         case QEvent::Paint:
-            if (!m_ownsPaint)
+            if (!m_ownsPaint || !client)
                 return false;
             m_wnd->SendMessage(WM_PAINT);
             return true;
         case QEvent::Close:
+            if (!window)
+                return false;
             event->ignore();
             m_wnd->SendMessage(WM_CLOSE);
             return true;
         case QEvent::Resize: {
+            if (!client)
+                return false;
             const QSize size = static_cast<QResizeEvent*>(event)->size();
             const UINT kind = m_wnd->m_hWnd->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
             m_wnd->SendMessage(WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
@@ -187,15 +203,17 @@ public:
         }
         case QEvent::Show:
         case QEvent::Hide:
-            if (!event->spontaneous())
+            if (window && !event->spontaneous())
                 m_wnd->SendMessage(WM_SHOWWINDOW, event->type() == QEvent::Show ? TRUE : FALSE, 0);
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return Mouse(static_cast<QMouseEvent*>(event));
+            return client && Mouse(static_cast<QMouseEvent*>(event));
         case QEvent::ContextMenu: {
+            if (!client)
+                return false;
             auto* menuEvent = static_cast<QContextMenuEvent*>(event);
             LRESULT handled = 0;
             return m_wnd->OnWndMsg(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_wnd->m_hWnd),
@@ -204,7 +222,7 @@ public:
                 : false;
         }
         case QEvent::KeyPress: {
-            if (!m_ownsPaint)
+            if (!m_ownsPaint || !client)
                 return false;
             LRESULT result = 0;
             return m_wnd->OnWndMsg(WM_KEYDOWN, VirtualKeyOf(static_cast<QKeyEvent*>(event)), 1, &result);
@@ -235,6 +253,7 @@ private:
     }
 
     bool m_ownsPaint;
+    int m_roles;
 };
 
 // ---- message maps ----
@@ -293,8 +312,14 @@ void CWnd::BindWidget(QWidget* widget, bool ownsPaint)
     m_hWnd = widget;
     PermanentMap()[widget] = this;
     afxwin::MarkLayerWidget(widget);
-    m_bridge = new WndBridge(this, ownsPaint);
+    QWidget* client = ClientWidget();
+    const bool separateClient = client && client != widget;
+    m_bridge = new WndBridge(this, widget, ownsPaint, WndBridge::Window | (separateClient ? 0 : WndBridge::Client));
     widget->installEventFilter(m_bridge);
+    if (separateClient) {
+        m_clientBridge = new WndBridge(this, client, ownsPaint, WndBridge::Client);
+        client->installEventFilter(m_clientBridge);
+    }
     m_destroyedConnection = QObject::connect(widget, &QObject::destroyed, [this, widget] {
         auto it = PermanentMap().find(widget);
         if (it == PermanentMap().end() || it->second != this)
@@ -314,15 +339,18 @@ void CWnd::ReleaseWidget()
         PermanentMap().erase(it);
         QObject::disconnect(m_destroyedConnection);
     }
-    if (m_bridge) {
-        m_bridge->m_wnd = nullptr;
-        m_hWnd->removeEventFilter(m_bridge);
-        m_bridge->deleteLater();
+    for (WndBridge* bridge : {m_bridge.data(), m_clientBridge.data()}) {
+        if (!bridge)
+            continue;
+        bridge->m_wnd = nullptr;
+        bridge->parent()->removeEventFilter(bridge);
+        bridge->deleteLater();
     }
     for (auto& [id, timer] : m_timers)
         delete timer;
     m_timers.clear();
     m_bridge = nullptr;
+    m_clientBridge = nullptr;
     m_hWnd = nullptr;
 }
 
@@ -410,6 +438,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const CString& windowName, DWORD style, const
     m_exStyle = exStyle;
     const bool child = (m_style & WS_CHILD) != 0;
     QWidget* widget = CreateWidget(child ? create.hwndParent : nullptr);
+    // A child of a frame fills its client area.
+    if (auto* frame = qobject_cast<QMainWindow*>(child ? create.hwndParent : nullptr))
+        frame->setCentralWidget(widget);
     if (!child && create.hwndParent) {
         widget->setParent(create.hwndParent->window(), widget->windowFlags() | Qt::Window);
     }
@@ -530,6 +561,8 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
         m_hWnd->setProperty("afxStyle", static_cast<uint>(m_style));
         if ((old ^ m_style) & WS_DISABLED)
             m_hWnd->setEnabled(!(m_style & WS_DISABLED));
+        if (old != m_style)
+            OnStyleChanged(old);
     }
     return old != m_style;
 }
@@ -659,10 +692,33 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
     MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
-BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
+const CWnd CWnd::wndTop;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
+
+CWnd* CWnd::FindWindow(LPCTSTR, const CString& windowName)
+{
+    if (!qApp)
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !IsDead(window) && window->windowTitle() == windowName.toQString())
+            return FromHandle(window);
+    }
+    return nullptr;
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     if (!m_hWnd)
         return FALSE;
+    if (m_hWnd->isWindow() && (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost)) {
+        const bool wasVisible = m_hWnd->isVisible();
+        m_hWnd->setWindowFlag(Qt::WindowStaysOnTopHint, insertAfter == &wndTopMost);
+        if (wasVisible)
+            m_hWnd->show();
+    }
+    if (!(flags & SWP_NOZORDER) && insertAfter == &wndTop)
+        m_hWnd->raise();
     if (!(flags & SWP_NOMOVE))
         m_hWnd->move(x, y);
     if (!(flags & SWP_NOSIZE))
@@ -685,12 +741,12 @@ void CWnd::GetWindowRect(LPRECT rect) const
     *rect = CRect(QRect(origin, frame.size()));
 }
 
-void CWnd::GetClientRect(LPRECT rect) const { *rect = m_hWnd ? CRect(m_hWnd->rect()) : CRect(); }
+void CWnd::GetClientRect(LPRECT rect) const { *rect = ClientWidget() ? CRect(ClientWidget()->rect()) : CRect(); }
 
 void CWnd::ScreenToClient(LPPOINT point) const
 {
-    if (m_hWnd)
-        *point = CPoint(m_hWnd->mapFromGlobal(QPoint(point->x, point->y)));
+    if (ClientWidget())
+        *point = CPoint(ClientWidget()->mapFromGlobal(QPoint(point->x, point->y)));
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const
@@ -703,8 +759,8 @@ void CWnd::ScreenToClient(LPRECT rect) const
 
 void CWnd::ClientToScreen(LPPOINT point) const
 {
-    if (m_hWnd)
-        *point = CPoint(m_hWnd->mapToGlobal(QPoint(point->x, point->y)));
+    if (ClientWidget())
+        *point = CPoint(ClientWidget()->mapToGlobal(QPoint(point->x, point->y)));
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const
@@ -764,18 +820,18 @@ BOOL CWnd::SetForegroundWindow()
 
 void CWnd::Invalidate(BOOL)
 {
-    if (m_hWnd)
-        m_hWnd->update();
+    if (ClientWidget())
+        ClientWidget()->update();
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL)
 {
-    if (!m_hWnd)
+    if (!ClientWidget())
         return;
     if (rect)
-        m_hWnd->update(CRect(*rect).toQRect());
+        ClientWidget()->update(CRect(*rect).toQRect());
     else
-        m_hWnd->update();
+        ClientWidget()->update();
 }
 
 // Qt paints only an exposed window; a window shown a moment ago is exposed once the
@@ -787,7 +843,7 @@ void CWnd::UpdateWindow()
     QWindow* window = m_hWnd->window()->windowHandle();
     for (int attempt = 0; window && !window->isExposed() && attempt < 10; ++attempt)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    m_hWnd->repaint();
+    ClientWidget()->repaint();
 }
 
 void CWnd::SetFont(CFont* font, BOOL)
@@ -877,6 +933,12 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
+BOOL CWnd::OnCmdMsg(UINT id, int code)
+{
+    LRESULT ignored = 0;
+    return DispatchFromMap(WM_COMMAND, static_cast<UINT>(code), id, MAKEWPARAM(id, code), 0, &ignored);
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
 {
     if (message == WM_CLOSE)
@@ -944,6 +1006,8 @@ CMenu* CWnd::GetMenu() const { return m_menu; }
 BOOL CWnd::SetMenu(CMenu* menu)
 {
     m_menu = menu;
+    if (m_hWnd)
+        afxwin::InstallMenuBar(m_hWnd, menu ? menu->m_hMenu : nullptr);
     return TRUE;
 }
 

@@ -57,6 +57,12 @@ public:
 
     // The window object of a widget: the object bound to it, else one made for it.
     static CWnd* FromHandle(HWND hWnd);
+    // The visible top-level window with that title (the class name is not looked at).
+    static CWnd* FindWindow(LPCTSTR className, const CString& windowName);
+    // Places for SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
     // Only an object bound to the widget (a member bound by data exchange, a created window).
     static CWnd* FromHandlePermanent(HWND hWnd);
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -147,12 +153,16 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs this window's handler of a command (menu, toolbar, control); FALSE when it has none.
+    virtual BOOL OnCmdMsg(UINT id, int code);
     virtual BOOL PreTranslateMessage(MSG* msg);
     virtual void PostNcDestroy() {}
     virtual void DoDataExchange(CDataExchange*) {}
     virtual BOOL PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
     QWidget* widget() const { return m_hWnd; }
+    // The widget of the client area: where the window paints and takes the mouse.
+    virtual QWidget* ClientWidget() const { return m_hWnd; }
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -171,6 +181,8 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parent);
     // Called once the widget is bound, to connect the widget's signals to notifications.
     virtual void OnAttached() {}
+    // Called by ModifyStyle after the style changed.
+    virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
     void BindWidget(QWidget* widget, bool ownsPaint);
 
     // Sends WM_COMMAND with the given code to the parent, as a control does.
@@ -216,6 +228,7 @@ private:
     CMenu* m_menu = nullptr;
     CFont* m_font = nullptr;
     QPointer<class WndBridge> m_bridge;
+    QPointer<class WndBridge> m_clientBridge;
     QMetaObject::Connection m_destroyedConnection;
 };
 

@@ -8,6 +8,7 @@
 
 class CWnd;
 class QWidget;
+class QMenu;
 
 namespace afxwin {
 
@@ -24,7 +25,12 @@ void SetWidgetText(QWidget* widget, const QString& text);
 
 // A window object of the control's class for a widget nobody bound (owned by the layer).
 CWnd* MakeWrapperFor(QWidget* widget);
+// Sends a control's command notification (WM_COMMAND with the code) to its parent.
+void NotifyCommand(QWidget* widget, UINT code);
 // Connects the widget's signals to the notifications its kind sends its parent.
 void ConnectNotifications(QWidget* widget);
+
+// Puts a menu's items on a main window's menu bar; their commands go to the owner.
+void InstallMenuBar(QWidget* mainWindow, QMenu* menu);
 
 } // namespace afxwin

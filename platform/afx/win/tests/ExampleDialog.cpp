@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CExampleDlg, CDialog)
     ON_WM_CLOSE()
     ON_NOTIFY(NM_CLICK, IDC_ROOM_LIST, OnClickRoomList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_ROOM_LIST, OnItemchangedRoomList)
+    ON_NOTIFY(LVN_ITEMCHANGING, IDC_ROOM_LIST, OnItemchangingRoomList)
     ON_CBN_SELCHANGE(IDC_KIND, OnSelchangeKind)
     ON_WM_MEASUREITEM()
     ON_WM_CTLCOLOR()
@@ -276,6 +277,19 @@ void CExampleDlg::OnItemchangedRoomList(NMHDR* header, LRESULT* result)
         m_modify.EnableWindow(m_list.GetSelectedCount() == 1);
     }
     InfChgAsListCtrlSelChg();
+    *result = 0;
+}
+
+// A check change about to happen counts only while the mouse is on the row's box.
+void CExampleDlg::OnItemchangingRoomList(NMHDR* header, LRESULT* result)
+{
+    const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+    CPoint point;
+    GetCursorPos(&point);
+    m_list.ScreenToClient(&point);
+    UINT flags = 0;
+    const int row = m_list.HitTest(point, &flags);
+    Note("changing " + std::to_string(change->iItem) + (row == change->iItem && (flags & LVHT_ONITEMSTATEICON) ? " on the box" : " elsewhere"));
     *result = 0;
 }
 

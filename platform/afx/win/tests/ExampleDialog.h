@@ -67,6 +67,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnClickRoomList(NMHDR* header, LRESULT* result);
     afx_msg void OnItemchangedRoomList(NMHDR* header, LRESULT* result);
+    afx_msg void OnItemchangingRoomList(NMHDR* header, LRESULT* result);
     afx_msg void OnSelchangeKind();
     afx_msg void OnMeasureItem(int controlId, LPMEASUREITEMSTRUCT measure);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);

@@ -1,13 +1,16 @@
 #include "ExampleDialog.h"
+#include "LayoutCheck.h"
 #include "SeamFixture.h"
 
 #include "platform/afx/win/Controls.h"
+#include "platform/afx/win/InfoTip.h"
 #include "platform/afx/win/WndPrivate.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,7 +118,8 @@ TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
         {"click another row", [](CExampleDlg& d) { d.m_list.ClickItem(0); d.events.clear(); d.m_list.ClickItem(2); },
             {"select 0", "select 2", "click 2"}},
         {"check a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); d.events.clear(); d.m_list.ClickCheckBox(1); },
-            {"check 1", "click 1"}},
+            {"changing 1 on the box", "check 1", "click 1"}},
+        {"check in code", [](CExampleDlg& d) { d.m_list.SetCheck(2); }, {"changing 2 elsewhere", "check 2"}},
         {"click below the rows", [](CExampleDlg& d) { d.m_list.ClickItem(-1); }, {"click -1"}},
         {"pick a kind", [](CExampleDlg& d) { Pick(d.m_kind, "住宅"); }, {"kind 住宅"}},
         {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
@@ -180,6 +184,50 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     auto* spin = static_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(IDC_AREA_SPIN));
     spin->Step(1);
     EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 91u);
+    // Pickers take times; one that may hold no date says so.
+    auto* moveIn = static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(IDC_MOVE_IN));
+    const CTime may(2006, 5, 1, 0, 0, 0);
+    moveIn->SetTime(may);
+    CTime read;
+    EXPECT_EQ(moveIn->GetTime(read), GDT_VALID);
+    EXPECT_EQ(read.GetTime(), may.GetTime());
+    CDateTimeCtrl optional;
+    ASSERT_TRUE(optional.Create(WS_CHILD | DTS_SHOWNONE, CRect(0, 0, 80, 20), &dialog, 1100));
+    EXPECT_FALSE(moveIn->SetTime(nullptr));
+    EXPECT_TRUE(optional.SetTime(nullptr));
+    EXPECT_EQ(optional.GetTime(read), GDT_NONE);
+    optional.SetTime(may);
+    EXPECT_EQ(optional.GetTime(read), GDT_VALID);
+    // Taking the tree's check boxes off and on again empties every box.
+    auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(IDC_TREE));
+    tree->SetCheck(tree->GetRootItem());
+    tree->ModifyStyle(TVS_CHECKBOXES, 0);
+    tree->ModifyStyle(0, TVS_CHECKBOXES);
+    EXPECT_FALSE(tree->GetCheck(tree->GetRootItem()));
+    EXPECT_TRUE(tree->SetCheck(tree->GetChildItem(tree->GetRootItem())));
+    // A number edit takes digits only.
+    auto* area = static_cast<CEdit*>(dialog.GetDlgItem(IDC_AREA));
+    area->TypeText("12a");
+    EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 91u);
+    area->TypeText("120");
+    EXPECT_EQ(dialog.GetDlgItemInt(IDC_AREA), 120u);
+    // A tip asked at display time shows the text of that moment.
+    CXInfoTip tip;
+    ASSERT_TRUE(tip.Create(&dialog));
+    int shown = 0;
+    tip.AddTool(tree, [&shown] { return CString(QString("第%1次").arg(++shown)); });
+    EXPECT_EQ(tip.GetTipText(tree), CString("第1次"));
+    EXPECT_EQ(tip.GetTipText(tree), CString("第2次"));
+    EXPECT_EQ(tip.GetTipText(&dialog.m_list), CString());
+    // The window is found by its title.
+    EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), &dialog);
+    // A template with WS_CHILD makes a page inside its parent.
+    CDialog page;
+    ASSERT_TRUE(page.Create(9011, &dialog));
+    EXPECT_FALSE(page.widget()->isWindow());
+    EXPECT_EQ(page.GetParent(), &dialog);
     // Owner-drawn rows take the height the dialog answers.
     EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
     dialog.DestroyWindow();
@@ -193,27 +241,21 @@ TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
     for (const char* key : {"101", "102"})
         dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
     dialog.m_list.SetItemText(0, 1, "住宅");
-    dialog.ShowWindow(SW_SHOW);
-    QWidget* window = dialog.widget();
-    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
-    EXPECT_TRUE(window->grab().save(ESTATE_TEST_BIN "/screenshots/example-dialog.png"));
-
-    std::vector<QWidget*> controls;
-    for (CWnd* child = dialog.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-        controls.push_back(child->widget());
-    for (QWidget* control : controls) {
-        EXPECT_TRUE(window->rect().contains(control->geometry())) << control->metaObject()->className();
-        const bool hasText = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control);
-        if (hasText)
-            EXPECT_GE(control->width(), control->sizeHint().width()) << qPrintable(afxwin::WidgetText(control));
-        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
-            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->metaObject()->className();
-        for (QWidget* other : controls) {
-            if (other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
-                continue;
-            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                << qPrintable(afxwin::WidgetText(control)) << " / " << qPrintable(afxwin::WidgetText(other));
-        }
-    }
+    ExpectTidyLayout(dialog, "example-dialog", true);
     dialog.DestroyWindow();
+}
+
+// Every dialog of the resource library builds and shows every text whole.
+TEST_F(ExampleDialogTest, ResourceLibraryDialogsAreTidy)
+{
+    const QString folder = ESTATE_SOURCE_DIR "/platform/estatecoreres/resources";
+    AfxSetResourceFolder(folder);
+    const QStringList files = QDir(folder + "/dialogs").entryList({"*.rc"}, QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        CDialog dialog(QFileInfo(file).baseName().toUInt());
+        ASSERT_TRUE(dialog.Create(dialog.GetTemplateId())) << qPrintable(file);
+        ExpectTidyLayout(dialog, "dialog-" + QFileInfo(file).baseName(), false);
+        dialog.DestroyWindow();
+    }
 }

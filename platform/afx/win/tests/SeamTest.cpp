@@ -37,6 +37,26 @@ BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// Tells what Enter did; may swallow it first.
+class CEnterWatchDlg : public CExampleDlg {
+public:
+    bool swallowEnter = false;
+    std::vector<std::string> seen;
+    void OnOK() override { seen.push_back("ok"); }
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        return swallowEnter && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnCloseButton() { seen.push_back("close"); }
+};
+
+BEGIN_MESSAGE_MAP(CEnterWatchDlg, CExampleDlg)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+END_MESSAGE_MAP()
+
 } // namespace
 
 // Every modal thing takes the queued answer, or its default, and is recorded.
@@ -184,6 +204,34 @@ BEGIN_MESSAGE_MAP(CTreeWatchDlg, CExampleDlg)
 END_MESSAGE_MAP()
 
 } // namespace
+
+// Enter presses the focused push button, else the dialog's default button; a window may swallow it first.
+TEST_F(SeamTest, EnterPressesTheRightButton)
+{
+    struct Case {
+        int focusId;
+        bool swallow;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {IDC_KEY, false, {"ok"}},
+        {IDC_CLOSE, false, {"close"}},
+        {IDC_KEY, true, {}},
+    };
+    for (const Case& c : cases) {
+        CEnterWatchDlg dialog;
+        dialog.swallowEnter = c.swallow;
+        ASSERT_TRUE(dialog.Create(9001));
+        dialog.ShowWindow(SW_SHOW);
+        dialog.widget()->activateWindow();
+        dialog.GetDlgItem(c.focusId)->EnableWindow(TRUE);
+        dialog.GetDlgItem(c.focusId)->SetFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.widget(), &enter);
+        EXPECT_EQ(dialog.seen, c.expected) << c.focusId;
+        dialog.DestroyWindow();
+    }
+}
 
 // A click on a tree item's label selects it, then notifies; a click on its box notifies
 // first and toggles after; the handler's hit test sees where the mouse is.

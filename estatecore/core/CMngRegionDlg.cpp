@@ -1,0 +1,74 @@
+#include "estatecore/core/CMngRegionDlg.h"
+
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/MngRegion.h"
+#include "estatecore/core/OperatorLogin.h"
+
+namespace {
+
+CString TextOf(const CEdit& edit)
+{
+    CString text;
+    edit.GetWindowText(text);
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMngRegionDlg, CBusinessDlg)
+    ON_BN_CLICKED(3147, OnSaveButton)
+    ON_BN_CLICKED(3003, OnCloseButton)
+END_MESSAGE_MAP()
+
+void CMngRegionDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, 4001, m_number);
+    DDX_Control(dx, 3006, m_name);
+    DDX_Control(dx, 1008, m_manager);
+    DDX_Control(dx, 3091, m_phone);
+    DDX_Control(dx, 4003, m_place);
+    DDX_Control(dx, 1010, m_remark);
+}
+
+BOOL CMngRegionDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    SetEditLimit(this);
+    const MngRegionData data = LoadMngRegion();
+    m_number.SetWindowText(data.number);
+    m_name.SetWindowText(data.name);
+    m_manager.SetWindowText(data.manager);
+    m_phone.SetWindowText(data.phone);
+    m_place.SetWindowText(data.place);
+    m_remark.SetWindowText(data.remark);
+    return TRUE;
+}
+
+void CMngRegionDlg::OnSaveButton()
+{
+    if (!IsEditLegit(this))
+        return;
+    const MngRegionData data{TextOf(m_number), TextOf(m_name),  TextOf(m_manager),
+                             TextOf(m_phone),  TextOf(m_place), TextOf(m_remark)};
+    if (const Notice refusal = SaveMngRegion(data)) {
+        ShowNotice(this, refusal);
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void CMngRegionDlg::OnCloseButton()
+{
+    OnCancel();
+}
+
+// The office must be kept before the dialog may close.
+void CMngRegionDlg::OnCancel()
+{
+    if (MngRegionMissing()) {
+        ShowNotice(this, {"管理处信息还没有维护,\n请先维护管理处信息!", NoticeIcon::Information});
+        return;
+    }
+    CBusinessDlg::OnCancel();
+}

@@ -1,0 +1,148 @@
+#include "SeamFixture.h"
+
+#include "platform/afx/win/CommonDialogs.h"
+#include "platform/afx/win/Dc.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// A white memory device of 200 x 100 pixels.
+struct Canvas {
+    Canvas()
+    {
+        bitmap.CreateCompatibleBitmap(nullptr, 200, 100);
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 200, 100, RGB(255, 255, 255));
+    }
+    COLORREF At(int x, int y) const { return dc.GetPixel(x, y); }
+    CBitmap bitmap;
+    CDC dc;
+};
+
+// The column where dark pixels of a row begin and end, -1 when there are none.
+std::pair<int, int> InkOfRow(const Canvas& canvas, int y)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < 200; ++x) {
+        if (GetRValue(canvas.At(x, y)) < 128) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+TEST(DrawingTest, ShapesPensBrushesAndRasterOps)
+{
+    Canvas canvas;
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    CBrush blue(RGB(0, 0, 255));
+    canvas.dc.SelectObject(&red);
+    canvas.dc.SelectObject(&blue);
+    canvas.dc.Rectangle(10, 10, 50, 40);
+    EXPECT_EQ(canvas.At(10, 20), RGB(255, 0, 0));   // the border
+    EXPECT_EQ(canvas.At(49, 20), RGB(255, 0, 0));   // right edge is inside
+    EXPECT_EQ(canvas.At(50, 20), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(30, 25), RGB(0, 0, 255));   // the fill
+
+    canvas.dc.SetROP2(R2_NOT);
+    canvas.dc.MoveTo(0, 60);
+    canvas.dc.LineTo(100, 60);
+    EXPECT_EQ(canvas.At(50, 60), RGB(0, 0, 0));     // white inverted
+    canvas.dc.LineTo(0, 60);
+    EXPECT_EQ(canvas.At(50, 60), RGB(255, 255, 255)); // inverted back
+}
+
+TEST(DrawingTest, TextAlignsAndFontsTakeTheirSize)
+{
+    struct Case {
+        UINT format;
+        bool right;
+    };
+    for (const Case& c : {Case{DT_LEFT | DT_SINGLELINE | DT_VCENTER, false}, Case{DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true}}) {
+        Canvas canvas;
+        canvas.dc.SetBkMode(TRANSPARENT);
+        CRect box(0, 0, 200, 100);
+        canvas.dc.DrawText("收费", &box, c.format);
+        const auto ink = InkOfRow(canvas, 50);
+        ASSERT_GE(ink.first, 0);
+        EXPECT_EQ(ink.first > 100, c.right);
+    }
+    Canvas canvas;
+    CFont tall, narrow, wide;
+    tall.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "");
+    narrow.CreateFont(-20, 6, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "");
+    wide.CreateFont(-20, 14, 0, 0, FW_BOLD, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "");
+    TEXTMETRIC metrics;
+    canvas.dc.SelectObject(&tall);
+    canvas.dc.GetTextMetrics(&metrics);
+    EXPECT_GE(metrics.tmHeight, 30);
+    canvas.dc.SelectObject(&narrow);
+    const int narrowWidth = canvas.dc.GetTextExtent("ABCDEFGH").cx;
+    canvas.dc.SelectObject(&wide);
+    EXPECT_GT(canvas.dc.GetTextExtent("ABCDEFGH").cx, narrowWidth * 3 / 2);
+}
+
+TEST(DrawingTest, MappingModesScaleLogicalUnits)
+{
+    struct Case {
+        int mode;
+        POINT logical;
+        POINT device;
+    };
+    Canvas canvas;
+    const int dpi = canvas.dc.GetDeviceCaps(LOGPIXELSX);
+    const Case cases[] = {
+        {MM_TEXT, {10, 20}, {10, 20}},
+        {MM_LOMETRIC, {254, -254}, {dpi, dpi}},
+        {MM_HIENGLISH, {1000, -500}, {dpi, dpi / 2}},
+        {MM_TWIPS, {1440, 0}, {dpi, 0}},
+    };
+    for (const Case& c : cases) {
+        canvas.dc.SetMapMode(c.mode);
+        POINT point = c.logical;
+        canvas.dc.LPtoDP(&point);
+        EXPECT_EQ(point.x, c.device.x) << c.mode;
+        EXPECT_EQ(point.y, c.device.y) << c.mode;
+    }
+    canvas.dc.SetMapMode(MM_ANISOTROPIC);
+    canvas.dc.SetWindowExt(100, 100);
+    canvas.dc.SetViewportExt(200, 50);
+    POINT point{50, 50};
+    canvas.dc.LPtoDP(&point);
+    EXPECT_EQ(point.x, 100);
+    EXPECT_EQ(point.y, 25);
+}
+
+// The print dialog hands out a printer device; pages drawn on it land in the document.
+TEST_F(SeamTest, PrinterDocumentsAreWritten)
+{
+    QTemporaryDir folder;
+    seam.printFile = folder.filePath("list.pdf");
+    CPrintDialog refused(FALSE, PD_RETURNDC);
+    EXPECT_EQ(refused.DoModal(), IDCANCEL);
+
+    seam.AnswerPrintDialog(TRUE);
+    CPrintDialog dialog(FALSE, PD_RETURNDC);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(dialog.GetPrinterDC()));
+    EXPECT_GT(dc.GetDeviceCaps(HORZRES), 1000);
+    ASSERT_GT(dc.StartDoc("20061201083000"), 0);
+    for (int page = 0; page < 2; ++page) {
+        dc.StartPage();
+        dc.TextOut(100, 100, "房间号");
+        dc.MoveTo(100, 200);
+        dc.LineTo(1000, 200);
+        dc.EndPage();
+    }
+    dc.EndDoc();
+    dc.DeleteDC();
+    EXPECT_EQ(seam.printDialogs, 2);
+    EXPECT_GT(QFileInfo(seam.printFile.toQString()).size(), 500);
+}

@@ -1,0 +1,58 @@
+// Which literals the translation cache lifts out of a batch and binds as
+// parameters: only those whose value the translation and the result's shape
+// do not depend on.
+#include "platform/rowgate/TranslationCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct LiftCase {
+    const char* batch;
+    const char* bound;  // the values bound, in order over the statements, "|" between them
+};
+
+void PrintTo(const LiftCase& c, std::ostream* os)
+{
+    *os << c.batch;
+}
+
+std::string BoundValues(const rowgate::BatchTranslation& translation)
+{
+    std::string values;
+    for (const auto& parameters : translation.parameters)
+        for (const std::string& value : parameters)
+            values += (values.empty() ? "" : "|") + value;
+    return values;
+}
+
+class LiftedLiteralsTest : public ::testing::TestWithParam<LiftCase> {};
+
+TEST_P(LiftedLiteralsTest, BindsOnlyValuesTheTranslationIgnores)
+{
+    EXPECT_EQ(BoundValues(rowgate::TranslateCached(GetParam().batch)), GetParam().bound) << GetParam().batch;
+}
+
+const LiftCase kLiftCases[] = {
+    {"select va from config where name = N'DIGIT' and va <> 'it''s'", "DIGIT|it's"},
+    // Select lists name the result's columns, at any depth.
+    {"select 'x' as a, num 'n', isnull(ownerid, '') from room where id = 'r1'", "r1"},
+    {"select num, (select name from ownerinfo where id = 'o1') from room", ""},
+    {"select * from (select 'a', num from room) s where num = 'A-01'", "A-01"},
+    {"select 1 where 'a' = 'A '", "a|A "},
+    {"select top 1 num from room where num like 'a%' escape '\\' order by 'y'", "a%|\\"},
+    {"update config set va = 'a' + name where name = 'DIGIT'; delete config where name in ('a', 'b')",
+     "a|DIGIT|a|b"},
+    {"insert into config (name, va) select 'k', va from config where name = 'DIGIT'", "DIGIT"},
+    // Whole statements whose text the engine keeps or that run no SQL.
+    {"select num as k into #t from room where id = 'r1'", "r1"},
+    {"select * into #t from room where id = 'r1'", ""},
+    {"exec proc 'a', 'b'", ""},
+    {"insert into config values ('a', 'b') exec proc 'c', 'd'", ""},
+    {"create table t (a nvarchar(10) default 'x'); insert into t values ('y')", "y"},
+};
+INSTANTIATE_TEST_SUITE_P(Batches, LiftedLiteralsTest, ::testing::ValuesIn(kLiftCases));
+
+} // namespace
