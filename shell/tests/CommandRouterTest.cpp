@@ -60,6 +60,7 @@ protected:
         NewAccountSet::SetUp();
         AfxEnsureApplication();
         SetInstallationFolder(ESTATE_HOME);
+        CopyResources(m_folder);
         WriteTextFile(m_folder / "config" / "config.txt", "XmlName = Shell\r\n");
         WriteTextFile(m_folder / "config" / "Shell.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <Root><Menus>

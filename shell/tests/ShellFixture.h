@@ -22,6 +22,17 @@ inline void WriteTextFile(const std::filesystem::path& path, const std::string& 
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The pictures the business library opens from resources/ when it loads.
+inline void CopyResources(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "resources");
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ESTATE_HOME) / "resources")) {
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), folder / "resources" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+}
+
 class ShellInstallation : public TemporaryInstallation {
 protected:
     void SetUp() override
@@ -31,6 +42,7 @@ protected:
         std::filesystem::create_directories(m_folder / "run");
         setenv("XDG_RUNTIME_DIR", (m_folder / "run").c_str(), 1);
         SetInstallationFolder(ESTATE_HOME);
+        CopyResources(m_folder);
         WriteTextFile(m_folder / "config" / "config.txt", "XmlName = Shell\r\nSkin = \r\n");
         CAppConfig::GetAppConfig().Open(".\\config\\config.txt");
         m_ui = std::make_unique<UiSeam>();
