@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 namespace {
@@ -66,6 +67,35 @@ protected:
         }
         QLabel::paintEvent(event);
     }
+};
+
+// A tab control: the tabs along the top and a framed display area below them,
+// where the pages made as its children are placed.
+class TabControlWidget : public QWidget {
+public:
+    explicit TabControlWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+    {
+        m_bar->setDrawBase(false);
+        m_bar->setExpanding(false);
+    }
+    QTabBar* Bar() const { return m_bar; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        const int top = m_bar->sizeHint().height();
+        if (height() <= top + 2)
+            return;
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(this);
+        frame.rect = QRect(0, top - 1, width(), height() - top + 1);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    }
+
+private:
+    QTabBar* m_bar;
 };
 
 // Radio buttons that start a group (WS_GROUP) gather the following ones, as in a template.
@@ -416,8 +446,8 @@ void ConnectNotifications(QWidget* widget)
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] { Command(list, LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { Command(list, LBN_DBLCLK); });
-    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] {
+    } else if (auto* tabs = dynamic_cast<TabControlWidget*>(widget)) {
+        QObject::connect(tabs->Bar(), &QTabBar::currentChanged, tabs, [tabs] {
             NMHDR header;
             Notify(tabs, header, TCN_SELCHANGE);
         });
@@ -468,10 +498,7 @@ QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* par
         widget = CTreeCtrl::CreateTreeWidget(style, parent);
         name = "SysTreeView32";
     } else if (kind == "systabcontrol32") {
-        auto* tabs = new QTabBar(parent);
-        tabs->setDrawBase(true);
-        tabs->setExpanding(false);
-        widget = tabs;
+        widget = new TabControlWidget(parent);
         name = "SysTabControl32";
     } else if (kind == "sysdatetimepick32") {
         widget = CreateDateTimeWidget(style, parent);
@@ -838,9 +865,10 @@ void CComboBox::PickItem(int index)
     emit combo->activated(index);
 }
 
+// Texts travel as zero-terminated UTF-16 in lParam (CString::GetString()).
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CString* text = reinterpret_cast<const CString*>(lParam);
+    auto text = [lParam] { return lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString(); };
     switch (message) {
     case CB_GETCOUNT: return GetCount();
     case CB_GETCURSEL: return GetCurSel();
@@ -849,12 +877,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_DELETESTRING: return DeleteString(static_cast<UINT>(wParam));
     case CB_GETITEMDATA: return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
     case CB_SETITEMDATA: return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
-    // Texts travel as a CString* in lParam.
-    case CB_ADDSTRING: return AddString(*text);
-    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), *text);
-    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), *text);
+    case CB_ADDSTRING: return AddString(text());
+    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), text());
+    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), text());
+    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), text());
+    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), text());
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
@@ -1044,7 +1071,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETCURSEL: return GetCurSel();
     case LB_GETSELCOUNT: return GetSelCount();
     case LB_RESETCONTENT: ResetContent(); return 0;
-    case LB_ADDSTRING: return AddString(*reinterpret_cast<const CString*>(lParam));
+    case LB_ADDSTRING: return AddString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
@@ -1252,7 +1279,11 @@ void CDateTimeCtrl::PickDateTime(const QDateTime& time)
 // ---- CTabCtrl ----
 
 namespace {
-QTabBar* TabsOf(const CWnd* wnd) { return qobject_cast<QTabBar*>(wnd->m_hWnd); }
+QTabBar* TabsOf(const CWnd* wnd)
+{
+    auto* control = dynamic_cast<TabControlWidget*>(wnd->m_hWnd);
+    return control ? control->Bar() : nullptr;
+}
 }
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

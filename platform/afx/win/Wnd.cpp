@@ -939,11 +939,40 @@ BOOL CWnd::OnCmdMsg(UINT id, int code)
     return DispatchFromMap(WM_COMMAND, static_cast<UINT>(code), id, MAKEWPARAM(id, code), 0, &ignored);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE)
+    switch (message) {
+    case WM_CLOSE:
         DestroyWindow();
-    return 0;
+        return 0;
+    case WM_SETFONT:
+        if (wParam && m_hWnd)
+            m_hWnd->setFont(*reinterpret_cast<HFONT>(wParam));
+        if (lParam && m_hWnd)
+            m_hWnd->update();
+        return 0;
+    case WM_GETFONT:
+        return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
+    // Texts travel as zero-terminated UTF-16; WM_GETTEXT fills a buffer of wParam units.
+    case WM_SETTEXT:
+        SetWindowText(lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString());
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLength();
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char16_t*>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        CString text;
+        GetWindowText(text);
+        const qsizetype length = std::min<qsizetype>(text.GetLength(), static_cast<qsizetype>(wParam) - 1);
+        std::copy_n(text.GetString(), length, buffer);
+        buffer[length] = 0;
+        return length;
+    }
+    default:
+        return 0;
+    }
 }
 
 LRESULT CWnd::Default()

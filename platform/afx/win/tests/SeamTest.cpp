@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -252,4 +253,17 @@ TEST_F(SeamTest, TreeClicksNotifyBeforeTheBoxToggles)
     EXPECT_EQ(dialog.seen, (std::vector<std::string>{"click box of 一号楼 unchecked", "selected 一号楼 by mouse",
                                "click label of 一号楼 checked", "selected 所有管理区域 by code"}));
     dialog.DestroyWindow();
+}
+
+// Without the seam a modal run is the event loop: posted messages arrive in it and EndDialog ends it.
+TEST(RealModalTest, EventLoopRunsUntilEndDialog)
+{
+    AfxSetResourceFolder(ESTATE_SOURCE_DIR "/platform/afx/win/tests/resources");
+    CExampleDlg dialog;
+    QTimer::singleShot(0, [&dialog] {
+        dialog.PostMessage(WM_PROGRESS, 12);
+        QTimer::singleShot(0, [&dialog] { static_cast<CButton*>(dialog.GetDlgItem(IDC_CLOSE))->Click(); });
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"progress 12", "close"}));
 }
