@@ -41,17 +41,17 @@ public:
     virtual void TransformByte(unsigned char& byte);
 
 private:
-    CString m_csKey;
-    std::uint32_t m_lfsrA;
-    std::uint32_t m_lfsrB;
-    std::uint32_t m_lfsrC;
-    std::uint32_t m_maskA;
-    std::uint32_t m_maskB;
-    std::uint32_t m_maskC;
-    std::uint32_t m_rotMaskA;
-    std::uint32_t m_rotMaskB;
-    std::uint32_t m_rotMaskC;
-    std::uint32_t m_rot1MaskA;
-    std::uint32_t m_rot1MaskB;
-    std::uint32_t m_rot1MaskC;
+    CString m_key;
+    std::uint32_t m_registerA;
+    std::uint32_t m_registerB;
+    std::uint32_t m_registerC;
+    std::uint32_t m_feedbackA;
+    std::uint32_t m_feedbackB;
+    std::uint32_t m_feedbackC;
+    std::uint32_t m_lowFillA;
+    std::uint32_t m_lowFillB;
+    std::uint32_t m_lowFillC;
+    std::uint32_t m_highFillA;
+    std::uint32_t m_highFillB;
+    std::uint32_t m_highFillC;
 };
