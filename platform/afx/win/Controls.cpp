@@ -556,11 +556,10 @@ BOOL CButton::Create(const CString& caption, DWORD style, const RECT& rect, CWnd
 int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
 void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 
+// A disabled button takes no click.
 void CButton::Click()
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled() && button->isVisible())
-        button->click();
-    else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
+    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
         button->click();
 }
 
@@ -1266,6 +1265,20 @@ DWORD CDateTimeCtrl::GetTime(CTime& time) const
         return GDT_NONE;
     time = CTime(static_cast<std::time_t>(picker->dateTime().toSecsSinceEpoch()));
     return GDT_VALID;
+}
+
+BOOL CDateTimeCtrl::SetRange(const CTime* lowest, const CTime* highest)
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker)
+        return FALSE;
+    // A picker that may hold no date keeps its lowest value for "no date".
+    const QDateTime none = (GetStyle() & DTS_SHOWNONE) ? picker->minimumDateTime() : QDateTime();
+    if (lowest && !none.isValid())
+        picker->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(lowest->GetTime())));
+    if (highest)
+        picker->setMaximumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(highest->GetTime())));
+    return TRUE;
 }
 
 QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }

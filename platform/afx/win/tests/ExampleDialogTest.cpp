@@ -240,6 +240,18 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     EXPECT_GE(display.top, firstTab.bottom);
     page.MoveWindow(&display);
     EXPECT_TRUE(CRect(0, 0, 300, 200).PtInRect(CPoint(display.right - 1, display.bottom - 1)));
+    // A dialog window moved into the tab control becomes a page of it.
+    CDialog moved;
+    ASSERT_TRUE(moved.Create(9001));
+    EXPECT_EQ(moved.SetParent(tabs), nullptr);
+    EXPECT_FALSE(moved.widget()->isWindow());
+    EXPECT_EQ(moved.GetParent(), tabs);
+    // A picker with a range keeps the operator's pick inside it.
+    const CTime june(2006, 6, 1, 0, 0, 0), july(2006, 7, 31, 0, 0, 0);
+    moveIn->SetRange(&june, &july);
+    moveIn->PickDateTime(QDateTime(QDate(2007, 1, 1), QTime(0, 0)));
+    moveIn->GetTime(read);
+    EXPECT_EQ(read.GetTime(), july.GetTime());
     // Owner-drawn rows take the height the dialog answers.
     EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
     dialog.DestroyWindow();
