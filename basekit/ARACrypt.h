@@ -32,13 +32,14 @@ inline constexpr char kDefaultSeed[kSeedLength + 1] = "EstateOffice";
 class ARACrypt {
 public:
     ARACrypt();
-    virtual ~ARACrypt() = default;
 
     // Loads key (restarting the keystream), then transforms every byte of target.
     virtual void TransformText(const CString& key, CStringA& target);
     virtual void LoadKey(const CString& key);
     virtual void ReadKey(CString& out);
     virtual void TransformByte(unsigned char& byte);
+    // Declared last: the table of virtual operations keeps this order.
+    virtual ~ARACrypt() = default;
 
 private:
     CString m_key;
