@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 namespace {
@@ -66,6 +67,35 @@ protected:
         }
         QLabel::paintEvent(event);
     }
+};
+
+// A tab control: the tabs along the top and a framed display area below them,
+// where the pages made as its children are placed.
+class TabControlWidget : public QWidget {
+public:
+    explicit TabControlWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+    {
+        m_bar->setDrawBase(false);
+        m_bar->setExpanding(false);
+    }
+    QTabBar* Bar() const { return m_bar; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        const int top = m_bar->sizeHint().height();
+        if (height() <= top + 2)
+            return;
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(this);
+        frame.rect = QRect(0, top - 1, width(), height() - top + 1);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    }
+
+private:
+    QTabBar* m_bar;
 };
 
 // Radio buttons that start a group (WS_GROUP) gather the following ones, as in a template.
@@ -416,8 +446,8 @@ void ConnectNotifications(QWidget* widget)
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] { Command(list, LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { Command(list, LBN_DBLCLK); });
-    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] {
+    } else if (auto* tabs = dynamic_cast<TabControlWidget*>(widget)) {
+        QObject::connect(tabs->Bar(), &QTabBar::currentChanged, tabs, [tabs] {
             NMHDR header;
             Notify(tabs, header, TCN_SELCHANGE);
         });
@@ -468,10 +498,7 @@ QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* par
         widget = CTreeCtrl::CreateTreeWidget(style, parent);
         name = "SysTreeView32";
     } else if (kind == "systabcontrol32") {
-        auto* tabs = new QTabBar(parent);
-        tabs->setDrawBase(true);
-        tabs->setExpanding(false);
-        widget = tabs;
+        widget = new TabControlWidget(parent);
         name = "SysTabControl32";
     } else if (kind == "sysdatetimepick32") {
         widget = CreateDateTimeWidget(style, parent);
@@ -529,11 +556,10 @@ BOOL CButton::Create(const CString& caption, DWORD style, const RECT& rect, CWnd
 int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
 void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 
+// A disabled button takes no click.
 void CButton::Click()
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled() && button->isVisible())
-        button->click();
-    else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
+    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
         button->click();
 }
 
@@ -1241,6 +1267,20 @@ DWORD CDateTimeCtrl::GetTime(CTime& time) const
     return GDT_VALID;
 }
 
+BOOL CDateTimeCtrl::SetRange(const CTime* lowest, const CTime* highest)
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker)
+        return FALSE;
+    // A picker that may hold no date keeps its lowest value for "no date".
+    const QDateTime none = (GetStyle() & DTS_SHOWNONE) ? picker->minimumDateTime() : QDateTime();
+    if (lowest && !none.isValid())
+        picker->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(lowest->GetTime())));
+    if (highest)
+        picker->setMaximumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(highest->GetTime())));
+    return TRUE;
+}
+
 QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }
 
 void CDateTimeCtrl::PickDateTime(const QDateTime& time)
@@ -1252,7 +1292,11 @@ void CDateTimeCtrl::PickDateTime(const QDateTime& time)
 // ---- CTabCtrl ----
 
 namespace {
-QTabBar* TabsOf(const CWnd* wnd) { return qobject_cast<QTabBar*>(wnd->m_hWnd); }
+QTabBar* TabsOf(const CWnd* wnd)
+{
+    auto* control = dynamic_cast<TabControlWidget*>(wnd->m_hWnd);
+    return control ? control->Bar() : nullptr;
+}
 }
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 namespace {
 QPointer<QWidget> g_capture;
@@ -77,7 +79,24 @@ HCURSOR SetCursor(HCURSOR cursor)
     return previous;
 }
 
-BOOL ClipCursor(const RECT*) { return TRUE; }
+namespace {
+std::optional<RECT> g_clip;
+}
+
+BOOL ClipCursor(const RECT* rect)
+{
+    g_clip = rect ? std::optional<RECT>(*rect) : std::nullopt;
+    return TRUE;
+}
+
+BOOL AfxClampToCursorClip(POINT* point)
+{
+    if (!g_clip)
+        return FALSE;
+    point->x = std::clamp<LONG>(point->x, g_clip->left, std::max(g_clip->left, g_clip->right - 1));
+    point->y = std::clamp<LONG>(point->y, g_clip->top, std::max(g_clip->top, g_clip->bottom - 1));
+    return TRUE;
+}
 
 SHORT GetKeyState(int virtualKey)
 {

@@ -25,8 +25,12 @@ constexpr UINT IDC_HAND = 32649;
 HCURSOR AfxLoadStandardCursor(UINT id);
 // Shows the cursor over the window under the mouse; returns the one it replaces.
 HCURSOR SetCursor(HCURSOR cursor);
-// The cursor cannot be confined on every desktop: the layer ignores the rectangle.
+// Confines the cursor to a screen rectangle (nullptr frees it). Desktops do not all let a
+// program hold the pointer, so the layer holds the positions windows see instead:
+// mouse messages and GetCursorPos report points clamped into the rectangle.
 BOOL ClipCursor(const RECT* rect);
+// Clamps a screen point into the confinement; FALSE when there is none.
+BOOL AfxClampToCursorClip(POINT* point);
 
 // High bit set while the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held.
 SHORT GetKeyState(int virtualKey);

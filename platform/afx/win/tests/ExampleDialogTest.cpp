@@ -125,6 +125,8 @@ TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
         {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
         {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2"}},
         {"post progress", [](CExampleDlg& d) { d.PostMessage(WM_PROGRESS, 12); }, {}},
+        {"click a tab", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->ClickTab(1); }, {"tab leaving 0", "tab 1"}},
+        {"select a tab in code", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->SetCurSel(1); }, {}},
     };
     for (const Case& c : cases) {
         CExampleDlg dialog;
@@ -223,11 +225,33 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), nullptr);
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), &dialog);
-    // A template with WS_CHILD makes a page inside its parent.
+    // A template with WS_CHILD makes a page inside its parent, here the tab control's display area.
+    auto* tabs = static_cast<CTabCtrl*>(dialog.GetDlgItem(IDC_TABS));
+    tabs->MoveWindow(0, 0, 300, 200);
     CDialog page;
-    ASSERT_TRUE(page.Create(9011, &dialog));
+    ASSERT_TRUE(page.Create(9011, tabs));
     EXPECT_FALSE(page.widget()->isWindow());
-    EXPECT_EQ(page.GetParent(), &dialog);
+    EXPECT_EQ(page.GetParent(), tabs);
+    CRect display;
+    tabs->GetClientRect(&display);
+    tabs->AdjustRect(FALSE, &display);
+    CRect firstTab;
+    ASSERT_TRUE(tabs->GetItemRect(0, &firstTab));
+    EXPECT_GE(display.top, firstTab.bottom);
+    page.MoveWindow(&display);
+    EXPECT_TRUE(CRect(0, 0, 300, 200).PtInRect(CPoint(display.right - 1, display.bottom - 1)));
+    // A dialog window moved into the tab control becomes a page of it.
+    CDialog moved;
+    ASSERT_TRUE(moved.Create(9001));
+    EXPECT_EQ(moved.SetParent(tabs), nullptr);
+    EXPECT_FALSE(moved.widget()->isWindow());
+    EXPECT_EQ(moved.GetParent(), tabs);
+    // A picker with a range keeps the operator's pick inside it.
+    const CTime june(2006, 6, 1, 0, 0, 0), july(2006, 7, 31, 0, 0, 0);
+    moveIn->SetRange(&june, &july);
+    moveIn->PickDateTime(QDateTime(QDate(2007, 1, 1), QTime(0, 0)));
+    moveIn->GetTime(read);
+    EXPECT_EQ(read.GetTime(), july.GetTime());
     // Owner-drawn rows take the height the dialog answers.
     EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
     dialog.DestroyWindow();

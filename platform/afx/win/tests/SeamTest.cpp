@@ -3,6 +3,7 @@
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 
@@ -132,6 +133,29 @@ TEST_F(SeamTest, CloseBoxCancelsAndMissingTemplateFails)
     CDialog missing(4242);
     EXPECT_EQ(missing.DoModal(), -1);
     EXPECT_FALSE(missing.Create(4242));
+}
+
+// A confined cursor is reported inside its rectangle, wherever the mouse went.
+TEST_F(SeamTest, ConfinedCursorStaysInside)
+{
+    const struct {
+        POINT mouse;
+        POINT reported;
+    } cases[] = {{{50, 50}, {50, 50}}, {{5, 500}, {10, 199}}, {{400, -3}, {299, 20}}};
+    const RECT confinement{10, 20, 300, 200};
+    ClipCursor(&confinement);
+    for (const auto& c : cases) {
+        seam.cursor = c.mouse;
+        POINT point;
+        GetCursorPos(&point);
+        EXPECT_EQ(point.x, c.reported.x);
+        EXPECT_EQ(point.y, c.reported.y);
+    }
+    ClipCursor(nullptr);
+    seam.cursor = POINT{5, 500};
+    POINT point;
+    GetCursorPos(&point);
+    EXPECT_EQ(point.y, 500);
 }
 
 // UpdateWindow paints at once, with no event loop running.
