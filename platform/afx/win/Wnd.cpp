@@ -977,6 +977,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam && m_hWnd)
             m_hWnd->update();
         return 0;
+    case WM_SETREDRAW:
+        SetRedraw(static_cast<BOOL>(wParam));
+        return 0;
     case WM_GETFONT:
         return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
     // Texts travel as zero-terminated UTF-16; WM_GETTEXT fills a buffer of wParam units.
