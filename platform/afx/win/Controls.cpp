@@ -234,14 +234,14 @@ QWidget* CreateSpinWidget(DWORD style, QWidget* parent)
 
 int ClampIndex(int index, int count) { return index < 0 || index >= count ? -1 : index; }
 
-QString FromWindowsLines(const QString& text)
+QString FromCrLfLines(const QString& text)
 {
     QString lines = text;
     lines.replace("\r\n", "\n");
     return lines;
 }
 
-QString ToWindowsLines(const QString& text)
+QString ToCrLfLines(const QString& text)
 {
     QString lines = text;
     lines.replace("\n", "\r\n");
@@ -308,7 +308,7 @@ QString WidgetText(const QWidget* widget)
     if (auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return ToWindowsLines(plain->toPlainText());
+        return ToCrLfLines(plain->toPlainText());
     if (auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
@@ -331,7 +331,7 @@ void SetWidgetText(QWidget* widget, const QString& text)
     else if (auto* line = qobject_cast<QLineEdit*>(widget))
         line->setText(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(FromWindowsLines(text));
+        plain->setPlainText(FromCrLfLines(text));
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(widget)) {

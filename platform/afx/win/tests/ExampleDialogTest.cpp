@@ -301,6 +301,33 @@ TEST_F(ExampleDialogTest, ComboBoxesFindByPrefix)
     dialog.DestroyWindow();
 }
 
+// A multi-select list box toggles each clicked item and tells its parent; a multi-line
+// edit keeps its lines with CR LF ends.
+TEST_F(ExampleDialogTest, MultiSelectListAndMultiLineEdit)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    auto* floors = static_cast<CListBox*>(dialog.GetDlgItem(IDC_FLOORS));
+    for (int index : {0, 2, 0, 1})
+        floors->ClickItem(index);
+    int selected[3] = {-1, -1, -1};
+    ASSERT_EQ(floors->GetSelItems(3, selected), 2);
+    EXPECT_EQ(selected[0], 1);
+    EXPECT_EQ(selected[1], 2);
+    EXPECT_EQ(floors->GetSel(0), 0);
+    floors->SetSel(-1, FALSE);
+    EXPECT_EQ(floors->GetSelCount(), 0);
+
+    CEdit notes;
+    ASSERT_TRUE(notes.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 60), &dialog, 1200));
+    notes.SetWindowText("朝南\r\n带阳台");
+    CString text;
+    notes.GetWindowText(text);
+    EXPECT_EQ(text, CString("朝南\r\n带阳台"));
+    EXPECT_EQ(notes.GetLineCount(), 2);
+    dialog.DestroyWindow();
+}
+
 // Screenshot of the example dialog for the eye; the checks catch cut texts and overlaps.
 TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
 {

@@ -217,7 +217,7 @@ TEST_F(FrameTest, TrayIconCallsBack)
 // Screenshot of a frame with a toolbar and two docking bars; the bars sit on their sides.
 TEST_F(FrameTest, FrameWithDockingBarsScreenshot)
 {
-    frame->MoveWindow(0, 0, 900, 560);
+    frame->MoveWindow(0, 0, 1080, 560);
     auto* window = qobject_cast<QMainWindow*>(frame->widget());
     EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_treeBar.DockWidget())), Qt::LeftDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_listBar.DockWidget())), Qt::RightDockWidgetArea);
