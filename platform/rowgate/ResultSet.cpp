@@ -12,6 +12,10 @@ namespace {
 // trailing zeros, whole numbers without a decimal point.
 std::string realToText(double value)
 {
+    // Whole numbers below 10^15 show all their digits either way; this is the common case and the quicker one.
+    constexpr double kWholeDigitsShown = 1e15;
+    if (value == std::trunc(value) && std::fabs(value) < kWholeDigitsShown && !(value == 0 && std::signbit(value)))
+        return std::to_string(static_cast<int64_t>(value));
     char buffer[40];
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
     return std::string(buffer, end);

@@ -10,7 +10,8 @@ namespace {
 
 bool IsNameByte(unsigned char c)
 {
-    return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c >= 0x80;
 }
 
 bool IsBlank(char c)

@@ -12,37 +12,81 @@ namespace {
 // keeps its literals.
 constexpr char kMarker = '\x01';
 
-bool IsAnyWord(const SqlTokenView& token, std::initializer_list<std::string_view> keywords)
+// What a keyword means to the scan for liftable literals.
+enum Role : unsigned {
+    kStartsData = 1,       // SELECT, INSERT, UPDATE or DELETE starting a statement
+    kStartsSelectList = 2,
+    kEndsSelectList = 4,
+    kIntroducesValue = 8,  // a literal after it stands where a value is expected
+};
+
+struct Keyword {
+    std::string_view word;
+    unsigned roles;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"SELECT", kStartsData | kStartsSelectList},
+    {"INSERT", kStartsData},
+    {"UPDATE", kStartsData},
+    {"DELETE", kStartsData},
+    {"FROM", kEndsSelectList},
+    {"WHERE", kEndsSelectList | kIntroducesValue},
+    {"HAVING", kEndsSelectList | kIntroducesValue},
+    {"GROUP", kEndsSelectList},
+    {"ORDER", kEndsSelectList},
+    {"UNION", kEndsSelectList},
+    {"EXCEPT", kEndsSelectList},
+    {"INTERSECT", kEndsSelectList},
+    {"INTO", kEndsSelectList},
+    {"LIMIT", kEndsSelectList},
+    {"AND", kIntroducesValue},
+    {"OR", kIntroducesValue},
+    {"NOT", kIntroducesValue},
+    {"WHEN", kIntroducesValue},
+    {"THEN", kIntroducesValue},
+    {"ELSE", kIntroducesValue},
+    {"LIKE", kIntroducesValue},
+    {"BETWEEN", kIntroducesValue},
+    {"ESCAPE", kIntroducesValue},
+    {"ON", kIntroducesValue},
+};
+
+bool SameLetters(std::string_view word, std::string_view upperKeyword)
 {
-    for (std::string_view keyword : keywords)
-        if (token.IsWord(keyword))
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
+        if (c != upperKeyword[i])
+            return false;
+    }
+    return true;
+}
+
+unsigned WordRoles(std::string_view word)
+{
+    for (const Keyword& keyword : kKeywords)
+        if (keyword.word.size() == word.size() && SameLetters(word, keyword.word))
+            return keyword.roles;
+    return 0;
+}
+
+bool IsValueOperator(std::string_view symbol)
+{
+    if (symbol.size() == 1)
+        return std::string_view("=<>+-*/%(,").find(symbol[0]) != std::string_view::npos;
+    for (std::string_view op : {"<>", "!=", "<=", ">=", "!<", "!>", "==", "||"})
+        if (symbol == op)
             return true;
     return false;
 }
 
-// Whether a literal after this token stands where a value is expected.
-bool IntroducesValue(const SqlTokenView& token)
+unsigned RolesOf(const SqlTokenView& token)
 {
-    if (token.kind == TokenKind::Symbol) {
-        for (std::string_view op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "==", "+", "-", "*", "/",
-                                    "%", "(", ",", "||"})
-            if (token.text == op)
-                return true;
-        return false;
-    }
-    return IsAnyWord(token, {"AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "LIKE", "BETWEEN", "ESCAPE", "WHERE",
-                             "ON", "HAVING"});
-}
-
-bool StartsDataStatement(const SqlTokenView& token)
-{
-    return IsAnyWord(token, {"SELECT", "INSERT", "UPDATE", "DELETE"});
-}
-
-bool EndsSelectList(const SqlTokenView& token)
-{
-    return IsAnyWord(token, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "INTO",
-                             "LIMIT"});
+    if (token.kind == TokenKind::Word)
+        return WordRoles(token.text);
+    if (token.kind == TokenKind::Symbol && IsValueOperator(token.text))
+        return kIntroducesValue;
+    return 0;
 }
 
 std::string LiteralValue(std::string_view literal)
@@ -60,16 +104,16 @@ std::string LiteralValue(std::string_view literal)
 // Which open parentheses hold a select list the scan is in.
 class SelectLists {
 public:
-    void See(const SqlTokenView& token)
+    void See(const SqlTokenView& token, unsigned roles)
     {
         if (token.Is("(")) {
             levels_.push_back(false);
         } else if (token.Is(")") && levels_.size() > 1) {
             open_ -= levels_.back();
             levels_.pop_back();
-        } else if (token.IsWord("SELECT")) {
+        } else if (roles & kStartsSelectList) {
             Set(true);
-        } else if (EndsSelectList(token) || (token.Is(";") && AtOuterLevel())) {
+        } else if ((roles & kEndsSelectList) || (token.Is(";") && AtOuterLevel())) {
             Set(false);
         }
     }
@@ -95,8 +139,7 @@ bool IsDataStatementText(std::string_view sql)
     size_t end = begin;
     while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
         ++end;
-    SqlTokenView word{TokenKind::Word, sql.substr(begin, end - begin)};
-    return StartsDataStatement(word);
+    return WordRoles(sql.substr(begin, end - begin)) & kStartsData;
 }
 
 // Replaces the statement's markers by ?1, ?2, ...; false when one is not a whole literal.
@@ -139,16 +182,20 @@ std::optional<StatementShape> ShapeOf(std::string_view batch)
         return std::nullopt;
     }
     StatementShape shape;
+    shape.key.reserve(batch.size() + 16);
     SelectLists lists;
     bool dataStatement = false;
+    bool valueExpected = false;  // the token before introduces a value
     size_t copied = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const SqlTokenView& token = tokens[i];
+        const unsigned roles = RolesOf(token);
         if (i == 0 || (tokens[i - 1].Is(";") && lists.AtOuterLevel()))
-            dataStatement = StartsDataStatement(token);
-        lists.See(token);
-        if (token.kind != TokenKind::String || !dataStatement || lists.Inside() || i == 0 ||
-            !IntroducesValue(tokens[i - 1]))
+            dataStatement = roles & kStartsData;
+        lists.See(token, roles);
+        const bool lift = token.kind == TokenKind::String && dataStatement && valueExpected && !lists.Inside();
+        valueExpected = roles & kIntroducesValue;
+        if (!lift)
             continue;
         shape.key.append(batch, copied, token.offset - copied);
         shape.key += '\'';
