@@ -2,7 +2,9 @@
 
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace rowgate {
 
@@ -18,6 +20,9 @@ enum Role : unsigned {
     kStartsSelectList = 2,
     kEndsSelectList = 4,
     kIntroducesValue = 8,  // a literal after it stands where a value is expected
+    kOpens = 16,           // (
+    kCloses = 32,          // )
+    kEndsStatement = 64,   // ;
 };
 
 struct Keyword {
@@ -25,32 +30,41 @@ struct Keyword {
     unsigned roles;
 };
 
+// By length, for WordRoles.
 constexpr Keyword kKeywords[] = {
-    {"SELECT", kStartsData | kStartsSelectList},
-    {"INSERT", kStartsData},
-    {"UPDATE", kStartsData},
-    {"DELETE", kStartsData},
+    {"ON", kIntroducesValue},
+    {"OR", kIntroducesValue},
+    {"AND", kIntroducesValue},
+    {"NOT", kIntroducesValue},
+    {"ELSE", kIntroducesValue},
     {"FROM", kEndsSelectList},
-    {"WHERE", kEndsSelectList | kIntroducesValue},
-    {"HAVING", kEndsSelectList | kIntroducesValue},
+    {"INTO", kEndsSelectList},
+    {"LIKE", kIntroducesValue},
+    {"THEN", kIntroducesValue},
+    {"WHEN", kIntroducesValue},
     {"GROUP", kEndsSelectList},
+    {"LIMIT", kEndsSelectList},
     {"ORDER", kEndsSelectList},
     {"UNION", kEndsSelectList},
-    {"EXCEPT", kEndsSelectList},
-    {"INTERSECT", kEndsSelectList},
-    {"INTO", kEndsSelectList},
-    {"LIMIT", kEndsSelectList},
-    {"AND", kIntroducesValue},
-    {"OR", kIntroducesValue},
-    {"NOT", kIntroducesValue},
-    {"WHEN", kIntroducesValue},
-    {"THEN", kIntroducesValue},
-    {"ELSE", kIntroducesValue},
-    {"LIKE", kIntroducesValue},
-    {"BETWEEN", kIntroducesValue},
+    {"WHERE", kEndsSelectList | kIntroducesValue},
+    {"DELETE", kStartsData},
     {"ESCAPE", kIntroducesValue},
-    {"ON", kIntroducesValue},
+    {"EXCEPT", kEndsSelectList},
+    {"HAVING", kEndsSelectList | kIntroducesValue},
+    {"INSERT", kStartsData},
+    {"SELECT", kStartsData | kStartsSelectList},
+    {"UPDATE", kStartsData},
+    {"BETWEEN", kIntroducesValue},
+    {"INTERSECT", kEndsSelectList},
 };
+
+constexpr bool ShorterKeyword(const Keyword& keyword, size_t length)
+{
+    return keyword.word.size() < length;
+}
+
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const Keyword& a, const Keyword& b) { return a.word.size() < b.word.size(); }));
 
 bool SameLetters(std::string_view word, std::string_view upperKeyword)
 {
@@ -64,28 +78,38 @@ bool SameLetters(std::string_view word, std::string_view upperKeyword)
 
 unsigned WordRoles(std::string_view word)
 {
-    for (const Keyword& keyword : kKeywords)
-        if (keyword.word.size() == word.size() && SameLetters(word, keyword.word))
-            return keyword.roles;
+    const Keyword* end = std::end(kKeywords);
+    for (const Keyword* k = std::lower_bound(std::begin(kKeywords), end, word.size(), ShorterKeyword);
+         k != end && k->word.size() == word.size(); ++k)
+        if (SameLetters(word, k->word))
+            return k->roles;
     return 0;
 }
 
-bool IsValueOperator(std::string_view symbol)
+unsigned SymbolRoles(std::string_view symbol)
 {
-    if (symbol.size() == 1)
-        return std::string_view("=<>+-*/%(,").find(symbol[0]) != std::string_view::npos;
+    if (symbol.size() == 1) {
+        switch (symbol[0]) {
+        case '(': return kOpens | kIntroducesValue;
+        case ')': return kCloses;
+        case ';': return kEndsStatement;
+        case '=': case '<': case '>': case '+': case '-': case '*': case '/': case '%': case ',':
+            return kIntroducesValue;
+        default: return 0;
+        }
+    }
     for (std::string_view op : {"<>", "!=", "<=", ">=", "!<", "!>", "==", "||"})
         if (symbol == op)
-            return true;
-    return false;
+            return kIntroducesValue;
+    return 0;
 }
 
 unsigned RolesOf(const SqlTokenView& token)
 {
     if (token.kind == TokenKind::Word)
         return WordRoles(token.text);
-    if (token.kind == TokenKind::Symbol && IsValueOperator(token.text))
-        return kIntroducesValue;
+    if (token.kind == TokenKind::Symbol)
+        return SymbolRoles(token.text);
     return 0;
 }
 
@@ -104,16 +128,16 @@ std::string LiteralValue(std::string_view literal)
 // Which open parentheses hold a select list the scan is in.
 class SelectLists {
 public:
-    void See(const SqlTokenView& token, unsigned roles)
+    void See(unsigned roles)
     {
-        if (token.Is("(")) {
+        if (roles & kOpens) {
             levels_.push_back(false);
-        } else if (token.Is(")") && levels_.size() > 1) {
+        } else if ((roles & kCloses) && levels_.size() > 1) {
             open_ -= levels_.back();
             levels_.pop_back();
         } else if (roles & kStartsSelectList) {
             Set(true);
-        } else if ((roles & kEndsSelectList) || (token.Is(";") && AtOuterLevel())) {
+        } else if ((roles & kEndsSelectList) || ((roles & kEndsStatement) && AtOuterLevel())) {
             Set(false);
         }
     }
@@ -169,32 +193,25 @@ bool ReplaceMarkers(std::string& sql, std::vector<uint32_t>& sources)
     return true;
 }
 
-} // namespace
-
-std::optional<StatementShape> ShapeOf(std::string_view batch)
+// Lifts the literals that stand in value positions of data statements,
+// outside select lists.
+std::optional<StatementShape> LiftLiterals(std::string_view batch)
 {
-    if (batch.find(kMarker) != std::string_view::npos)
-        return std::nullopt;
-    std::vector<SqlTokenView> tokens;
-    try {
-        tokens = ScanTokens(batch);
-    } catch (const SqlDialectError&) {
-        return std::nullopt;
-    }
     StatementShape shape;
     shape.key.reserve(batch.size() + 16);
     SelectLists lists;
     bool dataStatement = false;
-    bool valueExpected = false;  // the token before introduces a value
+    unsigned previous = kEndsStatement;  // the roles of the token before
     size_t copied = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const SqlTokenView& token = tokens[i];
+    size_t position = 0;
+    for (SqlTokenView token; NextToken(batch, position, token);) {
         const unsigned roles = RolesOf(token);
-        if (i == 0 || (tokens[i - 1].Is(";") && lists.AtOuterLevel()))
+        if ((previous & kEndsStatement) && lists.AtOuterLevel())
             dataStatement = roles & kStartsData;
-        lists.See(token, roles);
-        const bool lift = token.kind == TokenKind::String && dataStatement && valueExpected && !lists.Inside();
-        valueExpected = roles & kIntroducesValue;
+        lists.See(roles);
+        const bool lift = token.kind == TokenKind::String && dataStatement && (previous & kIntroducesValue) &&
+                          !lists.Inside();
+        previous = roles;
         if (!lift)
             continue;
         shape.key.append(batch, copied, token.offset - copied);
@@ -209,6 +226,19 @@ std::optional<StatementShape> ShapeOf(std::string_view batch)
         return std::nullopt;
     shape.key.append(batch, copied);
     return shape;
+}
+
+} // namespace
+
+std::optional<StatementShape> ShapeOf(std::string_view batch)
+{
+    if (batch.find(kMarker) != std::string_view::npos)
+        return std::nullopt;
+    try {
+        return LiftLiterals(batch);
+    } catch (const SqlDialectError&) {
+        return std::nullopt;  // the translation reports it
+    }
 }
 
 bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std::vector<uint32_t>>& sources)
