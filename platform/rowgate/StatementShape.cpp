@@ -166,6 +166,20 @@ bool IsDataStatementText(std::string_view sql)
     return WordRoles(sql.substr(begin, end - begin)) & kStartsData;
 }
 
+// Whether the engine would read a parameter of its own in sql (?, :name,
+// @name, $name), which would take the numbers of the lifted values.
+bool HasOwnParameters(std::string_view sql)
+{
+    size_t position = 0;
+    for (SqlTokenView token; NextToken(sql, position, token);) {
+        const bool parameter = token.kind == TokenKind::Variable || token.Is("?") || token.Is(":") ||
+                               (token.kind == TokenKind::Word && token.text.front() == '$');
+        if (parameter)
+            return true;
+    }
+    return false;
+}
+
 // Replaces the statement's markers by ?1, ?2, ...; false when one is not a whole literal.
 bool ReplaceMarkers(std::string& sql, std::vector<uint32_t>& sources)
 {
@@ -251,7 +265,8 @@ bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std:
                 return false;
         if (statement.sql.find(kMarker) == std::string::npos)
             continue;
-        if (!IsDataStatementText(statement.sql) || !ReplaceMarkers(statement.sql, sources[k]))
+        if (!IsDataStatementText(statement.sql) || HasOwnParameters(statement.sql) ||
+            !ReplaceMarkers(statement.sql, sources[k]))
             return false;
     }
     return true;
