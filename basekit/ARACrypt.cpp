@@ -27,9 +27,10 @@ std::uint32_t Widen(char byte)
 } // namespace
 
 ARACrypt::ARACrypt()
-    : m_lfsrA(kFallbackA), m_lfsrB(kFallbackB), m_lfsrC(kFallbackC), m_maskA(kFeedbackA), m_maskB(kFeedbackB),
-      m_maskC(kFeedbackC), m_rotMaskA(~kHighFillA), m_rotMaskB(~kHighFillB), m_rotMaskC(~kHighFillC),
-      m_rot1MaskA(kHighFillA), m_rot1MaskB(kHighFillB), m_rot1MaskC(kHighFillC)
+    : m_registerA(kFallbackA), m_registerB(kFallbackB), m_registerC(kFallbackC),
+      m_feedbackA(kFeedbackA), m_feedbackB(kFeedbackB), m_feedbackC(kFeedbackC),
+      m_lowFillA(~kHighFillA), m_lowFillB(~kHighFillB), m_lowFillC(~kHighFillC),
+      m_highFillA(kHighFillA), m_highFillB(kHighFillB), m_highFillC(kHighFillC)
 {
 }
 
@@ -46,39 +47,39 @@ void ARACrypt::TransformText(const CString& key, CStringA& target)
 
 void ARACrypt::LoadKey(const CString& key)
 {
-    m_csKey = key;
+    m_key = key;
     std::string seed = key.IsEmpty() ? std::string(kDefaultSeed, kSeedLength) : ToGbk(key).toStdString();
     for (size_t i = 0; seed.size() < static_cast<size_t>(kSeedLength); ++i)
         seed += seed[i];
 
     for (int i = 0; i < 4; ++i) {
-        m_lfsrA = (m_lfsrA << 8) | Widen(seed[i]);
-        m_lfsrB = (m_lfsrB << 8) | Widen(seed[i + 4]);
-        m_lfsrC = (m_lfsrC << 8) | Widen(seed[i + 8]);
+        m_registerA = (m_registerA << 8) | Widen(seed[i]);
+        m_registerB = (m_registerB << 8) | Widen(seed[i + 4]);
+        m_registerC = (m_registerC << 8) | Widen(seed[i + 8]);
     }
-    if (m_lfsrA == 0)
-        m_lfsrA = kFallbackA;
-    if (m_lfsrB == 0)
-        m_lfsrB = kFallbackB;
-    if (m_lfsrC == 0)
-        m_lfsrC = kFallbackC;
+    if (m_registerA == 0)
+        m_registerA = kFallbackA;
+    if (m_registerB == 0)
+        m_registerB = kFallbackB;
+    if (m_registerC == 0)
+        m_registerC = kFallbackC;
 }
 
 void ARACrypt::ReadKey(CString& out)
 {
-    out = m_csKey;
+    out = m_key;
 }
 
 void ARACrypt::TransformByte(unsigned char& byte)
 {
-    unsigned bitB = m_lfsrB & 1;
-    unsigned bitC = m_lfsrC & 1;
+    unsigned bitB = m_registerB & 1;
+    unsigned bitC = m_registerC & 1;
     unsigned keystream = 0;
     for (int bit = 0; bit < 8; ++bit) {
-        if (StepRegister(m_lfsrA, m_maskA, m_rotMaskA, m_rot1MaskA))
-            bitB = StepRegister(m_lfsrB, m_maskB, m_rotMaskB, m_rot1MaskB);
+        if (StepRegister(m_registerA, m_feedbackA, m_lowFillA, m_highFillA))
+            bitB = StepRegister(m_registerB, m_feedbackB, m_lowFillB, m_highFillB);
         else
-            bitC = StepRegister(m_lfsrC, m_maskC, m_rotMaskC, m_rot1MaskC);
+            bitC = StepRegister(m_registerC, m_feedbackC, m_lowFillC, m_highFillC);
         keystream = ((keystream << 1) & 0xFF) | (bitB ^ bitC);
     }
     // A byte that would become 0 stays as it is, so no 0 byte ever appears.

@@ -32,26 +32,27 @@ inline constexpr char kDefaultSeed[kSeedLength + 1] = "EstateOffice";
 class ARACrypt {
 public:
     ARACrypt();
-    virtual ~ARACrypt() = default;
 
     // Loads key (restarting the keystream), then transforms every byte of target.
     virtual void TransformText(const CString& key, CStringA& target);
     virtual void LoadKey(const CString& key);
     virtual void ReadKey(CString& out);
     virtual void TransformByte(unsigned char& byte);
+    // Declared last: the table of virtual operations keeps this order.
+    virtual ~ARACrypt() = default;
 
 private:
-    CString m_csKey;
-    std::uint32_t m_lfsrA;
-    std::uint32_t m_lfsrB;
-    std::uint32_t m_lfsrC;
-    std::uint32_t m_maskA;
-    std::uint32_t m_maskB;
-    std::uint32_t m_maskC;
-    std::uint32_t m_rotMaskA;
-    std::uint32_t m_rotMaskB;
-    std::uint32_t m_rotMaskC;
-    std::uint32_t m_rot1MaskA;
-    std::uint32_t m_rot1MaskB;
-    std::uint32_t m_rot1MaskC;
+    CString m_key;
+    std::uint32_t m_registerA;
+    std::uint32_t m_registerB;
+    std::uint32_t m_registerC;
+    std::uint32_t m_feedbackA;
+    std::uint32_t m_feedbackB;
+    std::uint32_t m_feedbackC;
+    std::uint32_t m_lowFillA;
+    std::uint32_t m_lowFillB;
+    std::uint32_t m_lowFillC;
+    std::uint32_t m_highFillA;
+    std::uint32_t m_highFillB;
+    std::uint32_t m_highFillC;
 };

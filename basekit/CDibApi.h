@@ -13,7 +13,6 @@
 
 class CDC;
 class CPalette;
-class QImage;
 
 // A packed bitmap: the information header, the colour table and the pixel
 // bits, exactly as they follow the 14-byte file header in a ".bmp" file.

@@ -41,7 +41,8 @@ CString CFileHelper::ReadString(const CString& path)
 {
     QFile file(LocalPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        file.open(QIODevice::WriteOnly);
+        // Only a missing file is created: one that exists but cannot be read keeps its bytes.
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         return CString();
     }
     return FromGbk(CStringA(file.readAll()));

@@ -1,6 +1,5 @@
 #include "basekit/CStringHelper.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -200,21 +199,6 @@ bool ParseDateTime(CString text, std::time_t& result)
     return Normalise(fields, &result);
 }
 
-CTime MakeTime(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm fields{};
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    fields.tm_hour = hour;
-    fields.tm_min = minute;
-    fields.tm_sec = second;
-    std::time_t value = 0;
-    if (!Normalise(fields, &value))
-        return CTime(static_cast<std::time_t>(0));
-    return CTime(value);
-}
-
 } // namespace
 
 void CStringHelper::DismemberCString(CString& head, CString& text, CString separator)
@@ -231,7 +215,8 @@ void CStringHelper::DismemberCString(CString& head, CString& text, CString separ
 
 BOOL CStringHelper::CheckEmpty(CString text)
 {
-    text.TrimLeft();
+    // Only the ASCII white space counts: a full-width blank is text.
+    text.TrimLeft(CString(" \t\n\v\f\r"));
     return text.IsEmpty() ? TRUE : FALSE;
 }
 
@@ -330,8 +315,9 @@ CTime CStringHelper::StringToTime(CString text)
 
 CTime CStringHelper::StringsToTime(CString text)
 {
-    return MakeTime(ReadInt(text.Mid(0, 4)), ReadInt(text.Mid(4, 2)), ReadInt(text.Mid(6, 2)),
-                    ReadInt(text.Mid(8, 2)), ReadInt(text.Mid(10, 2)), ReadInt(text.Mid(12, 2)));
+    const CTime time(ReadInt(text.Mid(0, 4)), ReadInt(text.Mid(4, 2)), ReadInt(text.Mid(6, 2)),
+                     ReadInt(text.Mid(8, 2)), ReadInt(text.Mid(10, 2)), ReadInt(text.Mid(12, 2)));
+    return time.GetTime() == static_cast<std::time_t>(-1) ? CTime(static_cast<std::time_t>(0)) : time;
 }
 
 void CStringHelper::DateFormate(CString& date, CString pattern)

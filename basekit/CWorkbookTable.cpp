@@ -93,11 +93,6 @@ BOOL CWorkbookTable::Insert(const std::vector<CString>&)
     return Fail(0);
 }
 
-BOOL CWorkbookTable::WriteRow(const std::vector<CString>&)
-{
-    return Fail(0);
-}
-
 BOOL CWorkbookTable::Close()
 {
     return TRUE;

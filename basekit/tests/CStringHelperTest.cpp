@@ -82,6 +82,7 @@ TEST(StringHelperTest, SmallTextConversions)
 {
     EXPECT_TRUE(CStringHelper::CheckEmpty(" \t\r\n"));
     EXPECT_FALSE(CStringHelper::CheckEmpty("  x"));
+    EXPECT_FALSE(CStringHelper::CheckEmpty("\u3000"));
     EXPECT_TRUE(CStringHelper::StringToBOOL("TRUE"));
     EXPECT_FALSE(CStringHelper::StringToBOOL("true"));
     EXPECT_EQ(Str(CStringHelper::BOOLToString(5)), "TRUE");

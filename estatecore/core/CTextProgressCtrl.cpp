@@ -2,6 +2,8 @@
 
 #include <QProgressBar>
 
+#include <algorithm>
+
 void CTextProgressCtrl::SetRange(int lower, int upper)
 {
     m_min = lower;

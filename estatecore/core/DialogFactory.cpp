@@ -4,6 +4,7 @@
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 
@@ -85,12 +86,14 @@ bool IsDialogClassName(const CString& className)
 
 IMyDialog* CreateMyDialog(CString className)
 {
+    OpenModuleBitmaps();
     const DialogCreator create = FindDialogCreator(className);
     return create ? create() : nullptr;
 }
 
 IMyViewCtrl* CreateViewCtrl(CString className)
 {
+    OpenModuleBitmaps();
     // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
     // here with their subsystem.
     (void)className;

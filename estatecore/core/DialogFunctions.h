@@ -47,6 +47,11 @@ CString GetCheckedCellIDs(CTreeCtrl* tree);
 // Gives the sortable list its columns, every one of the width.
 void SetSortListHeader(CSortListCtrl* list, CString titles, int width);
 
+// Prints the rows of a report list on the printer the operator picks: one
+// line of column titles, each column as wide as its title, longer texts
+// broken over several lines. FALSE when cancelled or the columns do not fit.
+BOOL PrintListCtrl(CListCtrl* list);
+
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.
 void SplitToArray(CString list, CStringArray& pieces);

@@ -53,6 +53,18 @@ using HANDLE = void*;
 #define LOBYTE(value) (static_cast<BYTE>(static_cast<std::uintptr_t>(value) & 0xff))
 #define HIBYTE(value) (static_cast<BYTE>((static_cast<std::uintptr_t>(value) >> 8) & 0xff))
 
+// Window show modes: ShowWindow takes them, and so does ShellExecute, which ignores them.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_NORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_MAXIMIZE = 3;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_RESTORE = 9;
+
 // An opaque place in a CList or CMap; nullptr is past the end.
 struct AfxPositionTag;
 using POSITION = AfxPositionTag*;

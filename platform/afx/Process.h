@@ -7,16 +7,6 @@
 
 #include <vector>
 
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#endif
-#ifndef SW_SHOWNORMAL
-#define SW_SHOWNORMAL 1
-#endif
-#ifndef SW_SHOW
-#define SW_SHOW 5
-#endif
-
 DWORD GetCurrentProcessId();
 // Ends the own process at once, without the normal application exit. Under a
 // test seam it returns: a caller returns right after it.

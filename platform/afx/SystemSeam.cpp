@@ -16,9 +16,47 @@ extern char** environ;
 
 namespace {
 
-// A started program runs on its own: in a session of its own, reaped by no
-// one here (the middle process ends at once), as a program started on the
-// desktop would. The exec result comes back through a pipe closed on exec.
+// In the forked middle process: a session of its own, then the program in a
+// grandchild, so that the middle process can end at once and no one here has
+// to reap the program. A failure goes back through the report pipe, which
+// closes unwritten when the exec succeeds. Only async-signal-safe calls here.
+[[noreturn]] void startFromMiddle(char* const argv[], const QByteArray& workFolder, int report)
+{
+    setsid();
+    const pid_t program = fork();
+    if (program > 0)
+        _exit(0);
+    int failure = errno;
+    if (program == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (!workFolder.isEmpty() && chdir(workFolder.constData()) != 0)
+            failure = errno;
+        else {
+            execve(argv[0], argv, environ);
+            failure = errno;
+        }
+    }
+    (void)!write(report, &failure, sizeof failure);
+    _exit(127);
+}
+
+// Reaps the middle process; true when the report pipe closed unwritten.
+bool programStarted(pid_t middle, int report)
+{
+    int status = 0;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    int failure = 0;
+    ssize_t got;
+    while ((got = read(report, &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(report);
+    return got == 0;
+}
+
+// A started program runs on its own, as a program started on the desktop would.
 bool spawnDetached(const QString& program, const std::vector<CString>& arguments, const QString& folder)
 {
     std::vector<QByteArray> texts;
@@ -35,46 +73,16 @@ bool spawnDetached(const QString& program, const std::vector<CString>& arguments
     if (pipe2(report, O_CLOEXEC) != 0)
         return false;
     const pid_t middle = fork();
-    if (middle < 0) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
     if (middle == 0) {
-        // Only async-signal-safe calls from here on.
         close(report[0]);
-        setsid();
-        const pid_t program = fork();
-        if (program > 0)
-            _exit(0);
-        int failure = errno;
-        if (program < 0) {
-            (void)!write(report[1], &failure, sizeof failure);
-            _exit(127);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        failure = 0;
-        if (!workFolder.isEmpty() && chdir(workFolder.constData()) != 0)
-            failure = errno;
-        else {
-            execve(argv[0], argv.data(), environ);
-            failure = errno;
-        }
-        (void)!write(report[1], &failure, sizeof failure);
-        _exit(127);
+        startFromMiddle(argv.data(), workFolder, report[1]);
     }
     close(report[1]);
-    int status = 0;
-    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    if (middle < 0) {
+        close(report[0]);
+        return false;
     }
-    int failure = 0;
-    ssize_t got;
-    while ((got = read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    close(report[0]);
-    return got == 0;
+    return programStarted(middle, report[0]);
 }
 
 class ActingSeam final : public ISystemSeam {

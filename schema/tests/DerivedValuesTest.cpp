@@ -15,27 +15,59 @@ protected:
         Run("insert into ROOM (id, pid, num, name, ownerid) values ('R1', 'C1', '01-1-1-01', '101', 'O1')");
         Run("insert into ROOM (id, pid, num, name) values ('R2', 'C1', '01-1-1-02', '102')");
         Run("insert into WATERCHARGEITEM (ID, PID, CHARGENAME, TYPE, STOP) values ('W1', '0', '水费', '水表', '0')");
+        Run("insert into WATERCHARGEITEM (ID, PID, CHARGENAME, TYPE, RORDER, STOP) values ('W2', '0', '热量', '热表', 'DOWN', '0')");
+        Run("insert into WATERCHARGEITEM (ID, PID, CHARGENAME, TYPE, RORDER, STOP) values ('W3', '0', '冷量', '热表', 'down', '0')");
     }
 
-    static void Read(const char* id, const char* room, const char* time, const char* reading)
+    static void Read(const char* id, const char* room, const char* name, const char* time, const char* reading)
     {
+        const std::string type = std::string(name) == "水费" ? "水表" : "热表";
         Run(std::string("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid) values ('") +
-            id + "', '0', '" + room + "', '水表', '水费', '" + time + "', '" + reading + "', '未收', 'op')");
+            id + "', '0', '" + room + "', '" + type + "', '" + name + "', '" + time + "', '" + reading + "', '未收', 'op')");
     }
 };
 
-TEST_F(DerivedValues, ReadingsTakeTheRoomsOwnerAndBeginAtThePreviousValidReading)
-{
-    Read("X1", "01-1-1-01", "2024-01-01 08:00:00", "100");
-    Read("X2", "01-1-1-01", "2024-02-01 08:00:00", "130");
-    Run("update WATANDELE set ISBLANK = '1' where ID = 'X2'");
-    Read("X3", "01-1-1-01", "2024-03-01 08:00:00", "150");
-    Read("X4", "01-1-1-02", "2024-03-01 08:00:00", "7");
-    Run("update ROOM set ownerid = 'O2' where id = 'R1'");
-    Read("X5", "01-1-1-01", "2024-04-01 08:00:00", "170");
+struct ReadingStep {
+    const char* before;  // a change made before the reading, or nullptr
+    const char* id;
+    const char* room;
+    const char* name;
+    const char* time;
+    const char* reading;
+    const char* ownerAndBegin;  // what the reading gets from the account set
+};
 
-    EXPECT_EQ(Rows("select ID, OWNERID, BEGINDATA from WATANDELE order by ID"),
-              (std::vector<std::string>{"X1|O1|100", "X2|O1|100", "X3|O1|100", "X4||7", "X5|O2|150"}));
+// The period of a reading begins where the collection desk finds the meter's
+// previous reading, so that bills and uploads show the usage that was charged.
+const ReadingStep kReadings[] = {
+    {nullptr, "X1", "01-1-1-01", "水费", "2024-01-01 08:00:00", "100", "O1|0"},
+    {nullptr, "X2", "01-1-1-01", "水费", "2024-02-01 08:00:00", "130", "O1|100"},
+    {"update WATANDELE set ISBLANK = '1' where ID = 'X2'", "X3", "01-1-1-01", "水费", "2024-03-01 08:00:00", "150",
+     "O1|100"},
+    {nullptr, "X4", "01-1-1-02", "水费", "2024-03-01 08:00:00", "7", "|0"},
+    {"update ROOM set ownerid = 'O2' where id = 'R1'", "X5", "01-1-1-01", "水费", "2024-04-01 08:00:00", "170",
+     "O2|150"},
+    // a new meter's base reading below the old count starts a new series
+    {nullptr, "X6", "01-1-1-01", "水费", "2024-05-01 08:00:00", "5", "O2|0"},
+    {nullptr, "X7", "01-1-1-01", "水费", "2024-05-01 08:00:00", "9", "O2|5"},
+    {nullptr, "X8", "01-1-1-01", "水费", "2024-06-01 08:00:00", "25", "O2|9"},
+    // 'DOWN' counts down; any other spelling counts up
+    {nullptr, "H1", "01-1-1-01", "热量", "2024-01-01 08:00:00", "900", "O2|0"},
+    {nullptr, "H2", "01-1-1-01", "热量", "2024-02-01 08:00:00", "850", "O2|900"},
+    {nullptr, "C1", "01-1-1-01", "冷量", "2024-01-01 08:00:00", "10", "O2|0"},
+    {nullptr, "C2", "01-1-1-01", "冷量", "2024-02-01 08:00:00", "30", "O2|10"},
+};
+
+TEST_F(DerivedValues, ReadingsTakeTheRoomsOwnerAndBeginAtThePreviousReading)
+{
+    for (const ReadingStep& step : kReadings) {
+        if (step.before)
+            Run(step.before);
+        Read(step.id, step.room, step.name, step.time, step.reading);
+        EXPECT_EQ(Value(std::string("select isnull(OWNERID, '') + '|' + BEGINDATA from WATANDELE where ID = '") + step.id + "'"),
+                  step.ownerAndBegin)
+            << step.id;
+    }
 }
 
 TEST_F(DerivedValues, PurchasesAndChargesWithoutOwnerTakeTheRoomsOwner)

@@ -50,7 +50,7 @@ TEST_F(NewAccountSet, GuardedFunctionsAreRegisteredAndGrantedToTheFirstRole)
         {"COperatorDlg", "0"}, {"CPartPopedomDlg", "0"}, {"CResetPasswordDlg", "0"}, {"CInitDlg", "0"},
         {"CImportDataDlg", "0"}, {"CUpdateDlg", "0"}, {"CChargeQueryDlgQ", "0"}, {"CChargeQueryDlgC", "0"},
         {"收费记录明细", "0"}, {"应收款一览表", "0"}, {"CEmployeeCheck2", "0"}, {"CCarQueryDlg", "0"},
-        {"CBatchInPut", "0"}, {"CInputOtherChargeDlg", "0"},
+        {"CBatchInPut", "0"}, {"CInputOtherChargeDlg", "0"}, {"职务", "0"}, {"处理类型", "0"},
         {"收费", "1"}, {"编辑图层", "1"}, {"维护房间信息", "1"}, {"退押金", "1"}, {"添加用户费用", "1"},
         {"车位费用设置", "1"}, {"维护业主资料", "1"},
     };

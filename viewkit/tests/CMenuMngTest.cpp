@@ -70,6 +70,7 @@ TEST(MenuMngXmlTest, ReceiverOfTheFirstItemWithTheExactCommandId)
         {1903, ""},
         {1300, ""},
         {4242, ""},
+        {0, ""},
     };
     for (const auto& [id, receiver] : cases)
         EXPECT_EQ(manager.GetReceiver(id), CString(receiver)) << id;

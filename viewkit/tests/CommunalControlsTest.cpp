@@ -17,6 +17,7 @@ class RecordingListener : public ICommunalListener {
 public:
     void TreeNodeDblclk(HTREEITEM item) override { Note("dblclk", item); }
     void RClickListItem(int row) override { calls.push_back("rclick " + std::to_string(row)); }
+    void EndLableEdit(HTREEITEM item) override { Note("edited", item); }
     void ListItemClick(int row) override { calls.push_back("click " + std::to_string(row)); }
     void TreeNodeRClick(HTREEITEM item) override { Note("rclick", item); }
     void TreeNodeClick(HTREEITEM item) override { Note("click", item); }
@@ -102,6 +103,13 @@ TEST_F(CommunalControlsTest, TreeReportsClicksSelectionAndDoubleClicks)
     tree.DoubleClickItem(root);
     ASSERT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back(), "dblclk 根");
+
+    // The end of a label edit names the selected item and refuses the new label.
+    tree.SelectItem(leaf);
+    listener.calls.clear();
+    NMHDR endEdit{tree.GetSafeHwnd(), 19075, static_cast<UINT>(-460)};
+    EXPECT_EQ(host.SendMessage(WM_NOTIFY, 19075, reinterpret_cast<LPARAM>(&endEdit)), 0);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"edited 叶"}));
 }
 
 }  // namespace

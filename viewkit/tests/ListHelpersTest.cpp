@@ -56,7 +56,11 @@ TEST_F(ListHelpersTest, FillListHeaderReplacesEveryColumnAndKeepsRows)
         {"[房间号],名称,", {"房间号", "名称"}},
         {"用户帐号,用户姓名,用户权限,停用,用户备注,0", {"用户帐号", "用户姓名", "用户权限", "停用", "用户备注"}},
         {"序号,费用名称,应收总额,实收总额,欠费总额", {"序号", "费用名称", "应收总额", "实收总额", "欠费总额"}},
+        {"序号,金额100", {"序号", "金额1"}},
+        {"[[a]],b]]", {"a", "b"}},
+        {"a,,b", {"a", "", "b"}},
         {"", {}},
+        {",0,0", {}},
     };
     AddRows({"101"});
     for (const HeaderCase& c : cases) {
@@ -135,6 +139,14 @@ TEST_F(ListHelpersTest, SelectionHelpers)
     EXPECT_EQ(CViewKitHelper::GetListItemText(&list, 0), CString("b"));
     CViewKitHelper::CancelSelectListCtrlItem(&list);
     EXPECT_EQ(CViewKitHelper::GetSelectListCtrlItem(&list), 2);
+
+    // With nothing selected, every row loses its focus.
+    CViewKitHelper::CancelSelectListCtrlItem(&list);
+    EXPECT_EQ(CViewKitHelper::GetSelectListCtrlItem(&list), -1);
+    list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    CViewKitHelper::CancelSelectListCtrlItem(&list);
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_EQ(list.GetItemState(row, LVIS_FOCUSED), 0u) << row;
 }
 
 TEST_F(ListHelpersTest, DelItemRunsOneStatementPerSelectedRowFromTheTopDown)

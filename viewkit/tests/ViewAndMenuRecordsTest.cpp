@@ -107,18 +107,6 @@ TEST_F(MenuRecordsTest, RecordsKeepEveryAttributeInDocumentOrder)
     EXPECT_EQ(top->commandid, CString());
 }
 
-TEST_F(MenuRecordsTest, ReceiverOfTheFirstExactCommandId)
-{
-    const std::pair<int, const char*> cases[] = {
-        {1264, "EstateCore/CEnterDlg||change"},
-        {1265, ""},
-        {1, ""},
-        {0, ""},
-    };
-    for (const auto& [id, receiver] : cases)
-        EXPECT_EQ(FindMenuReceiver(m_records, id), CString(receiver)) << id;
-}
-
 TEST(MenuLabelTest, LabelAddsMnemonicAndShortcut)
 {
     EXPECT_EQ(MenuItemLabel("登录", "L", "Ctrl+L"), CString("登录(&L)\tCtrl+L"));

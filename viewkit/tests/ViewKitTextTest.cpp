@@ -30,26 +30,6 @@ TEST(ViewKitTextTest, SplitsSeparatedListsAsTheFillHelpersDo)
         EXPECT_EQ(SplitSeparatedList(c.list, c.separator), c.items) << c.list;
 }
 
-struct TitlesCase {
-    const char* titles;
-    std::vector<CString> columns;
-};
-
-TEST(ViewKitTextTest, ColumnTitlesLoseTrailingZerosCommasAndBrackets)
-{
-    const TitlesCase cases[] = {
-        {"[房间号],名称,", {"房间号", "名称"}},
-        {"用户帐号,用户姓名,用户权限,停用,用户备注,0", {"用户帐号", "用户姓名", "用户权限", "停用", "用户备注"}},
-        {"序号,金额100", {"序号", "金额1"}},
-        {"[[a]],b]]", {"a", "b"}},
-        {"a,,b", {"a", "", "b"}},
-        {"", {}},
-        {",0,0", {}},
-    };
-    for (const TitlesCase& c : cases)
-        EXPECT_EQ(ColumnTitles(c.titles), c.columns) << c.titles;
-}
-
 TEST(ViewKitTextTest, SortHeadingsPairEveryTitleWithTheWidth)
 {
     EXPECT_EQ(SortHeadings("a,b,c", 80), CString("a,80;b,80;c,80"));

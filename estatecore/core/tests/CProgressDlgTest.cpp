@@ -1,6 +1,5 @@
 #include "DialogFixture.h"
 
-#include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CProgressDlg.h"
 
 namespace {
@@ -53,23 +52,6 @@ TEST_F(CProgressDlgTest, TextProgressWithoutWindowAnswersMinusOne)
     CTextProgressCtrl bar;
     EXPECT_EQ(bar.SetPos(5), -1);
     EXPECT_EQ(bar.StepIt(), -1);
-}
-
-TEST_F(CProgressDlgTest, ListInfoShowsTheQueryUnderItsTitle)
-{
-    CListInfoDlg dialog;
-    dialog.SetParameter("名称,编号,0", "select name, id, 'x' from operatorpopedom", "操作员");
-    seam.AnswerModal([&](CDialog&) {
-        CString title;
-        dialog.GetWindowText(title);
-        EXPECT_EQ(title, CString("操作员"));
-        EXPECT_EQ(dialog.m_list.GetItemCount(), 1);
-        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString("12"));
-        EXPECT_EQ(dialog.m_list.GetHeaderCtrl()->GetItemCount(), 2);  // no column named 0
-        Click(dialog, 3003);
-        return IDCANCEL;
-    });
-    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
+        std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", m_folder / "resources",
+                              std::filesystem::copy_options::recursive);
         std::ofstream("config.txt") << "DataBases = estate,\n"
                                        "DatabaseConnection = DatabaseConnectionestate\n"
                                        "DatabaseConnectionestate = "

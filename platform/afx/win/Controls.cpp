@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 namespace {
@@ -66,6 +67,35 @@ protected:
         }
         QLabel::paintEvent(event);
     }
+};
+
+// A tab control: the tabs along the top and a framed display area below them,
+// where the pages made as its children are placed.
+class TabControlWidget : public QWidget {
+public:
+    explicit TabControlWidget(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+    {
+        m_bar->setDrawBase(false);
+        m_bar->setExpanding(false);
+    }
+    QTabBar* Bar() const { return m_bar; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        const int top = m_bar->sizeHint().height();
+        if (height() <= top + 2)
+            return;
+        QStyleOptionTabWidgetFrame frame;
+        frame.initFrom(this);
+        frame.rect = QRect(0, top - 1, width(), height() - top + 1);
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    }
+
+private:
+    QTabBar* m_bar;
 };
 
 // Radio buttons that start a group (WS_GROUP) gather the following ones, as in a template.
@@ -204,14 +234,14 @@ QWidget* CreateSpinWidget(DWORD style, QWidget* parent)
 
 int ClampIndex(int index, int count) { return index < 0 || index >= count ? -1 : index; }
 
-QString FromWindowsLines(const QString& text)
+QString FromCrLfLines(const QString& text)
 {
     QString lines = text;
     lines.replace("\r\n", "\n");
     return lines;
 }
 
-QString ToWindowsLines(const QString& text)
+QString ToCrLfLines(const QString& text)
 {
     QString lines = text;
     lines.replace("\n", "\r\n");
@@ -278,7 +308,7 @@ QString WidgetText(const QWidget* widget)
     if (auto* line = qobject_cast<const QLineEdit*>(widget))
         return line->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return ToWindowsLines(plain->toPlainText());
+        return ToCrLfLines(plain->toPlainText());
     if (auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
@@ -301,7 +331,7 @@ void SetWidgetText(QWidget* widget, const QString& text)
     else if (auto* line = qobject_cast<QLineEdit*>(widget))
         line->setText(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(FromWindowsLines(text));
+        plain->setPlainText(FromCrLfLines(text));
     else if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
     else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
@@ -416,8 +446,8 @@ void ConnectNotifications(QWidget* widget)
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] { Command(list, LBN_SELCHANGE); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { Command(list, LBN_DBLCLK); });
-    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] {
+    } else if (auto* tabs = dynamic_cast<TabControlWidget*>(widget)) {
+        QObject::connect(tabs->Bar(), &QTabBar::currentChanged, tabs, [tabs] {
             NMHDR header;
             Notify(tabs, header, TCN_SELCHANGE);
         });
@@ -468,10 +498,7 @@ QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* par
         widget = CTreeCtrl::CreateTreeWidget(style, parent);
         name = "SysTreeView32";
     } else if (kind == "systabcontrol32") {
-        auto* tabs = new QTabBar(parent);
-        tabs->setDrawBase(true);
-        tabs->setExpanding(false);
-        widget = tabs;
+        widget = new TabControlWidget(parent);
         name = "SysTabControl32";
     } else if (kind == "sysdatetimepick32") {
         widget = CreateDateTimeWidget(style, parent);
@@ -529,11 +556,10 @@ BOOL CButton::Create(const CString& caption, DWORD style, const RECT& rect, CWnd
 int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
 void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 
+// A disabled button takes no click.
 void CButton::Click()
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled() && button->isVisible())
-        button->click();
-    else if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
+    if (auto* button = qobject_cast<QAbstractButton*>(m_hWnd); button && button->isEnabled())
         button->click();
 }
 
@@ -838,9 +864,10 @@ void CComboBox::PickItem(int index)
     emit combo->activated(index);
 }
 
+// Texts travel as zero-terminated UTF-16 in lParam (CString::GetString()).
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CString* text = reinterpret_cast<const CString*>(lParam);
+    auto text = [lParam] { return lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString(); };
     switch (message) {
     case CB_GETCOUNT: return GetCount();
     case CB_GETCURSEL: return GetCurSel();
@@ -849,12 +876,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_DELETESTRING: return DeleteString(static_cast<UINT>(wParam));
     case CB_GETITEMDATA: return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
     case CB_SETITEMDATA: return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
-    // Texts travel as a CString* in lParam.
-    case CB_ADDSTRING: return AddString(*text);
-    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), *text);
-    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), *text);
-    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), *text);
+    case CB_ADDSTRING: return AddString(text());
+    case CB_INSERTSTRING: return InsertString(static_cast<int>(wParam), text());
+    case CB_FINDSTRING: return FindString(static_cast<int>(wParam), text());
+    case CB_FINDSTRINGEXACT: return FindStringExact(static_cast<int>(wParam), text());
+    case CB_SELECTSTRING: return SelectString(static_cast<int>(wParam), text());
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
@@ -1044,7 +1070,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETCURSEL: return GetCurSel();
     case LB_GETSELCOUNT: return GetSelCount();
     case LB_RESETCONTENT: ResetContent(); return 0;
-    case LB_ADDSTRING: return AddString(*reinterpret_cast<const CString*>(lParam));
+    case LB_ADDSTRING: return AddString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
     default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
@@ -1241,6 +1267,20 @@ DWORD CDateTimeCtrl::GetTime(CTime& time) const
     return GDT_VALID;
 }
 
+BOOL CDateTimeCtrl::SetRange(const CTime* lowest, const CTime* highest)
+{
+    QDateTimeEdit* picker = PickerOf(this);
+    if (!picker)
+        return FALSE;
+    // A picker that may hold no date keeps its lowest value for "no date".
+    const QDateTime none = (GetStyle() & DTS_SHOWNONE) ? picker->minimumDateTime() : QDateTime();
+    if (lowest && !none.isValid())
+        picker->setMinimumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(lowest->GetTime())));
+    if (highest)
+        picker->setMaximumDateTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(highest->GetTime())));
+    return TRUE;
+}
+
 QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }
 
 void CDateTimeCtrl::PickDateTime(const QDateTime& time)
@@ -1252,7 +1292,11 @@ void CDateTimeCtrl::PickDateTime(const QDateTime& time)
 // ---- CTabCtrl ----
 
 namespace {
-QTabBar* TabsOf(const CWnd* wnd) { return qobject_cast<QTabBar*>(wnd->m_hWnd); }
+QTabBar* TabsOf(const CWnd* wnd)
+{
+    auto* control = dynamic_cast<TabControlWidget*>(wnd->m_hWnd);
+    return control ? control->Bar() : nullptr;
+}
 }
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

@@ -160,6 +160,8 @@ public:
     BOOL SetTime(const CTime& time) { return SetTime(&time); }
     // GDT_VALID with the time, or GDT_NONE when the picker holds no date.
     DWORD GetTime(CTime& time) const;
+    // Limits the dates the operator can pick; nullptr leaves that end open.
+    BOOL SetRange(const CTime* lowest, const CTime* highest);
     BOOL SetDateTime(const QDateTime& time);
     QDateTime GetDateTime() const;
     // Changes the value as the operator does (DTN_DATETIMECHANGE follows).

@@ -115,6 +115,8 @@ public:
     BOOL DeleteObject() override;
     QFont toQFont() const { return m_font; }
     BOOL IsCreated() const { return m_created; }
+    operator HFONT() const { return m_created ? &m_font : nullptr; }
+    HFONT GetSafeHandle() const { return *this; }
 
 private:
     QFont m_font;

@@ -579,6 +579,8 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
     const QModelIndex index = table->model()->index(row, 0);
     if (mask & LVIS_FOCUSED && state & LVIS_FOCUSED)
         table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    else if (mask & LVIS_FOCUSED && table->currentRow() == row)
+        table->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (mask & LVIS_SELECTED) {
         const auto command = (state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
         if ((state & LVIS_SELECTED) && table->selectionMode() == QAbstractItemView::SingleSelection)

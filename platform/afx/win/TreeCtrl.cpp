@@ -1,5 +1,6 @@
 #include "platform/afx/win/TreeCtrl.h"
 
+#include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/UiSeam.h"
 
 #include <QHeaderView>
@@ -142,9 +143,22 @@ HTREEITEM CTreeCtrl::InsertItem(const CString& text, HTREEITEM parent, HTREEITEM
     return item;
 }
 
-HTREEITEM CTreeCtrl::InsertItem(const CString& text, int, int, HTREEITEM parent, HTREEITEM after)
+HTREEITEM CTreeCtrl::InsertItem(const CString& text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
 {
-    return InsertItem(text, parent, after);
+    HTREEITEM item = InsertItem(text, parent, after);
+    SetItemImage(item, image, selectedImage);
+    return item;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int)
+{
+    if (!item || IsSpecial(item) || !m_hWnd)
+        return FALSE;
+    auto* images = static_cast<CImageList*>(m_hWnd->property("afxImages").value<void*>());
+    const QImage picture = images ? images->GetImage(image) : QImage();
+    item->setIcon(0, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    item->setData(0, Qt::UserRole + 1, image);
+    return TRUE;
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM item)

@@ -99,6 +99,8 @@ public:
     // The item under a point of the control's client area, and what part of it.
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
     CImageList* SetImageList(CImageList* images, int kind);
+    // The picture of an item from the image list (the selected picture is not told apart).
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
 
     // As the operator does it. A click on the label selects the item (TVN_SELCHANGED),
     // then NM_CLICK; a click on the check box sends NM_CLICK, then the box toggles.

@@ -9,11 +9,15 @@ class QWidget;
 class QMenu;
 class QBrush;
 class QIcon;
+class QFont;
+class QCursor;
 
 using HWND = QWidget*;
 using HMENU = QMenu*;
 using HBRUSH = const QBrush*;
 using HICON = const QIcon*;
+using HFONT = const QFont*;
+using HCURSOR = const QCursor*;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;

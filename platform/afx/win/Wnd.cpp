@@ -3,6 +3,7 @@
 #include "platform/afx/Ticks.h"
 
 #include "platform/afx/win/DataExchange.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
@@ -248,7 +249,14 @@ private:
             return false;
         LRESULT result = 0;
         const bool ownsPaint = m_ownsPaint;
-        const bool handled = m_wnd->OnWndMsg(message, MouseFlags(event), PackPoint(event->position().toPoint()), &result);
+        // Where the cursor is confined, the window sees the point held inside the confinement.
+        QPoint point = event->position().toPoint();
+        if (auto* watched = qobject_cast<QWidget*>(parent())) {
+            POINT screen = CPoint(watched->mapToGlobal(point));
+            if (AfxClampToCursorClip(&screen))
+                point = watched->mapFromGlobal(QPoint(screen.x, screen.y));
+        }
+        const bool handled = m_wnd->OnWndMsg(message, MouseFlags(event), PackPoint(point), &result);
         return handled && ownsPaint;
     }
 
@@ -512,6 +520,24 @@ CWnd* CWnd::GetParent() const
     if (!m_hWnd)
         return nullptr;
     return FromHandle(m_hWnd->parentWidget());
+}
+
+CWnd* CWnd::SetParent(CWnd* newParent)
+{
+    if (!m_hWnd)
+        return nullptr;
+    CWnd* old = GetParent();
+    const bool visible = m_hWnd->isVisible();
+    const QPoint place = m_hWnd->pos();
+    m_hWnd->setParent(newParent ? newParent->m_hWnd : nullptr, newParent ? Qt::Widget : Qt::Window);
+    m_hWnd->move(place);
+    if (newParent) {
+        m_style = (m_style & ~WS_POPUP) | WS_CHILD;
+        m_hWnd->setProperty("afxStyle", static_cast<uint>(m_style));
+    }
+    if (visible)
+        m_hWnd->show();
+    return old;
 }
 
 CWnd* CWnd::GetTopLevelParent() const { return m_hWnd ? FromHandle(m_hWnd->window()) : nullptr; }
@@ -939,11 +965,43 @@ BOOL CWnd::OnCmdMsg(UINT id, int code)
     return DispatchFromMap(WM_COMMAND, static_cast<UINT>(code), id, MAKEWPARAM(id, code), 0, &ignored);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CLOSE)
+    switch (message) {
+    case WM_CLOSE:
         DestroyWindow();
-    return 0;
+        return 0;
+    case WM_SETFONT:
+        if (wParam && m_hWnd)
+            m_hWnd->setFont(*reinterpret_cast<HFONT>(wParam));
+        if (lParam && m_hWnd)
+            m_hWnd->update();
+        return 0;
+    case WM_SETREDRAW:
+        SetRedraw(static_cast<BOOL>(wParam));
+        return 0;
+    case WM_GETFONT:
+        return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
+    // Texts travel as zero-terminated UTF-16; WM_GETTEXT fills a buffer of wParam units.
+    case WM_SETTEXT:
+        SetWindowText(lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString());
+        return TRUE;
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLength();
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<char16_t*>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        CString text;
+        GetWindowText(text);
+        const qsizetype length = std::min<qsizetype>(text.GetLength(), static_cast<qsizetype>(wParam) - 1);
+        std::copy_n(text.GetString(), length, buffer);
+        buffer[length] = 0;
+        return length;
+    }
+    default:
+        return 0;
+    }
 }
 
 LRESULT CWnd::Default()
@@ -1077,6 +1135,7 @@ BOOL GetCursorPos(LPPOINT point)
         *point = seam->cursor;
     else
         *point = CPoint(QCursor::pos());
+    AfxClampToCursorClip(point);
     return TRUE;
 }
 

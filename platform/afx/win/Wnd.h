@@ -82,6 +82,9 @@ public:
     int GetDlgCtrlID() const;
     int SetDlgCtrlID(int id);
     CWnd* GetParent() const;
+    // Moves the window into another parent (a dialog into a tab control's page area);
+    // nullptr makes it a top-level window. Returns the old parent.
+    CWnd* SetParent(CWnd* newParent);
     CWnd* GetOwner() const { return GetParent(); }
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int id) const;

@@ -20,6 +20,8 @@ BEGIN_MESSAGE_MAP(CExampleDlg, CDialog)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_ROOM_LIST, OnItemchangedRoomList)
     ON_NOTIFY(LVN_ITEMCHANGING, IDC_ROOM_LIST, OnItemchangingRoomList)
     ON_CBN_SELCHANGE(IDC_KIND, OnSelchangeKind)
+    ON_NOTIFY(TCN_SELCHANGING, IDC_TABS, OnSelchangingTabs)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, OnSelchangeTabs)
     ON_WM_MEASUREITEM()
     ON_WM_CTLCOLOR()
     ON_WM_TIMER()
@@ -298,6 +300,18 @@ void CExampleDlg::OnSelchangeKind()
     CString kind;
     m_kind.GetLBText(m_kind.GetCurSel(), kind);
     Note("kind " + kind.toStdString());
+}
+
+void CExampleDlg::OnSelchangingTabs(NMHDR*, LRESULT* result)
+{
+    Note("tab leaving " + std::to_string(static_cast<CTabCtrl*>(GetDlgItem(IDC_TABS))->GetCurSel()));
+    *result = 0;
+}
+
+void CExampleDlg::OnSelchangeTabs(NMHDR*, LRESULT* result)
+{
+    Note("tab " + std::to_string(static_cast<CTabCtrl*>(GetDlgItem(IDC_TABS))->GetCurSel()));
+    *result = 0;
 }
 
 void CExampleDlg::OnMeasureItem(int controlId, LPMEASUREITEMSTRUCT measure)

@@ -69,6 +69,8 @@ protected:
     afx_msg void OnItemchangedRoomList(NMHDR* header, LRESULT* result);
     afx_msg void OnItemchangingRoomList(NMHDR* header, LRESULT* result);
     afx_msg void OnSelchangeKind();
+    afx_msg void OnSelchangingTabs(NMHDR* header, LRESULT* result);
+    afx_msg void OnSelchangeTabs(NMHDR* header, LRESULT* result);
     afx_msg void OnMeasureItem(int controlId, LPMEASUREITEMSTRUCT measure);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg void OnTimer(UINT_PTR id);

@@ -125,6 +125,8 @@ TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
         {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
         {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2"}},
         {"post progress", [](CExampleDlg& d) { d.PostMessage(WM_PROGRESS, 12); }, {}},
+        {"click a tab", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->ClickTab(1); }, {"tab leaving 0", "tab 1"}},
+        {"select a tab in code", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->SetCurSel(1); }, {}},
     };
     for (const Case& c : cases) {
         CExampleDlg dialog;
@@ -223,13 +225,106 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), nullptr);
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(CWnd::FindWindow(nullptr, "房间列表"), &dialog);
-    // A template with WS_CHILD makes a page inside its parent.
+    // A template with WS_CHILD makes a page inside its parent, here the tab control's display area.
+    auto* tabs = static_cast<CTabCtrl*>(dialog.GetDlgItem(IDC_TABS));
+    tabs->MoveWindow(0, 0, 300, 200);
     CDialog page;
-    ASSERT_TRUE(page.Create(9011, &dialog));
+    ASSERT_TRUE(page.Create(9011, tabs));
     EXPECT_FALSE(page.widget()->isWindow());
-    EXPECT_EQ(page.GetParent(), &dialog);
+    EXPECT_EQ(page.GetParent(), tabs);
+    CRect display;
+    tabs->GetClientRect(&display);
+    tabs->AdjustRect(FALSE, &display);
+    CRect firstTab;
+    ASSERT_TRUE(tabs->GetItemRect(0, &firstTab));
+    EXPECT_GE(display.top, firstTab.bottom);
+    page.MoveWindow(&display);
+    EXPECT_TRUE(CRect(0, 0, 300, 200).PtInRect(CPoint(display.right - 1, display.bottom - 1)));
+    // A dialog window moved into the tab control becomes a page of it.
+    CDialog moved;
+    ASSERT_TRUE(moved.Create(9001));
+    EXPECT_EQ(moved.SetParent(tabs), nullptr);
+    EXPECT_FALSE(moved.widget()->isWindow());
+    EXPECT_EQ(moved.GetParent(), tabs);
+    // A picker with a range keeps the operator's pick inside it.
+    const CTime june(2006, 6, 1, 0, 0, 0), july(2006, 7, 31, 0, 0, 0);
+    moveIn->SetRange(&june, &july);
+    moveIn->PickDateTime(QDateTime(QDate(2007, 1, 1), QTime(0, 0)));
+    moveIn->GetTime(read);
+    EXPECT_EQ(read.GetTime(), july.GetTime());
     // Owner-drawn rows take the height the dialog answers.
     EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
+    dialog.DestroyWindow();
+}
+
+// Combo boxes find items by the start of their text, from the item after the one given,
+// wrapping round, ignoring case; the messages do the same with UTF-16 texts.
+TEST_F(ExampleDialogTest, ComboBoxesFindByPrefix)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_FACING));
+    combo->ResetContent();
+    for (const char* item : {"Alpha", "全部", "alpine", "全部房间", "beta"})
+        combo->AddString(item);
+    struct Case {
+        int startAfter;
+        const char* text;
+        int prefix;
+        int exact;
+    };
+    const Case cases[] = {
+        {-1, "al", 0, CB_ERR}, {0, "AL", 2, CB_ERR}, {2, "al", 0, CB_ERR},
+        {-1, "全部", 1, 1},     {1, "全部", 3, 1},     {-1, "gamma", CB_ERR, CB_ERR},
+        {-1, "BETA", 4, 4},
+    };
+    for (const Case& c : cases) {
+        const CString text(c.text);
+        EXPECT_EQ(combo->FindString(c.startAfter, text), c.prefix) << c.startAfter << " " << c.text;
+        EXPECT_EQ(combo->FindStringExact(c.startAfter, text), c.exact) << c.startAfter << " " << c.text;
+        EXPECT_EQ(combo->SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.startAfter), reinterpret_cast<LPARAM>(text.GetString())),
+            c.prefix);
+    }
+    // A sorted combo box puts each new item in its place; an unsorted one appends.
+    auto* sorted = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_KIND));
+    sorted->ResetContent();
+    for (const char* item : {"c", "a", "b"})
+        sorted->AddString(item);
+    CString first;
+    sorted->GetLBText(0, first);
+    EXPECT_EQ(first, CString("a"));
+    EXPECT_EQ(sorted->SelectString(-1, "b"), 1);
+    EXPECT_EQ(sorted->GetCurSel(), 1);
+    char16_t buffer[8];
+    EXPECT_EQ(sorted->SendMessage(WM_GETTEXT, 8, reinterpret_cast<LPARAM>(buffer)), 1);
+    EXPECT_EQ(CString(buffer), CString("b"));
+    dialog.DestroyWindow();
+}
+
+// A multi-select list box toggles each clicked item and tells its parent; a multi-line
+// edit keeps its lines with CR LF ends.
+TEST_F(ExampleDialogTest, MultiSelectListAndMultiLineEdit)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    auto* floors = static_cast<CListBox*>(dialog.GetDlgItem(IDC_FLOORS));
+    for (int index : {0, 2, 0, 1})
+        floors->ClickItem(index);
+    int selected[3] = {-1, -1, -1};
+    ASSERT_EQ(floors->GetSelItems(3, selected), 2);
+    EXPECT_EQ(selected[0], 1);
+    EXPECT_EQ(selected[1], 2);
+    EXPECT_EQ(floors->GetSel(0), 0);
+    floors->SetSel(-1, FALSE);
+    EXPECT_EQ(floors->GetSelCount(), 0);
+
+    CEdit notes;
+    ASSERT_TRUE(notes.Create(WS_CHILD | ES_MULTILINE, CRect(0, 0, 200, 60), &dialog, 1200));
+    notes.SetWindowText("朝南\r\n带阳台");
+    CString text;
+    notes.GetWindowText(text);
+    EXPECT_EQ(text, CString("朝南\r\n带阳台"));
+    EXPECT_EQ(notes.GetLineCount(), 2);
     dialog.DestroyWindow();
 }
 

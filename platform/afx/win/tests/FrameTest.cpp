@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 
 #include <string>
 #include <vector>
@@ -102,8 +103,9 @@ protected:
         DockControlBar(&m_treeBar, AFX_IDW_DOCKBAR_LEFT);
         DockControlBar(&m_listBar, AFX_IDW_DOCKBAR_RIGHT);
         m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS, CRect(0, 0, 170, 190), &m_treeBar, 4000);
-        HTREEITEM root = m_tree.InsertItem("所有管理区域");
-        m_tree.InsertItem("阳光小区", root);
+        m_tree.SetImageList(&m_images, TVSIL_NORMAL);
+        HTREEITEM root = m_tree.InsertItem("所有管理区域", 0, 0);
+        m_tree.InsertItem("阳光小区", 1, 1, root);
         m_tree.Expand(root, TVE_EXPAND);
         m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 210, 190), &m_listBar, 4001);
         m_list.InsertColumn(0, "房间号", LVCFMT_LEFT, 80);
@@ -215,13 +217,15 @@ TEST_F(FrameTest, TrayIconCallsBack)
 // Screenshot of a frame with a toolbar and two docking bars; the bars sit on their sides.
 TEST_F(FrameTest, FrameWithDockingBarsScreenshot)
 {
-    frame->MoveWindow(0, 0, 900, 560);
+    frame->MoveWindow(0, 0, 1080, 560);
     auto* window = qobject_cast<QMainWindow*>(frame->widget());
     EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_treeBar.DockWidget())), Qt::LeftDockWidgetArea);
     EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_listBar.DockWidget())), Qt::RightDockWidgetArea);
     CString barTitle;
     frame->m_listBar.GetWindowText(barTitle);
     EXPECT_EQ(barTitle, CString("房间信息"));
+    HTREEITEM estate = frame->m_tree.GetChildItem(frame->m_tree.GetRootItem());
+    EXPECT_FALSE(estate->icon(0).isNull());
     CRect client;
     frame->m_treeBar.GetClientRect(&client);
     EXPECT_GT(client.Width(), 100);

@@ -3,12 +3,14 @@
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -133,6 +135,29 @@ TEST_F(SeamTest, CloseBoxCancelsAndMissingTemplateFails)
     EXPECT_FALSE(missing.Create(4242));
 }
 
+// A confined cursor is reported inside its rectangle, wherever the mouse went.
+TEST_F(SeamTest, ConfinedCursorStaysInside)
+{
+    const struct {
+        POINT mouse;
+        POINT reported;
+    } cases[] = {{{50, 50}, {50, 50}}, {{5, 500}, {10, 199}}, {{400, -3}, {299, 20}}};
+    const RECT confinement{10, 20, 300, 200};
+    ClipCursor(&confinement);
+    for (const auto& c : cases) {
+        seam.cursor = c.mouse;
+        POINT point;
+        GetCursorPos(&point);
+        EXPECT_EQ(point.x, c.reported.x);
+        EXPECT_EQ(point.y, c.reported.y);
+    }
+    ClipCursor(nullptr);
+    seam.cursor = POINT{5, 500};
+    POINT point;
+    GetCursorPos(&point);
+    EXPECT_EQ(point.y, 500);
+}
+
 // UpdateWindow paints at once, with no event loop running.
 TEST_F(SeamTest, UpdateWindowPaintsAtOnce)
 {
@@ -252,4 +277,17 @@ TEST_F(SeamTest, TreeClicksNotifyBeforeTheBoxToggles)
     EXPECT_EQ(dialog.seen, (std::vector<std::string>{"click box of 一号楼 unchecked", "selected 一号楼 by mouse",
                                "click label of 一号楼 checked", "selected 所有管理区域 by code"}));
     dialog.DestroyWindow();
+}
+
+// Without the seam a modal run is the event loop: posted messages arrive in it and EndDialog ends it.
+TEST(RealModalTest, EventLoopRunsUntilEndDialog)
+{
+    AfxSetResourceFolder(ESTATE_SOURCE_DIR "/platform/afx/win/tests/resources");
+    CExampleDlg dialog;
+    QTimer::singleShot(0, [&dialog] {
+        dialog.PostMessage(WM_PROGRESS, 12);
+        QTimer::singleShot(0, [&dialog] { static_cast<CButton*>(dialog.GetDlgItem(IDC_CLOSE))->Click(); });
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"progress 12", "close"}));
 }

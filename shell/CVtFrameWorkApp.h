@@ -1,0 +1,57 @@
+#pragma once
+// The shell's application: the hand-off check, the single instance, the skin,
+// the resource library, the login named by the shell's XML file, and the main
+// window once an operator has logged in.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/Module.h"
+#include "platform/afx/win/Dialog.h"
+
+#include <memory>
+
+class CMainFrame;
+
+// The document of the single-document window holds no data.
+class CVtFrameWorkDoc {
+public:
+    CString GetTitle() const;
+};
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg() : CDialog(100) {}
+};
+
+class CVtFrameWorkApp {
+public:
+    CVtFrameWorkApp();
+    ~CVtFrameWorkApp();
+    CVtFrameWorkApp(const CVtFrameWorkApp&) = delete;
+    CVtFrameWorkApp& operator=(const CVtFrameWorkApp&) = delete;
+
+    // FALSE ends the program at once.
+    BOOL InitInstance();
+    // The normal end, after the main window has closed the ordinary way.
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+
+private:
+    void LoadSkin();
+    BOOL RunLogin();
+
+    struct tagSkinEngine {
+        BOOL ready = FALSE;
+        HMODULE module = nullptr;
+        FARPROC skinStart = nullptr;
+        FARPROC skinRemove = nullptr;
+    };
+
+    tagSkinEngine m_appFace;
+    CString m_strSkin;
+    HMODULE m_hSkin = nullptr;
+    HMODULE m_hResource = nullptr;
+    HANDLE m_hMutex = nullptr;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};

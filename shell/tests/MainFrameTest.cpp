@@ -1,0 +1,146 @@
+#include "shell/tests/ShellFixture.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "shell/CMainFrame.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <regex>
+
+namespace {
+
+const char* const kMenus = R"(<Menus>
+  <Menu name="系统" id="1" pid="0" menutype="弹出" mnemonicsign="S"/>
+  <Menu name="关于" id="2" pid="1" menutype="命令" commandid="57664"/>
+  <Menu name="" id="3" pid="1" menutype="分隔"/>
+  <Menu name="退出" id="4" pid="1" menutype="命令" commandid="57665" receiver="EstateCore/CTreeMyView"/>
+  <Menu name="查询" id="5" pid="0" menutype="弹出"/>
+  <Menu name="收费记录查询" id="6" pid="5" menutype="命令" commandid="14008" receiver="EstateCore/CChargeQueryDlg"/>
+</Menus>
+)";
+
+// The views of the installation come with the estate structure; until then
+// their controls cannot be had, and the frame is made without them.
+const char* const kViews = R"(<Views>
+  <View id="tree" displayname="管理区域" ctrlname="CTreeMyView" hmodule="EstateCore" docking="左" width="240" height="600" listenerID="graph"/>
+</Views>
+)";
+
+class MainFrameTest : public ShellInstallation {
+protected:
+    void SetUp() override
+    {
+        ShellInstallation::SetUp();
+        CPopedomMng::GetPopedomMng()->SetUserName("张三");
+    }
+
+    std::vector<CString> TrayMenuTexts(CMainFrame& frame)
+    {
+        m_ui->popupMenus.clear();
+        frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+        return m_ui->popupMenus.empty() ? std::vector<CString>{} : m_ui->popupMenus.back().texts;
+    }
+};
+
+TEST_F(MainFrameTest, FrameNeedsTheViewsElementButNotTheMenus)
+{
+    const struct {
+        const char* name;
+        std::string xml;
+        bool created;
+    } cases[] = {
+        {"menus and views", std::string(kMenus) + kViews, true},
+        {"views only", kViews, true},
+        {"menus only", kMenus, false},
+        {"no XML file", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder / "config" / "Shell.xml");
+        if (!c.xml.empty())
+            WriteShellXml(c.xml);
+        CMainFrame frame;
+        EXPECT_EQ(frame.LoadFrame() != FALSE, c.created);
+    }
+}
+
+TEST_F(MainFrameTest, ShowsMenusOperatorAndClock)
+{
+    WriteShellXml(std::string(kMenus) + kViews);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+
+    QStringList titles;
+    for (QAction* action : frame.MainWindow()->menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"系统(&S)", "查询"}));
+    EXPECT_EQ(frame.OperatorPaneText(), CString("操作员: 张三"));
+    EXPECT_TRUE(std::regex_match(frame.TimePaneText().toStdString(), std::regex("时间: \\d\\d:\\d\\d:\\d\\d")));
+    EXPECT_EQ(frame.MainWindow()->windowTitle(), CMainFrame::ProgramTitle().toQString());
+
+    ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
+    EXPECT_TRUE(std::regex_match(frame.TimePaneText().toStdString(), std::regex("\\d\\d:\\d\\d:\\d\\d")));
+
+    CPopedomMng::GetPopedomMng()->SetUserName("李四");
+    frame.SendMessage(WM_LOGIN_DONE);
+    EXPECT_EQ(frame.OperatorPaneText(), CString("操作员: 李四"));
+
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    frame.MainWindow()->resize(1024, 700);
+    QApplication::processEvents();
+    frame.MainWindow()->grab().save(QString(ESTATE_TEST_BIN) + "/../shell-main-frame.png");
+}
+
+TEST_F(MainFrameTest, TrayMenuOffersExitOnlyWithoutLoginWindow)
+{
+    WriteShellXml(kViews);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+    EXPECT_EQ(TrayMenuTexts(frame), (std::vector<CString>{"最大化(&X)", "最小化(&N)", "退出程序(&E)"}));
+
+    QWidget login;
+    login.setWindowTitle("登录系统");
+    login.show();
+    EXPECT_EQ(TrayMenuTexts(frame), (std::vector<CString>{"最大化(&X)", "最小化(&N)"}));
+}
+
+TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
+{
+    WriteShellXml(std::string(kMenus) + kViews);
+    const struct {
+        const char* name;
+        bool fromTray;
+    } cases[] = {{"menu", false}, {"tray", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame frame;
+        ASSERT_TRUE(frame.LoadFrame());
+        frame.ShowWindow(SW_SHOWMAXIMIZED);
+        if (c.fromTray) {
+            m_ui->AnswerPopupMenu(ID_APP_EXIT);
+            frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+        } else {
+            frame.SendMessage(WM_COMMAND, ID_APP_EXIT);
+        }
+        EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(m_system->Calls().empty());
+    }
+}
+
+TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
+{
+    WriteShellXml(kViews);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+
+    frame.SendMessage(WM_SIZE, SIZE_MINIMIZED);
+    EXPECT_FALSE(frame.IsWindowVisible());
+    frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+}  // namespace
