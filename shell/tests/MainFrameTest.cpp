@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 
 #include <regex>
 
@@ -28,6 +29,18 @@ const char* const kViews = R"(<Views>
   <View id="tree" displayname="管理区域" ctrlname="CTreeMyView" hmodule="EstateCore" docking="左" width="240" height="600" listenerID="graph"/>
 </Views>
 )";
+
+// Closes a frame the test made, which then deletes itself.
+struct FrameCloser {
+    explicit FrameCloser(CMainFrame& frame) : window(frame.MainWindow()), frame(frame) {}
+    ~FrameCloser()
+    {
+        if (!window.isNull() && !window->property("afxDead").toBool())
+            frame.DestroyWindow();
+    }
+    QPointer<QWidget> window;
+    CMainFrame& frame;
+};
 
 class MainFrameTest : public ShellInstallation {
 protected:
@@ -62,16 +75,20 @@ TEST_F(MainFrameTest, FrameNeedsTheViewsElementButNotTheMenus)
         std::filesystem::remove(m_folder / "config" / "Shell.xml");
         if (!c.xml.empty())
             WriteShellXml(c.xml);
-        CMainFrame frame;
-        EXPECT_EQ(frame.LoadFrame() != FALSE, c.created);
+        auto* frame = new CMainFrame;
+        const bool created = frame->LoadFrame() != FALSE;
+        EXPECT_EQ(created, c.created);
+        if (created)
+            frame->DestroyWindow();
     }
 }
 
 TEST_F(MainFrameTest, ShowsMenusOperatorAndClock)
 {
     WriteShellXml(std::string(kMenus) + kViews);
-    CMainFrame frame;
+    CMainFrame& frame = *new CMainFrame;
     ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
 
     QStringList titles;
     for (QAction* action : frame.MainWindow()->menuBar()->actions())
@@ -97,8 +114,9 @@ TEST_F(MainFrameTest, ShowsMenusOperatorAndClock)
 TEST_F(MainFrameTest, TrayMenuOffersExitOnlyWithoutLoginWindow)
 {
     WriteShellXml(kViews);
-    CMainFrame frame;
+    CMainFrame& frame = *new CMainFrame;
     ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
     EXPECT_EQ(TrayMenuTexts(frame), (std::vector<CString>{"最大化(&X)", "最小化(&N)", "退出程序(&E)"}));
 
     QWidget login;
@@ -116,16 +134,18 @@ TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
     } cases[] = {{"menu", false}, {"tray", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CMainFrame frame;
-        ASSERT_TRUE(frame.LoadFrame());
-        frame.ShowWindow(SW_SHOWMAXIMIZED);
+        auto* frame = new CMainFrame;
+        ASSERT_TRUE(frame->LoadFrame());
+        QPointer<QWidget> window = frame->MainWindow();
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
         if (c.fromTray) {
             m_ui->AnswerPopupMenu(ID_APP_EXIT);
-            frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+            frame->SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
         } else {
-            frame.SendMessage(WM_COMMAND, ID_APP_EXIT);
+            frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
         }
-        EXPECT_EQ(frame.GetSafeHwnd(), nullptr);
+        // The frame is gone with its window.
+        EXPECT_TRUE(window.isNull() || window->property("afxDead").toBool());
         EXPECT_TRUE(m_system->Calls().empty());
     }
 }
@@ -133,8 +153,9 @@ TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
 TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
 {
     WriteShellXml(kViews);
-    CMainFrame frame;
+    CMainFrame& frame = *new CMainFrame;
     ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
     frame.ShowWindow(SW_SHOWMAXIMIZED);
 
     frame.SendMessage(WM_SIZE, SIZE_MINIMIZED);
