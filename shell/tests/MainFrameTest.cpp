@@ -1,6 +1,7 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/Module.h"
 #include "shell/CMainFrame.h"
 
 #include <QApplication>
@@ -85,6 +86,11 @@ TEST_F(MainFrameTest, FrameNeedsTheViewsElementButNotTheMenus)
 
 TEST_F(MainFrameTest, ShowsMenusOperatorAndClock)
 {
+    // The picture shows the installation's default skin.
+    using LoadSkinProc = int (*)(const char*);
+    const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(LoadLibrary("Skin.dll"), "LoadSkin"));
+    ASSERT_NE(loadSkin, nullptr);
+    EXPECT_TRUE(loadSkin(ESTATE_HOME "/skins/LE4-DEFAULT.skn"));
     WriteShellXml(std::string(kMenus) + kViews);
     CMainFrame& frame = *new CMainFrame;
     ASSERT_TRUE(frame.LoadFrame());
