@@ -18,14 +18,15 @@
 // After the windowing headers, whose SW_ constants it would otherwise replace.
 #include "platform/afx/Process.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QMainWindow>
-#include <QToolBar>
 
 namespace {
 
 constexpr UINT_PTR kClockTimer = 1;
+constexpr UINT kStandardToolBar = 128;
+constexpr DWORD kToolBarStyle =
+    WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 constexpr UINT kStatusPanes[] = {ID_SEPARATOR, ID_INDICATOR_OPERATOR, ID_INDICATOR_TIME,
                                  ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
@@ -49,14 +50,6 @@ public:
 private:
     CWnd* m_frame;
 };
-
-QAction* CommandAction(QObject* parent, CWnd* target, const QString& text, UINT id)
-{
-    auto* action = new QAction(text, parent);
-    action->setData(id);
-    QObject::connect(action, &QAction::triggered, parent, [target, id] { target->SendMessage(WM_COMMAND, id, 0); });
-    return action;
-}
 
 CString Clock() { return CTime::GetCurrentTime().Format("%H:%M:%S"); }
 
@@ -127,7 +120,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
     SetPaneText(ID_INDICATOR_OPERATOR, "操作员: " + CPopedomMng::GetPopedomMng()->GetUserNameA());
     if (!ReadShellXml())
         return -1;
-    m_pStandardBar->hide();
+    ShowControlBar(&m_wndToolBar, FALSE, FALSE);
     SetTimer(kClockTimer, 1000);
     m_notifyData.hWnd = m_hWnd;
     m_notifyData.uID = kTrayIconId;
@@ -137,13 +130,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT)
 
 BOOL CMainFrame::CreateStandardBars()
 {
-    m_pStandardBar = new QToolBar("标准", m_hWnd);
-    m_pStandardBar->setObjectName("standard");
-    m_pStandardBar->addAction(CommandAction(m_pStandardBar, this, "关于", ID_APP_ABOUT));
-    MainWindow()->addToolBar(Qt::TopToolBarArea, m_pStandardBar);
-    EnableDocking(CBRS_ALIGN_ANY);
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, kToolBarStyle) || !m_wndToolBar.LoadToolBar(kStandardToolBar))
+        return FALSE;
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kStatusPanes, std::size(kStatusPanes)))
         return FALSE;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
     return TRUE;
 }
 
@@ -194,27 +187,29 @@ BOOL CMainFrame::CreateViewToolBars()
         tagToolBarInfo* info = view->pViewCtrl->GetToolBarInfo();
         if (!info || info->items.IsEmpty())
             continue;
-        auto* bar = new QToolBar(view->displayname.toQString(), m_hWnd);
-        bar->setObjectName("toolbar-" + view->ctrlname.toQString());
-        bar->setIconSize(QSize(19, 19));
-        const bool pictures = info->pImageList && info->pImageList->GetImageCount() > 0;
-        bar->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+        auto bar = std::make_unique<CToolBar>();
+        if (!bar->CreateEx(this, TBSTYLE_FLAT, kToolBarStyle))
+            return FALSE;
+        CToolBarCtrl& buttons = bar->GetToolBarCtrl();
+        buttons.SetButtonWidth(20, 80);
+        if (info->pImageList)
+            buttons.SetImageList(info->pImageList);
+        bar->ModifyStyle(0, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
         for (POSITION at = info->items.GetHeadPosition(); at;) {
             const auto* item = static_cast<const tagToolBarItem*>(info->items.GetNext(at));
-            if (item->style & TBSTYLE_SEP) {
-                bar->addSeparator();
-                continue;
-            }
-            QAction* action = CommandAction(bar, this, item->text.toQString(), item->id);
-            if (pictures && item->image >= 0 && item->image < info->pImageList->GetImageCount())
-                action->setIcon(QPixmap::fromImage(info->pImageList->GetImage(item->image)));
-            const bool checked = (item->state & 0xffff) != 0;
-            action->setCheckable(checked || (item->style & TBSTYLE_CHECK));
-            action->setChecked(checked);
-            bar->addAction(action);
+            const QString caption = item->text.toQString();
+            TBBUTTON button;
+            button.iBitmap = item->image;
+            button.idCommand = static_cast<int>(item->id);
+            button.fsStyle = static_cast<BYTE>(item->style);
+            button.fsState = static_cast<BYTE>(TBSTATE_ENABLED | (item->state & 0xffff));
+            button.iString = reinterpret_cast<INT_PTR>(caption.utf16());
+            buttons.AddButtons(1, &button);
         }
-        MainWindow()->addToolBar(Qt::TopToolBarArea, bar);
-        m_toolBars.push_back({bar, view->ctrlname});
+        bar->SetSizes(CSize(0, 0), CSize(19, 19));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+        m_toolBars.push_back({std::move(bar), view->ctrlname});
     }
     return TRUE;
 }
@@ -237,15 +232,6 @@ CString CMainFrame::TimePaneText() const
     return m_wndStatusBar.GetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_TIME));
 }
 
-QToolBar* CMainFrame::ViewToolBar(const CString& ctrlname) const
-{
-    for (const tagViewToolBar& record : m_toolBars) {
-        if (record.ctrlname == ctrlname)
-            return record.toolBar;
-    }
-    return nullptr;
-}
-
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
 {
     m_router.Route(wParam);
@@ -262,8 +248,9 @@ BOOL CMainFrame::ToggleViewToolBars(const CString& ctrlname)
     for (const tagViewToolBar& record : m_toolBars) {
         if (record.ctrlname != ctrlname)
             continue;
-        record.toolBar->setHidden(!record.toolBar->isHidden());
-        visible = record.toolBar->isHidden() ? visible : TRUE;
+        const BOOL show = record.toolBar->DockWidget()->isHidden() ? TRUE : FALSE;
+        ShowControlBar(record.toolBar.get(), show, FALSE);
+        visible = show ? TRUE : visible;
     }
     RecalcLayout();
     return visible;
@@ -286,8 +273,6 @@ void CMainFrame::ReleaseViewsAndMenus()
 {
     m_router.Forget();
     m_router.SetMenuMng(nullptr);
-    for (const tagViewToolBar& record : m_toolBars)
-        delete record.toolBar;
     m_toolBars.clear();
     delete m_pViewMng;
     m_pViewMng = nullptr;

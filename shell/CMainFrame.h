@@ -15,7 +15,6 @@
 class CMenuMng;
 class CViewMng;
 class CVtFrameWorkView;
-class QToolBar;
 
 constexpr UINT WM_TRAY_NOTIFY = 1147;
 constexpr UINT WM_LOGIN_DONE = 1092;
@@ -39,7 +38,6 @@ public:
     BOOL LoadFrame();
 
     using CFrameWnd::MainWindow;
-    QToolBar* ViewToolBar(const CString& ctrlname) const;
     CString OperatorPaneText() const;
     CString TimePaneText() const;
     CIdleLock& IdleLock() { return m_idleLock; }
@@ -82,7 +80,7 @@ private:
     void ReleaseViewsAndMenus();
 
     struct tagViewToolBar {
-        QToolBar* toolBar;
+        std::unique_ptr<CToolBar> toolBar;
         CString ctrlname;
     };
 
@@ -92,7 +90,7 @@ private:
     CNotifyIcon m_trayIcon;
     NOTIFYICONDATA m_notifyData;
     std::vector<tagViewToolBar> m_toolBars;
-    QToolBar* m_pStandardBar = nullptr;
+    CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;
     CCommandRouter m_router;
     CIdleLock m_idleLock;

@@ -1,6 +1,8 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/Module.h"
+#include "platform/afx/win/Menu.h"
 #include "shell/CMainFrame.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QToolBar>
 
 #include <regex>
 
@@ -85,6 +88,11 @@ TEST_F(MainFrameTest, FrameNeedsTheViewsElementButNotTheMenus)
 
 TEST_F(MainFrameTest, ShowsMenusOperatorAndClock)
 {
+    // The picture shows the installation's default skin.
+    using LoadSkinProc = int (*)(const char*);
+    const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(LoadLibrary("Skin.dll"), "LoadSkin"));
+    ASSERT_NE(loadSkin, nullptr);
+    EXPECT_TRUE(loadSkin(ESTATE_HOME "/skins/LE4-DEFAULT.skn"));
     WriteShellXml(std::string(kMenus) + kViews);
     CMainFrame& frame = *new CMainFrame;
     ASSERT_TRUE(frame.LoadFrame());
@@ -162,6 +170,113 @@ TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
     EXPECT_FALSE(frame.IsWindowVisible());
     frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+const char* const kProbeXml = R"(<Menus>
+  <Menu name="视图" id="1" pid="0" menutype="弹出"/>
+  <Menu name="平面图工具栏" id="2" pid="1" menutype="命令" commandid="1903" receiver="@TShellProbe/CProbeGraph" bCheck="TRUE"/>
+  <Menu name="退出" id="3" pid="1" menutype="命令" commandid="57665" receiver="ShellProbe/CProbeTree"/>
+</Menus>
+<Views>
+  <View id="graph" displayname="平面图" ctrlname="CProbeGraph" hmodule="ShellProbe" docking="右" width="400" height="300" listenerID="tree"/>
+  <View id="tree" displayname="管理区域" ctrlname="CProbeTree" hmodule="ShellProbe" docking="左" width="200" height="300" listenerID="graph||nosuch"/>
+</Views>
+)";
+
+class ProbeFrameTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        SetInstallationFolder(SHELL_PROBE_DIR);
+        WriteShellXml(kProbeXml);
+        m_takeEvents = reinterpret_cast<TakeEvents>(GetProcAddress(LoadLibrary("ShellProbe.dll"), "TakeProbeEvents"));
+        ASSERT_NE(m_takeEvents, nullptr);
+        m_takeEvents();
+    }
+
+    std::string Events() { return m_takeEvents(); }
+
+    // The toolbar holding the button of the command.
+    static QToolBar* ToolBarOf(CMainFrame& frame, UINT id)
+    {
+        for (QToolBar* bar : frame.MainWindow()->findChildren<QToolBar*>()) {
+            for (QAction* action : bar->actions()) {
+                if (!action->isSeparator() && action->data().toUInt() == id)
+                    return bar;
+            }
+        }
+        return nullptr;
+    }
+
+    // The operator's click on the button.
+    static void Click(CMainFrame& frame, UINT id)
+    {
+        for (QAction* action : ToolBarOf(frame, id)->actions()) {
+            if (action->data().toUInt() == id)
+                action->trigger();
+        }
+    }
+
+    using TakeEvents = const char* (*)();
+    TakeEvents m_takeEvents = nullptr;
+};
+
+TEST_F(ProbeFrameTest, ViewsAreLinkedAndTheirToolbarCarriesTheirCommands)
+{
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
+    EXPECT_EQ(Events(), "CProbeGraph heard by CProbeTree;CProbeTree heard by CProbeGraph;");
+
+    QStringList captions;
+    for (QToolBar* bar : frame.MainWindow()->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions())
+            captions << (action->isSeparator() ? "|" : action->text());
+    }
+    EXPECT_TRUE(captions.join(",").contains("放大,|,缩小")) << captions.join(",").toStdString();
+
+    Click(frame, 4002);
+    EXPECT_EQ(Events(), "CProbeGraph 4002;");
+}
+
+TEST_F(ProbeFrameTest, ToggleHidesAndShowsTheViewsToolbarAndChecksItsItem)
+{
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
+    QToolBar* toolbar = ToolBarOf(frame, 4001);
+    ASSERT_NE(toolbar, nullptr);
+    Events();
+
+    frame.SendMessage(WM_COMMAND, 1903);
+    EXPECT_TRUE(toolbar->isHidden());
+    EXPECT_EQ(frame.GetMenu()->GetMenuState(1903, MF_BYCOMMAND) & MF_CHECKED, 0U);
+    frame.SendMessage(WM_COMMAND, 1903);
+    EXPECT_FALSE(toolbar->isHidden());
+    EXPECT_NE(frame.GetMenu()->GetMenuState(1903, MF_BYCOMMAND) & MF_CHECKED, 0U);
+    EXPECT_EQ(Events(), "CProbeGraph 1903;CProbeGraph 1903;");
+}
+
+TEST_F(ProbeFrameTest, ExitThroughTheViewEndsTheProcessAndClosingTellsEveryView)
+{
+    {
+        CMainFrame& frame = *new CMainFrame;
+        ASSERT_TRUE(frame.LoadFrame());
+        FrameCloser closer(frame);
+        Events();
+        frame.SendMessage(WM_COMMAND, ID_APP_EXIT);
+        EXPECT_EQ(Events(), "CProbeTree 57665;");
+        const auto calls = m_system->Calls();
+        ASSERT_EQ(calls.size(), 1U);
+        EXPECT_EQ(calls[0].kind, SystemCall::Kind::EndOwnProcess);
+        EXPECT_EQ(calls[0].exitCode, 0U);
+    }
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.LoadFrame());
+    Events();
+    frame.SendMessage(WM_CLOSE);
+    EXPECT_EQ(Events(), "CProbeGraph 57665;CProbeTree 57665;");
 }
 
 }  // namespace
