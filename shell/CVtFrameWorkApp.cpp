@@ -30,13 +30,6 @@ bool IsPlainName(const CString& name)
 
 }  // namespace
 
-CString CVtFrameWorkDoc::GetTitle() const
-{
-    CString title;
-    title.Format("%s软件", CString("最优秀的"));
-    return title;
-}
-
 CVtFrameWorkApp::CVtFrameWorkApp()
 {
     m_appFace.module = ::LoadLibrary("AppFace.dll");

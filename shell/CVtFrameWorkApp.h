@@ -8,12 +8,6 @@
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Dialog.h"
 
-// The document of the single-document window holds no data.
-class CVtFrameWorkDoc {
-public:
-    CString GetTitle() const;
-};
-
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg() : CDialog(100) {}

@@ -1,5 +1,6 @@
 #include "shell/tests/ShellFixture.h"
 
+#include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Menu.h"
@@ -170,6 +171,53 @@ TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
     EXPECT_FALSE(frame.IsWindowVisible());
     frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+class IdleClock : public IIdleClock {
+public:
+    DWORD Now() const override { return now; }
+    DWORD LastInput() const override { return 1000; }
+    DWORD now = 1000;
+};
+
+TEST_F(MainFrameTest, IdleFrameShowsTheLoginInLockModeAtOnceOrWhenBackFromTheTray)
+{
+    WriteShellXml(kViews);
+    IdleClock clock;
+    CMainFrame& frame = *new CMainFrame(clock);
+    ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    int mode = 0;
+    const auto answerLogin = [this, &mode] {
+        m_ui->AnswerModal([&mode](CDialog& login) {
+            mode = static_cast<CEnterDlg&>(login).GetMode();
+            return IDOK;
+        });
+    };
+
+    // The session's limit is 0 seconds: the lock comes after one full idle second.
+    clock.now = 1999;
+    ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
+    EXPECT_TRUE(m_ui->modals.empty());
+    clock.now = 2000;
+    answerLogin();
+    ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
+    ASSERT_EQ(m_ui->modals.size(), 1U);
+    EXPECT_EQ(m_ui->modals[0].caption, CString("登录系统"));
+    EXPECT_EQ(mode, static_cast<int>(CEnterDlg::Lock));
+
+    frame.SendMessage(WM_SIZE, SIZE_MINIMIZED);
+    ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
+    EXPECT_EQ(m_ui->modals.size(), 1U);
+    EXPECT_TRUE(frame.IdleLock().IsPending());
+    mode = 0;
+    answerLogin();
+    frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
+    frame.SendMessage(WM_SIZE, SIZE_MAXIMIZED);
+    EXPECT_EQ(m_ui->modals.size(), 2U);
+    EXPECT_EQ(mode, static_cast<int>(CEnterDlg::Lock));
+    EXPECT_FALSE(frame.IdleLock().IsPending());
 }
 
 const char* const kProbeXml = R"(<Menus>
