@@ -7,6 +7,7 @@
 #include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Resources.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 
@@ -143,13 +144,24 @@ TEST_F(ListControlsTest, HeaderClickSortsAndTurnsTheOrderRound)
             list.SetItemText(row, 1, rows[row][1]);
             list.SetItemData(row, static_cast<DWORD_PTR>(row + 1));
         }
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"1", "10", "2"}));  // texts, not numbers
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"2", "10", "1"}));
-        list.ClickColumnHeader(1);
-        EXPECT_TRUE(list.IsAscending());
-        EXPECT_EQ(Column(list, 1), (std::vector<CString>{"a", "b", "c"}));
+        const QHeaderView* header = qobject_cast<QTableWidget*>(list.m_hWnd)->horizontalHeader();
+        struct Case {
+            int column;
+            std::vector<CString> texts;  // of that column after the click
+            Qt::SortOrder arrow;
+        };
+        const Case cases[] = {
+            {0, {"1", "10", "2"}, Qt::AscendingOrder},  // texts, not numbers
+            {0, {"2", "10", "1"}, Qt::DescendingOrder},
+            {1, {"a", "b", "c"}, Qt::AscendingOrder},
+        };
+        for (const Case& c : cases) {
+            list.ClickColumnHeader(c.column);
+            EXPECT_EQ(Column(list, c.column), c.texts) << c.column;
+            EXPECT_TRUE(header->isSortIndicatorShown());
+            EXPECT_EQ(header->sortIndicatorSection(), c.column);
+            EXPECT_EQ(header->sortIndicatorOrder(), c.arrow) << c.column;
+        }
     });
 }
 
