@@ -31,7 +31,9 @@ void CAdoRecordSet::MoveNext()
 CString CAdoRecordSet::GetCollectStr(long column) const
 {
     const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
-    return value ? CString(value->toText()) : CString();
+    if (!value)
+        return CString();
+    return value->type == rowgate::SqlValue::Type::Text ? CString(value->text) : CString(value->toText());
 }
 
 int CAdoRecordSet::GetCollectInt(long column) const

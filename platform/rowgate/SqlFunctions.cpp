@@ -506,6 +506,18 @@ void ConvertFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // ---- + ------------------------------------------------------------------------
 
+// Joins two texts, on the stack when they are short, as most are.
+void ResultJoined(sqlite3_context* ctx, std::string_view a, std::string_view b)
+{
+    constexpr size_t kShort = 256;
+    if (a.size() + b.size() > kShort)
+        return ResultText(ctx, std::string(a) + std::string(b));
+    char joined[kShort];
+    std::copy(a.begin(), a.end(), joined);
+    std::copy(b.begin(), b.end(), joined + a.size());
+    sqlite3_result_text(ctx, joined, int(a.size() + b.size()), SQLITE_TRANSIENT);
+}
+
 // rg_plus(a, b): texts join; numbers add; a number with a text converts the
 // text to the number's type and fails when it is not a number.
 void PlusFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -514,11 +526,8 @@ void PlusFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_value* b = argv[1];
     if (IsNull(a) || IsNull(b))
         return sqlite3_result_null(ctx);
-    if (!IsNumber(a) && !IsNumber(b)) {
-        std::string joined(Text(a));
-        joined += Text(b);
-        return ResultText(ctx, joined);
-    }
+    if (!IsNumber(a) && !IsNumber(b))
+        return ResultJoined(ctx, Text(a), Text(b));
     const bool integers = sqlite3_value_type(a) != SQLITE_FLOAT && sqlite3_value_type(b) != SQLITE_FLOAT;
     if (integers) {
         int64_t x = 0, y = 0;

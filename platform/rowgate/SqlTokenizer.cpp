@@ -10,7 +10,8 @@ namespace {
 
 bool IsNameByte(unsigned char c)
 {
-    return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+           c >= 0x80;
 }
 
 bool IsBlank(char c)
@@ -20,25 +21,21 @@ bool IsBlank(char c)
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view sql) : sql_(sql) {}
+    Scanner(std::string_view sql, size_t pos) : sql_(sql), pos_(pos) {}
 
-    std::vector<SqlTokenView> Run()
+    bool Read(SqlTokenView& token)
     {
-        std::vector<SqlTokenView> tokens;
-        tokens.reserve(sql_.size() / 4 + 8);
         bool space = false;
-        while (pos_ < sql_.size()) {
-            if (SkipBlankOrComment()) {
-                space = true;
-                continue;
-            }
-            SqlTokenView token = Next();
-            token.spaceBefore = space;
-            space = false;
-            tokens.push_back(token);
-        }
-        return tokens;
+        while (pos_ < sql_.size() && SkipBlankOrComment())
+            space = true;
+        if (pos_ >= sql_.size())
+            return false;
+        token = Next();
+        token.spaceBefore = space;
+        return true;
     }
+
+    size_t Position() const { return pos_; }
 
 private:
     char At(size_t i) const { return i < sql_.size() ? sql_[i] : '\0'; }
@@ -205,9 +202,21 @@ bool SqlTokenView::IsWord(std::string_view keyword) const
     return kind == TokenKind::Word && EqualsNoCase(text, keyword);
 }
 
+bool NextToken(std::string_view sql, size_t& position, SqlTokenView& token)
+{
+    Scanner scanner(sql, position);
+    const bool found = scanner.Read(token);
+    position = scanner.Position();
+    return found;
+}
+
 std::vector<SqlTokenView> ScanTokens(std::string_view sql)
 {
-    return Scanner(sql).Run();
+    std::vector<SqlTokenView> tokens;
+    size_t position = 0;
+    for (SqlTokenView token; NextToken(sql, position, token);)
+        tokens.push_back(token);
+    return tokens;
 }
 
 std::vector<SqlToken> Tokenize(std::string_view sql)

@@ -47,6 +47,10 @@ std::vector<SqlToken> Tokenize(std::string_view sql);
 // The same tokens as views into sql, which must outlive them.
 std::vector<SqlTokenView> ScanTokens(std::string_view sql);
 
+// Reads the token at or after position (blanks and comments skipped) and
+// moves position past it; false at the end of sql. Throws like Tokenize.
+bool NextToken(std::string_view sql, size_t& position, SqlTokenView& token);
+
 // The text of a name token without its brackets or quotes.
 std::string UnquotedName(const SqlToken& token);
 

@@ -2,7 +2,9 @@
 
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace rowgate {
 
@@ -12,37 +14,103 @@ namespace {
 // keeps its literals.
 constexpr char kMarker = '\x01';
 
-bool IsAnyWord(const SqlTokenView& token, std::initializer_list<std::string_view> keywords)
+// What a keyword means to the scan for liftable literals.
+enum Role : unsigned {
+    kStartsData = 1,       // SELECT, INSERT, UPDATE or DELETE starting a statement
+    kStartsSelectList = 2,
+    kEndsSelectList = 4,
+    kIntroducesValue = 8,  // a literal after it stands where a value is expected
+    kOpens = 16,           // (
+    kCloses = 32,          // )
+    kEndsStatement = 64,   // ;
+};
+
+struct Keyword {
+    std::string_view word;
+    unsigned roles;
+};
+
+// By length, for WordRoles.
+constexpr Keyword kKeywords[] = {
+    {"ON", kIntroducesValue},
+    {"OR", kIntroducesValue},
+    {"AND", kIntroducesValue},
+    {"NOT", kIntroducesValue},
+    {"ELSE", kIntroducesValue},
+    {"FROM", kEndsSelectList},
+    {"INTO", kEndsSelectList},
+    {"LIKE", kIntroducesValue},
+    {"THEN", kIntroducesValue},
+    {"WHEN", kIntroducesValue},
+    {"GROUP", kEndsSelectList},
+    {"LIMIT", kEndsSelectList},
+    {"ORDER", kEndsSelectList},
+    {"UNION", kEndsSelectList},
+    {"WHERE", kEndsSelectList | kIntroducesValue},
+    {"DELETE", kStartsData},
+    {"ESCAPE", kIntroducesValue},
+    {"EXCEPT", kEndsSelectList},
+    {"HAVING", kEndsSelectList | kIntroducesValue},
+    {"INSERT", kStartsData},
+    {"SELECT", kStartsData | kStartsSelectList},
+    {"UPDATE", kStartsData},
+    {"BETWEEN", kIntroducesValue},
+    {"INTERSECT", kEndsSelectList},
+};
+
+constexpr bool ShorterKeyword(const Keyword& keyword, size_t length)
 {
-    for (std::string_view keyword : keywords)
-        if (token.IsWord(keyword))
-            return true;
-    return false;
+    return keyword.word.size() < length;
 }
 
-// Whether a literal after this token stands where a value is expected.
-bool IntroducesValue(const SqlTokenView& token)
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const Keyword& a, const Keyword& b) { return a.word.size() < b.word.size(); }));
+
+bool SameLetters(std::string_view word, std::string_view upperKeyword)
 {
-    if (token.kind == TokenKind::Symbol) {
-        for (std::string_view op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "==", "+", "-", "*", "/",
-                                    "%", "(", ",", "||"})
-            if (token.text == op)
-                return true;
-        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
+        if (c != upperKeyword[i])
+            return false;
     }
-    return IsAnyWord(token, {"AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "LIKE", "BETWEEN", "ESCAPE", "WHERE",
-                             "ON", "HAVING"});
+    return true;
 }
 
-bool StartsDataStatement(const SqlTokenView& token)
+unsigned WordRoles(std::string_view word)
 {
-    return IsAnyWord(token, {"SELECT", "INSERT", "UPDATE", "DELETE"});
+    const Keyword* end = std::end(kKeywords);
+    for (const Keyword* k = std::lower_bound(std::begin(kKeywords), end, word.size(), ShorterKeyword);
+         k != end && k->word.size() == word.size(); ++k)
+        if (SameLetters(word, k->word))
+            return k->roles;
+    return 0;
 }
 
-bool EndsSelectList(const SqlTokenView& token)
+unsigned SymbolRoles(std::string_view symbol)
 {
-    return IsAnyWord(token, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "INTO",
-                             "LIMIT"});
+    if (symbol.size() == 1) {
+        switch (symbol[0]) {
+        case '(': return kOpens | kIntroducesValue;
+        case ')': return kCloses;
+        case ';': return kEndsStatement;
+        case '=': case '<': case '>': case '+': case '-': case '*': case '/': case '%': case ',':
+            return kIntroducesValue;
+        default: return 0;
+        }
+    }
+    for (std::string_view op : {"<>", "!=", "<=", ">=", "!<", "!>", "==", "||"})
+        if (symbol == op)
+            return kIntroducesValue;
+    return 0;
+}
+
+unsigned RolesOf(const SqlTokenView& token)
+{
+    if (token.kind == TokenKind::Word)
+        return WordRoles(token.text);
+    if (token.kind == TokenKind::Symbol)
+        return SymbolRoles(token.text);
+    return 0;
 }
 
 std::string LiteralValue(std::string_view literal)
@@ -60,16 +128,16 @@ std::string LiteralValue(std::string_view literal)
 // Which open parentheses hold a select list the scan is in.
 class SelectLists {
 public:
-    void See(const SqlTokenView& token)
+    void See(unsigned roles)
     {
-        if (token.Is("(")) {
+        if (roles & kOpens) {
             levels_.push_back(false);
-        } else if (token.Is(")") && levels_.size() > 1) {
+        } else if ((roles & kCloses) && levels_.size() > 1) {
             open_ -= levels_.back();
             levels_.pop_back();
-        } else if (token.IsWord("SELECT")) {
+        } else if (roles & kStartsSelectList) {
             Set(true);
-        } else if (EndsSelectList(token) || (token.Is(";") && AtOuterLevel())) {
+        } else if ((roles & kEndsSelectList) || ((roles & kEndsStatement) && AtOuterLevel())) {
             Set(false);
         }
     }
@@ -95,8 +163,21 @@ bool IsDataStatementText(std::string_view sql)
     size_t end = begin;
     while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
         ++end;
-    SqlTokenView word{TokenKind::Word, sql.substr(begin, end - begin)};
-    return StartsDataStatement(word);
+    return WordRoles(sql.substr(begin, end - begin)) & kStartsData;
+}
+
+// Whether the engine would read a parameter of its own in sql (?, :name,
+// @name, $name), which would take the numbers of the lifted values.
+bool HasOwnParameters(std::string_view sql)
+{
+    size_t position = 0;
+    for (SqlTokenView token; NextToken(sql, position, token);) {
+        const bool parameter = token.kind == TokenKind::Variable || token.Is("?") || token.Is(":") ||
+                               (token.kind == TokenKind::Word && token.text.front() == '$');
+        if (parameter)
+            return true;
+    }
+    return false;
 }
 
 // Replaces the statement's markers by ?1, ?2, ...; false when one is not a whole literal.
@@ -126,29 +207,26 @@ bool ReplaceMarkers(std::string& sql, std::vector<uint32_t>& sources)
     return true;
 }
 
-} // namespace
-
-std::optional<StatementShape> ShapeOf(std::string_view batch)
+// Lifts the literals that stand in value positions of data statements,
+// outside select lists.
+std::optional<StatementShape> LiftLiterals(std::string_view batch)
 {
-    if (batch.find(kMarker) != std::string_view::npos)
-        return std::nullopt;
-    std::vector<SqlTokenView> tokens;
-    try {
-        tokens = ScanTokens(batch);
-    } catch (const SqlDialectError&) {
-        return std::nullopt;
-    }
     StatementShape shape;
+    shape.key.reserve(batch.size() + 16);
     SelectLists lists;
     bool dataStatement = false;
+    unsigned previous = kEndsStatement;  // the roles of the token before
     size_t copied = 0;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const SqlTokenView& token = tokens[i];
-        if (i == 0 || (tokens[i - 1].Is(";") && lists.AtOuterLevel()))
-            dataStatement = StartsDataStatement(token);
-        lists.See(token);
-        if (token.kind != TokenKind::String || !dataStatement || lists.Inside() || i == 0 ||
-            !IntroducesValue(tokens[i - 1]))
+    size_t position = 0;
+    for (SqlTokenView token; NextToken(batch, position, token);) {
+        const unsigned roles = RolesOf(token);
+        if ((previous & kEndsStatement) && lists.AtOuterLevel())
+            dataStatement = roles & kStartsData;
+        lists.See(roles);
+        const bool lift = token.kind == TokenKind::String && dataStatement && (previous & kIntroducesValue) &&
+                          !lists.Inside();
+        previous = roles;
+        if (!lift)
             continue;
         shape.key.append(batch, copied, token.offset - copied);
         shape.key += '\'';
@@ -164,6 +242,19 @@ std::optional<StatementShape> ShapeOf(std::string_view batch)
     return shape;
 }
 
+} // namespace
+
+std::optional<StatementShape> ShapeOf(std::string_view batch)
+{
+    if (batch.find(kMarker) != std::string_view::npos)
+        return std::nullopt;
+    try {
+        return LiftLiterals(batch);
+    } catch (const SqlDialectError&) {
+        return std::nullopt;  // the translation reports it
+    }
+}
+
 bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std::vector<uint32_t>>& sources)
 {
     sources.assign(statements.size(), {});
@@ -174,7 +265,8 @@ bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std:
                 return false;
         if (statement.sql.find(kMarker) == std::string::npos)
             continue;
-        if (!IsDataStatementText(statement.sql) || !ReplaceMarkers(statement.sql, sources[k]))
+        if (!IsDataStatementText(statement.sql) || HasOwnParameters(statement.sql) ||
+            !ReplaceMarkers(statement.sql, sources[k]))
             return false;
     }
     return true;

@@ -5,6 +5,9 @@
 #include "platform/afx/NamedMutex.h"
 #include "shell/CVtFrameWorkApp.h"
 
+#include <QPixmap>
+#include <QWidget>
+
 namespace {
 
 struct HandOffCase {
@@ -105,6 +108,34 @@ TEST_F(StartUpTest, LoginThatCannotBeHadEndsWithTheNetworkMessage)
         ASSERT_EQ(m_ui->messageBoxes.size(), 1U);
         EXPECT_EQ(m_ui->messageBoxes[0].text, CString("请检查网络是否连通!"));
     }
+}
+
+TEST_F(StartUpTest, LoginNamedByTheXmlFileRunsFirst)
+{
+    WriteTextFile(m_folder / "config" / "config.txt",
+                  "DataBases = estate\r\nDatabaseConnection = DatabaseConnectionestate\r\n"
+                  "DatabaseConnectionestate = Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)\r\n"
+                  "XmlName = Shell\r\nSkin = LE4-DEFAULT\r\n");
+    std::filesystem::copy(std::filesystem::path(ESTATE_HOME) / "skins", m_folder / "skins");
+    WriteShellXml("<EnterDlg hmodule=\"EstateCore\" ctrlname=\"CEnterDlg\"/>\n"
+                  "<EnterDlg hmodule=\"EstateCore\" ctrlname=\"CNoSuchDlg\"/>\n");
+    WriteTextFile(m_folder / kHandOffFile, ExpectedHandOffLine().toStdString());
+    CString caption;
+    m_ui->AnswerModal([&caption](CDialog& login) {
+        login.GetWindowText(caption);
+        login.widget()->grab().save(QString(ESTATE_TEST_BIN) + "/../shell-login.png");
+        CWnd* cancel = login.GetDlgItem(3147);
+        login.SendMessage(WM_COMMAND, MAKEWPARAM(3147, BN_CLICKED), reinterpret_cast<LPARAM>(cancel->m_hWnd));
+        return IDCANCEL;
+    });
+
+    Start();
+
+    EXPECT_EQ(caption, CString("登录系统"));
+    const auto calls = m_system->Calls();
+    ASSERT_FALSE(calls.empty());
+    // Cancelling the first login ends the program.
+    EXPECT_EQ(calls[0].kind, SystemCall::Kind::EndOwnProcess);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "DialogFixture.h"
 
+#include "estatecore/core/CDotLineListCtrl.h"
 #include "estatecore/core/CDragDropListCtrl.h"
 #include "estatecore/core/CHeaderSortListCtrl.h"
+#include "estatecore/core/CLongListCtrl.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Resources.h"
+
+#include <QImage>
+#include <QTableWidget>
 
 namespace {
 
@@ -13,10 +19,29 @@ public:
     {
         DDX_Control(dx, 4001, m_dragList);
         DDX_Control(dx, 4002, m_sortList);
+        DDX_Control(dx, 4003, m_longList);
+        DDX_Control(dx, 4004, m_lineList);
     }
     CDragDropListCtrl m_dragList;
     CHeaderSortListCtrl m_sortList;
+    CLongListCtrl m_longList;
+    CDotLineListCtrl m_lineList;
 };
+
+QRgb RgbOf(COLORREF colour)
+{
+    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// Whether some pixel of the columns from..to (excluded) has the colour.
+bool ColumnsHave(const QImage& image, int from, int to, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < to; ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                return true;
+    return false;
+}
 
 class ListControlsTest : public DialogFixture {
 protected:
@@ -125,6 +150,76 @@ TEST_F(ListControlsTest, HeaderClickSortsAndTurnsTheOrderRound)
         list.ClickColumnHeader(1);
         EXPECT_TRUE(list.IsAscending());
         EXPECT_EQ(Column(list, 1), (std::vector<CString>{"a", "b", "c"}));
+    });
+}
+
+// Texts of any length read whole; a row is drawn with the selection's colours
+// and each further column aligned as its format says.
+TEST_F(ListControlsTest, LongListReadsWholeTextsAndDrawsItsRows)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CLongListCtrl& list = dialog.m_longList;
+        list.InsertColumn(0, "说明", LVCFMT_LEFT, 60);
+        list.InsertColumn(1, "金额", LVCFMT_RIGHT, 80);
+        list.InsertColumn(2, "备注", LVCFMT_LEFT, 80);
+        for (const int length : {1999, 2000, 5000}) {
+            const CString text(TCHAR('x'), length);
+            list.InsertItem(0, text);
+            EXPECT_EQ(list.GetItemText(0, 0), text) << length;
+            list.DeleteItem(0);
+        }
+        list.InsertItem(0, "");
+        list.SetItemText(0, 1, "1");
+        TCHAR buffer[3];
+        list.SetItemText(0, 2, "备注文字");
+        EXPECT_EQ(list.GetItemText(0, 2, buffer, 3), 2);
+
+        const QRgb window = RgbOf(GetSysColor(COLOR_WINDOW));
+        const QRgb highlight = RgbOf(GetSysColor(COLOR_HIGHLIGHT));
+        list.SetItemText(0, 2, "");
+        for (const bool selected : {false, true}) {
+            list.SetItemState(0, selected ? LVIS_SELECTED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(nullptr, 220, 20);
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 220, 20, GetSysColor(COLOR_WINDOW));
+            list.DrawRow(dc, 0, CRect(0, 0, 220, 20));
+            dc.SelectObject(static_cast<CBitmap*>(nullptr));
+            const QImage& image = bitmap.toQImage();
+            const QRgb back = selected ? highlight : window;
+            EXPECT_EQ(image.pixel(219, 10) & 0xFFFFFF, back & 0xFFFFFF) << selected;
+            // "1" stands at the right end of its column, 60 to 140.
+            auto drawnIn = [&](int from, int to) {
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = from; x < to; ++x)
+                        if ((image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF))
+                            return true;
+                return false;
+            };
+            EXPECT_FALSE(drawnIn(0, 100)) << selected;
+            EXPECT_TRUE(drawnIn(100, 140)) << selected;
+            EXPECT_FALSE(drawnIn(140, 220)) << selected;
+        }
+    });
+}
+
+// Dotted lines one pixel left of each column's right edge, none elsewhere.
+TEST_F(ListControlsTest, DotLineListDrawsColumnEdges)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CDotLineListCtrl& list = dialog.m_lineList;
+        list.SetBkColor(RGB(151, 203, 255));
+        list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
+        list.InsertColumn(1, "名称", LVCFMT_LEFT, 50);
+        const QImage image = qobject_cast<QTableWidget*>(list.m_hWnd)->viewport()->grab().toImage();
+        const QRgb line = RgbOf(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        ASSERT_NE(line & 0xFFFFFF, RgbOf(RGB(151, 203, 255)) & 0xFFFFFF);
+        EXPECT_TRUE(ColumnsHave(image, 59, 60, line));
+        EXPECT_TRUE(ColumnsHave(image, 109, 110, line));
+        EXPECT_FALSE(ColumnsHave(image, 0, 59, line));
+        EXPECT_FALSE(ColumnsHave(image, 60, 109, line));
     });
 }
 

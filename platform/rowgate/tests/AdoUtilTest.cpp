@@ -38,6 +38,34 @@ TEST_F(AdoUtilTest, FailedStatementsGiveEmptyResultsAndLeaveTheConnectionUsable)
     }
 }
 
+// Texts that differ only in their values share one compiled statement; a
+// failing run leaves nothing behind for the next one.
+TEST_F(AdoUtilTest, TextsDifferingOnlyInTheirValuesGiveTheirOwnResults)
+{
+    run("create table config (id nvarchar(50) primary key, name nvarchar(50), va nvarchar(200))");
+    struct Step {
+        const char* sql;
+        bool succeeds;
+        const char* firstValue;  // null when no row comes back
+    } steps[] = {
+        {"insert into config (id, name, va) values ('1', 'a', '5')", true, nullptr},
+        {"insert into config (id, name, va) values ('2', 'b', 'x')", true, nullptr},
+        {"insert into config (id, name, va) values ('2', 'c', '7')", false, nullptr},
+        {"select convert(int, va) + 1 from config where name = 'A'", true, "6"},
+        {"select convert(int, va) + 1 from config where name = 'b'", false, nullptr},
+        {"select convert(int, va) + 1 from config where name = 'c'", true, nullptr},
+        {"select convert(int, va) + 1 from config where name = 'a '", true, "6"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.sql);
+        CAdoRecordSet records;
+        EXPECT_EQ(bool(CAdoUtil::ExecuteQuery(step.sql, records)), step.succeeds);
+        EXPECT_EQ(bool(records.IsEOF()), step.firstValue == nullptr);
+        if (step.firstValue)
+            EXPECT_EQ(records.GetCollectStr(0), CString(step.firstValue));
+    }
+}
+
 TEST_F(AdoUtilTest, BatchFailingInItsThirdStatementLeavesNothing)
 {
     run("create table room (num nvarchar(50) primary key, ownerid nvarchar(50))");

@@ -52,6 +52,9 @@ const LiftCase kLiftCases[] = {
     {"exec proc 'a', 'b'", ""},
     {"insert into config values ('a', 'b') exec proc 'c', 'd'", ""},
     {"create table t (a nvarchar(10) default 'x'); insert into t values ('y')", "y"},
+    // Parameters of the engine's own would take the lifted values' numbers.
+    {"select va from config where name = 'DIGIT' and va <> ?", ""},
+    {"select va from config where name = 'DIGIT' and va <> @value", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Batches, LiftedLiteralsTest, ::testing::ValuesIn(kLiftCases));
 
