@@ -4,7 +4,13 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Menu.h"
+#include "estatecore/core/DialogFactory.h"
 #include "shell/CMainFrame.h"
+#include "shell/Receiver.h"
+#include "shell/ShellXml.h"
+#include "viewkit/MenuItemInfo.h"
+#include "viewkit/MyViewInfo.h"
+#include "viewkit/ViewKitXml.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -13,7 +19,9 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -171,6 +179,45 @@ TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
     EXPECT_FALSE(frame.IsWindowVisible());
     frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(frame.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, InstallationsXmlSendsEveryCommandToAKnownViewOrDialog)
+{
+    std::filesystem::copy(std::filesystem::path(ESTATE_HOME) / "config" / "MyView.xml", m_folder / "config" / "MyView.xml");
+    WriteTextFile(m_folder / "config" / "config.txt", "XmlName = MyView\r\n");
+    CAppConfig::GetAppConfig().Open(".\\config\\config.txt");
+    CShellXml xml;
+    ASSERT_TRUE(xml.Load());
+    std::vector<CString> views;
+    std::vector<CString> enterDialogs;
+    CPtrList menus;
+    for (xercesc::DOMElement* child : xml.RootChildren()) {
+        const CString name = QString::fromUtf16(child->getNodeName());
+        if (name == CString("Views")) {
+            for (const xercesc::DOMElement* view : viewkit::ChildElements(child, "View"))
+                views.push_back(ReadMyViewInfo(view).ctrlname);
+        } else if (name == CString("Menus")) {
+            ReadMenuItemInfos(child, menus);
+        } else if (name == CString("EnterDlg")) {
+            enterDialogs.push_back(viewkit::ReadAttribute(child, "ctrlname"));
+        }
+    }
+    EXPECT_EQ(enterDialogs, std::vector<CString>{"CEnterDlg"});
+    EXPECT_EQ(views, (std::vector<CString>{"CTreeMyView", "CGraphMyView"}));
+    std::set<CString> commandIds;
+    for (POSITION at = menus.GetHeadPosition(); at;) {
+        const auto* item = static_cast<const tagMenuItemInfo*>(menus.GetNext(at));
+        if (item->receiver.IsEmpty())
+            continue;
+        SCOPED_TRACE(item->name.toStdString());
+        const tagReceiver receiver = ParseReceiver(item->receiver);
+        EXPECT_EQ(receiver.module, CString("EstateCore.dll"));
+        const bool view = std::find(views.begin(), views.end(), receiver.className) != views.end();
+        EXPECT_TRUE(view || IsDialogClassName(receiver.className)) << receiver.className;
+        EXPECT_TRUE(commandIds.insert(item->commandid).second) << "command id twice: " << item->commandid;
+    }
+    for (POSITION at = menus.GetHeadPosition(); at;)
+        delete static_cast<tagMenuItemInfo*>(menus.GetNext(at));
 }
 
 class IdleClock : public IIdleClock {
