@@ -4,6 +4,7 @@
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/WndPrivate.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -58,8 +59,11 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto type = event->type();
+        if (type == QEvent::MouseMove)
+            return MouseMove(static_cast<QMouseEvent*>(event));
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
+        m_pressRow = type == QEvent::MouseButtonPress ? m_pressRow : -1;
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
         if (!list)
@@ -72,6 +76,8 @@ public:
             // The press selects the row; its notifications already carry the new selection mark.
             if (row >= 0)
                 SetMark(m_table, row);
+            m_pressRow = mouse->button() == Qt::LeftButton ? row : -1;
+            m_pressPoint = pos;
             return false;
         }
         if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
@@ -91,7 +97,28 @@ public:
     }
 
 private:
+    // A move far enough with the left button held since the press on a row begins a drag, once.
+    bool MouseMove(QMouseEvent* mouse)
+    {
+        if (m_pressRow < 0 || !(mouse->buttons() & Qt::LeftButton)
+            || (mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
+        const int row = m_pressRow;
+        m_pressRow = -1;
+        if (!list)
+            return false;
+        NMLISTVIEW drag;
+        drag.iItem = row;
+        drag.ptAction = CPoint(m_table->viewport()->mapTo(m_table, m_pressPoint));
+        drag.lParam = static_cast<LPARAM>(list->GetItemData(row));
+        list->NotifyParent(drag.hdr, LVN_BEGINDRAG);
+        return false;
+    }
+
     QTableWidget* m_table;
+    int m_pressRow = -1;
+    QPoint m_pressPoint;
 };
 
 int CHeaderCtrl::GetItemCount() const { return m_table ? m_table->columnCount() : 0; }
@@ -517,6 +544,32 @@ BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
     cell.translate(table->viewport()->mapTo(table, QPoint(0, 0)));
     rect = CRect(cell);
     return TRUE;
+}
+
+BOOL CListCtrl::GetItemRect(int row, LPRECT rect, UINT area) const
+{
+    QTableWidget* table = Table();
+    CRect first;
+    CRect last;
+    if (!rect || !GetSubItemRect(row, 0, 0, first) || !GetSubItemRect(row, table->columnCount() - 1, 0, last))
+        return FALSE;
+    *rect = area == LVIR_BOUNDS ? CRect(first.left, first.top, last.right, first.bottom) : first;
+    return TRUE;
+}
+
+CImageList* CListCtrl::CreateDragImage(int row, LPPOINT upLeft)
+{
+    CRect bounds;
+    if (!GetItemRect(row, &bounds, LVIR_BOUNDS))
+        return nullptr;
+    QTableWidget* table = Table();
+    const QRect inViewport = bounds.toQRect().translated(-table->viewport()->mapTo(table, QPoint(0, 0)));
+    auto* images = new CImageList;
+    images->Create(bounds.Width(), bounds.Height(), ILC_COLOR32 | ILC_MASK, 1, 1);
+    images->Add(table->viewport()->grab(inViewport).toImage());
+    if (upLeft)
+        *upLeft = bounds.TopLeft();
+    return images;
 }
 
 BOOL CListCtrl::EnsureVisible(int row, BOOL)

@@ -123,6 +123,7 @@ constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100);
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
 constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+constexpr UINT LVN_BEGINDRAG = static_cast<UINT>(-109);
 constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-176);
 constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
 constexpr UINT HDN_ITEMCLICK = static_cast<UINT>(-322);

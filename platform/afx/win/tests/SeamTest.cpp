@@ -7,6 +7,7 @@
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -250,6 +251,30 @@ BEGIN_MESSAGE_MAP(CTreeWatchDlg, CExampleDlg)
     ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
 END_MESSAGE_MAP()
 
+// Starts dragging the row's picture where the drag began.
+class CDragWatchDlg : public CExampleDlg {
+public:
+    std::vector<std::string> seen;
+    std::unique_ptr<CImageList> image;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnBegindragRoomList(NMHDR* header, LRESULT* result)
+    {
+        auto* drag = reinterpret_cast<NMLISTVIEW*>(header);
+        seen.push_back("drag " + m_list.GetItemText(drag->iItem, 0).toStdString());
+        CPoint upLeft;
+        image.reset(m_list.CreateDragImage(drag->iItem, &upLeft));
+        image->BeginDrag(0, CPoint(drag->ptAction.x - upLeft.x, drag->ptAction.y - upLeft.y));
+        CImageList::DragEnter(&m_list, CPoint(drag->ptAction.x, drag->ptAction.y));
+        *result = 0;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CDragWatchDlg, CExampleDlg)
+    ON_NOTIFY(LVN_BEGINDRAG, IDC_ROOM_LIST, OnBegindragRoomList)
+END_MESSAGE_MAP()
+
 BEGIN_MESSAGE_MAP(CLabelEditDlg, CExampleDlg)
     ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_TREE, OnBeginlabeleditTree)
     ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndlabeleditTree)
@@ -365,4 +390,44 @@ TEST_F(SeamTest, TreeLabelsEditWhenTheParentAgrees)
         EXPECT_EQ(dialog.seen, (std::vector<std::string>{"begin 所有管理区域"})) << c.name;
         dialog.DestroyWindow();
     }
+}
+
+// A press on a row and a move with the button held begin one drag; the row's picture follows the mouse.
+TEST_F(SeamTest, ListRowsBeginADragWithTheirPicture)
+{
+    CDragWatchDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.ShowWindow(SW_SHOW);
+    for (const char* key : {"101", "102", "103"})
+        dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(dialog.m_list.m_hWnd)->viewport();
+    CRect row;
+    ASSERT_TRUE(dialog.m_list.GetItemRect(1, &row, LVIR_BOUNDS));
+    const QPoint press = viewport->mapFrom(dialog.m_list.m_hWnd, row.CenterPoint().toQPoint());
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_TRUE(dialog.seen.empty());
+    send(QEvent::MouseMove, press + QPoint(0, 30), Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(0, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
+    send(QEvent::MouseMove, press + QPoint(0, 50), Qt::NoButton);
+    EXPECT_EQ(dialog.seen, (std::vector<std::string>{"drag 102"}));
+
+    ASSERT_NE(dialog.image, nullptr);
+    EXPECT_EQ(dialog.image->GetImageSize(), row.Size());
+    QWidget* picture = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        picture = top->objectName() == "afxDragImage" ? top : picture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), dialog.m_list.m_hWnd->mapToGlobal(row.TopLeft().toQPoint()));
+    CImageList::DragMove(CPoint(row.left + 5, row.top + 7) + (row.CenterPoint() - row.TopLeft()));
+    EXPECT_EQ(picture->pos(), dialog.m_list.m_hWnd->mapToGlobal(QPoint(row.left + 5, row.top + 7)));
+    CImageList::EndDrag();
+    dialog.DestroyWindow();
 }
