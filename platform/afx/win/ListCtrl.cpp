@@ -58,7 +58,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
@@ -68,6 +68,12 @@ public:
         const QModelIndex index = m_table->indexAt(pos);
         const int row = index.isValid() ? index.row() : -1;
         const int column = index.isValid() ? index.column() : -1;
+        if (type == QEvent::MouseButtonPress) {
+            // The press selects the row; its notifications already carry the new selection mark.
+            if (row >= 0)
+                SetMark(m_table, row);
+            return false;
+        }
         if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             list->OperatorClick(row, column, false, NM_DBLCLK);
             return false;
@@ -750,6 +756,7 @@ void CListCtrl::ClickItem(int row, int column)
         return;
     PlaceCursor(row, column, false);
     if (ValidRow(table, row)) {
+        SetMark(table, row);
         const QModelIndex index = table->model()->index(row, std::max(column, 0));
         table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
@@ -762,6 +769,7 @@ void CListCtrl::ClickCheckBox(int row)
     if (!ValidRow(table, row))
         return;
     PlaceCursor(row, 0, true);
+    SetMark(table, row);
     table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
 }
@@ -777,6 +785,8 @@ void CListCtrl::RightClickItem(int row, int column)
 {
     QTableWidget* table = Table();
     PlaceCursor(row, column, false);
+    if (ValidRow(table, row))
+        SetMark(table, row);
     if (ValidRow(table, row) && !table->selectionModel()->isRowSelected(row, QModelIndex()))
         table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_RCLICK);

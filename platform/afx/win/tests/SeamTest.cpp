@@ -223,9 +223,36 @@ protected:
     }
 };
 
+// Refuses to edit the root's label; takes a new label unless it is empty.
+class CLabelEditDlg : public CExampleDlg {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnBeginlabeleditTree(NMHDR* header, LRESULT* result)
+    {
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+        seen.push_back("begin " + CString(info->item.pszText).toStdString());
+        *result = info->item.hItem == static_cast<CTreeCtrl*>(GetDlgItem(IDC_TREE))->GetRootItem();
+    }
+    afx_msg void OnEndlabeleditTree(NMHDR* header, LRESULT* result)
+    {
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+        const CString text = info->item.pszText ? CString(info->item.pszText) : CString("(cancelled)");
+        seen.push_back("end " + text.toStdString());
+        *result = info->item.pszText && info->item.pszText[0] != 0;
+    }
+};
+
 BEGIN_MESSAGE_MAP(CTreeWatchDlg, CExampleDlg)
     ON_NOTIFY(NM_CLICK, IDC_TREE, OnClickTree)
     ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CLabelEditDlg, CExampleDlg)
+    ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_TREE, OnBeginlabeleditTree)
+    ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndlabeleditTree)
 END_MESSAGE_MAP()
 
 } // namespace
@@ -290,4 +317,52 @@ TEST(RealModalTest, EventLoopRunsUntilEndDialog)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"progress 12", "close"}));
+}
+
+// A label edit asks the parent before and after; the label changes only when the parent takes the text.
+TEST_F(SeamTest, TreeLabelsEditWhenTheParentAgrees)
+{
+    struct Case {
+        const char* name;
+        const char* typed; // null: the edit is cancelled with Esc
+        const char* label;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"taken", "三号楼", "三号楼", {"begin 一号楼", "end 三号楼"}},
+        {"refused", "", "一号楼", {"begin 一号楼", "end "}},
+        {"cancelled", nullptr, "一号楼", {"begin 一号楼", "end (cancelled)"}},
+    };
+    for (const Case& c : cases) {
+        CLabelEditDlg dialog;
+        ASSERT_TRUE(dialog.Create(9001));
+        dialog.ShowWindow(SW_SHOW);
+        auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(IDC_TREE));
+        tree->ModifyStyle(0, TVS_EDITLABELS);
+        HTREEITEM first = tree->GetChildItem(tree->GetRootItem());
+        tree->ClickItem(first);
+        EXPECT_EQ(tree->GetEditControl(), nullptr) << c.name;
+        tree->ClickItem(first);
+        CEdit* edit = tree->GetEditControl();
+        ASSERT_NE(edit, nullptr) << c.name;
+        CString shown;
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, CString("一号楼")) << c.name;
+        if (c.typed) {
+            edit->TypeText(c.typed);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(edit->m_hWnd, &enter);
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit->m_hWnd, &escape);
+        }
+        EXPECT_EQ(tree->GetEditControl(), nullptr) << c.name;
+        EXPECT_EQ(tree->GetItemText(first), CString(c.label)) << c.name;
+        EXPECT_EQ(dialog.seen, c.seen) << c.name;
+
+        dialog.seen.clear();
+        EXPECT_EQ(tree->EditLabel(tree->GetRootItem()), nullptr) << c.name;
+        EXPECT_EQ(dialog.seen, (std::vector<std::string>{"begin 所有管理区域"})) << c.name;
+        dialog.DestroyWindow();
+    }
 }
