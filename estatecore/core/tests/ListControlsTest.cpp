@@ -7,6 +7,8 @@
 #include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Resources.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 
@@ -126,8 +128,54 @@ TEST_F(ListControlsTest, DraggedRowsLandAfterTheRowUnderTheMouse)
                 EXPECT_EQ(list.GetItemText(row, 1), CString("行" + std::to_string(was)));
                 EXPECT_EQ(list.GetItemData(row), static_cast<DWORD_PTR>(100 + was));
                 EXPECT_EQ(list.GetCheck(row), was == 3);
+                // The dragged rows stay selected; the target is selected no more.
+                EXPECT_EQ(list.GetItemState(row, LVIS_SELECTED) != 0, was == 1 || was == 3) << c.target;
             }
         }
+    });
+}
+
+// Held above the rows, the dragged rows scroll the list up a line a tick and
+// the target follows; the drop lands after the last target.
+TEST_F(ListControlsTest, DragAboveTheRowsScrollsUpWhileTheTargetFollows)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CDragDropListCtrl& list = dialog.m_dragList;
+        list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
+        for (int row = 0; row < 40; ++row)
+            list.InsertItem(row, CString(std::to_string(row)));
+        dialog.ShowWindow(SW_SHOWNORMAL);
+        QCoreApplication::processEvents();
+        list.EnsureVisible(39, FALSE);
+        const int dragged = list.GetTopIndex() + 2;
+        ASSERT_GT(dragged, 5);
+        list.SetItemState(dragged, LVIS_SELECTED, LVIS_SELECTED);
+        // The highlighted target: the selected row that is not the dragged one.
+        auto target = [&] {
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                if (row != dragged && list.GetItemState(row, LVIS_SELECTED))
+                    return row;
+            return -1;
+        };
+        const CPoint start = CenterOf(list, dragged);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x, start.y - 25));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x, 1));
+        int top = list.GetTopIndex();
+        int last = target();
+        ASSERT_GE(last, 0);
+        for (int tick = 1; tick <= 3; ++tick) {
+            ASSERT_TRUE(seam.FireTimer(&list, 1));
+            EXPECT_EQ(list.GetTopIndex(), top - 1) << tick;
+            EXPECT_EQ(target(), last - 1) << tick;
+            top = list.GetTopIndex();
+            last = target();
+        }
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, 1));
+        EXPECT_FALSE(seam.FireTimer(&list, 1));
+        EXPECT_EQ(list.GetItemText(last + 1, 0), CString(std::to_string(dragged)));
+        EXPECT_EQ(list.GetSelectedCount(), 1u);
+        EXPECT_TRUE(list.GetItemState(last + 1, LVIS_SELECTED));
     });
 }
 
@@ -143,13 +191,24 @@ TEST_F(ListControlsTest, HeaderClickSortsAndTurnsTheOrderRound)
             list.SetItemText(row, 1, rows[row][1]);
             list.SetItemData(row, static_cast<DWORD_PTR>(row + 1));
         }
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"1", "10", "2"}));  // texts, not numbers
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"2", "10", "1"}));
-        list.ClickColumnHeader(1);
-        EXPECT_TRUE(list.IsAscending());
-        EXPECT_EQ(Column(list, 1), (std::vector<CString>{"a", "b", "c"}));
+        const QHeaderView* header = qobject_cast<QTableWidget*>(list.m_hWnd)->horizontalHeader();
+        struct Case {
+            int column;
+            std::vector<CString> texts;  // of that column after the click
+            Qt::SortOrder arrow;
+        };
+        const Case cases[] = {
+            {0, {"1", "10", "2"}, Qt::AscendingOrder},  // texts, not numbers
+            {0, {"2", "10", "1"}, Qt::DescendingOrder},
+            {1, {"a", "b", "c"}, Qt::AscendingOrder},
+        };
+        for (const Case& c : cases) {
+            list.ClickColumnHeader(c.column);
+            EXPECT_EQ(Column(list, c.column), c.texts) << c.column;
+            EXPECT_TRUE(header->isSortIndicatorShown());
+            EXPECT_EQ(header->sortIndicatorSection(), c.column);
+            EXPECT_EQ(header->sortIndicatorOrder(), c.arrow) << c.column;
+        }
     });
 }
 
