@@ -35,12 +35,12 @@ QRgb RgbOf(COLORREF colour)
     return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-// Whether some pixel of the columns from..to (excluded) has the colour.
-bool ColumnsHave(const QImage& image, int from, int to, QRgb colour)
+// Whether some pixel of the columns from..to (excluded) has, or has not, the colour.
+bool ColumnsHave(const QImage& image, int from, int to, QRgb colour, bool equal = true)
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = from; x < to; ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+            if (((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) == equal)
                 return true;
     return false;
 }
@@ -250,16 +250,9 @@ TEST_F(ListControlsTest, LongListReadsWholeTextsAndDrawsItsRows)
             const QRgb back = selected ? highlight : window;
             EXPECT_EQ(image.pixel(219, 10) & 0xFFFFFF, back & 0xFFFFFF) << selected;
             // "1" stands at the right end of its column, 60 to 140.
-            auto drawnIn = [&](int from, int to) {
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = from; x < to; ++x)
-                        if ((image.pixel(x, y) & 0xFFFFFF) != (back & 0xFFFFFF))
-                            return true;
-                return false;
-            };
-            EXPECT_FALSE(drawnIn(0, 100)) << selected;
-            EXPECT_TRUE(drawnIn(100, 140)) << selected;
-            EXPECT_FALSE(drawnIn(140, 220)) << selected;
+            EXPECT_FALSE(ColumnsHave(image, 0, 100, back, false)) << selected;
+            EXPECT_TRUE(ColumnsHave(image, 100, 140, back, false)) << selected;
+            EXPECT_FALSE(ColumnsHave(image, 140, 220, back, false)) << selected;
         }
     });
 }
