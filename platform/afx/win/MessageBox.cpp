@@ -31,6 +31,20 @@ std::vector<std::pair<QMessageBox::StandardButton, int>> ButtonsOf(UINT type)
     }
 }
 
+// The labels the system's message boxes carry, whatever the toolkit's language.
+QString LabelOf(int id)
+{
+    switch (id) {
+    case IDCANCEL: return QStringLiteral("取消");
+    case IDABORT: return QStringLiteral("中止(&A)");
+    case IDRETRY: return QStringLiteral("重试(&R)");
+    case IDIGNORE: return QStringLiteral("忽略(&I)");
+    case IDYES: return QStringLiteral("是(&Y)");
+    case IDNO: return QStringLiteral("否(&N)");
+    default: return QStringLiteral("确定");
+    }
+}
+
 QMessageBox::Icon IconOf(UINT type)
 {
     switch (type & MB_ICONMASK) {
@@ -72,7 +86,7 @@ int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, U
         owner ? owner->window() : QApplication::activeWindow());
     const auto buttons = ButtonsOf(type);
     for (const auto& [button, id] : buttons)
-        box.addButton(button);
+        box.addButton(button)->setText(LabelOf(id));
     for (const auto& [button, id] : buttons) {
         if (id == DefaultAnswer(type))
             box.setDefaultButton(button);

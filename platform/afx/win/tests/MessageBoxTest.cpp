@@ -1,0 +1,60 @@
+#include "platform/afx/win/MessageBox.h"
+#include "platform/afx/win/Wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shows a real message box of the given type, reads its button labels and
+// presses the one labelled `press`; without such a button the box is closed.
+int ShowAndPress(UINT type, const QString& press, QStringList& labels)
+{
+    AfxEnsureApplication();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* pressed = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            labels << button->text();
+            if (button->text() == press)
+                pressed = button;
+        }
+        if (pressed)
+            QTimer::singleShot(0, pressed, &QAbstractButton::click);
+        else
+            QTimer::singleShot(0, box, &QMessageBox::reject);
+    });
+    return AfxMessageBox("提示内容", type);
+}
+
+} // namespace
+
+// The buttons read as the system's own boxes do, and each answers its id.
+TEST(MessageBoxTest, ButtonsCarryChineseLabelsAndAnswerTheirIds)
+{
+    struct Case {
+        UINT type;
+        const char* press;
+        int answer;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {MB_OK, "确定", IDOK, {"确定"}},
+        {MB_OKCANCEL, "取消", IDCANCEL, {"确定", "取消"}},
+        {MB_YESNO, "否(&N)", IDNO, {"是(&Y)", "否(&N)"}},
+        {MB_YESNOCANCEL, "是(&Y)", IDYES, {"是(&Y)", "否(&N)", "取消"}},
+    };
+    for (const Case& c : cases) {
+        QStringList labels;
+        EXPECT_EQ(ShowAndPress(c.type, QString::fromUtf8(c.press), labels), c.answer) << c.press;
+        labels.sort();
+        QStringList expected = c.labels;
+        expected.sort();
+        EXPECT_EQ(labels, expected) << c.press;
+    }
+}
