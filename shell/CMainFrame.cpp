@@ -1,43 +1,34 @@
 #include "shell/CMainFrame.h"
 
+#include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/CTime.h"
-#include "platform/afx/Module.h"
-#include "platform/afx/Process.h"
-#include "platform/afx/win/Dialog.h"
+#include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/Menu.h"
-#include "shell/ShellXml.h"
-#include "shell/ViewDocking.h"
+#include "platform/afx/win/TrayIcon.h"
+#include "shell/CVtFrameWorkApp.h"
 #include "shell/CVtFrameWorkView.h"
 #include "shell/LoginWindow.h"
+#include "shell/ShellXml.h"
 #include "viewkit/CMenuMng.h"
-#include "viewkit/IMyDialog.h"
+#include "viewkit/CViewMng.h"
 #include "viewkit/IMyViewCtrl.h"
 #include "viewkit/MyViewInfo.h"
+// After the windowing headers, whose SW_ constants it would otherwise replace.
+#include "platform/afx/Process.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QStyle>
-#include <QSystemTrayIcon>
-#include <QToolBar>
-
-#include <memory>
 
 namespace {
 
 constexpr UINT_PTR kClockTimer = 1;
-constexpr UINT kLockMode = 1266;
-constexpr UINT kTbStyleCheck = 0x0002;
-constexpr UINT kAboutTemplate = 100;
-
-using CreateMyDialogProc = IMyDialog* (*)(CString);
+constexpr UINT kStandardToolBar = 128;
+constexpr DWORD kToolBarStyle =
+    WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+constexpr UINT kStatusPanes[] = {ID_SEPARATOR, ID_INDICATOR_OPERATOR, ID_INDICATOR_TIME,
+                                 ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // Minimising has no size message of its own here; the frame hears it as one.
 class MinimiseWatch : public QObject {
@@ -60,19 +51,11 @@ private:
     CWnd* m_frame;
 };
 
-QAction* CommandAction(QObject* parent, CWnd* target, const QString& text, UINT id)
-{
-    auto* action = new QAction(text, parent);
-    action->setData(id);
-    QObject::connect(action, &QAction::triggered, parent, [target, id] { target->SendMessage(WM_COMMAND, id, 0); });
-    return action;
-}
-
 CString Clock() { return CTime::GetCurrentTime().Format("%H:%M:%S"); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_DESTROY()
@@ -84,6 +67,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
     ON_COMMAND(ID_TRAY_MINIMIZE, OnTrayMinimize)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_UPDATE_COMMAND_UI_RANGE(0, 65535, OnUpdateAnyCommand)
 END_MESSAGE_MAP()
 
 CString CMainFrame::ProgramTitle() { return "物业管理系统"; }
@@ -96,7 +80,7 @@ const IIdleClock& CMainFrame::SystemIdleClock()
 
 CMainFrame::CMainFrame(const IIdleClock& clock)
     : m_pMenuMng(new CMenuMng),
-      m_pViewMng(std::make_unique<CViewDocking>()),
+      m_pViewMng(new CViewMng),
       m_router(*this),
       m_idleLock(clock, {[] { return LoginWindowOpen(); },
                          [this] { return m_hWnd && m_hWnd->isVisible(); },
@@ -109,68 +93,50 @@ CMainFrame::~CMainFrame()
 {
     RemoveTrayIcon();
     ReleaseViewsAndMenus();
-    DestroyWindow();
 }
 
 BOOL CMainFrame::LoadFrame()
 {
-    return CreateEx(0, ProgramTitle(), WS_OVERLAPPEDWINDOW, RECT{0, 0, 1024, 720}, nullptr, 0);
+    return Create(nullptr, ProgramTitle(), WS_OVERLAPPEDWINDOW, CRect(0, 0, 1024, 720));
 }
 
 QWidget* CMainFrame::CreateWidget(QWidget* parent)
 {
-    auto* window = new QMainWindow(parent);
-    window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    QWidget* window = CFrameWnd::CreateWidget(parent);
     window->installEventFilter(new MinimiseWatch(this, window));
     return window;
 }
 
-QMainWindow* CMainFrame::MainWindow() const { return static_cast<QMainWindow*>(m_hWnd); }
-
 int CMainFrame::OnCreate(LPCREATESTRUCT)
 {
-    m_pView = std::make_unique<CVtFrameWorkView>(m_pMenuMng);
-    m_pView->Create(CString(), WS_CHILD | WS_VISIBLE, RECT{}, this, 0xE900);
+    m_pView = new CVtFrameWorkView(m_pMenuMng);
+    m_pView->Create(CString(), WS_CHILD | WS_VISIBLE, CRect(), this, AFX_IDW_PANE_FIRST);
     MainWindow()->setCentralWidget(m_pView->widget());
-
-    m_pTrayIcon = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), m_hWnd);
-    m_pTrayIcon->setToolTip(ProgramTitle().toQString());
-    QObject::connect(m_pTrayIcon, &QSystemTrayIcon::activated, m_hWnd, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
-            SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_LBUTTONDBLCLK);
-        else if (reason == QSystemTrayIcon::Context)
-            SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
-    });
-    m_pTrayIcon->show();
+    m_trayIcon.Create(m_hWnd, kTrayIconId, WM_TRAY_NOTIFY, AfxLoadIcon(kTrayIconId), ProgramTitle());
 
     if (!CreateStandardBars())
         return -1;
-    SetPaneText(m_pTimePane, "时间: " + Clock());
-    SetPaneText(m_pOperatorPane, "操作员: " + CPopedomMng::GetPopedomMng()->GetUserNameA());
+    SetPaneText(ID_INDICATOR_TIME, "时间: " + Clock());
+    SetPaneText(ID_INDICATOR_OPERATOR, "操作员: " + CPopedomMng::GetPopedomMng()->GetUserNameA());
     if (!ReadShellXml())
         return -1;
-    m_pStandardBar->hide();
+    ShowControlBar(&m_wndToolBar, FALSE, FALSE);
     SetTimer(kClockTimer, 1000);
+    m_notifyData.hWnd = m_hWnd;
+    m_notifyData.uID = kTrayIconId;
     SetWindowText(ProgramTitle());
     return 0;
 }
 
 BOOL CMainFrame::CreateStandardBars()
 {
-    m_pStandardBar = new QToolBar("标准", m_hWnd);
-    m_pStandardBar->setObjectName("standard");
-    m_pStandardBar->addAction(CommandAction(m_pStandardBar, this, "关于", ID_APP_ABOUT));
-    MainWindow()->addToolBar(Qt::TopToolBarArea, m_pStandardBar);
-
-    m_pStatusBar = new QStatusBar(m_hWnd);
-    m_pOperatorPane = new QLabel(m_pStatusBar);
-    m_pTimePane = new QLabel(m_pStatusBar);
-    m_pStatusBar->addPermanentWidget(m_pOperatorPane);
-    m_pStatusBar->addPermanentWidget(m_pTimePane);
-    for (const char* indicator : {"CAP", "NUM", "SCRL"})
-        m_pStatusBar->addPermanentWidget(new QLabel(indicator, m_pStatusBar));
-    MainWindow()->setStatusBar(m_pStatusBar);
-    m_pStatusBar->showMessage("就绪");
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, kToolBarStyle) || !m_wndToolBar.LoadToolBar(kStandardToolBar))
+        return FALSE;
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kStatusPanes, std::size(kStatusPanes)))
+        return FALSE;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
     return TRUE;
 }
 
@@ -181,37 +147,19 @@ BOOL CMainFrame::ReadShellXml()
     for (xercesc::DOMElement* child : xml.RootChildren()) {
         const CString name = QString::fromUtf16(child->getNodeName());
         if (name == CString("Menus")) {
-            SetMenuBar(m_pMenuMng->CreateMainMenu(child));
-        } else if (name == CString("Views") && !m_viewsRead) {
-            m_router.SetViews(m_pViewMng->GetAllViewCtrl(this, MainWindow(), child));
+            CMenu& menu = m_pMenuMng->CreateMainMenu(child);
+            SetMenu(menu.m_hMenu ? &menu : nullptr);
+        } else if (name == CString("Views")) {
+            std::vector<tagMyViewInfo*> views;
+            CPtrList* list = m_pViewMng->GetAllViewCtrl(this, child);
+            for (POSITION at = list ? list->GetHeadPosition() : nullptr; at;)
+                views.push_back(static_cast<tagMyViewInfo*>(list->GetNext(at)));
+            m_router.SetViews(views);
             m_viewsRead = true;
         }
     }
     LinkListeners();
     return m_viewsRead && CreateViewToolBars() ? TRUE : FALSE;
-}
-
-void CMainFrame::SetMenuBar(CMenu& menu)
-{
-    SetMenu(&menu);
-    auto* bar = new QMenuBar(m_hWnd);
-    if (menu.m_hMenu) {
-        for (QAction* action : menu.m_hMenu->actions()) {
-            bar->addAction(action);
-            // Every command is enabled whenever its menu opens.
-            if (QMenu* popup = action->menu()) {
-                QObject::connect(popup, &QMenu::aboutToShow, bar, [popup] {
-                    for (QAction* item : popup->findChildren<QAction*>())
-                        item->setEnabled(true);
-                });
-            }
-        }
-    }
-    QObject::connect(bar, &QMenuBar::triggered, m_hWnd, [this](QAction* action) {
-        if (!action->menu() && !action->isSeparator())
-            SendMessage(WM_COMMAND, action->data().toUInt(), 0);
-    });
-    MainWindow()->setMenuBar(bar);
 }
 
 void CMainFrame::LinkListeners()
@@ -239,43 +187,49 @@ BOOL CMainFrame::CreateViewToolBars()
         tagToolBarInfo* info = view->pViewCtrl->GetToolBarInfo();
         if (!info || info->items.IsEmpty())
             continue;
-        auto* bar = new QToolBar(view->displayname.toQString(), m_hWnd);
-        bar->setObjectName("toolbar-" + view->ctrlname.toQString());
-        bar->setIconSize(QSize(19, 19));
-        const bool pictures = info->pImageList && info->pImageList->GetImageCount() > 0;
-        bar->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+        auto bar = std::make_unique<CToolBar>();
+        if (!bar->CreateEx(this, TBSTYLE_FLAT, kToolBarStyle))
+            return FALSE;
+        CToolBarCtrl& buttons = bar->GetToolBarCtrl();
+        buttons.SetButtonWidth(20, 80);
+        if (info->pImageList)
+            buttons.SetImageList(info->pImageList);
+        bar->ModifyStyle(0, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
         for (POSITION at = info->items.GetHeadPosition(); at;) {
             const auto* item = static_cast<const tagToolBarItem*>(info->items.GetNext(at));
-            QAction* action = CommandAction(bar, this, item->text.toQString(), item->id);
-            if (info->pImageList && item->image >= 0 && item->image < info->pImageList->GetImageCount())
-                action->setIcon(QPixmap::fromImage(info->pImageList->GetImage(item->image)));
-            const bool checked = (item->state & 0xffff) != 0;
-            action->setCheckable(checked || (item->style & kTbStyleCheck));
-            action->setChecked(checked);
-            bar->addAction(action);
+            const QString caption = item->text.toQString();
+            TBBUTTON button;
+            button.iBitmap = item->image;
+            button.idCommand = static_cast<int>(item->id);
+            button.fsStyle = static_cast<BYTE>(item->style);
+            button.fsState = static_cast<BYTE>(TBSTATE_ENABLED | (item->state & 0xffff));
+            button.iString = reinterpret_cast<INT_PTR>(caption.utf16());
+            buttons.AddButtons(1, &button);
         }
-        MainWindow()->addToolBar(Qt::TopToolBarArea, bar);
-        m_toolBars.push_back({bar, view->ctrlname});
+        bar->SetSizes(CSize(0, 0), CSize(19, 19));
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+        m_toolBars.push_back({std::move(bar), view->ctrlname});
     }
     return TRUE;
 }
 
-void CMainFrame::SetPaneText(QLabel* pane, const CString& text)
+void CMainFrame::SetPaneText(UINT id, const CString& text)
 {
-    pane->setText(text.toQString());
-    pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(text.toQString()) + 8);
+    const int index = m_wndStatusBar.CommandToIndex(id);
+    CClientDC dc(this);
+    m_wndStatusBar.SetPaneInfo(index, id, SBPS_NORMAL, dc.GetTextExtent(text).cx);
+    m_wndStatusBar.SetPaneText(index, text);
 }
 
-CString CMainFrame::OperatorPaneText() const { return m_pOperatorPane ? CString(m_pOperatorPane->text()) : CString(); }
-CString CMainFrame::TimePaneText() const { return m_pTimePane ? CString(m_pTimePane->text()) : CString(); }
-
-QToolBar* CMainFrame::ViewToolBar(const CString& ctrlname) const
+CString CMainFrame::OperatorPaneText() const
 {
-    for (const tagViewToolBar& record : m_toolBars) {
-        if (record.ctrlname == ctrlname)
-            return record.toolBar;
-    }
-    return nullptr;
+    return m_wndStatusBar.GetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_OPERATOR));
+}
+
+CString CMainFrame::TimePaneText() const
+{
+    return m_wndStatusBar.GetPaneText(m_wndStatusBar.CommandToIndex(ID_INDICATOR_TIME));
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
@@ -284,7 +238,9 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
     return TRUE;
 }
 
-void CMainFrame::RouteAsUsual(UINT id) { CWnd::OnCommand(id, 0); }
+void CMainFrame::RouteAsUsual(UINT id) { CFrameWnd::OnCommand(id, 0); }
+
+void CMainFrame::OnUpdateAnyCommand(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 
 BOOL CMainFrame::ToggleViewToolBars(const CString& ctrlname)
 {
@@ -292,9 +248,11 @@ BOOL CMainFrame::ToggleViewToolBars(const CString& ctrlname)
     for (const tagViewToolBar& record : m_toolBars) {
         if (record.ctrlname != ctrlname)
             continue;
-        record.toolBar->setHidden(!record.toolBar->isHidden());
-        visible = record.toolBar->isHidden() ? visible : TRUE;
+        const BOOL show = record.toolBar->DockWidget()->isHidden() ? TRUE : FALSE;
+        ShowControlBar(record.toolBar.get(), show, FALSE);
+        visible = show ? TRUE : visible;
     }
+    RecalcLayout();
     return visible;
 }
 
@@ -315,19 +273,18 @@ void CMainFrame::ReleaseViewsAndMenus()
 {
     m_router.Forget();
     m_router.SetMenuMng(nullptr);
-    for (const tagViewToolBar& record : m_toolBars)
-        delete record.toolBar;
     m_toolBars.clear();
-    m_pViewMng.reset();
-    SetMenu(nullptr);
+    delete m_pViewMng;
+    m_pViewMng = nullptr;
+    if (m_hWnd)
+        SetMenu(nullptr);
     delete m_pMenuMng;
     m_pMenuMng = nullptr;
 }
 
 void CMainFrame::RemoveTrayIcon()
 {
-    delete m_pTrayIcon;
-    m_pTrayIcon = nullptr;
+    m_trayIcon.Remove();
 }
 
 void CMainFrame::OnClose()
@@ -335,31 +292,32 @@ void CMainFrame::OnClose()
     for (tagMyViewInfo* view : m_router.Views())
         view->pViewCtrl->SendMessageA(ID_APP_EXIT, nullptr);
     RemoveTrayIcon();
-    DestroyWindow();
-    QCoreApplication::quit();
+    CFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy()
 {
-    RemoveTrayIcon();
+    Shell_NotifyIcon(NIM_DELETE, &m_notifyData);
     KillTimer(kClockTimer);
-    CWnd::OnDestroy();
+    CFrameWnd::OnDestroy();
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
-    CWnd::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED)
+    CFrameWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED) {
+        CNotifyIcon::ShowWndOnTaskBar(m_hWnd, FALSE);
         ShowWindow(SW_HIDE);
-    else if (type == SIZE_MAXIMIZED)
+    } else if (type == SIZE_MAXIMIZED) {
         m_idleLock.OnMaximised();
+    }
 }
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     if (id != kClockTimer)
         return;
-    SetPaneText(m_pTimePane, Clock());
+    SetPaneText(ID_INDICATOR_TIME, Clock());
     m_idleLock.OnTick(CPopedomMng::GetPopedomMng()->GetMaxSec());
 }
 
@@ -367,10 +325,12 @@ LRESULT CMainFrame::OnTrayNotify(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != kTrayIconId)
         return 0;
-    if (lParam == WM_LBUTTONDBLCLK)
+    if (lParam == WM_LBUTTONDBLCLK) {
+        CNotifyIcon::ShowWndOnTaskBar(m_hWnd, IsWindowVisible() ? FALSE : TRUE);
         ShowWindow(SW_SHOWMAXIMIZED);
-    else if (lParam == WM_RBUTTONUP)
+    } else if (lParam == WM_RBUTTONUP) {
         ShowTrayMenu();
+    }
     return 0;
 }
 
@@ -389,7 +349,7 @@ void CMainFrame::ShowTrayMenu()
 
 LRESULT CMainFrame::OnLoginDone(WPARAM, LPARAM)
 {
-    SetPaneText(m_pOperatorPane, "操作员: " + CPopedomMng::GetPopedomMng()->GetUserNameA());
+    SetPaneText(ID_INDICATOR_OPERATOR, "操作员: " + CPopedomMng::GetPopedomMng()->GetUserNameA());
     return 0;
 }
 
@@ -398,7 +358,7 @@ void CMainFrame::OnTrayMinimize() { ShowWindow(SW_MINIMIZE); }
 
 void CMainFrame::OnAppAbout()
 {
-    CDialog about(kAboutTemplate, this);
+    CAboutDlg about;
     about.DoModal();
 }
 
@@ -406,11 +366,7 @@ void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
 
 void CMainFrame::RunLockDialog()
 {
-    const auto create = reinterpret_cast<CreateMyDialogProc>(
-        GetProcAddress(LoadLibrary("EstateCore.dll"), "CreateMyDialog"));
-    std::unique_ptr<IMyDialog> login(create ? create("CEnterDlg") : nullptr);
-    if (!login)
-        return;
-    login->SendMessageA(kLockMode, nullptr);
-    login->ShowDialog();
+    CEnterDlg login;
+    login.SendMessageA(CEnterDlg::LockCommand, nullptr);
+    login.ShowDialog();
 }

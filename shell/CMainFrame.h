@@ -4,21 +4,17 @@
 // status bar, the tray icon, command routing, the idle lock and both ways of
 // ending the program.
 
-#include "platform/afx/win/Wnd.h"
+#include "platform/afx/win/Frame.h"
 #include "shell/CommandRouter.h"
 #include "shell/IdleLock.h"
+#include "viewkit/CNotifyIcon.h"
 
 #include <memory>
 #include <vector>
 
 class CMenuMng;
-class CViewDocking;
+class CViewMng;
 class CVtFrameWorkView;
-class QLabel;
-class QMainWindow;
-class QStatusBar;
-class QSystemTrayIcon;
-class QToolBar;
 
 constexpr UINT WM_TRAY_NOTIFY = 1147;
 constexpr UINT WM_LOGIN_DONE = 1092;
@@ -28,7 +24,8 @@ constexpr UINT ID_INDICATOR_OPERATOR = 61447;
 constexpr UINT ID_INDICATOR_TIME = 61446;
 constexpr UINT kTrayIconId = 128;
 
-class CMainFrame : public CWnd, private ICommandFrame {
+// Frames live on the heap and delete themselves when their window is gone.
+class CMainFrame : public CFrameWnd, private ICommandFrame {
 public:
     // The program title: the frame's caption and the tray icon's tip.
     static CString ProgramTitle();
@@ -36,11 +33,11 @@ public:
     explicit CMainFrame(const IIdleClock& clock = SystemIdleClock());
     ~CMainFrame() override;
 
-    // Creates the window and all it holds; FALSE when that fails.
+    // Creates the window and all it holds; FALSE when that fails (the frame
+    // is then gone).
     BOOL LoadFrame();
 
-    QMainWindow* MainWindow() const;
-    QToolBar* ViewToolBar(const CString& ctrlname) const;
+    using CFrameWnd::MainWindow;
     CString OperatorPaneText() const;
     CString TimePaneText() const;
     CIdleLock& IdleLock() { return m_idleLock; }
@@ -64,6 +61,7 @@ protected:
     afx_msg void OnTrayMinimize();
     afx_msg void OnAppAbout();
     afx_msg void OnAppExit();
+    afx_msg void OnUpdateAnyCommand(CCmdUI* cmdUI);
 
 private:
     BOOL ToggleViewToolBars(const CString& ctrlname) override;
@@ -75,27 +73,25 @@ private:
     BOOL ReadShellXml();
     void LinkListeners();
     BOOL CreateViewToolBars();
-    void SetMenuBar(CMenu& menu);
-    void SetPaneText(QLabel* pane, const CString& text);
+    void SetPaneText(UINT id, const CString& text);
     void ShowTrayMenu();
     void RunLockDialog();
     void RemoveTrayIcon();
     void ReleaseViewsAndMenus();
 
     struct tagViewToolBar {
-        QToolBar* toolBar;
+        std::unique_ptr<CToolBar> toolBar;
         CString ctrlname;
     };
 
     CMenuMng* m_pMenuMng;
-    std::unique_ptr<CViewDocking> m_pViewMng;
-    std::unique_ptr<CVtFrameWorkView> m_pView;
-    QSystemTrayIcon* m_pTrayIcon = nullptr;
+    CViewMng* m_pViewMng;
+    CVtFrameWorkView* m_pView = nullptr;  // deletes itself with its window
+    CNotifyIcon m_trayIcon;
+    NOTIFYICONDATA m_notifyData;
     std::vector<tagViewToolBar> m_toolBars;
-    QToolBar* m_pStandardBar = nullptr;
-    QStatusBar* m_pStatusBar = nullptr;
-    QLabel* m_pOperatorPane = nullptr;
-    QLabel* m_pTimePane = nullptr;
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
     CCommandRouter m_router;
     CIdleLock m_idleLock;
     bool m_viewsRead = false;

@@ -30,13 +30,6 @@ bool IsPlainName(const CString& name)
 
 }  // namespace
 
-CString CVtFrameWorkDoc::GetTitle() const
-{
-    CString title;
-    title.Format("%s软件", CString("最优秀的"));
-    return title;
-}
-
 CVtFrameWorkApp::CVtFrameWorkApp()
 {
     m_appFace.module = ::LoadLibrary("AppFace.dll");
@@ -49,7 +42,6 @@ CVtFrameWorkApp::CVtFrameWorkApp()
 
 CVtFrameWorkApp::~CVtFrameWorkApp()
 {
-    m_pMainFrame.reset();
     if (m_appFace.module)
         FreeLibrary(m_appFace.module);
     m_appFace = {};
@@ -80,13 +72,14 @@ BOOL CVtFrameWorkApp::InitInstance()
         AfxMessageBox("请检查网络是否连通!", MB_OK);
         return FALSE;
     }
-    m_pMainFrame = std::make_unique<CMainFrame>();
-    if (!m_pMainFrame->LoadFrame()) {
+    // The frame deletes itself with its window, also when its creation fails.
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame()) {
         AfxMessageBox("无法创建主窗口。", MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    m_pMainFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    m_pMainFrame->UpdateWindow();
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
     return TRUE;
 }
 

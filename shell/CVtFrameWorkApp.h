@@ -8,16 +8,6 @@
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Dialog.h"
 
-#include <memory>
-
-class CMainFrame;
-
-// The document of the single-document window holds no data.
-class CVtFrameWorkDoc {
-public:
-    CString GetTitle() const;
-};
-
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg() : CDialog(100) {}
@@ -35,7 +25,6 @@ public:
     // The normal end, after the main window has closed the ordinary way.
     int ExitInstance();
 
-    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
 
 private:
     void LoadSkin();
@@ -53,5 +42,4 @@ private:
     HMODULE m_hSkin = nullptr;
     HMODULE m_hResource = nullptr;
     HANDLE m_hMutex = nullptr;
-    std::unique_ptr<CMainFrame> m_pMainFrame;
 };

@@ -2,7 +2,7 @@
 
 #include "viewkit/CMenuMng.h"
 
-BEGIN_MESSAGE_MAP(CVtFrameWorkView, CWnd)
+BEGIN_MESSAGE_MAP(CVtFrameWorkView, CView)
     ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
@@ -14,5 +14,5 @@ void CVtFrameWorkView::OnRButtonUp(UINT flags, CPoint point)
         CMenu& popup = m_menus->GetMenu("POPUP");
         popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, GetTopLevelParent());
     }
-    CWnd::OnRButtonUp(flags, point);
+    CView::OnRButtonUp(flags, point);
 }

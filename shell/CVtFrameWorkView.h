@@ -2,11 +2,11 @@
 // The plain view of the main window: it fills what the docking views leave
 // free, draws nothing of its own and offers the menu "POPUP" on a right click.
 
-#include "platform/afx/win/Wnd.h"
+#include "platform/afx/win/Frame.h"
 
 class CMenuMng;
 
-class CVtFrameWorkView : public CWnd {
+class CVtFrameWorkView : public CView {
 public:
     explicit CVtFrameWorkView(CMenuMng*& menus) : m_menus(menus) {}
 

@@ -1,6 +1,8 @@
 #pragma once
 // A report list whose selected rows the operator drags to another place:
-// they land after the row under the mouse, in their old order.
+// the row under the mouse is highlighted as the target, the list scrolls
+// while the mouse is held above or below the rows, and the dragged rows land
+// after the target, in their old order.
 
 #include "platform/afx/win/ListCtrl.h"
 
@@ -15,9 +17,15 @@ protected:
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR id);
 
 private:
+    enum ScrollDirection { NoScroll, ScrollUp, ScrollDown };
+
     void BeginDrag();
+    void SetDropTarget(int row);
+    void RestorePreviousTarget();
+    void Autoscroll(ScrollDirection direction);
     void DropRows();
 
     bool m_pressedOnSelection = false;
@@ -25,4 +33,10 @@ private:
     std::vector<int> m_dragged;
     // Kept from one drag to the next: a drag that passes over no row drops there.
     int m_dropIndex = -1;
+    int m_previousTarget = -1;
+    UINT m_previousTargetState = 0;
+    // The style while single selection is lifted for a drag, else 0.
+    DWORD m_savedStyle = 0;
+    ScrollDirection m_scroll = NoScroll;
+    UINT_PTR m_scrollTimer = 0;
 };

@@ -1,5 +1,8 @@
 #include "estatecore/core/CHeaderSortListCtrl.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
+
 #include <cstring>
 
 BOOL CHeaderSortListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -21,6 +24,19 @@ void CHeaderSortListCtrl::SortByColumn(int column)
         m_ascending = TRUE;
     }
     SortItems(CompareRows, reinterpret_cast<DWORD_PTR>(this));
+    ShowSortArrow();
+}
+
+// The sort column's heading shows an arrow after its text that points the
+// way of the order; the other headings show their text only.
+void CHeaderSortListCtrl::ShowSortArrow()
+{
+    QTableWidget* table = Table();
+    if (!table)
+        return;
+    QHeaderView* header = table->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 // Finds both rows by their item data and compares the sort column's texts

@@ -15,6 +15,7 @@ protected:
 private:
     static int CompareRows(LPARAM first, LPARAM second, LPARAM list);
     void SortByColumn(int column);
+    void ShowSortArrow();
 
     BOOL m_ascending = TRUE;
     int m_sortColumn = -1;

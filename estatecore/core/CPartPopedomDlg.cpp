@@ -105,8 +105,8 @@ BOOL CPartPopedomDlg::OnInitDialog()
     SetEditLimit(this);
     CViewKitHelper::FillListHeader(&m_list, "权限名称,功能菜单,图形操作", 80);
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), RGB(0, 0, 0));
-    FillTree(m_menuTree, "0");
-    FillTree(m_graphTree, "1");
+    FillTree(m_menuTree, "select name, id from popedommodule where state='0'");
+    FillTree(m_graphTree, "select name, id from popedommodule where state='1'");
     m_menuTree.ShowWindow(SW_SHOW);
     m_graphTree.ShowWindow(SW_SHOW);
     m_regionTree.ShowWindow(SW_HIDE);
@@ -116,10 +116,8 @@ BOOL CPartPopedomDlg::OnInitDialog()
     return FALSE;
 }
 
-void CPartPopedomDlg::FillTree(CTreeCtrl& tree, const char* state)
+void CPartPopedomDlg::FillTree(CTreeCtrl& tree, const char* sql)
 {
-    CString sql;
-    sql.Format("select name, id from popedommodule where state='%s'", state);
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;

@@ -39,7 +39,7 @@ protected:
     afx_msg void OnClickList(NMHDR* header, LRESULT* result);
 
 private:
-    void FillTree(CTreeCtrl& tree, const char* state);
+    void FillTree(CTreeCtrl& tree, const char* sql);
     void FillList();
     void ShowRole(int row, const CString& name, const CString& menuIds, const CString& estateIds,
                   const CString& graphIds, const CString& id);

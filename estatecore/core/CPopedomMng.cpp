@@ -104,7 +104,7 @@ void CPopedomMng::UpdateRoom(CString room) const
     // test and the append are one statement, so no queued room is lost.
     CString sql;
     sql.Format("update config set va = case when len(isnull(va, '')) <= 2000 "
-               "then (isnull(va, '') + '%s,') else '%%' end where name = 'chargeroomid'",
+               "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",
                DoubleQuotes(room));
     CAdoUtil::ExecuteNonQuerySql(sql);
 }

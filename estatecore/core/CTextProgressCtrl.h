@@ -1,11 +1,20 @@
 #pragma once
-// A progress bar that keeps its own position, range and step, and shows
-// either its text or the percentage when asked to.
+// A progress bar that keeps its own position, range and step and draws
+// itself: the filled part, the rest, and over both its text or the
+// percentage when asked to.
 
 #include "platform/afx/win/Controls.h"
+#include "platform/afx/win/Dc.h"
+
+#include <memory>
+
+class QObject;
 
 class CTextProgressCtrl : public CProgressCtrl {
 public:
+    CTextProgressCtrl();
+    ~CTextProgressCtrl() override;
+
     void SetRange(int lower, int upper);
     // The previous position; -1 when the control has no window.
     int SetPos(int pos);
@@ -13,11 +22,20 @@ public:
     int SetStep(int step);
     int GetPos() const { return m_pos; }
     void SetShowText(BOOL show);
-    void SetBarText(const CString& text);
+
+    afx_msg void OnPaint();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
+    void OnAttached() override;
 
 private:
-    void ShowOnBar();
-    int BarWidth() const;
+    int BarWidth(int clientWidth) const;
+    CString ShownText() const;
+    void DrawTextClipped(CDC& dc, const CString& text, CRect client, const CRect& clip, COLORREF colour);
 
     int m_pos = 0;
     int m_step = 1;
@@ -26,4 +44,10 @@ private:
     CString m_text;
     BOOL m_showText = TRUE;
     int m_barWidth = -1;
+    COLORREF m_barColour;
+    COLORREF m_backColour;
+    COLORREF m_textColour;
+    COLORREF m_textOnBarColour;
+    // Hands the widget's paint events to OnPaint.
+    std::unique_ptr<QObject> m_painter;
 };

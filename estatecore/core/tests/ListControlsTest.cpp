@@ -1,8 +1,16 @@
 #include "DialogFixture.h"
 
+#include "estatecore/core/CDotLineListCtrl.h"
 #include "estatecore/core/CDragDropListCtrl.h"
 #include "estatecore/core/CHeaderSortListCtrl.h"
+#include "estatecore/core/CLongListCtrl.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Resources.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableWidget>
 
 namespace {
 
@@ -13,10 +21,29 @@ public:
     {
         DDX_Control(dx, 4001, m_dragList);
         DDX_Control(dx, 4002, m_sortList);
+        DDX_Control(dx, 4003, m_longList);
+        DDX_Control(dx, 4004, m_lineList);
     }
     CDragDropListCtrl m_dragList;
     CHeaderSortListCtrl m_sortList;
+    CLongListCtrl m_longList;
+    CDotLineListCtrl m_lineList;
 };
+
+QRgb RgbOf(COLORREF colour)
+{
+    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// Whether some pixel of the columns from..to (excluded) has, or has not, the colour.
+bool ColumnsHave(const QImage& image, int from, int to, QRgb colour, bool equal = true)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < to; ++x)
+            if (((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) == equal)
+                return true;
+    return false;
+}
 
 class ListControlsTest : public DialogFixture {
 protected:
@@ -101,8 +128,54 @@ TEST_F(ListControlsTest, DraggedRowsLandAfterTheRowUnderTheMouse)
                 EXPECT_EQ(list.GetItemText(row, 1), CString("行" + std::to_string(was)));
                 EXPECT_EQ(list.GetItemData(row), static_cast<DWORD_PTR>(100 + was));
                 EXPECT_EQ(list.GetCheck(row), was == 3);
+                // The dragged rows stay selected; the target is selected no more.
+                EXPECT_EQ(list.GetItemState(row, LVIS_SELECTED) != 0, was == 1 || was == 3) << c.target;
             }
         }
+    });
+}
+
+// Held above the rows, the dragged rows scroll the list up a line a tick and
+// the target follows; the drop lands after the last target.
+TEST_F(ListControlsTest, DragAboveTheRowsScrollsUpWhileTheTargetFollows)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CDragDropListCtrl& list = dialog.m_dragList;
+        list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
+        for (int row = 0; row < 40; ++row)
+            list.InsertItem(row, CString(std::to_string(row)));
+        dialog.ShowWindow(SW_SHOWNORMAL);
+        QCoreApplication::processEvents();
+        list.EnsureVisible(39, FALSE);
+        const int dragged = list.GetTopIndex() + 2;
+        ASSERT_GT(dragged, 5);
+        list.SetItemState(dragged, LVIS_SELECTED, LVIS_SELECTED);
+        // The highlighted target: the selected row that is not the dragged one.
+        auto target = [&] {
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                if (row != dragged && list.GetItemState(row, LVIS_SELECTED))
+                    return row;
+            return -1;
+        };
+        const CPoint start = CenterOf(list, dragged);
+        list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x, start.y - 25));
+        list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(start.x, 1));
+        int top = list.GetTopIndex();
+        int last = target();
+        ASSERT_GE(last, 0);
+        for (int tick = 1; tick <= 3; ++tick) {
+            ASSERT_TRUE(seam.FireTimer(&list, 1));
+            EXPECT_EQ(list.GetTopIndex(), top - 1) << tick;
+            EXPECT_EQ(target(), last - 1) << tick;
+            top = list.GetTopIndex();
+            last = target();
+        }
+        list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, 1));
+        EXPECT_FALSE(seam.FireTimer(&list, 1));
+        EXPECT_EQ(list.GetItemText(last + 1, 0), CString(std::to_string(dragged)));
+        EXPECT_EQ(list.GetSelectedCount(), 1u);
+        EXPECT_TRUE(list.GetItemState(last + 1, LVIS_SELECTED));
     });
 }
 
@@ -118,13 +191,87 @@ TEST_F(ListControlsTest, HeaderClickSortsAndTurnsTheOrderRound)
             list.SetItemText(row, 1, rows[row][1]);
             list.SetItemData(row, static_cast<DWORD_PTR>(row + 1));
         }
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"1", "10", "2"}));  // texts, not numbers
-        list.ClickColumnHeader(0);
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"2", "10", "1"}));
-        list.ClickColumnHeader(1);
-        EXPECT_TRUE(list.IsAscending());
-        EXPECT_EQ(Column(list, 1), (std::vector<CString>{"a", "b", "c"}));
+        const QHeaderView* header = qobject_cast<QTableWidget*>(list.m_hWnd)->horizontalHeader();
+        struct Case {
+            int column;
+            std::vector<CString> texts;  // of that column after the click
+            Qt::SortOrder arrow;
+        };
+        const Case cases[] = {
+            {0, {"1", "10", "2"}, Qt::AscendingOrder},  // texts, not numbers
+            {0, {"2", "10", "1"}, Qt::DescendingOrder},
+            {1, {"a", "b", "c"}, Qt::AscendingOrder},
+        };
+        for (const Case& c : cases) {
+            list.ClickColumnHeader(c.column);
+            EXPECT_EQ(Column(list, c.column), c.texts) << c.column;
+            EXPECT_TRUE(header->isSortIndicatorShown());
+            EXPECT_EQ(header->sortIndicatorSection(), c.column);
+            EXPECT_EQ(header->sortIndicatorOrder(), c.arrow) << c.column;
+        }
+    });
+}
+
+// Texts of any length read whole; a row is drawn with the selection's colours
+// and each further column aligned as its format says.
+TEST_F(ListControlsTest, LongListReadsWholeTextsAndDrawsItsRows)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CLongListCtrl& list = dialog.m_longList;
+        list.InsertColumn(0, "说明", LVCFMT_LEFT, 60);
+        list.InsertColumn(1, "金额", LVCFMT_RIGHT, 80);
+        list.InsertColumn(2, "备注", LVCFMT_LEFT, 80);
+        for (const int length : {1999, 2000, 5000}) {
+            const CString text(TCHAR('x'), length);
+            list.InsertItem(0, text);
+            EXPECT_EQ(list.GetItemText(0, 0), text) << length;
+            list.DeleteItem(0);
+        }
+        list.InsertItem(0, "");
+        list.SetItemText(0, 1, "1");
+        TCHAR buffer[3];
+        list.SetItemText(0, 2, "备注文字");
+        EXPECT_EQ(list.GetItemText(0, 2, buffer, 3), 2);
+
+        const QRgb window = RgbOf(GetSysColor(COLOR_WINDOW));
+        const QRgb highlight = RgbOf(GetSysColor(COLOR_HIGHLIGHT));
+        list.SetItemText(0, 2, "");
+        for (const bool selected : {false, true}) {
+            list.SetItemState(0, selected ? LVIS_SELECTED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(nullptr, 220, 20);
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 220, 20, GetSysColor(COLOR_WINDOW));
+            list.DrawRow(dc, 0, CRect(0, 0, 220, 20));
+            dc.SelectObject(static_cast<CBitmap*>(nullptr));
+            const QImage& image = bitmap.toQImage();
+            const QRgb back = selected ? highlight : window;
+            EXPECT_EQ(image.pixel(219, 10) & 0xFFFFFF, back & 0xFFFFFF) << selected;
+            // "1" stands at the right end of its column, 60 to 140.
+            EXPECT_FALSE(ColumnsHave(image, 0, 100, back, false)) << selected;
+            EXPECT_TRUE(ColumnsHave(image, 100, 140, back, false)) << selected;
+            EXPECT_FALSE(ColumnsHave(image, 140, 220, back, false)) << selected;
+        }
+    });
+}
+
+// Dotted lines one pixel left of each column's right edge, none elsewhere.
+TEST_F(ListControlsTest, DotLineListDrawsColumnEdges)
+{
+    RunLists([&](CListsDlg& dialog) {
+        CDotLineListCtrl& list = dialog.m_lineList;
+        list.SetBkColor(RGB(151, 203, 255));
+        list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
+        list.InsertColumn(1, "名称", LVCFMT_LEFT, 50);
+        const QImage image = qobject_cast<QTableWidget*>(list.m_hWnd)->viewport()->grab().toImage();
+        const QRgb line = RgbOf(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        ASSERT_NE(line & 0xFFFFFF, RgbOf(RGB(151, 203, 255)) & 0xFFFFFF);
+        EXPECT_TRUE(ColumnsHave(image, 59, 60, line));
+        EXPECT_TRUE(ColumnsHave(image, 109, 110, line));
+        EXPECT_FALSE(ColumnsHave(image, 0, 59, line));
+        EXPECT_FALSE(ColumnsHave(image, 60, 109, line));
     });
 }
 

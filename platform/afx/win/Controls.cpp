@@ -112,6 +112,32 @@ void JoinRadioGroup(QRadioButton* radio, DWORD style, QWidget* parent)
     group->addButton(radio);
 }
 
+// A push button that a BS_OWNERDRAW style hands to the CButton's DrawItem to paint.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        auto* button = dynamic_cast<CButton*>(CWnd::FromHandlePermanent(this));
+        if (!button || button->GetButtonStyle() != BS_OWNERDRAW) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        CPaintDC dc(button);
+        DRAWITEMSTRUCT draw;
+        draw.CtlType = ODT_BUTTON;
+        draw.CtlID = static_cast<UINT>(button->GetDlgCtrlID());
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
+        draw.hwndItem = this;
+        draw.hDC = dc.GetSafeHdc();
+        draw.rcItem = CRect(rect());
+        button->DrawItem(&draw);
+    }
+};
+
 QWidget* CreateButtonWidget(DWORD style, QWidget* parent)
 {
     switch (style & BS_TYPEMASK) {
@@ -135,7 +161,7 @@ QWidget* CreateButtonWidget(DWORD style, QWidget* parent)
         return box;
     }
     default: {
-        auto* button = new QPushButton(parent);
+        auto* button = new PushButton(parent);
         button->setAutoDefault(false);
         button->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         return button;

@@ -29,6 +29,8 @@ public:
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
     // Presses the button as a click of the operator does.
     void Click();
+    // Paints a BS_OWNERDRAW button; the button's own look is not drawn then.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

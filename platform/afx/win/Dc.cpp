@@ -10,7 +10,9 @@
 #include <QWidget>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -88,17 +90,38 @@ BOOL CDC::DeleteDC()
 
 BOOL CDC::IsPrinting() const { return m_printing ? TRUE : FALSE; }
 
+namespace {
+std::map<HDC, std::vector<CDC*>>& LiveDCs()
+{
+    static std::map<HDC, std::vector<CDC*>> live;
+    return live;
+}
+} // namespace
+
+CDC* CDC::FromHandle(HDC device)
+{
+    const auto it = LiveDCs().find(device);
+    return it == LiveDCs().end() || it->second.empty() ? nullptr : it->second.back();
+}
+
 void CDC::BeginOn(QPaintDevice* device, const QFont& font)
 {
     m_device = device;
     m_deviceFont = font;
     m_painter = new QPainter(device);
     m_ownsPainter = true;
+    LiveDCs()[device].push_back(this);
     Apply();
 }
 
 void CDC::End()
 {
+    const auto live = LiveDCs().find(m_device);
+    if (live != LiveDCs().end()) {
+        std::erase(live->second, this);
+        if (live->second.empty())
+            LiveDCs().erase(live);
+    }
     if (m_painter && m_ownsPainter) {
         if (m_painter->isActive())
             m_painter->end();

@@ -100,6 +100,8 @@ public:
     BOOL Attach(HDC device);
     HDC Detach();
     HDC GetSafeHdc() const { return m_device; }
+    // The device context drawing on the device now, the latest one begun.
+    static CDC* FromHandle(HDC device);
     // A memory device: drawing goes to the bitmap selected into it.
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();

@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 #include <QIcon>
+#include <QLabel>
+#include <QPointer>
 #include <QPainter>
 
 #include <cmath>
@@ -246,4 +248,70 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT)
         return FALSE;
     dc->DrawImage(CRect(CPoint(point), CSize(image.width(), image.height())), image);
     return TRUE;
+}
+
+// ---- the dragged image ----
+
+namespace {
+
+struct DragImage {
+    QPointer<QLabel> picture;
+    CPoint hotSpot;
+    QPointer<QWidget> lock;
+};
+
+DragImage& Dragged()
+{
+    static DragImage dragged;
+    return dragged;
+}
+
+} // namespace
+
+BOOL CImageList::BeginDrag(int image, CPoint hotSpot)
+{
+    if (image < 0 || image >= GetImageCount())
+        return FALSE;
+    EndDrag();
+    auto* picture = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    picture->setObjectName("afxDragImage");
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setAttribute(Qt::WA_TranslucentBackground);
+    picture->setPixmap(QPixmap::fromImage(GetImage(image)));
+    picture->resize(picture->pixmap().size());
+    Dragged().picture = picture;
+    Dragged().hotSpot = hotSpot;
+    return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd* lock, CPoint point)
+{
+    Dragged().lock = lock ? lock->m_hWnd : nullptr;
+    return DragMove(point) && DragShowNolock(TRUE);
+}
+
+BOOL CImageList::DragMove(CPoint point)
+{
+    DragImage& dragged = Dragged();
+    if (!dragged.picture)
+        return FALSE;
+    const QPoint origin = dragged.lock ? dragged.lock->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    dragged.picture->move(origin + point.toQPoint() - dragged.hotSpot.toQPoint());
+    return TRUE;
+}
+
+BOOL CImageList::DragShowNolock(BOOL show)
+{
+    if (!Dragged().picture)
+        return FALSE;
+    Dragged().picture->setVisible(show);
+    return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd*) { return DragShowNolock(FALSE); }
+
+void CImageList::EndDrag()
+{
+    delete Dragged().picture.data();
+    Dragged() = DragImage();
 }

@@ -161,6 +161,15 @@ public:
     BOOL DeleteImageList();
     BOOL Draw(class CDC* dc, int index, POINT point, UINT style);
 
+    // One image dragged over the screen at a time. DragEnter shows it at a point of the lock
+    // window (of the screen without one), the hot spot of the image over the point.
+    BOOL BeginDrag(int image, CPoint hotSpot);
+    static BOOL DragEnter(class CWnd* lock, CPoint point);
+    static BOOL DragMove(CPoint point);
+    static BOOL DragShowNolock(BOOL show);
+    static BOOL DragLeave(class CWnd* lock);
+    static void EndDrag();
+
 private:
     CSize m_size;
     std::vector<QImage> m_images;

@@ -4,6 +4,7 @@
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/WndPrivate.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -58,8 +59,11 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        if (type == QEvent::MouseMove)
+            return MouseMove(static_cast<QMouseEvent*>(event));
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
             return false;
+        m_pressRow = type == QEvent::MouseButtonPress ? m_pressRow : -1;
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
         if (!list)
@@ -68,6 +72,14 @@ public:
         const QModelIndex index = m_table->indexAt(pos);
         const int row = index.isValid() ? index.row() : -1;
         const int column = index.isValid() ? index.column() : -1;
+        if (type == QEvent::MouseButtonPress) {
+            // The press selects the row; its notifications already carry the new selection mark.
+            if (row >= 0)
+                SetMark(m_table, row);
+            m_pressRow = mouse->button() == Qt::LeftButton ? row : -1;
+            m_pressPoint = pos;
+            return false;
+        }
         if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             list->OperatorClick(row, column, false, NM_DBLCLK);
             return false;
@@ -85,7 +97,28 @@ public:
     }
 
 private:
+    // A move far enough with the left button held since the press on a row begins a drag, once.
+    bool MouseMove(QMouseEvent* mouse)
+    {
+        if (m_pressRow < 0 || !(mouse->buttons() & Qt::LeftButton)
+            || (mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
+        const int row = m_pressRow;
+        m_pressRow = -1;
+        if (!list)
+            return false;
+        NMLISTVIEW drag;
+        drag.iItem = row;
+        drag.ptAction = CPoint(m_table->viewport()->mapTo(m_table, m_pressPoint));
+        drag.lParam = static_cast<LPARAM>(list->GetItemData(row));
+        list->NotifyParent(drag.hdr, LVN_BEGINDRAG);
+        return false;
+    }
+
     QTableWidget* m_table;
+    int m_pressRow = -1;
+    QPoint m_pressPoint;
 };
 
 int CHeaderCtrl::GetItemCount() const { return m_table ? m_table->columnCount() : 0; }
@@ -513,6 +546,32 @@ BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
     return TRUE;
 }
 
+BOOL CListCtrl::GetItemRect(int row, LPRECT rect, UINT area) const
+{
+    QTableWidget* table = Table();
+    CRect first;
+    CRect last;
+    if (!rect || !GetSubItemRect(row, 0, 0, first) || !GetSubItemRect(row, table->columnCount() - 1, 0, last))
+        return FALSE;
+    *rect = area == LVIR_BOUNDS ? CRect(first.left, first.top, last.right, first.bottom) : first;
+    return TRUE;
+}
+
+CImageList* CListCtrl::CreateDragImage(int row, LPPOINT upLeft)
+{
+    CRect bounds;
+    if (!GetItemRect(row, &bounds, LVIR_BOUNDS))
+        return nullptr;
+    QTableWidget* table = Table();
+    const QRect inViewport = bounds.toQRect().translated(-table->viewport()->mapTo(table, QPoint(0, 0)));
+    auto* images = new CImageList;
+    images->Create(bounds.Width(), bounds.Height(), ILC_COLOR32 | ILC_MASK, 1, 1);
+    images->Add(table->viewport()->grab(inViewport).toImage());
+    if (upLeft)
+        *upLeft = bounds.TopLeft();
+    return images;
+}
+
 BOOL CListCtrl::EnsureVisible(int row, BOOL)
 {
     QTableWidget* table = Table();
@@ -750,6 +809,7 @@ void CListCtrl::ClickItem(int row, int column)
         return;
     PlaceCursor(row, column, false);
     if (ValidRow(table, row)) {
+        SetMark(table, row);
         const QModelIndex index = table->model()->index(row, std::max(column, 0));
         table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
@@ -762,6 +822,7 @@ void CListCtrl::ClickCheckBox(int row)
     if (!ValidRow(table, row))
         return;
     PlaceCursor(row, 0, true);
+    SetMark(table, row);
     table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
 }
@@ -777,6 +838,8 @@ void CListCtrl::RightClickItem(int row, int column)
 {
     QTableWidget* table = Table();
     PlaceCursor(row, column, false);
+    if (ValidRow(table, row))
+        SetMark(table, row);
     if (ValidRow(table, row) && !table->selectionModel()->isRowSelected(row, QModelIndex()))
         table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_RCLICK);

@@ -37,6 +37,9 @@ constexpr int LVSIL_STATE = 2;
 constexpr UINT LVHT_NOWHERE = 0x0001;
 constexpr UINT LVHT_ONITEMICON = 0x0002;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+constexpr UINT LVIR_BOUNDS = 0;
+constexpr UINT LVIR_ICON = 1;
+constexpr UINT LVIR_LABEL = 2;
 constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
 constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
 
@@ -164,6 +167,11 @@ public:
     int SubItemHitTest(LVHITTESTINFO* info) const;
     // The rectangle of a cell in the list's client coordinates.
     BOOL GetSubItemRect(int row, int column, int area, CRect& rect) const;
+    // The whole row (LVIR_BOUNDS) or its first cell (LVIR_LABEL, LVIR_ICON), in client coordinates.
+    BOOL GetItemRect(int row, LPRECT rect, UINT area) const;
+    // A picture of the row for dragging; upLeft receives the row's top left corner.
+    // The caller deletes the image list.
+    CImageList* CreateDragImage(int row, LPPOINT upLeft);
 
     static QWidget* CreateListWidget(DWORD style, QWidget* parent);
 

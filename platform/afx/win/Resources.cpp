@@ -269,24 +269,27 @@ struct ControlKind {
     const char* className;
     DWORD style;
     bool hasText;
+    DWORD typeMask; // the style bits that say which kind of button, static or combo box it is
 };
 
+constexpr DWORD kComboKindMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
+
 const ControlKind kControlKinds[] = {
-    {"LTEXT", "Static", SS_LEFT | WS_GROUP, true},
-    {"RTEXT", "Static", SS_RIGHT | WS_GROUP, true},
-    {"CTEXT", "Static", SS_CENTER | WS_GROUP, true},
-    {"PUSHBUTTON", "Button", BS_PUSHBUTTON | WS_TABSTOP, true},
-    {"DEFPUSHBUTTON", "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, true},
-    {"CHECKBOX", "Button", BS_CHECKBOX | WS_TABSTOP, true},
-    {"AUTOCHECKBOX", "Button", BS_AUTOCHECKBOX | WS_TABSTOP, true},
-    {"RADIOBUTTON", "Button", BS_RADIOBUTTON, true},
-    {"AUTORADIOBUTTON", "Button", BS_AUTORADIOBUTTON, true},
-    {"STATE3", "Button", BS_3STATE | WS_TABSTOP, true},
-    {"AUTO3STATE", "Button", BS_AUTO3STATE | WS_TABSTOP, true},
-    {"GROUPBOX", "Button", BS_GROUPBOX, true},
-    {"EDITTEXT", "Edit", ES_LEFT | WS_BORDER | WS_TABSTOP, false},
-    {"COMBOBOX", "ComboBox", CBS_SIMPLE | WS_TABSTOP, false},
-    {"LISTBOX", "ListBox", LBS_NOTIFY | WS_BORDER, false},
+    {"LTEXT", "Static", SS_LEFT | WS_GROUP, true, SS_TYPEMASK},
+    {"RTEXT", "Static", SS_RIGHT | WS_GROUP, true, SS_TYPEMASK},
+    {"CTEXT", "Static", SS_CENTER | WS_GROUP, true, SS_TYPEMASK},
+    {"PUSHBUTTON", "Button", BS_PUSHBUTTON | WS_TABSTOP, true, BS_TYPEMASK},
+    {"DEFPUSHBUTTON", "Button", BS_DEFPUSHBUTTON | WS_TABSTOP, true, BS_TYPEMASK},
+    {"CHECKBOX", "Button", BS_CHECKBOX | WS_TABSTOP, true, BS_TYPEMASK},
+    {"AUTOCHECKBOX", "Button", BS_AUTOCHECKBOX | WS_TABSTOP, true, BS_TYPEMASK},
+    {"RADIOBUTTON", "Button", BS_RADIOBUTTON, true, BS_TYPEMASK},
+    {"AUTORADIOBUTTON", "Button", BS_AUTORADIOBUTTON, true, BS_TYPEMASK},
+    {"STATE3", "Button", BS_3STATE | WS_TABSTOP, true, BS_TYPEMASK},
+    {"AUTO3STATE", "Button", BS_AUTO3STATE | WS_TABSTOP, true, BS_TYPEMASK},
+    {"GROUPBOX", "Button", BS_GROUPBOX, true, BS_TYPEMASK},
+    {"EDITTEXT", "Edit", ES_LEFT | WS_BORDER | WS_TABSTOP, false, 0},
+    {"COMBOBOX", "ComboBox", CBS_SIMPLE | WS_TABSTOP, false, kComboKindMask},
+    {"LISTBOX", "ListBox", LBS_NOTIFY | WS_BORDER, false, 0},
 };
 
 // Canonical spellings of the control classes a CONTROL line may name.
@@ -299,6 +302,14 @@ QString ClassName(const QString& name)
             return k;
     }
     return name;
+}
+
+// A kind given in the line's styles (CBS_DROPDOWN, BS_OWNERDRAW, ...) replaces the statement's
+// default kind instead of being combined with it.
+DWORD ExplicitStyle(ScriptReader& reader, DWORD defaults, DWORD typeMask)
+{
+    const DWORD style = reader.Flags(defaults & ~typeMask);
+    return (style & typeMask) != 0 ? style : style | (defaults & typeMask);
 }
 
 void ReadControl(ScriptReader& reader, DialogTemplate& dialog)
@@ -350,7 +361,7 @@ void ReadControl(ScriptReader& reader, DialogTemplate& dialog)
         item.style = base | kind.style;
         if (reader.AtSign(',')) {
             reader.Advance();
-            item.style = reader.Flags(item.style);
+            item.style = ExplicitStyle(reader, item.style, kind.typeMask);
             if (reader.AtSign(',')) {
                 reader.Advance();
                 item.exStyle = reader.Flags(0);

@@ -4,6 +4,8 @@
 #include "platform/afx/win/UiSeam.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -33,6 +35,8 @@ public:
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress) {
             m_tree->setProperty("afxByMouse", true);
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_editOnRelease = m_tree->itemAt(pos) && m_tree->itemAt(pos) == m_tree->currentItem();
             return false;
         }
         if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
@@ -52,11 +56,37 @@ public:
             tree->OperatorClick(item, false, NM_RCLICK);
         else if (mouse->button() == Qt::LeftButton)
             tree->OperatorClick(item, onCheckBox, NM_CLICK);
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_editOnRelease && !onCheckBox
+            && tree->m_hWnd && (tree->GetStyle() & TVS_EDITLABELS))
+            tree->EditLabel(item);
         return false;
     }
 
 private:
     QTreeWidget* m_tree;
+    bool m_editOnRelease = false;
+};
+
+// Enter ends the label edit, Esc cancels it, leaving the edit ends it.
+class LabelEditKeys : public QObject {
+public:
+    LabelEditKeys(QLineEdit* line, CTreeCtrl* tree) : QObject(line), m_tree(tree) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                m_tree->EndEditLabelNow(key == Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            m_tree->EndEditLabelNow(FALSE);
+        }
+        return false;
+    }
+
+private:
+    CTreeCtrl* m_tree;
 };
 
 QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
@@ -399,10 +429,67 @@ void CTreeCtrl::ClickItem(HTREEITEM item)
     if (!tree || !item)
         return;
     PlaceCursor(item, false);
+    const bool wasSelected = tree->currentItem() == item;
     tree->setProperty("afxByMouse", true);
     tree->setCurrentItem(item);
     tree->setProperty("afxByMouse", false);
     OperatorClick(item, false, NM_CLICK);
+    if (wasSelected && m_hWnd && (GetStyle() & TVS_EDITLABELS))
+        EditLabel(item);
+}
+
+// ---- label editing ----
+
+CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
+{
+    QTreeWidget* tree = Tree();
+    if (!tree || !item || IsSpecial(item))
+        return nullptr;
+    EndEditLabelNow(FALSE);
+    if (NotifyLabelEdit(TVN_BEGINLABELEDIT, item, nullptr) != 0)
+        return nullptr;
+    if (!m_labelEdit.m_hWnd) {
+        if (!m_labelEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, 1))
+            return nullptr;
+        m_labelEdit.m_hWnd->installEventFilter(new LabelEditKeys(qobject_cast<QLineEdit*>(m_labelEdit.m_hWnd), this));
+    }
+    tree->scrollToItem(item);
+    const QRect label = tree->visualItemRect(item).translated(tree->viewport()->mapTo(tree, QPoint(0, 0)));
+    m_editedItem = item;
+    m_labelEdit.MoveWindow(CRect(label));
+    m_labelEdit.SetWindowText(GetItemText(item));
+    m_labelEdit.ShowWindow(SW_SHOW);
+    m_labelEdit.m_hWnd->raise();
+    m_labelEdit.SetFocus();
+    m_labelEdit.SetSel(0, -1);
+    return &m_labelEdit;
+}
+
+CEdit* CTreeCtrl::GetEditControl() { return m_editedItem ? &m_labelEdit : nullptr; }
+
+BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel)
+{
+    HTREEITEM item = m_editedItem;
+    if (!item || !m_labelEdit.m_hWnd)
+        return FALSE;
+    m_editedItem = nullptr;
+    CString text;
+    m_labelEdit.GetWindowText(text);
+    m_labelEdit.ShowWindow(SW_HIDE);
+    if (NotifyLabelEdit(TVN_ENDLABELEDIT, item, cancel ? nullptr : &text) != 0 && !cancel)
+        SetItemText(item, text);
+    return TRUE;
+}
+
+LRESULT CTreeCtrl::NotifyLabelEdit(UINT code, HTREEITEM item, const CString* text)
+{
+    NMTVDISPINFO info;
+    FillTvItem(info.item, item);
+    info.item.mask |= TVIF_TEXT;
+    const CString label = text ? *text : GetItemText(item);
+    info.item.pszText = code == TVN_ENDLABELEDIT && !text ? nullptr : const_cast<LPTSTR>(label.GetString());
+    info.item.cchTextMax = label.GetLength();
+    return NotifyParent(info.hdr, code);
 }
 
 void CTreeCtrl::ClickCheckBox(HTREEITEM item)

@@ -65,6 +65,14 @@ struct NMTREEVIEW {
 using LPNMTREEVIEW = NMTREEVIEW*;
 using NM_TREEVIEW = NMTREEVIEW;
 
+// The item of a label edit; at its end pszText is the new label, or null when the edit was cancelled.
+struct NMTVDISPINFO {
+    NMHDR hdr;
+    TVITEM item;
+};
+using LPNMTVDISPINFO = NMTVDISPINFO*;
+using TV_DISPINFO = NMTVDISPINFO;
+
 class CTreeCtrl : public CControl {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
@@ -102,6 +110,13 @@ public:
     // The picture of an item from the image list (the selected picture is not told apart).
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
 
+    // Label editing: TVN_BEGINLABELEDIT (a non-zero answer refuses the edit), then an edit
+    // over the label; Enter or leaving it ends the edit, Esc cancels it. TVN_ENDLABELEDIT
+    // follows, and the label takes the new text only when the parent answers non-zero.
+    CEdit* EditLabel(HTREEITEM item);
+    CEdit* GetEditControl();
+    BOOL EndEditLabelNow(BOOL cancel);
+
     // As the operator does it. A click on the label selects the item (TVN_SELCHANGED),
     // then NM_CLICK; a click on the check box sends NM_CLICK, then the box toggles.
     // The mouse stands where the click was, for GetCursorPos and HitTest.
@@ -119,6 +134,11 @@ protected:
 
 private:
     friend class TreeViewport;
+    friend class LabelEditKeys;
     void OperatorClick(HTREEITEM item, bool onCheckBox, UINT code);
+    LRESULT NotifyLabelEdit(UINT code, HTREEITEM item, const CString* text);
+
+    CEdit m_labelEdit;
+    HTREEITEM m_editedItem = nullptr;
     void PlaceCursor(HTREEITEM item, bool onCheckBox) const;
 };

@@ -77,3 +77,27 @@ struct MEASUREITEMSTRUCT {
     DWORD_PTR itemData = 0;
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+class QPaintDevice;
+using HDC = QPaintDevice*;
+
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+
+// What an owner-drawn control asks its drawing code to paint; hDC is the device of
+// a live CDC (CDC::FromHandle).
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem = nullptr;
+    HDC hDC = nullptr;
+    RECT rcItem;
+    DWORD_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;

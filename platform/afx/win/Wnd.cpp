@@ -487,8 +487,12 @@ BOOL CWnd::DestroyWindow()
     // but from now on it is no window of ours.
     widget->hide();
     widget->setProperty("afxDead", true);
-    for (QWidget* descendant : widget->findChildren<QWidget*>()) {
+    // All are marked first: a window's PostNcDestroy may delete an object whose member
+    // windows would otherwise delete their widgets while the walk still holds them.
+    const QList<QWidget*> descendants = widget->findChildren<QWidget*>();
+    for (QWidget* descendant : descendants)
         descendant->setProperty("afxDead", true);
+    for (QWidget* descendant : descendants) {
         if (CWnd* wnd = FromHandlePermanent(descendant)) {
             wnd->ReleaseWidget();
             wnd->PostNcDestroy();

@@ -9,6 +9,8 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,6 +195,33 @@ TEST_F(AppConfigFile, FailedSaveLeavesTheOldFileWhole)
 
     ASSERT_TRUE(m_config.Save("")) << "the change is still held and saves once the disk has room";
     EXPECT_EQ(read(), "DataBases = " + gbkEstate + "\r\nSkin = " + QByteArray(4000, 'x') + "\r\n");
+}
+
+TEST_F(AppConfigFile, ProcessKilledInTheMiddleOfASaveLeavesTheOldFileWhole)
+{
+    const QByteArray original = "DataBases = " + gbkEstate + "\r\nSkin = LE4-DEFAULT\r\n";
+    write(original);
+    ASSERT_TRUE(m_config.Open(path()));
+    ASSERT_TRUE(m_config.SetValue("Skin", QString(4000, u'x')));
+
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        // Writing past the limit kills the process at once, part-way through the write.
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        m_config.Save("");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save did not die mid-write";
+
+    EXPECT_EQ(read(), original);
+    CAppConfig reopened;
+    ASSERT_TRUE(reopened.Open(path()));
+    EXPECT_EQ(reopened.GetValue("Skin"), CString("LE4-DEFAULT"));
 }
 
 TEST_F(AppConfigFile, SaveToAnotherPathLeavesTheOpenedFile)

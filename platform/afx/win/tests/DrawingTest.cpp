@@ -1,9 +1,13 @@
+#include "ExampleDialog.h"
 #include "SeamFixture.h"
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -34,6 +38,19 @@ std::pair<int, int> InkOfRow(const Canvas& canvas, int y)
     }
     return {first, last};
 }
+
+// Fills itself red, or grey when disabled, and keeps the states it was asked to draw.
+class CFilledButton : public CButton {
+public:
+    std::vector<UINT> states;
+    void DrawItem(LPDRAWITEMSTRUCT draw) override
+    {
+        states.push_back(draw->itemState);
+        CDC* dc = CDC::FromHandle(draw->hDC);
+        ASSERT_NE(dc, nullptr);
+        dc->FillSolidRect(&draw->rcItem, draw->itemState & ODS_DISABLED ? RGB(128, 128, 128) : RGB(255, 0, 0));
+    }
+};
 
 } // namespace
 
@@ -145,4 +162,37 @@ TEST_F(SeamTest, PrinterDocumentsAreWritten)
     dc.DeleteDC();
     EXPECT_EQ(seam.printDialogs, 2);
     EXPECT_GT(QFileInfo(seam.printFile.toQString()).size(), 500);
+}
+
+// An owner-drawn button is painted by its DrawItem alone; a push button becomes one by its style.
+TEST_F(SeamTest, OwnerDrawnButtonsPaintThemselves)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool addOwnerDrawLater;
+        bool enabled;
+        UINT state;
+        QColor middle;
+    };
+    const Case cases[] = {
+        {"created owner-drawn", BS_OWNERDRAW, false, true, 0, Qt::red},
+        {"disabled", BS_OWNERDRAW, false, false, ODS_DISABLED, QColor(128, 128, 128)},
+        {"made owner-drawn", BS_PUSHBUTTON, true, true, 0, Qt::red},
+    };
+    for (const Case& c : cases) {
+        CExampleDlg dialog;
+        ASSERT_TRUE(dialog.Create(9001));
+        CFilledButton button;
+        ASSERT_TRUE(button.Create("锁定", WS_CHILD | WS_VISIBLE | c.style, CRect(4, 4, 84, 28), &dialog, 7001));
+        if (c.addOwnerDrawLater)
+            button.ModifyStyle(0, BS_OWNERDRAW);
+        button.EnableWindow(c.enabled);
+        const QImage picture = button.m_hWnd->grab().toImage();
+        ASSERT_FALSE(button.states.empty()) << c.name;
+        EXPECT_EQ(button.states.back(), c.state) << c.name;
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2), c.middle) << c.name;
+        EXPECT_EQ(picture.pixelColor(1, 1), c.middle) << c.name;
+        dialog.DestroyWindow();
+    }
 }

@@ -265,7 +265,8 @@ void CExampleDlg::OnItemchangedRoomList(NMHDR* header, LRESULT* result)
 {
     const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
     const bool checkChange = ((change->uOldState ^ change->uNewState) & LVIS_STATEIMAGEMASK) != 0;
-    Note(std::string(checkChange ? "check " : "select ") + std::to_string(change->iItem));
+    Note(std::string(checkChange ? "check " : "select ") + std::to_string(change->iItem) + " mark "
+        + std::to_string(m_list.GetSelectionMark()));
     CString caption;
     if (m_list.GetSelectedCount() == 0) {
         m_modify.GetWindowText(caption);

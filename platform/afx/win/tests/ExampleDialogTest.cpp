@@ -114,16 +114,16 @@ TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
         Events expected;
     };
     const std::vector<Case> cases = {
-        {"click a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); }, {"select 1", "click 1"}},
+        {"click a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); }, {"select 1 mark 1", "click 1"}},
         {"click another row", [](CExampleDlg& d) { d.m_list.ClickItem(0); d.events.clear(); d.m_list.ClickItem(2); },
-            {"select 0", "select 2", "click 2"}},
+            {"select 0 mark 2", "select 2 mark 2", "click 2"}},
         {"check a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); d.events.clear(); d.m_list.ClickCheckBox(1); },
-            {"changing 1 on the box", "check 1", "click 1"}},
-        {"check in code", [](CExampleDlg& d) { d.m_list.SetCheck(2); }, {"changing 2 elsewhere", "check 2"}},
+            {"changing 1 on the box", "check 1 mark 1", "click 1"}},
+        {"check in code", [](CExampleDlg& d) { d.m_list.SetCheck(2); }, {"changing 2 elsewhere", "check 2 mark -1"}},
         {"click below the rows", [](CExampleDlg& d) { d.m_list.ClickItem(-1); }, {"click -1"}},
         {"pick a kind", [](CExampleDlg& d) { Pick(d.m_kind, "住宅"); }, {"kind 住宅"}},
         {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
-        {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2"}},
+        {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2 mark -1"}},
         {"post progress", [](CExampleDlg& d) { d.PostMessage(WM_PROGRESS, 12); }, {}},
         {"click a tab", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->ClickTab(1); }, {"tab leaving 0", "tab 1"}},
         {"select a tab in code", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->SetCurSel(1); }, {}},

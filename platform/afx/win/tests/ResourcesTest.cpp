@@ -24,6 +24,7 @@ TEST(ResourcesTest, ControlLinesBecomeControls)
         const char* text;
         DWORD mustHave;
         DWORD mustLack;
+        DWORD kindMask = 0; // when set, the kind bits of the style must equal those of mustHave
     };
     const Case cases[] = {
         {"LTEXT \"房间编号\",IDC_STATIC,4,6,40,10", "Static", -1, "房间编号", WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
@@ -32,7 +33,11 @@ TEST(ResourcesTest, ControlLinesBecomeControls)
         {"PUSHBUTTON \"取消\",IDCANCEL,4,6,40,14,WS_DISABLED", "Button", IDCANCEL, "取消", WS_DISABLED, 0},
         {"AUTORADIOBUTTON \"自用\",1010,4,6,40,10,WS_GROUP", "Button", 1010, "自用", BS_AUTORADIOBUTTON | WS_GROUP, 0},
         {"EDITTEXT 1001,4,6,40,13,ES_PASSWORD | NOT WS_BORDER", "Edit", 1001, "", ES_PASSWORD, WS_BORDER},
-        {"COMBOBOX 1002,4,6,40,80,CBS_DROPDOWNLIST | WS_VSCROLL", "ComboBox", 1002, "", CBS_DROPDOWNLIST, 0},
+        {"COMBOBOX 1002,4,6,40,80,CBS_DROPDOWNLIST | WS_VSCROLL", "ComboBox", 1002, "", CBS_DROPDOWNLIST, 0, 0x3},
+        {"COMBOBOX 1002,4,6,40,80,CBS_DROPDOWN | WS_VSCROLL", "ComboBox", 1002, "", CBS_DROPDOWN, 0, 0x3},
+        {"COMBOBOX 1002,4,6,40,80,WS_VSCROLL", "ComboBox", 1002, "", CBS_SIMPLE, 0, 0x3},
+        {"RTEXT \"a\",12,4,6,40,10,SS_NOTIFY", "Static", 12, "a", SS_RIGHT | SS_NOTIFY, 0, SS_TYPEMASK},
+        {"PUSHBUTTON \"a\",12,4,6,40,14,BS_OWNERDRAW", "Button", 12, "a", BS_OWNERDRAW | WS_TABSTOP, 0, BS_TYPEMASK},
         {"CONTROL \"\",4001,\"SysListView32\",LVS_REPORT | 0x400,4,6,40,40", "SysListView32", 4001, "", LVS_REPORT | LVS_OWNERDRAWFIXED, 0},
         {"CONTROL \"say \"\"hi\"\"\",5,\"button\",BS_AUTOCHECKBOX,1,2,3,4", "Button", 5, "say \"hi\"", BS_AUTOCHECKBOX, 0},
     };
@@ -47,6 +52,7 @@ TEST(ResourcesTest, ControlLinesBecomeControls)
         EXPECT_EQ(item.text, QString(c.text)) << c.line;
         EXPECT_EQ(item.style & c.mustHave, c.mustHave) << c.line;
         EXPECT_EQ(item.style & c.mustLack, 0u) << c.line;
+        EXPECT_EQ(item.style & c.kindMask, c.mustHave & c.kindMask) << c.line;
     }
 }
 

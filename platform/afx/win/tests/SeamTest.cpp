@@ -7,6 +7,7 @@
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -223,9 +224,60 @@ protected:
     }
 };
 
+// Refuses to edit the root's label; takes a new label unless it is empty.
+class CLabelEditDlg : public CExampleDlg {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnBeginlabeleditTree(NMHDR* header, LRESULT* result)
+    {
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+        seen.push_back("begin " + CString(info->item.pszText).toStdString());
+        *result = info->item.hItem == static_cast<CTreeCtrl*>(GetDlgItem(IDC_TREE))->GetRootItem();
+    }
+    afx_msg void OnEndlabeleditTree(NMHDR* header, LRESULT* result)
+    {
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+        const CString text = info->item.pszText ? CString(info->item.pszText) : CString("(cancelled)");
+        seen.push_back("end " + text.toStdString());
+        *result = info->item.pszText && info->item.pszText[0] != 0;
+    }
+};
+
 BEGIN_MESSAGE_MAP(CTreeWatchDlg, CExampleDlg)
     ON_NOTIFY(NM_CLICK, IDC_TREE, OnClickTree)
     ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelchangedTree)
+END_MESSAGE_MAP()
+
+// Starts dragging the row's picture where the drag began.
+class CDragWatchDlg : public CExampleDlg {
+public:
+    std::vector<std::string> seen;
+    std::unique_ptr<CImageList> image;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnBegindragRoomList(NMHDR* header, LRESULT* result)
+    {
+        auto* drag = reinterpret_cast<NMLISTVIEW*>(header);
+        seen.push_back("drag " + m_list.GetItemText(drag->iItem, 0).toStdString());
+        CPoint upLeft;
+        image.reset(m_list.CreateDragImage(drag->iItem, &upLeft));
+        image->BeginDrag(0, CPoint(drag->ptAction.x - upLeft.x, drag->ptAction.y - upLeft.y));
+        CImageList::DragEnter(&m_list, CPoint(drag->ptAction.x, drag->ptAction.y));
+        *result = 0;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CDragWatchDlg, CExampleDlg)
+    ON_NOTIFY(LVN_BEGINDRAG, IDC_ROOM_LIST, OnBegindragRoomList)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CLabelEditDlg, CExampleDlg)
+    ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_TREE, OnBeginlabeleditTree)
+    ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndlabeleditTree)
 END_MESSAGE_MAP()
 
 } // namespace
@@ -290,4 +342,92 @@ TEST(RealModalTest, EventLoopRunsUntilEndDialog)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"progress 12", "close"}));
+}
+
+// A label edit asks the parent before and after; the label changes only when the parent takes the text.
+TEST_F(SeamTest, TreeLabelsEditWhenTheParentAgrees)
+{
+    struct Case {
+        const char* name;
+        const char* typed; // null: the edit is cancelled with Esc
+        const char* label;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"taken", "三号楼", "三号楼", {"begin 一号楼", "end 三号楼"}},
+        {"refused", "", "一号楼", {"begin 一号楼", "end "}},
+        {"cancelled", nullptr, "一号楼", {"begin 一号楼", "end (cancelled)"}},
+    };
+    for (const Case& c : cases) {
+        CLabelEditDlg dialog;
+        ASSERT_TRUE(dialog.Create(9001));
+        dialog.ShowWindow(SW_SHOW);
+        auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(IDC_TREE));
+        tree->ModifyStyle(0, TVS_EDITLABELS);
+        HTREEITEM first = tree->GetChildItem(tree->GetRootItem());
+        tree->ClickItem(first);
+        EXPECT_EQ(tree->GetEditControl(), nullptr) << c.name;
+        tree->ClickItem(first);
+        CEdit* edit = tree->GetEditControl();
+        ASSERT_NE(edit, nullptr) << c.name;
+        CString shown;
+        edit->GetWindowText(shown);
+        EXPECT_EQ(shown, CString("一号楼")) << c.name;
+        if (c.typed) {
+            edit->TypeText(c.typed);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(edit->m_hWnd, &enter);
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(edit->m_hWnd, &escape);
+        }
+        EXPECT_EQ(tree->GetEditControl(), nullptr) << c.name;
+        EXPECT_EQ(tree->GetItemText(first), CString(c.label)) << c.name;
+        EXPECT_EQ(dialog.seen, c.seen) << c.name;
+
+        dialog.seen.clear();
+        EXPECT_EQ(tree->EditLabel(tree->GetRootItem()), nullptr) << c.name;
+        EXPECT_EQ(dialog.seen, (std::vector<std::string>{"begin 所有管理区域"})) << c.name;
+        dialog.DestroyWindow();
+    }
+}
+
+// A press on a row and a move with the button held begin one drag; the row's picture follows the mouse.
+TEST_F(SeamTest, ListRowsBeginADragWithTheirPicture)
+{
+    CDragWatchDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.ShowWindow(SW_SHOW);
+    for (const char* key : {"101", "102", "103"})
+        dialog.m_list.InsertItem(dialog.m_list.GetItemCount(), key);
+    QWidget* viewport = qobject_cast<QAbstractScrollArea*>(dialog.m_list.m_hWnd)->viewport();
+    CRect row;
+    ASSERT_TRUE(dialog.m_list.GetItemRect(1, &row, LVIR_BOUNDS));
+    const QPoint press = viewport->mapFrom(dialog.m_list.m_hWnd, row.CenterPoint().toQPoint());
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_TRUE(dialog.seen.empty());
+    send(QEvent::MouseMove, press + QPoint(0, 30), Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(0, 40), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, press + QPoint(0, 40), Qt::NoButton);
+    send(QEvent::MouseMove, press + QPoint(0, 50), Qt::NoButton);
+    EXPECT_EQ(dialog.seen, (std::vector<std::string>{"drag 102"}));
+
+    ASSERT_NE(dialog.image, nullptr);
+    EXPECT_EQ(dialog.image->GetImageSize(), row.Size());
+    QWidget* picture = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        picture = top->objectName() == "afxDragImage" ? top : picture;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->pos(), dialog.m_list.m_hWnd->mapToGlobal(row.TopLeft().toQPoint()));
+    CImageList::DragMove(CPoint(row.left + 5, row.top + 7) + (row.CenterPoint() - row.TopLeft()));
+    EXPECT_EQ(picture->pos(), dialog.m_list.m_hWnd->mapToGlobal(QPoint(row.left + 5, row.top + 7)));
+    CImageList::EndDrag();
+    dialog.DestroyWindow();
 }
