@@ -65,6 +65,23 @@ protected:
     }
 };
 
+// A progress bar that paints itself in place of the bar.
+class CPaintedProgress : public CProgressCtrl {
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, RGB(255, 0, 0));
+    }
+};
+
+BEGIN_MESSAGE_MAP(CPaintedProgress, CProgressCtrl)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 } // namespace
 
 TEST(DrawingTest, ShapesPensBrushesAndRasterOps)
@@ -230,5 +247,18 @@ TEST_F(SeamTest, OwnerDrawnListRowsPaintThemselves)
             EXPECT_EQ(picture.pixelColor(middle), colour) << row << "," << column;
         }
     }
+    dialog.DestroyWindow();
+}
+
+// A control whose class handles WM_PAINT is painted by the handler alone.
+TEST_F(SeamTest, ControlsWithAPaintHandlerPaintThemselves)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    CPaintedProgress painted;
+    ASSERT_TRUE(painted.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 16), &dialog, 7003));
+    painted.SetPos(0);
+    const QImage picture = painted.m_hWnd->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() / 2), QColor(Qt::red));
     dialog.DestroyWindow();
 }
