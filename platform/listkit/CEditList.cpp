@@ -1,34 +1,7 @@
 #include "platform/listkit/CEditList.h"
 
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QWidget>
 
-// Enter accepts, Esc drops; leaving the editor accepts.
-class CEditList::EditorKeys : public QObject {
-public:
-    EditorKeys(QWidget* editor, CEditList* list) : QObject(editor), m_editor(editor), m_list(list) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // The list owns its editors; an editor still bound means the list is there.
-        if (!CWnd::FromHandlePermanent(m_editor))
-            return false;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                m_list->EndEdit(key != Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            m_list->EndEdit(TRUE);
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_editor;
-    CEditList* m_list;
-};
 
 CEditList::CEditList() = default;
 CEditList::~CEditList() = default;
@@ -52,7 +25,7 @@ BOOL CEditList::Edit(int row, int column)
         if (!m_edit) {
             m_edit = std::make_unique<CEdit>();
             m_edit->Create(WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, 0xFFFF);
-            m_edit->m_hWnd->installEventFilter(new EditorKeys(m_edit->m_hWnd, this));
+            AfxEndEditOnKeys(m_edit.get(), [this](BOOL accept) { EndEdit(accept); });
         }
         m_open = m_edit.get();
         m_edit->SetWindowText(GetItemText(row, column));
@@ -60,7 +33,7 @@ BOOL CEditList::Edit(int row, int column)
         if (!m_choice) {
             m_choice = std::make_unique<CComboBox>();
             m_choice->Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0), this, 0xFFFF);
-            m_choice->m_hWnd->installEventFilter(new EditorKeys(m_choice->m_hWnd, this));
+            AfxEndEditOnKeys(m_choice.get(), [this](BOOL accept) { EndEdit(accept); });
         }
         m_open = m_choice.get();
         m_choice->ResetContent();

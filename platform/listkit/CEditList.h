@@ -31,7 +31,6 @@ protected:
     void OnClicked(int row, int column) override;
 
 private:
-    class EditorKeys;
     std::function<int(int)> m_kindOf;
     std::unique_ptr<CEdit> m_edit;
     std::unique_ptr<CComboBox> m_choice;

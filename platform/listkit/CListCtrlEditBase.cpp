@@ -1,6 +1,5 @@
 #include "platform/listkit/CListCtrlEditBase.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -21,32 +20,6 @@ const QRegularExpression& AmountPattern()
     return pattern;
 }
 
-// Enter accepts the edit, Esc drops it, leaving the editor accepts it.
-class EditorKeys : public QObject {
-public:
-    EditorKeys(QLineEdit* line, CListCtrlEditBase* editor) : QObject(line), m_line(line), m_editor(editor) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // An editor whose window was released no longer answers for the line.
-        if (CWnd::FromHandlePermanent(m_line) != m_editor)
-            return false;
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                m_editor->EndEdit(key != Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            m_editor->EndEdit(TRUE);
-        }
-        return false;
-    }
-
-private:
-    QLineEdit* m_line;
-    CListCtrlEditBase* m_editor;
-};
-
 } // namespace
 
 CListCtrlEditBase::~CListCtrlEditBase()
@@ -64,8 +37,7 @@ BOOL CListCtrlEditBase::CreateEx(CWnd* owner, CListCtrl* list, DWORD style, UINT
     m_owner = owner ? owner : list->GetParent();
     m_list = list;
     Editors()[list] = this;
-    auto* line = qobject_cast<QLineEdit*>(m_hWnd);
-    line->installEventFilter(new EditorKeys(line, this));
+    AfxEndEditOnKeys(this, [this](BOOL accept) { EndEdit(accept); });
     Prepare();
     return TRUE;
 }

@@ -1,7 +1,6 @@
 #include "platform/listkit/CListCtrlEx.h"
 
 namespace {
-constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT kRowHeight = 20;
 } // namespace
 

@@ -12,6 +12,16 @@ namespace {
 
 constexpr int kMaxProcedureNesting = 16;
 
+// Whether the batch may begin with CREATE, DROP or IF, perhaps after a
+// comment: only those batches need a closer look before translation.
+bool MayDefineOrBranch(std::string_view batch)
+{
+    const size_t first = batch.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return false;
+    return std::string_view("cCdDiI-/").find(batch[first]) != std::string_view::npos;
+}
+
 bool writes(const std::vector<SqlStatement>& statements)
 {
     return std::any_of(statements.begin(), statements.end(),
@@ -25,8 +35,9 @@ Session::Session(std::unique_ptr<SqlConnection> connection) : connection_(std::m
 ResultSet Session::runBatch(std::string_view batch)
 {
     std::lock_guard lock(mutex_);
-    bool createsProcedure = IsCreateProcedure(batch);
-    bool runsAsBody = !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
+    const bool closerLook = MayDefineOrBranch(batch);
+    bool createsProcedure = closerLook && IsCreateProcedure(batch);
+    bool runsAsBody = closerLook && !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
     BatchTranslation statements = createsProcedure || runsAsBody ? BatchTranslation() : TranslateCached(batch);
     bool write = !statements.statements || writes(*statements.statements);
     bool transaction = write || statements.statements->size() > 1;

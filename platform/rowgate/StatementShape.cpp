@@ -78,6 +78,8 @@ bool SameLetters(std::string_view word, std::string_view upperKeyword)
 
 unsigned WordRoles(std::string_view word)
 {
+    if (word.size() < std::begin(kKeywords)->word.size() || word.size() > std::rbegin(kKeywords)->word.size())
+        return 0;
     const Keyword* end = std::end(kKeywords);
     for (const Keyword* k = std::lower_bound(std::begin(kKeywords), end, word.size(), ShorterKeyword);
          k != end && k->word.size() == word.size(); ++k)

@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1405,4 +1406,43 @@ void CTabCtrl::ClickTab(int index)
     if (NotifyParent(header, TCN_SELCHANGING) != 0)
         return;
     tabs->setCurrentIndex(index);
+}
+
+namespace {
+
+class EndEditKeys : public QObject {
+public:
+    EndEditKeys(CWnd* editor, std::function<void(BOOL)> end)
+        : QObject(editor->m_hWnd), m_widget(editor->m_hWnd), m_editor(editor), m_end(std::move(end))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (CWnd::FromHandlePermanent(m_widget) != m_editor)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                m_end(key != Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            m_end(TRUE);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    CWnd* m_editor;
+    std::function<void(BOOL)> m_end;
+};
+
+} // namespace
+
+void AfxEndEditOnKeys(CWnd* editor, std::function<void(BOOL accept)> end)
+{
+    if (editor && editor->m_hWnd)
+        editor->m_hWnd->installEventFilter(new EndEditKeys(editor, std::move(end)));
 }

@@ -6,6 +6,8 @@
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/Wnd.h"
 
+#include <functional>
+
 class CBitmap;
 class QDateTime;
 
@@ -192,3 +194,7 @@ namespace afxwin {
 // The Qt widget of a control kind; style picks the variant (check box, multi-line edit, ...).
 QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* parent);
 }
+
+// An editor over a cell or a label: Enter ends the edit accepted, Esc cancels it, and
+// leaving the editor accepts it. The ending runs only while the editor's window is bound.
+void AfxEndEditOnKeys(CWnd* editor, std::function<void(BOOL accept)> end);

@@ -164,10 +164,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     End();
     m_bitmap = bitmap;
     if (bitmap && !bitmap->image().isNull()) {
-        m_device = &bitmap->image();
-        m_painter = new QPainter(m_device);
-        m_ownsPainter = true;
-        Apply();
+        BeginOn(&bitmap->image(), m_deviceFont);
     } else {
         m_device = nullptr;
     }

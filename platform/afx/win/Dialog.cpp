@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr UINT ODT_LISTVIEW = 102;
 
 // The dialog window: Enter and Esc become IDOK and IDCANCEL commands to the dialog.
 // Enter presses the focused push button, else the default button (IDOK when none is marked).

@@ -1,5 +1,7 @@
 #include "platform/afx/win/ListCtrl.h"
 
+#include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/WndPrivate.h"
@@ -7,6 +9,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -121,6 +125,54 @@ private:
     QPoint m_pressPoint;
 };
 
+// Rows of an owner-drawn list are painted by its DrawItem, each row once into a bitmap
+// that its cells show their part of.
+class OwnerDrawnRows : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawnRows(QTableWidget* table) : QStyledItemDelegate(table), m_table(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(m_table));
+        CRect bounds;
+        if (!list || !list->m_drawsItself || !(list->GetStyle() & LVS_OWNERDRAWFIXED)
+            || !list->GetItemRect(index.row(), &bounds, LVIR_BOUNDS)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(nullptr, bounds.Width(), bounds.Height());
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, bounds.Width(), bounds.Height(), GetSysColor(COLOR_WINDOW));
+            dc.SetViewportOrg(-bounds.left, -bounds.top);
+            DRAWITEMSTRUCT draw;
+            draw.CtlType = ODT_LISTVIEW;
+            draw.CtlID = static_cast<UINT>(list->GetDlgCtrlID());
+            draw.itemID = static_cast<UINT>(index.row());
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.itemState = (list->GetItemState(index.row(), LVIS_SELECTED) ? ODS_SELECTED : 0)
+                | (list->GetItemState(index.row(), LVIS_FOCUSED) ? ODS_FOCUS : 0);
+            draw.hwndItem = m_table;
+            draw.hDC = dc.GetSafeHdc();
+            draw.rcItem = bounds;
+            draw.itemData = list->GetItemData(index.row());
+            list->DrawItem(&draw);
+        }
+        if (!list->m_drawsItself) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QPoint rowInViewport = bounds.TopLeft().toQPoint() - m_table->viewport()->mapTo(m_table, QPoint(0, 0));
+        painter->drawImage(option.rect, bitmap.toQImage(), option.rect.translated(-rowInViewport));
+    }
+
+private:
+    QTableWidget* m_table;
+};
+
 int CHeaderCtrl::GetItemCount() const { return m_table ? m_table->columnCount() : 0; }
 
 QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
@@ -141,6 +193,7 @@ QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
         table->horizontalHeader()->hide();
     ApplyRowHeight(table, QFontMetrics(table->font()).height() + 6);
     table->viewport()->installEventFilter(new ListViewport(table));
+    table->setItemDelegate(new OwnerDrawnRows(table));
     QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
         [table](const QItemSelection& selected, const QItemSelection& deselected) {
             auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(table));
@@ -766,6 +819,8 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int)
     m_hWnd->setProperty("afxImages", QVariant::fromValue<void*>(images));
     return old;
 }
+
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) { m_drawsItself = false; }
 
 // ---- notifications ----
 

@@ -176,6 +176,10 @@ public:
     static QWidget* CreateListWidget(DWORD style, QWidget* parent);
 
 protected:
+    // Paints a row of an LVS_OWNERDRAWFIXED list: rcItem is the row in client coordinates,
+    // hDC the device of a CDC in the same coordinates. Without an override the list paints
+    // its rows itself.
+    virtual void DrawItem(LPDRAWITEMSTRUCT draw);
     // After the parent has had a click (NM_CLICK) on a cell; row -1 when no row was hit.
     virtual void OnClicked(int row, int column) { (void)row; (void)column; }
     // Puts the rows in the given order of their current indexes; data, checks and selection go along.
@@ -187,6 +191,8 @@ protected:
 
 private:
     friend class ListViewport;
+    friend class OwnerDrawnRows;
+    bool m_drawsItself = true;
     // Under the test seam the mouse stands where the operator's click was.
     void PlaceCursor(int row, int column, bool onCheckBox) const;
     void NotifyItemChanged(int row, UINT oldState, UINT newState);

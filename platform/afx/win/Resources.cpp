@@ -13,7 +13,6 @@
 
 #include <dlfcn.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -412,17 +411,32 @@ void ReadMenuItems(ScriptReader& reader, std::vector<MenuItemTemplate>& items)
     reader.Advance();
 }
 
-// Each resource file is read once; the key is its path, since the folder may change.
+// Each resource file is read and parsed once; the key is its path, since the folder may change.
 template <class T>
-const T* Cached(std::map<QString, std::unique_ptr<T>>& cache, const QString& path,
-    const std::function<std::optional<T>(const QString&)>& load)
+const T* LoadOnce(std::map<QString, std::unique_ptr<T>>& cache, const char* folder, UINT id, const char* kind,
+    std::optional<T> (*parse)(const QString&, QString*))
 {
+    const QString path = AfxResourcePath(folder, id, "rc").toQString();
     auto it = cache.find(path);
     if (it == cache.end()) {
-        auto loaded = load(path);
-        it = cache.emplace(path, loaded ? std::make_unique<T>(std::move(*loaded)) : nullptr).first;
+        QString error;
+        auto parsed = parse(ReadTextFile(path), &error);
+        if (!parsed)
+            qWarning("%s %s: %s", kind, qPrintable(path), qPrintable(error));
+        it = cache.emplace(path, parsed ? std::make_unique<T>(std::move(*parsed)) : nullptr).first;
     }
     return it->second.get();
+}
+
+// What a parse gives: the value, or nothing and the reader's error.
+template <class T>
+std::optional<T> Outcome(const ScriptReader& reader, T value, QString* error)
+{
+    if (!reader.Failed())
+        return value;
+    if (error)
+        *error = reader.Error();
+    return std::nullopt;
 }
 
 } // namespace
@@ -529,25 +543,13 @@ std::optional<DialogTemplate> ParseDialogTemplate(const QString& text, QString* 
         else
             ReadControl(reader, dialog);
     }
-    if (reader.Failed()) {
-        if (error)
-            *error = reader.Error();
-        return std::nullopt;
-    }
-    return dialog;
+    return Outcome(reader, std::move(dialog), error);
 }
 
 const DialogTemplate* AfxLoadDialogTemplate(UINT id)
 {
     static std::map<QString, std::unique_ptr<DialogTemplate>> cache;
-    const QString file = AfxResourcePath("dialogs", id, "rc").toQString();
-    return Cached<DialogTemplate>(cache, file, [](const QString& path) -> std::optional<DialogTemplate> {
-        QString error;
-        auto dialog = ParseDialogTemplate(ReadTextFile(path), &error);
-        if (!dialog)
-            qWarning("dialog template %s: %s", qPrintable(path), qPrintable(error));
-        return dialog;
-    });
+    return LoadOnce(cache, "dialogs", id, "dialog template", &ParseDialogTemplate);
 }
 
 std::optional<std::vector<MenuItemTemplate>> ParseMenuTemplate(const QString& text, QString* error)
@@ -559,25 +561,13 @@ std::optional<std::vector<MenuItemTemplate>> ParseMenuTemplate(const QString& te
     reader.Advance();
     std::vector<MenuItemTemplate> items;
     ReadMenuItems(reader, items);
-    if (reader.Failed()) {
-        if (error)
-            *error = reader.Error();
-        return std::nullopt;
-    }
-    return items;
+    return Outcome(reader, std::move(items), error);
 }
 
 const std::vector<MenuItemTemplate>* AfxLoadMenuTemplate(UINT id)
 {
     static std::map<QString, std::unique_ptr<std::vector<MenuItemTemplate>>> cache;
-    const QString file = AfxResourcePath("menus", id, "rc").toQString();
-    return Cached<std::vector<MenuItemTemplate>>(cache, file, [](const QString& path) -> std::optional<std::vector<MenuItemTemplate>> {
-        QString error;
-        auto menu = ParseMenuTemplate(ReadTextFile(path), &error);
-        if (!menu)
-            qWarning("menu %s: %s", qPrintable(path), qPrintable(error));
-        return menu;
-    });
+    return LoadOnce(cache, "menus", id, "menu", &ParseMenuTemplate);
 }
 
 std::optional<ToolBarTemplate> ParseToolBarTemplate(const QString& text, QString* error)
@@ -605,23 +595,11 @@ std::optional<ToolBarTemplate> ParseToolBarTemplate(const QString& text, QString
             reader.Fail(reader.Peek().kind == Token::End ? QString("END is missing") : "unknown toolbar statement " + reader.Peek().text);
         }
     }
-    if (reader.Failed()) {
-        if (error)
-            *error = reader.Error();
-        return std::nullopt;
-    }
-    return toolbar;
+    return Outcome(reader, std::move(toolbar), error);
 }
 
 const ToolBarTemplate* AfxLoadToolBarTemplate(UINT id)
 {
     static std::map<QString, std::unique_ptr<ToolBarTemplate>> cache;
-    const QString file = AfxResourcePath("toolbars", id, "rc").toQString();
-    return Cached<ToolBarTemplate>(cache, file, [](const QString& path) -> std::optional<ToolBarTemplate> {
-        QString error;
-        auto toolbar = ParseToolBarTemplate(ReadTextFile(path), &error);
-        if (!toolbar)
-            qWarning("toolbar %s: %s", qPrintable(path), qPrintable(error));
-        return toolbar;
-    });
+    return LoadOnce(cache, "toolbars", id, "toolbar", &ParseToolBarTemplate);
 }

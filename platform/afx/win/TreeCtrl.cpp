@@ -4,8 +4,6 @@
 #include "platform/afx/win/UiSeam.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -65,28 +63,6 @@ public:
 private:
     QTreeWidget* m_tree;
     bool m_editOnRelease = false;
-};
-
-// Enter ends the label edit, Esc cancels it, leaving the edit ends it.
-class LabelEditKeys : public QObject {
-public:
-    LabelEditKeys(QLineEdit* line, CTreeCtrl* tree) : QObject(line), m_tree(tree) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                m_tree->EndEditLabelNow(key == Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            m_tree->EndEditLabelNow(FALSE);
-        }
-        return false;
-    }
-
-private:
-    CTreeCtrl* m_tree;
 };
 
 QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
@@ -451,7 +427,7 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
     if (!m_labelEdit.m_hWnd) {
         if (!m_labelEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, 1))
             return nullptr;
-        m_labelEdit.m_hWnd->installEventFilter(new LabelEditKeys(qobject_cast<QLineEdit*>(m_labelEdit.m_hWnd), this));
+        AfxEndEditOnKeys(&m_labelEdit, [this](BOOL accept) { EndEditLabelNow(!accept); });
     }
     tree->scrollToItem(item);
     const QRect label = tree->visualItemRect(item).translated(tree->viewport()->mapTo(tree, QPoint(0, 0)));

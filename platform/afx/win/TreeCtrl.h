@@ -134,7 +134,6 @@ protected:
 
 private:
     friend class TreeViewport;
-    friend class LabelEditKeys;
     void OperatorClick(HTREEITEM item, bool onCheckBox, UINT code);
     LRESULT NotifyLabelEdit(UINT code, HTREEITEM item, const CString* text);
 

@@ -82,6 +82,7 @@ class QPaintDevice;
 using HDC = QPaintDevice*;
 
 constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;
 constexpr UINT ODS_SELECTED = 0x0001;
 constexpr UINT ODS_DISABLED = 0x0004;

@@ -183,11 +183,17 @@ public:
         const bool window = m_roles & Window;
         const bool client = m_roles & Client;
         switch (event->type()) {
-        case QEvent::Paint:
-            if (!m_ownsPaint || !client)
+        case QEvent::Paint: {
+            if (!client)
                 return false;
-            m_wnd->SendMessage(WM_PAINT);
-            return true;
+            if (m_ownsPaint) {
+                m_wnd->SendMessage(WM_PAINT);
+                return true;
+            }
+            // A control paints itself unless its class handles WM_PAINT.
+            LRESULT result = 0;
+            return m_wnd->OnWndMsg(WM_PAINT, 0, 0, &result);
+        }
         case QEvent::Close:
             if (!window)
                 return false;

@@ -3,10 +3,12 @@
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/ListCtrl.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QWidget>
 #include <QTemporaryDir>
 
@@ -51,6 +53,34 @@ public:
         dc->FillSolidRect(&draw->rcItem, draw->itemState & ODS_DISABLED ? RGB(128, 128, 128) : RGB(255, 0, 0));
     }
 };
+
+// Paints selected rows blue and the others green, each over its row rectangle.
+class CColouredRowsList : public CListCtrl {
+protected:
+    void DrawItem(LPDRAWITEMSTRUCT draw) override
+    {
+        CDC* dc = CDC::FromHandle(draw->hDC);
+        ASSERT_NE(dc, nullptr);
+        dc->FillSolidRect(&draw->rcItem, draw->itemState & ODS_SELECTED ? RGB(0, 0, 255) : RGB(0, 255, 0));
+    }
+};
+
+// A progress bar that paints itself in place of the bar.
+class CPaintedProgress : public CProgressCtrl {
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, RGB(255, 0, 0));
+    }
+};
+
+BEGIN_MESSAGE_MAP(CPaintedProgress, CProgressCtrl)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 } // namespace
 
@@ -195,4 +225,40 @@ TEST_F(SeamTest, OwnerDrawnButtonsPaintThemselves)
         EXPECT_EQ(picture.pixelColor(1, 1), c.middle) << c.name;
         dialog.DestroyWindow();
     }
+}
+
+// The rows of an owner-drawn list are what its DrawItem paints, across all columns.
+TEST_F(SeamTest, OwnerDrawnListRowsPaintThemselves)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    CColouredRowsList list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 240, 120), &dialog, 7002));
+    list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
+    list.InsertColumn(1, "名称", LVCFMT_LEFT, 100);
+    list.InsertItem(0, "101");
+    list.InsertItem(1, "102");
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    auto* table = qobject_cast<QTableWidget*>(list.m_hWnd);
+    const QImage picture = table->viewport()->grab().toImage();
+    for (const auto& [row, colour] : {std::pair{0, QColor(Qt::green)}, std::pair{1, QColor(Qt::blue)}}) {
+        for (int column : {0, 1}) {
+            const QPoint middle = table->visualRect(table->model()->index(row, column)).center();
+            EXPECT_EQ(picture.pixelColor(middle), colour) << row << "," << column;
+        }
+    }
+    dialog.DestroyWindow();
+}
+
+// A control whose class handles WM_PAINT is painted by the handler alone.
+TEST_F(SeamTest, ControlsWithAPaintHandlerPaintThemselves)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    CPaintedProgress painted;
+    ASSERT_TRUE(painted.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 16), &dialog, 7003));
+    painted.SetPos(0);
+    const QImage picture = painted.m_hWnd->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() / 2), QColor(Qt::red));
+    dialog.DestroyWindow();
 }
