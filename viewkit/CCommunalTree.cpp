@@ -1,12 +1,5 @@
 #include "viewkit/CCommunalTree.h"
 
-namespace {
-
-// The end of a label edit, as the tree control's Unicode notification numbers it.
-constexpr UINT kEndLabelEdit = static_cast<UINT>(-460);
-
-}  // namespace
-
 void CCommunalTree::AddListener(ICommunalListener* listener)
 {
     m_pListener = listener;
@@ -20,7 +13,7 @@ BOOL CCommunalTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
         case NM_CLICK: OnClick(header, result); return TRUE;
         case TVN_SELCHANGED: OnSelchanged(header, result); return TRUE;
         case NM_RCLICK: OnRclick(header, result); return TRUE;
-        case kEndLabelEdit: OnEndlabeledit(header, result); return TRUE;
+        case TVN_ENDLABELEDIT: OnEndlabeledit(header, result); return TRUE;
         case NM_DBLCLK: OnDblclk(header, result); return TRUE;
         default: break;
         }
