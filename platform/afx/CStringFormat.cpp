@@ -87,8 +87,8 @@ private:
         return value;
     }
 
-    // Reads a conversion spec from i (just after '%'); returns the index after
-    // it, or -1 when the format ends inside the spec.
+    // Reads one conversion from i (just after '%'); returns the index after
+    // it, or -1 when the format ends inside it.
     qsizetype parse(qsizetype i, Spec& spec)
     {
         const auto at = [&](qsizetype k) { return k < m_format.size() ? m_format[k].unicode() : u'\0'; };
