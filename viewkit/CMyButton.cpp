@@ -7,22 +7,15 @@
 #include <QPalette>
 #include <QWidget>
 
-// Paints the button in place of the toolkit's own look and follows the mouse.
-class MyButtonPainter : public QObject {
+// Follows the mouse over the button, for the hover look.
+class MyButtonMouseWatcher : public QObject {
 public:
-    MyButtonPainter(CMyButton* button, QWidget* widget) : QObject(widget), m_button(button) {}
+    MyButtonMouseWatcher(CMyButton* button, QWidget* widget) : QObject(widget), m_button(button) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Paint: {
-            CPaintDC dc(m_button);
-            CRect item;
-            m_button->GetClientRect(&item);
-            m_button->DrawItem(&dc, item);
-            return true;
-        }
         case QEvent::Enter: m_button->OnMouseEnter(); break;
         case QEvent::Leave: m_button->OnMouseLeave(); break;
         case QEvent::MouseButtonPress: m_button->OnLButtonDown(); break;
@@ -52,7 +45,7 @@ CMyButton::CMyButton() : m_crFore(RGB(0, 0, 0)), m_crBack(RGB(243, 243, 243)), m
 
 CMyButton::~CMyButton()
 {
-    delete m_pPainter.data();
+    delete m_pMouseWatcher.data();
 }
 
 void CMyButton::SetForeColor(COLORREF color)
@@ -74,12 +67,14 @@ void CMyButton::OnAttached()
 void CMyButton::PreSubclassWindow()
 {
     ModifyStyle(0, BS_OWNERDRAW);
-    m_pPainter = new MyButtonPainter(this, m_hWnd);
-    m_hWnd->installEventFilter(m_pPainter);
+    m_pMouseWatcher = new MyButtonMouseWatcher(this, m_hWnd);
+    m_hWnd->installEventFilter(m_pMouseWatcher);
 }
 
-void CMyButton::DrawItem(CDC* dc, const CRect& item)
+void CMyButton::DrawItem(LPDRAWITEMSTRUCT draw)
 {
+    CDC* dc = CDC::FromHandle(draw->hDC);
+    const CRect item(draw->rcItem);
     m_rcItem = item;
     GetWindowText(m_strCaption);
     const CSize text = dc->GetTextExtent(m_strCaption);

@@ -20,7 +20,7 @@ public:
     void SetBkColor(COLORREF color);
 
     // Draws the look the button's state calls for into its rectangle.
-    virtual void DrawItem(CDC* dc, const CRect& item);
+    void DrawItem(LPDRAWITEMSTRUCT draw) override;
 
 protected:
     // Makes the button owner-drawn once its window is bound.
@@ -32,7 +32,7 @@ protected:
     void LockButton(CDC* dc);
 
 private:
-    friend class MyButtonPainter;
+    friend class MyButtonMouseWatcher;
     void DrawOuter(CDC* dc);
     void DrawInner(CDC* dc, int penWidth, COLORREF penColor);
     void DrawCaption(CDC* dc, COLORREF color);
@@ -49,5 +49,5 @@ private:
     COLORREF m_crDisabledText;
     CRect m_rcItem;
     CPoint m_ptCaption;
-    QPointer<QObject> m_pPainter;  // goes with the window, or with the button
+    QPointer<QObject> m_pMouseWatcher;  // goes with the window, or with the button
 };
