@@ -236,6 +236,16 @@ public:
         }
         return negative ? -value : value;
     }
+    // Four values separated by commas: a position and a size.
+    void Rect(int& x, int& y, int& cx, int& cy)
+    {
+        int* const values[] = {&x, &y, &cx, &cy};
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0)
+                SkipComma();
+            *values[k] = static_cast<int>(Value());
+        }
+    }
     // Flags joined by "|"; "NOT X" clears X from the defaults.
     DWORD Flags(DWORD defaults)
     {
@@ -325,13 +335,7 @@ void ReadControl(ScriptReader& reader, DialogTemplate& dialog)
         reader.SkipComma();
         item.style = reader.Flags(base);
         reader.SkipComma();
-        item.x = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.y = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.cx = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.cy = static_cast<int>(reader.Value());
+        reader.Rect(item.x, item.y, item.cx, item.cy);
         if (reader.AtSign(',')) {
             reader.Advance();
             item.exStyle = reader.Flags(0);
@@ -350,13 +354,7 @@ void ReadControl(ScriptReader& reader, DialogTemplate& dialog)
         }
         item.id = static_cast<int>(reader.Value());
         reader.SkipComma();
-        item.x = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.y = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.cx = static_cast<int>(reader.Value());
-        reader.SkipComma();
-        item.cy = static_cast<int>(reader.Value());
+        reader.Rect(item.x, item.y, item.cx, item.cy);
         item.style = base | kind.style;
         if (reader.AtSign(',')) {
             reader.Advance();
@@ -504,13 +502,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(const QString& text, QString* 
     if (!reader.AtName("DIALOGEX") && !reader.AtName("DIALOG"))
         reader.Fail("DIALOGEX is expected");
     reader.Advance();
-    dialog.x = static_cast<int>(reader.Value());
-    reader.SkipComma();
-    dialog.y = static_cast<int>(reader.Value());
-    reader.SkipComma();
-    dialog.cx = static_cast<int>(reader.Value());
-    reader.SkipComma();
-    dialog.cy = static_cast<int>(reader.Value());
+    reader.Rect(dialog.x, dialog.y, dialog.cx, dialog.cy);
     while (!reader.Failed() && !reader.AtName("BEGIN") && reader.Peek().kind != Token::End) {
         if (reader.AtName("STYLE")) {
             reader.Advance();
