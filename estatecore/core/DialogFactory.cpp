@@ -7,6 +7,8 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/estate/CGraphMyView.h"
+#include "estatecore/estate/CTreeMyView.h"
 
 namespace {
 
@@ -94,8 +96,9 @@ IMyDialog* CreateMyDialog(CString className)
 IMyViewCtrl* CreateViewCtrl(CString className)
 {
     OpenModuleBitmaps();
-    // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
-    // here with their subsystem.
-    (void)className;
+    if (className == "CTreeMyView")
+        return new CTreeMyView;
+    if (className == "CGraphMyView")
+        return new CGraphMyView;
     return nullptr;
 }
