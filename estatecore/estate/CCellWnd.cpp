@@ -187,9 +187,13 @@ void CCellWnd::OnPaint()
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, kGray);
+    // The picture behind is the same gray: a raised edge tells the cell apart.
+    dc.Draw3dRect(&client, RGB(210, 210, 210), RGB(40, 40, 40));
     dc.SelectObject(&m_font);
     dc.SetBkColor(kGray);
-    DrawBottomName(dc, this, m_name);
+    CRect inside = client;
+    inside.DeflateRect(2, 2);
+    dc.DrawText(m_name, &inside, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
 }
 
 void CCellWnd::OnLButtonDblClk(UINT, CPoint) {}

@@ -349,7 +349,8 @@ void CGraphMyView::SaveToDataBase()
     BOOL saved = TRUE;
     for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
         saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
-    if (!guard.Commit()) {
+    // A picture that failed leaves the guard uncommitted: nothing of the save stays.
+    if (!saved || !guard.Commit()) {
         MessageBox("保存失败", "提示", MB_ICONINFORMATION);
         return;
     }

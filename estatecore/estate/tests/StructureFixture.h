@@ -68,10 +68,10 @@ protected:
         Run("insert into cell (id, pid, num, name, type) values ('" + id + "', '" + buildingId + "', '" + num + "', '" +
             name + "', '" + type + "')");
     }
-    static void AddRoom(const CString& id, const CString& cellId, const CString& num, const CString& color = "0,255,0")
+    static void AddRoom(const CString& id, const CString& cellId, const CString& num, const CString& name = CString())
     {
         Run("insert into room (id, pid, num, name, color, usetype, isbelong) values ('" + id + "', '" + cellId + "', '" +
-            num + "', '" + num + "', '" + color + "', '自用', '否')");
+            num + "', '" + (name.IsEmpty() ? num : name) + "', '0,255,0', '自用', '否')");
     }
     // Rooms "<cell>-01" .. of a cell, ids "<cellId>r1" ...
     static void AddRooms(const CString& cellId, const CString& cellNum, int count)
@@ -81,7 +81,9 @@ protected:
             number.Format("%s-%02d", cellNum, index);
             CString id;
             id.Format("%sr%d", cellId, index);
-            AddRoom(id, cellId, number);
+            CString name;
+            name.Format("%d%02d", (index + 1) / 2, index);
+            AddRoom(id, cellId, number, name);
         }
     }
 
@@ -101,6 +103,16 @@ protected:
     {
         QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
         EXPECT_TRUE(window.widget()->grab().save(QString(ESTATE_TEST_BIN "/screenshots/%1.png").arg(name)));
+    }
+
+    // A stored tile place, as the operator leaves it after arranging a picture.
+    static void Place(const CString& pid, const CString& cellType, const CString& entityId, int l, int t, int w, int h)
+    {
+        CString sql;
+        sql.Format("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('%s', '%s', '%s', '%d', '%d', "
+                   "'%d', '%d', '%s')",
+                   pid + entityId, pid, cellType, l, t, w, h, entityId);
+        Run(sql);
     }
 
     static void Press(CWnd& tile, UINT message, int x, int y)
