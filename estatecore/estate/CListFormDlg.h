@@ -16,7 +16,7 @@
 // as they were.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "estatecore/estate/ListFormCaptions.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CString.h"

@@ -1,6 +1,6 @@
 #include "estatecore/estate/EstateNumbers.h"
 
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 CString FullNumber(const CString& parentNumber, const CString& own)

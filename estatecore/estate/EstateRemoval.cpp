@@ -1,6 +1,6 @@
 #include "estatecore/estate/EstateRemoval.h"
 
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"

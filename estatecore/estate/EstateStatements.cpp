@@ -1,12 +1,14 @@
 #include "estatecore/estate/EstateStatements.h"
 
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
 
 BOOL RunInOneTransaction(const std::vector<CString>& statements)
 {
-    // One batch runs as one transaction.
-    CString batch;
-    for (const CString& statement : statements)
-        batch += statement + ";\n";
-    return CAdoUtil::ExecuteNonQuerySql(batch);
+    CTransactionGuard guard;
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            break;
+    }
+    return guard.Commit();
 }
