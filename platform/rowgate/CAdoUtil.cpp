@@ -90,8 +90,10 @@ std::shared_ptr<rowgate::Session> rowgate::SessionFor(CAdoConnection* connection
     return shared.session;
 }
 
+// The old connection closes before the new one opens.
 BOOL CAdoUtil::SetDefaultConnection(const CString& connectionText)
 {
+    ReleaseConnection();
     std::shared_ptr<rowgate::Session> session = open(connectionText);
     DefaultConnection& shared = defaultConnection();
     std::lock_guard lock(shared.mutex);
@@ -108,6 +110,7 @@ void CAdoUtil::ReleaseConnection()
 
 BOOL CAdoUtil::Connect(CAdoConnection& connection, const CString& connectionText, long)
 {
+    connection.m_session.reset();
     connection.m_session = open(connectionText);
     return connection.IsOpen();
 }
