@@ -2,7 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CRoomWnd.h"
-#include "estatecore/estate/EstateDeletes.h"
+#include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/RoomDialogs.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "estatecore/estate/TilePainting.h"
@@ -246,6 +246,15 @@ void CCellWnd::Reread()
         LoadData(&records);
 }
 
+bool CCellWnd::HasRoomTile(const CString& roomId) const
+{
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos;) {
+        if (static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->GetEntityID() == roomId)
+            return true;
+    }
+    return false;
+}
+
 CString CCellWnd::NextRoomNumber() const
 {
     CString sql;
@@ -272,15 +281,20 @@ void CCellWnd::AddRoom()
         const CString estateKind = CAdoUtil::ExecuteString(sql);
         kind = estateKind == "商务楼" ? 1 : estateKind == "商铺" ? 2 : 0;
     }
-    const CString saved = RunRoomHub(NextRoomNumber(), kind, 1);
+    if (!RunRoomHub(NextRoomNumber(), kind, 1))
+        return;
+    // The rooms the hub saved into this cell are those without a tile, whatever number the operator gave.
     CString sql;
     sql.Format("select R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM\t\t\t,r.usetype, r.color "
-               "FROM room as r where r.num = '%s'",
-               DoubleQuotes(saved));
+               "FROM room as r where r.pid = '%s'",
+               DoubleQuotes(m_entityId));
     CAdoRecordSet records;
-    if (saved.IsEmpty() || !CAdoUtil::ExecuteQuery(sql, records) || records.IsEOF())
+    if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
-    AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
+    for (; !records.IsEOF(); records.MoveNext()) {
+        if (!HasRoomTile(records.GetCollectStr(6)))
+            AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
+    }
     sql.Format("select count(*) from room where pid = '%s'", DoubleQuotes(m_entityId));
     const int count = CAdoUtil::ExecuteInt(sql);
     sql.Format("update cell set roomamount = '%d' where id = '%s'", count, DoubleQuotes(m_entityId));
@@ -292,12 +306,11 @@ void CCellWnd::DeleteCell()
 {
     if (MessageBox("确实要删除" + m_name + "吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (CellHasChargeRecords(m_entityId)) {
-        MessageBox("此单元有收费记录，要删除此单元，请先删除它的收费记录！！", "提示", MB_ICONINFORMATION);
-        return;
-    }
-    if (!DeleteCellRows(m_entityId)) {
-        MessageBox("删除失败", "提示", MB_ICONINFORMATION);
+    // The rooms, their tile rows and the cell rights go with the cell.
+    const RemovalOutcome outcome = RemoveCell(m_entityId);
+    if (outcome != RemovalOutcome::Removed) {
+        MessageBox(outcome == RemovalOutcome::HasCharges ? "此单元有收费记录，要删除此单元，请先删除它的收费记录！！" : "删除失败",
+                   "提示", MB_ICONINFORMATION);
         return;
     }
     CString* id = new CString(m_entityId);

@@ -34,6 +34,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void AddRoomTile(CAdoRecordSet* records, const RECT& rect);
+    bool HasRoomTile(const CString& roomId) const;
     void LayOutRooms();
     void AddRoom();
     void DeleteCell();

@@ -3,7 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/ModuleBitmaps.h"
-#include "estatecore/estate/EstateDeletes.h"
+#include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/RoomDialogs.h"
 #include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/Dc.h"
@@ -275,12 +275,11 @@ void CRoomWnd::DeleteRoom()
 {
     if (MessageBox("确实要删除" + m_name + "吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (RoomHasChargeRecords(m_number, m_entityId)) {
-        MessageBox("此房间有收费记录，要删除此房间，请先删除它的收费记录！！", "提示", MB_ICONINFORMATION);
-        return;
-    }
-    if (!DeleteRoomRows(m_entityId)) {
-        MessageBox("删除失败", "提示", MB_ICONINFORMATION);
+    // The room goes with its tile row, and its cell's room count follows.
+    const RemovalOutcome outcome = RemoveRoom(m_entityId);
+    if (outcome != RemovalOutcome::Removed) {
+        MessageBox(outcome == RemovalOutcome::HasCharges ? "此房间有收费记录，要删除此房间，请先删除它的收费记录！！" : "删除失败",
+                   "提示", MB_ICONINFORMATION);
         return;
     }
     CString id = m_entityId;

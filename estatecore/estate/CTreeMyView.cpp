@@ -2,7 +2,7 @@
 
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/estate/EstateDeletes.h"
+#include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "platform/afx/win/Frame.h"
 #include "platform/afx/win/MessageBox.h"
@@ -308,23 +308,13 @@ void CTreeMyView::DelCell()
         return;
     if (MessageBox("此操作将删除所有相关信息，\n确实要删除么？", "警告！", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    const BOOL charged = IsEstate(record->type) ? EstateHasChargeRecords(record->id)
-                         : record->type == 11   ? ParkGroupHasChargeRecords(record->id)
-                                                : BuildingHasChargeRecords(record->id);
-    if (charged) {
-        CString text;
-        text.Format("%s有收费记录，要删除%s，请先删除它的收费记录！！", record->name, record->name);
-        MessageBox(text, "提示", MB_ICONINFORMATION);
+    // Refused while a money row names a room or car space below; otherwise
+    // everything below goes with the node, in one transaction.
+    const RemovalOutcome outcome = IsEstate(record->type) ? RemoveEstate(record->id)
+                                   : record->type == 11   ? RemoveParkGroup(record->id)
+                                                          : RemoveBuilding(record->id);
+    if (!ReportRemoval(this, outcome, record->name))
         return;
-    }
-    // Everything below the node goes with it, in one transaction.
-    const BOOL deleted = IsEstate(record->type) ? DeleteEstateRows(record->id)
-                         : record->type == 11   ? DeleteParkGroupRows(record->id)
-                                                : DeleteBuildingRows(record->id);
-    if (!deleted) {
-        MessageBox("删除失败", "提示", MB_ICONINFORMATION);
-        return;
-    }
     const CString id = record->id;
     if (POSITION pos = m_records.Find(record))
         m_records.RemoveAt(pos);
