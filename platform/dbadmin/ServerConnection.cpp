@@ -176,7 +176,7 @@ void ServerConnection::CheckAccountSetFile(const CString& file) const
     const QString path = LocalPath(file);
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("文件“%1”不存在").arg(path));
-    if (!HasDatabaseHeader(path) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
+    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
         Fail(QStringLiteral("文件“%1”不是帐套数据库的备份").arg(path));
 }
 

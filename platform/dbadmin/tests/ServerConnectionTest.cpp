@@ -1,5 +1,7 @@
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/ServerConnection.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "testsupport/FileLocks.h"
 #include "testsupport/TemporaryInstallation.h"
 
 #include <QDir>
@@ -107,6 +109,21 @@ TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOp
     server.DropDatabase("BUSY");
     EXPECT_TRUE(DataFiles().isEmpty());
     EXPECT_THROW(server.DropDatabase("busy"), DbAdminError);
+}
+
+// Checking the file of an account set this process has open keeps the
+// process's hold on it.
+TEST_F(ServerConnectionTest, CheckingAnOpenAccountSetKeepsItsLock)
+{
+    ServerConnection server = Connected();
+    server.CreateDatabase("held");
+    server.ExecuteImmediate("held", "create table config (name nvarchar(50))");
+    CAdoConnection shell;
+    ASSERT_TRUE(CAdoUtil::Connect(shell, "Provider=SQLOLEDB.1;Initial Catalog=held;Data Source=(local)"));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into config (name) values ('x')", &shell));
+    ASSERT_TRUE(HoldsSharedLock("data/held.db"));
+    server.CheckAccountSetFile(DataFile("held.db"));
+    EXPECT_TRUE(HoldsSharedLock("data/held.db"));
 }
 
 } // namespace
