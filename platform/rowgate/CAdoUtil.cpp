@@ -109,8 +109,10 @@ void rowgate::RecordResult(CAdoConnection* connection, const std::string& error)
     shared.lastError = error;
 }
 
+// The old connection closes before the new one opens.
 BOOL CAdoUtil::SetDefaultConnection(const CString& connectionText)
 {
+    ReleaseConnection();
     std::string error;
     std::shared_ptr<rowgate::Session> session = open(connectionText, error);
     DefaultConnection& shared = defaultConnection();
@@ -129,6 +131,7 @@ void CAdoUtil::ReleaseConnection()
 
 BOOL CAdoUtil::Connect(CAdoConnection& connection, const CString& connectionText, long)
 {
+    connection.m_session.reset();
     std::string error;
     connection.m_session = open(connectionText, error);
     rowgate::RecordResult(&connection, error);
