@@ -54,7 +54,7 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, Closer closer)
         }
         if (token.IsWord("END") && closer == Closer::End)
             return nodes;
-        Node node{token};
+        Node node{token, {}};
         if (token.Is("(") || token.IsWord("CASE")) {
             node.group = true;
             node.inner = BuildTree(tokens, i, token.Is("(") ? Closer::Parenthesis : Closer::End);
@@ -104,7 +104,7 @@ std::string Text(const Nodes& nodes)
 // The text must outlive the node: a literal, the statement's or kept in a TextStore.
 Node MakeNode(TokenKind kind, std::string_view text, bool space = true)
 {
-    return Node{MakeToken(kind, text, space)};
+    return Node{MakeToken(kind, text, space), {}};
 }
 
 Node Word(std::string_view text, bool space = true)
