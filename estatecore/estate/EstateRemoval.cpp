@@ -108,7 +108,8 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
 {
     const CString parks = ParksOfGroups(groups);
     const CString carSpaces = CarSpacesOfParks(parks);
-    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (" + carSpaces + ")");
+    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces +
+                         "))");
     statements.push_back("DELETE FROM GRAPHCELL WHERE ENTITYID IN (" + carSpaces + ")");
     statements.push_back("DELETE FROM CARBARN WHERE ID IN (" + carSpaces + ")");
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + parks + ") OR ENTITYID IN (" + parks + ")");
