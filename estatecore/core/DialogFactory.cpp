@@ -8,6 +8,8 @@
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 #include "estatecore/estate/CStoreDlg.h"
+#include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/COwnerRegDlg.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
+    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
     // Charge items and meter readings
     {"CChargeSetDlg", nullptr}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
