@@ -7,7 +7,11 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/estate/CEstateDlg.h"
+#include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
+#include "estatecore/estate/CTreeMyView.h"
 #include "estatecore/owners/CCompanysDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 
@@ -34,7 +38,7 @@ const DialogClass kDialogClasses[] = {
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
-    {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
+    {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
     {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
@@ -97,8 +101,9 @@ IMyDialog* CreateMyDialog(CString className)
 IMyViewCtrl* CreateViewCtrl(CString className)
 {
     OpenModuleBitmaps();
-    // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
-    // here with their subsystem.
-    (void)className;
+    if (className == "CTreeMyView")
+        return new CTreeMyView;
+    if (className == "CGraphMyView")
+        return new CGraphMyView;
     return nullptr;
 }

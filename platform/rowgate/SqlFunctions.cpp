@@ -1,6 +1,8 @@
 #include "platform/rowgate/SqlFunctions.h"
 
+#include "platform/afx/NumberText.h"
 #include "platform/rowgate/Collation.h"
+#include "platform/rowgate/DialectFacts.h"
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
@@ -172,14 +174,12 @@ std::optional<double> ParseFloat(std::string_view s, bool emptyIsZero, bool allo
         return emptyIsZero ? std::optional<double>(0.0) : std::nullopt;
     if (!IsDecimalText(s, allowExponent))
         return std::nullopt;
-    return std::strtod(std::string(s).c_str(), nullptr);
+    return ReadNumber(std::string(s).c_str());
 }
 
 std::string FormatDouble(double d)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", d);
-    return buffer;
+    return PrintNumber("%.15g", d);
 }
 
 // Rounds half away from zero on the number's shortest decimal form, so 2.675
@@ -190,9 +190,7 @@ double RoundDecimal(double value, int digits, bool truncate)
         return value;
     if (digits < -308)
         return 0.0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15e", value);
-    long double scaled = std::strtold(buffer, nullptr) * std::pow(10.0L, digits);
+    long double scaled = ReadLongNumber(PrintNumber("%.15e", value).c_str()) * std::pow(10.0L, digits);
     const long double nudge = std::fabs(scaled) * 1e-15L;
     scaled = truncate ? std::trunc(scaled) : std::round(scaled + (scaled < 0 ? -nudge : nudge));
     return double(scaled / std::pow(10.0L, digits));
@@ -356,41 +354,31 @@ std::optional<TargetType> ParseTargetType(std::string_view written)
         if (i < written.size() && written[i] == ')')
             break;
     }
+    const std::optional<SystemType> known = SystemTypeNamed(base);
+    if (!known)
+        return std::nullopt;
     TargetType t;
     t.name = base;
-    auto integer = [&](int64_t lo, int64_t hi) {
-        t.kind = TargetType::Integer;
-        t.minimum = lo;
-        t.maximum = hi;
-    };
-    if (base == "int" || base == "integer")
-        integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    else if (base == "bigint")
-        integer(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-    else if (base == "smallint")
-        integer(-32768, 32767);
-    else if (base == "tinyint")
-        integer(0, 255);
-    else if (base == "bit")
-        integer(0, 1);
-    else if (base == "float" || base == "real")
-        t.kind = TargetType::Float;
-    else if (base == "decimal" || base == "numeric" || base == "money" || base == "smallmoney") {
-        t.kind = TargetType::Decimal;
+    t.minimum = known->minimum;
+    t.maximum = known->maximum;
+    switch (known->kind) {
+    case SystemType::Integer: t.kind = TargetType::Integer; break;
+    case SystemType::Float: t.kind = TargetType::Float; break;
+    case SystemType::Decimal: {
         const bool money = base.find("money") != std::string::npos;
+        t.kind = TargetType::Decimal;
         t.scale = money ? 4 : sizes.size() > 1 ? sizes[1] : 0;
         t.precision = money ? 19 : sizes.empty() ? 18 : sizes[0];
         t.name = "numeric";
-    } else if (base == "char" || base == "varchar" || base == "nchar" || base == "nvarchar" || base == "text" ||
-               base == "ntext") {
+        break;
+    }
+    case SystemType::Text:
         t.kind = TargetType::Text;
         t.length = unlimited || base.find("text") != std::string::npos ? 0 : sizes.empty() ? 30 : sizes[0];
-    } else if (base == "date")
-        t.kind = TargetType::Date;
-    else if (base == "datetime" || base == "smalldatetime" || base == "datetime2")
-        t.kind = TargetType::DateTimeKind;
-    else
-        return std::nullopt;
+        break;
+    case SystemType::Date: t.kind = TargetType::Date; break;
+    case SystemType::DateTime: t.kind = TargetType::DateTimeKind; break;
+    }
     return t;
 }
 
@@ -811,9 +799,7 @@ void StrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
     if (length <= 0 || length > 8000)
         return sqlite3_result_null(ctx);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, RoundDecimal(*number, decimals, false));
-    std::string text = buffer;
+    std::string text = PrintNumber("%.*f", decimals, RoundDecimal(*number, decimals, false));
     if (int(text.size()) > length)
         text = std::string(size_t(length), '*');
     ResultText(ctx, std::string(size_t(length) - text.size(), ' ') + text);

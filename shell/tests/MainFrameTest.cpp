@@ -45,7 +45,7 @@ const char* const kViews = R"(<Views>
 
 // Closes a frame the test made, which then deletes itself.
 struct FrameCloser {
-    explicit FrameCloser(CMainFrame& frame) : window(frame.MainWindow()), frame(frame) {}
+    explicit FrameCloser(CMainFrame& closed) : window(closed.MainWindow()), frame(closed) {}
     ~FrameCloser()
     {
         if (!window.isNull() && !window->property("afxDead").toBool())
@@ -145,7 +145,8 @@ TEST_F(MainFrameTest, TrayMenuOffersExitOnlyWithoutLoginWindow)
 
 TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
 {
-    WriteShellXml(std::string(kMenus) + kViews);
+    // The menu names the tree as the receiver of the exit, but no view is docked.
+    WriteShellXml(std::string(kMenus) + "<Views>\n</Views>\n");
     const struct {
         const char* name;
         bool fromTray;

@@ -89,6 +89,7 @@ void Collect(QMenu* menu, UiSeam::PopupMenuShown& shown)
         else if (!action->isSeparator()) {
             shown.commandIds.push_back(action->data().toUInt());
             shown.texts.push_back(CString(action->text()));
+            shown.grayed.push_back(!action->isEnabled());
         }
     }
 }
@@ -191,7 +192,10 @@ BOOL CMenu::DeleteMenu(UINT position, UINT flags)
     QAction* action = ActionAt(m_hMenu, position, flags);
     if (!action)
         return FALSE;
-    action->parentWidget() ? action->parentWidget()->removeAction(action) : m_hMenu->removeAction(action);
+    QObject* owner = action->parent();
+    while (owner && !owner->isWidgetType())
+        owner = owner->parent();
+    (owner ? static_cast<QWidget*>(owner) : m_hMenu)->removeAction(action);
     return TRUE;
 }
 
