@@ -19,8 +19,13 @@ const InternalDialog kInternalDialogs[] = {
     // Charge items and meter readings
     {"CInputReadingDlg", nullptr}, {"CAddChargeDlg", nullptr},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr}, {"CForegiftMngDlg", nullptr}, {"CInputOtherChargeDlg", nullptr}, {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr}, {"CRePayBackDlg", nullptr}, {"first::CPayBackDlg", nullptr},
+    {"CGetChargeDlg", nullptr},
+    {"CForegiftMngDlg", nullptr},
+    {"CInputOtherChargeDlg", nullptr},
+    {"CRefundmentDlg", nullptr},
+    {"CHistoryFeeDlg", nullptr},
+    {"CRePayBackDlg", nullptr},
+    {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},
 };
