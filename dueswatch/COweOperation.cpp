@@ -1,0 +1,437 @@
+#include "dueswatch/COweOperation.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeRules.h"
+#include "platform/rowgate/RowGate.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr const char* kItemList =
+    "select NAME, WDAYS, BDAY, EDAY, CHARGETYPE, UNITPRICE, LATEFEE, COUNTSTYLE, COUNTUNIT, CHARGECYC, CDAYS, dis "
+    "from chargeitem where stop = 0 "
+    "union all select CHARGENAME, WDAYS, BDAY, EDAY, TYPE, UNITPRICE, LATEFEE, ISAPPORTION, RORDER, MUL, CDAYS, '100' "
+    "from waterchargeitem where stop = 0 "
+    "union all select '车位费', '', '', '', '车位费', '', '', '个数', '', '', '', '100'";
+
+int Int(const CString& text)
+{
+    return LeadingNumber(text);
+}
+
+CString Format2(int year, int month)
+{
+    CString text;
+    text.Format("%04d-%02d", year, month);
+    return text;
+}
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// A date of that month with the day, moved back to the month's last day
+// when the month is shorter.
+CString ClampedDate(int year, int month, int day)
+{
+    CString text;
+    text.Format("%04d-%02d-%02d", year, month, std::clamp(day, 1, DaysInMonth(year, month)));
+    return text;
+}
+
+struct YearMonthDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+YearMonthDay SplitDate(CString date)
+{
+    CString year;
+    CString month;
+    CStringHelper::DismemberCString(year, date, "-");
+    CStringHelper::DismemberCString(month, date, "-");
+    return {Int(year), Int(month), Int(date)};
+}
+
+}  // namespace
+
+COweOperation::COweOperation(DuesClock clock) : m_clock(std::move(clock))
+{
+    m_nDigit = CAdoUtil::ExecuteInt("select va from config with(nolock) where name = 'DIGIT'");
+}
+
+CString COweOperation::Today() const
+{
+    return CStringHelper::TimeToString(m_clock(), 0);
+}
+
+BOOL COweOperation::Compute(const CString& pattern)
+{
+    CAdoRows items;
+    if (!CAdoUtil::ReadRows(kItemList, items))
+        return FALSE;
+    // Rooms of the pattern, and rooms gone from the register that still have rows.
+    CString sql;
+    sql.Format("select num from room where num like '%s' union select roomid from oweinfo where roomid like '%s'",
+               DoubleQuotes(pattern), DoubleQuotes(pattern));
+    CAdoRows rooms;
+    if (!CAdoUtil::ReadRows(sql, rooms))
+        return FALSE;
+    for (const auto& room : rooms)
+        if (!ComputeRoom(room[0], items))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
+{
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("delete from oweinfo where roomid = '%s'", DoubleQuotes(room));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    m_strRoomPattern = room;
+    for (const auto& item : items)
+        ComputeItem(item);
+    return guard.Commit();
+}
+
+void COweOperation::LoadItem(const std::vector<CString>& item)
+{
+    m_strWDays = item[1];
+    m_strBDay = item[2];
+    m_strEDay = item[3];
+    m_strUnitPrice = item[5];
+    m_strLateFee = item[6];
+    m_strCountStyle = item[7];
+    m_strCountUnit = item[8];
+    m_strCycle = item[9].IsEmpty() ? CString("1") : item[9];
+    m_strCDays = item[10];
+    m_fDiscount = static_cast<float>(Int(item[11]) * 0.01);
+}
+
+void COweOperation::ComputeItem(const std::vector<CString>& item)
+{
+    LoadItem(item);
+    const CString& name = item[0];
+    const CString& category = item[4];
+    if (category == "物业费") {
+        CString sql;
+        sql.Format("select a.roomid, a.chargetype, a.bdate, r.ownerid from usercharge a, room r "
+                   "where r.num = a.roomid and a.style = '物业费' and a.chargetype = '%s' and a.bdate <> '' "
+                   "and a.roomid = '%s' order by a.roomid",
+                   DoubleQuotes(name), DoubleQuotes(m_strRoomPattern));
+        CAdoRows fees;
+        CAdoUtil::ReadRows(sql, fees);
+        for (const auto& fee : fees)
+            ComputeMonthlyCharge(fee[1], fee[0], fee[2], "0", fee[3]);
+    } else if (category == "车位费") {
+        ComputeParkingCharge();
+    } else if (category == "水表" || category == "电表") {
+        if (m_strCountStyle == "1")
+            ComputeOnceCharge(name);
+        else
+            ComputeMeterCharge(name);
+    } else if (category == "周期性费用") {
+        ComputeCyclicCharge(name, category);
+    } else if (category == "其它费用") {
+        ComputeOnceCharge(name);
+    }
+}
+
+CString COweOperation::GetRoomOwnerInfo(const CString& room)
+{
+    CString sql;
+    sql.Format("select o.name, r.buildarea, r.usearea from room r, ownerinfo o where r.num = '%s' and o.id = r.ownerid "
+               "union all select c.name, r.buildarea, r.usearea from room r, companyinfo c "
+               "where r.num = '%s' and c.id = r.ownerid",
+               DoubleQuotes(room), DoubleQuotes(room));
+    CAdoRows rows;
+    if (!CAdoUtil::ReadRows(sql, rows) || rows.empty())
+        return "";
+    m_dBuildArea = static_cast<double>(CStringHelper::atold(rows[0][1]));
+    m_dUseArea = static_cast<double>(CStringHelper::atold(rows[0][2]));
+    return rows[0][0];
+}
+
+CString COweOperation::GetEndTime(const CString& date, const CString& days, const CString& fixedDay) const
+{
+    CString formatted = date;
+    CStringHelper::DateFormate(formatted, "yyyy-mm-dd");
+    if (fixedDay.IsEmpty())
+        return CStringHelper::GetDate(formatted, 0, 0, Int(days));
+    const YearMonthDay parts = SplitDate(formatted);
+    const int day = parts.day > Int(m_strBDay) ? parts.day : Int(fixedDay);
+    return CStringHelper::GetDate(Format2(parts.year, parts.month) + "-01", 0, 0, Int(days) + day - 1);
+}
+
+CString COweOperation::GetLateStartDate(const CString& date, const CString& days, const CString& fixedDay) const
+{
+    CString formatted = date;
+    CStringHelper::DateFormate(formatted, "yyyy-mm-dd");
+    if (fixedDay.IsEmpty())
+        return CStringHelper::GetDate(formatted, 0, 0, Int(m_strWDays) + Int(days));
+    const YearMonthDay parts = SplitDate(formatted);
+    const int day = parts.day > Int(fixedDay) ? parts.day : Int(fixedDay);
+    return CStringHelper::GetDate(Format2(parts.year, parts.month) + "-01", 0, 0, Int(days) + day - 1);
+}
+
+double COweOperation::AreaPrice() const
+{
+    double fee = static_cast<double>(CStringHelper::atold(m_strUnitPrice)) * m_fDiscount;
+    if (m_strCountStyle == "建筑面积")
+        fee *= m_dBuildArea;
+    else if (m_strCountStyle == "套内面积")
+        fee *= m_dUseArea;
+    return fee;
+}
+
+double COweOperation::LateFee(double amount, long lateDays) const
+{
+    return lateDays > 0 ? LateFeeRate(m_strLateFee) * lateDays * amount * 0.01 : 0;
+}
+
+void COweOperation::Insert(const std::vector<CString>& values)
+{
+    static const char* const columns[] = {"id",        "pid",    "name",   "roomid", "charge",   "endtime", "type",
+                                          "ownername", "unitprice", "amount", "unit", "chargeid", "remark"};
+    CString names;
+    CString texts;
+    for (size_t i = 0; i < values.size(); ++i) {
+        names += CString(i ? ", " : "") + columns[i];
+        texts += CString(i ? ", '" : "'") + DoubleQuotes(values[i]) + "'";
+    }
+    CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values(" + texts + ")");
+}
+
+void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& room, const CString& startDate,
+                                         const CString& feeKey, const CString& ownerId)
+{
+    const CString ownerName = GetRoomOwnerInfo(room);
+    if (ownerName.IsEmpty())
+        return;
+    const bool parking = feeKey != "0";
+    const CString feeType = parking ? "车位费" : "物业费";
+    const CString today = Today();
+    const YearMonthDay now = SplitDate(today);
+    const YearMonthDay start = SplitDate(startDate);
+    const double fee = AreaPrice();
+
+    // Months paid and neither refunded nor void; a property fee is paid per item.
+    CString sql;
+    sql.Format("select chargeyear, chargemonth from propertyfee where ownerid = '%s' and roomid = '%s' and style = '%s' "
+               "and pid = '%s' and isrefundment = '未退' and isblank = 0",
+               DoubleQuotes(ownerId), DoubleQuotes(room), DoubleQuotes(feeType), DoubleQuotes(feeKey));
+    if (!parking)
+        sql += CString(" and name = '") + DoubleQuotes(feeName) + "'";
+    CAdoRows payments;
+    CAdoUtil::ReadRows(sql, payments);
+    std::set<std::pair<int, int>> paid;
+    for (const auto& payment : payments)
+        paid.insert({Int(payment[0]), Int(payment[1])});
+
+    CString notYetDue;
+    for (int year = start.year, month = start.month; year > 0 && (year < now.year || (year == now.year && month <= now.month));
+         month == 12 ? (++year, month = 1) : ++month) {
+        if (month < 1 || month > 12)
+            break;
+        CString monthDate;
+        monthDate.Format("%04d-%02d-%02d", year, month,
+                         !m_strBDay.IsEmpty() && !m_strEDay.IsEmpty() ? 1 : start.day);
+        if (paid.count({year, month}))
+            continue;
+        const CString due = GetEndTime(monthDate, m_strWDays, m_strBDay);
+        if (today < due) {
+            if (notYetDue.IsEmpty())
+                notYetDue = ClampedDate(year, month, start.day);
+            continue;
+        }
+        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(monthDate, m_strWDays, m_strBDay), "D");
+        Insert({CMyHelper::CreateGUID(), feeKey, feeName, room,
+                CStringHelper::FormateFloat(fee + LateFee(fee, lateDays), m_nDigit), due, feeType, ownerName,
+                m_strUnitPrice, CStringHelper::FormateFloat(m_dBuildArea, -1), "平方米", feeKey, Format2(year, month)});
+    }
+    if (parking)
+        return;
+    // The month the next look at this fee starts from: the first month not yet due.
+    const CString stamp = !notYetDue.IsEmpty()   ? notYetDue
+                          : now.month == 12 ? ClampedDate(now.year + 1, 1, start.day)
+                                            : ClampedDate(now.year, now.month + 1, start.day);
+    sql.Format("update usercharge set codate = '%s' where roomid = '%s' and chargetype = '%s' and style = '%s' and pid = '%s'",
+               DoubleQuotes(stamp), DoubleQuotes(room), DoubleQuotes(feeName), DoubleQuotes(feeType),
+               DoubleQuotes(feeKey));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+void COweOperation::ComputeParkingCharge()
+{
+    m_strWDays = CAdoUtil::ExecuteString("SELECT DAYS FROM WARNSET WHERE ID = '0' AND NAME = '车位费'");
+    CString sql;
+    sql.Format("select a.chargetype, a.roomid, a.bdate, c.cdays, c.bday, c.eday, c.unprice, c.latefee, c.unit, c.cyc, "
+               "r.ownerid from usercharge a, carchargeitem c, carbarn cc, room r "
+               "where r.num = a.roomid and c.carid = a.chargetype and a.style = '车位费' and a.roomid = '%s' "
+               "and cc.num = c.carid",
+               DoubleQuotes(m_strRoomPattern));
+    CAdoRows spaces;
+    CAdoUtil::ReadRows(sql, spaces);
+    for (const auto& space : spaces) {
+        m_strCDays = space[3];
+        m_strBDay = space[4];
+        m_strEDay = space[5];
+        m_strUnitPrice = space[6];
+        m_strLateFee = space[7];
+        m_strCountUnit = space[8];
+        m_strCycle = space[9].IsEmpty() ? CString("1") : space[9];
+        ComputeMonthlyCharge("车位费", space[1], space[2], space[0], space[10]);
+    }
+}
+
+void COweOperation::ComputeMeterCharge(const CString& itemName)
+{
+    // Every reading of the room's meter of this item, once even when the
+    // room lists the meter twice.
+    CString sql;
+    sql.Format("select w.id, w.type, w.ownerid, w.readtime, w.reading, w.state, w.isrefundment, w.isblank "
+               "from watandele w where w.name = '%s' and w.roomid = '%s' "
+               "and exists (select 1 from usermeter u where u.roomid = w.roomid and u.chargename = w.name) "
+               "order by w.readtime desc",
+               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern));
+    CAdoRows readings;
+    if (!CAdoUtil::ReadRows(sql, readings))
+        return;
+    const CString today = Today();
+    const bool down = m_strCountUnit == "DOWN";
+    const int multiplier = MeterMultiplier(m_strCycle);
+    for (const auto& reading : readings) {
+        if (reading[5] != "未收")
+            continue;
+        const CString due = GetEndTime(reading[3], m_strWDays, m_strBDay);
+        if (today < due)
+            continue;
+        const double value = static_cast<double>(CStringHelper::atold(reading[4]));
+        // The latest other reading of the same owner and meter type up to this one's time that
+        // lies on the near side of it; the rows come latest first.
+        const std::vector<CString>* previous = nullptr;
+        for (const auto& other : readings) {
+            const double otherValue = static_cast<double>(CStringHelper::atold(other[4]));
+            if (other[0] == reading[0] || other[2] != reading[2] || other[1] != reading[1] || other[3] > reading[3] ||
+                other[6] != "未退" || Int(other[7]) != 0 || (down ? otherValue < value : otherValue > value))
+                continue;
+            previous = &other;
+            break;
+        }
+        const CString previousText = previous ? (*previous)[4] : CString();
+        const double usage = (value - static_cast<double>(CStringHelper::atold(previousText))) * (down ? -1 : 1);
+        const double fee = multiplier * static_cast<double>(CStringHelper::atold(m_strUnitPrice)) * usage;
+        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(due, m_strWDays, m_strBDay), "D");
+        const bool electric = reading[1] == "电表";
+        Insert({CMyHelper::CreateGUID(), "0", itemName, m_strRoomPattern,
+                CStringHelper::FormateFloat(fee + LateFee(fee, lateDays), m_nDigit), due, electric ? "电费" : "水费",
+                GetRoomOwnerInfo(m_strRoomPattern), m_strUnitPrice, CStringHelper::FormateFloat(usage, -1),
+                electric ? "度" : "立方", reading[0], previousText + "-" + CStringHelper::FormateFloat(value, -1)});
+    }
+}
+
+void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& category)
+{
+    // Per owner and parent key the latest paid-to date(s) of the item in the room.
+    CString sql;
+    sql.Format("SELECT A.ENDTIME, a.pid, a.roomid FROM OTHERCHARGE A WHERE a.name = '%s' and a.roomid = '%s' "
+               "and a.isrefundment='未退' and a.isblank=0 and A.ENDTIME >= (SELECT TOP 1 ENDTIME FROM OTHERCHARGE B "
+               "WHERE B.NAME = A.NAME AND b.isrefundment='未退' and b.isblank=0 and B.ROOMID = A.ROOMID "
+               "and a.ownerid = b.ownerid and b.pid = a.pid ORDER BY ENDTIME DESC)",
+               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern));
+    CAdoRows records;
+    if (!CAdoUtil::ReadRows(sql, records))
+        return;
+    const CString today = Today();
+    const int cycle = std::max(1, Int(m_strCycle));
+    const bool areaPriced = m_strCountStyle == "建筑面积" || m_strCountStyle == "套内面积";
+    for (const auto& record : records) {
+        const CString& paidTo = record[0];
+        const CString ownerName = GetRoomOwnerInfo(record[2]);
+        if (ownerName.IsEmpty() && areaPriced)
+            continue;
+        const CString firstDue = GetEndTime(paidTo, m_strWDays, m_strBDay);
+        const long elapsed = std::max(0L, CStringHelper::GetTimeSpan(today, firstDue, "D"));
+        const long blockDays = m_strCountUnit == "年" ? cycle * 365L : m_strCountUnit == "月" ? cycle * 30L : 1L;
+        const long count = std::max(1L, elapsed / blockDays);
+        const double fee = AreaPrice();
+        auto moved = [&](const CString& date, long i) {
+            const int step = static_cast<int>(cycle * i);
+            if (m_strCountUnit == "年")
+                return CStringHelper::GetDate(date, step, 0, 0);
+            if (m_strCountUnit == "月")
+                return CStringHelper::GetDate(date, 0, step, 0);
+            return CStringHelper::GetDate(date, 0, 0, step);
+        };
+        // Each cycle's late fee runs from its own late-fee start.
+        std::vector<std::pair<CString, double>> owed;
+        for (long i = 0; i < count; ++i) {
+            const CString cycleDate = moved(firstDue, i);
+            if (today < cycleDate)
+                continue;
+            CString cyclePaidTo = moved(paidTo, i);
+            const long lateDays =
+                CStringHelper::GetTimeSpan(today, GetLateStartDate(cyclePaidTo, m_strCDays, m_strEDay), "D");
+            owed.push_back({cycleDate, fee + LateFee(fee, lateDays)});
+        }
+        CString amount;
+        amount.Format("%d", static_cast<int>(owed.size()));
+        for (const auto& [cycleDate, charge] : owed)
+            Insert({CMyHelper::CreateGUID(), record[1], itemName, record[2], CStringHelper::FormateFloat(charge, m_nDigit),
+                    cycleDate, category, ownerName, m_strUnitPrice, amount, m_strCountUnit, "",
+                    paidTo + "-" + cycleDate});
+    }
+}
+
+void COweOperation::ComputeOnceCharge(const CString& itemName)
+{
+    CString sql;
+    sql.Format("select o.charge, o.roomid, o.id, o.readtime from oncecharge o where o.name = '%s' and o.sign = '未收' "
+               "and o.pid = '0' and o.roomid = '%s' "
+               "union all select o1.charge, o1.roomid, o1.id, o1.readtime from oncecharge o1 "
+               "where o1.sign = '未收' and o1.name = '%s' and o1.pid <> '0' and o1.roomid = '%s' "
+               "and exists (select 1 from waterchargeitem w where w.chargename = o1.name)",
+               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern), DoubleQuotes(itemName),
+               DoubleQuotes(m_strRoomPattern));
+    CAdoRows charges;
+    if (!CAdoUtil::ReadRows(sql, charges))
+        return;
+    const CString today = Today();
+    for (const auto& charge : charges) {
+        const CString due = GetEndTime(charge[3], m_strWDays, m_strBDay);
+        if (today < due)
+            continue;
+        const double amount = static_cast<double>(CStringHelper::atold(charge[0]));
+        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(charge[3], m_strWDays, m_strBDay), "D");
+        Insert({CMyHelper::CreateGUID(), "0", itemName, charge[1],
+                CStringHelper::FormateFloat(amount + LateFee(amount, lateDays), m_nDigit), due, "其它费用",
+                GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
+    }
+}
+
+BOOL COweOperation::RebuildWarnings(const CString& weWarn, const CString& otherChargeWarn)
+{
+    CString condition;
+    if (weWarn == "TRUE" && otherChargeWarn == "TRUE")
+        condition = "1 = 1";
+    else if (weWarn == "TRUE")
+        condition = "type in ('电费','水费')";
+    else if (otherChargeWarn == "TRUE")
+        condition = "type not in ('电费','水费')";
+    else
+        condition = "1 = 0";
+    CTransactionGuard guard;
+    CAdoUtil::ExecuteNonQuerySql("delete from warninfo");
+    CAdoUtil::ExecuteNonQuerySql("insert into warninfo select replace(newid(), '-', ''), pid, name, '', roomid, type "
+                                 "from oweinfo where " + condition + " group by type, roomid, name, pid");
+    return guard.Commit();
+}

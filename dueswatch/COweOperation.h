@@ -1,0 +1,68 @@
+#pragma once
+// The arrears computation: for the rooms of a pattern it rebuilds every
+// oweinfo row (property and car-space months, meter readings, cycles, one-off
+// and apportioned charges) from the charge records as they are now, one room
+// per transaction, so that a desk's payment, void or refund shows at the
+// room's next computation.
+
+#include "dueswatch/DuesClock.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+class COweOperation {
+public:
+    explicit COweOperation(DuesClock clock = SystemClock);
+    virtual ~COweOperation() = default;
+
+    // Recomputes every room whose number matches the LIKE pattern; FALSE as
+    // soon as a room's transaction fails (the rooms before it stay written).
+    BOOL Compute(const CString& pattern);
+    // Replaces warninfo by one row per (type, roomid, name, pid) of oweinfo,
+    // meter charges under the water and electricity switch, the rest under
+    // the other-charges switch; a group whose switch is not "TRUE" gets none.
+    static BOOL RebuildWarnings(const CString& weWarn, const CString& otherChargeWarn);
+
+    // The kinds, each for the room of m_strRoomPattern after the item's
+    // settings were loaded. They add rows inside the caller's transaction.
+    void ComputeMonthlyCharge(const CString& feeName, const CString& room, const CString& startDate,
+                              const CString& feeKey, const CString& ownerId);
+    void ComputeParkingCharge();
+    void ComputeMeterCharge(const CString& itemName);
+    void ComputeCyclicCharge(const CString& itemName, const CString& category);
+    void ComputeOnceCharge(const CString& itemName);
+
+    CString GetRoomOwnerInfo(const CString& room);
+    CString GetEndTime(const CString& date, const CString& days, const CString& fixedDay) const;
+    CString GetLateStartDate(const CString& date, const CString& days, const CString& fixedDay) const;
+
+    // One row of the item list: name, WDAYS, BDAY, EDAY, category, unit
+    // price, late fee, count style, count unit, cycle, CDAYS, discount.
+    void LoadItem(const std::vector<CString>& item);
+
+    CString m_strUnitPrice;
+    CString m_strCountStyle;
+    double m_dBuildArea = 0;
+    double m_dUseArea = 0;
+    CString m_strLateFee;
+    CString m_strCountUnit;
+    CString m_strCycle;
+    CString m_strCDays;
+    CString m_strBDay;
+    CString m_strEDay;
+    CString m_strWDays;
+    CString m_strRoomPattern = "%%";
+    int m_nDigit = 0;
+    float m_fDiscount = 1.0f;
+
+private:
+    BOOL ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
+    void ComputeItem(const std::vector<CString>& item);
+    CString Today() const;
+    double AreaPrice() const;
+    double LateFee(double amount, long lateDays) const;
+    void Insert(const std::vector<CString>& values);
+
+    DuesClock m_clock;
+};
