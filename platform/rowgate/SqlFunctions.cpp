@@ -892,6 +892,46 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, LikeMatcher(Decode(Text(argv[0])), Decode(Text(argv[1])), escape).Match());
 }
 
+// ---- index ranges of a prefix LIKE ------------------------------------------------
+
+// rg_fold(x): x folded as LIKE folds it. A text matches "prefix%" only when its
+// fold begins with the fold of the prefix, so an index on rg_fold(column)
+// serves the lookup with the range [rg_like_low(pattern), rg_like_high(pattern)).
+void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, Encode(Folded(Decode(Text(argv[0])))));
+}
+
+// The folded characters of a pattern before its first wildcard or class.
+std::string LikePrefix(sqlite3_value* pattern)
+{
+    std::u32string folded = Folded(Decode(Text(pattern)));
+    folded.resize(std::min(folded.size(), folded.find_first_of(U"%_[")));
+    return Encode(folded);
+}
+
+void LikeLowFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, LikePrefix(argv[0]));
+}
+
+// The prefix with its last byte raised (a character's last byte is below 0xC0), or
+// for an empty prefix a blob, which sorts after every text.
+void LikeHighFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    std::string high = LikePrefix(argv[0]);
+    if (high.empty())
+        return sqlite3_result_zeroblob(ctx, 0);
+    high.back() = char(static_cast<unsigned char>(high.back()) + 1);
+    ResultText(ctx, high);
+}
+
 // ---- registration ------------------------------------------------------------
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -930,6 +970,11 @@ void RegisterSqlFunctions(sqlite3* db)
     Add(db, "newid", 0, NewIdFunction, false);
     Add(db, "like", 2, LikeFunction);
     Add(db, "like", 3, LikeFunction);
+    // Indexes hold rg_fold's values: it is innocuous as well.
+    sqlite3_create_function_v2(db, "rg_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               FoldFunction, nullptr, nullptr, nullptr);
+    Add(db, "rg_like_low", 1, LikeLowFunction);
+    Add(db, "rg_like_high", 1, LikeHighFunction);
 }
 
 } // namespace rowgate
