@@ -1,7 +1,7 @@
 #include "shell/CommandRight.h"
 
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "viewkit/ViewKitXml.h"
 
 #include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/SqlText.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void AppendPopup(CMenu* menu, const tagMenuItemInfo& item, CMenu* popup)
 
 void AppendCommand(CMenu* menu, const tagMenuItemInfo& item, UINT marks)
 {
-    menu->AppendMenu(MF_STRING | marks, static_cast<UINT_PTR>(viewkit::LeadingNumber(item.commandid)),
+    menu->AppendMenu(MF_STRING | marks, static_cast<UINT_PTR>(LeadingNumber(item.commandid)),
                      MenuItemLabel(item.name, item.mnemonicsign, item.shortcutkey));
 }
 

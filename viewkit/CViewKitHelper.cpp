@@ -4,6 +4,7 @@
 
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 #include <vector>
 
@@ -32,7 +33,7 @@ template <typename MakeStatement>
 void DeleteSelectedRows(CListCtrl* list, int column, MakeStatement makeStatement)
 {
     for (int row = list->GetNextItem(-1, LVNI_SELECTED); row != -1; row = list->GetNextItem(-1, LVNI_SELECTED)) {
-        const CString sql = makeStatement(QuoteSql(list->GetItemText(row, column)));
+        const CString sql = makeStatement(DoubleQuotes(list->GetItemText(row, column)));
         list->DeleteItem(row);
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
@@ -153,7 +154,7 @@ void CViewKitHelper::DelItem(CListCtrl* list, CString format, int column)
 
 void CViewKitHelper::DelItem(CListCtrl* list, CString format, CString extra, int column)
 {
-    const CString quotedExtra = QuoteSql(extra);
+    const CString quotedExtra = DoubleQuotes(extra);
     DeleteSelectedRows(list, column, [&](const CString& value) {
         CString sql;
         sql.Format(format, value, quotedExtra);
@@ -181,7 +182,7 @@ void CViewKitHelper::initComBox(CComboBox* combo, CString enumeration)
     CString sql;
     sql.Format("SELECT NAME FROM ENUMERATEVALUE WHERE PID IN(SELECT ID FROM ENUMERATEMAIN WHERE NAME = '%s') "
                "order by SEQUENCE",
-               QuoteSql(enumeration));
+               DoubleQuotes(enumeration));
     CString names;
     CAdoRecordSet records;
     CAdoUtil::ExecuteQuery(sql, records);
@@ -263,7 +264,7 @@ void CViewKitHelper::FillTree(HTREEITEM parent, CTreeCtrl* tree, tagTreeTableInf
     CString sql;
     if (filter) {
         sql.Format("select %s, %s from [%s] where %s = '%s'", table->strKeyColumn, table->strDisplayColumn,
-                   table->strTable, table->strParentKeyColumn, QuoteSql(parentKey));
+                   table->strTable, table->strParentKeyColumn, DoubleQuotes(parentKey));
     } else {
         sql.Format("select %s, %s from [%s] ", table->strKeyColumn, table->strDisplayColumn, table->strTable);
     }
@@ -283,7 +284,7 @@ void CViewKitHelper::FillTree(HTREEITEM parent, CTreeCtrl* tree, tagTreeTableInf
 void CViewKitHelper::GetReplaceString(CString& out, const CString* texts, int count)
 {
     for (int i = 0; i < count; ++i)
-        out += "'" + QuoteSql(texts[i]) + "',";
+        out += "'" + DoubleQuotes(texts[i]) + "',";
     out.TrimRight(u',');
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Frame.h"
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ void CViewMng::BuildViews(CFrameWnd* frame, xercesc::DOMElement* views)
 CMyView* CViewMng::CreateBar(CFrameWnd* frame, const tagMyViewInfo& info)
 {
     auto* bar = new CMyView;
-    const CSize size(viewkit::LeadingNumber(info.width), viewkit::LeadingNumber(info.height));
+    const CSize size(LeadingNumber(info.width), LeadingNumber(info.height));
     if (!bar->Create(info.displayname, frame, size, TRUE, NextBarId(), WS_CHILD | WS_VISIBLE | CBRS_TOP)) {
         delete bar;
         return nullptr;

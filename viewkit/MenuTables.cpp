@@ -1,10 +1,7 @@
 #include "viewkit/MenuTables.h"
 
-#include "viewkit/ViewKitText.h"
-
 #include "platform/rowgate/CAdoUtil.h"
-
-using viewkit::QuoteSql;
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ tagMainMenuRow ReadMainMenuRow(const CString& name, const CString& application)
     CString sql;
     sql.Format("SELECT ID,TYPE FROM MAINMENU WHERE MAINMENU.NAME='%s' AND MAINMENU.PID IN "
                "(SELECT ID FROM APPLICATION WHERE NAME='%s')",
-               QuoteSql(name), QuoteSql(application));
+               DoubleQuotes(name), DoubleQuotes(application));
     tagMainMenuRow row;
     CAdoRecordSet records;
     CAdoUtil::ExecuteQuery(sql, records);
@@ -56,7 +53,7 @@ std::vector<tagMenuItemInfo> ReadTopMenuItems(const CString& menuId)
     sql.Format("SELECT %s FROM SUBMENU WHERE SUBMENU.PID = '%s' AND NOT EXISTS "
                "(SELECT 1 FROM OBJECTRELATION WHERE OBJECTRELATION.OBJECTID2 = SUBMENU.ID) "
                "ORDER BY SUBMENU.SEQUENCE",
-               kItemColumns, QuoteSql(menuId));
+               kItemColumns, DoubleQuotes(menuId));
     return ReadItems(sql);
 }
 
@@ -67,6 +64,6 @@ std::vector<tagMenuItemInfo> ReadChildMenuItems(const CString& popupId)
                "WHERE SUBMENU.ID = OBJECTRELATION.OBJECTID2 AND OBJECTRELATION.OBJECTID1 = '%s' "
                "AND OBJECTRELATION.PID = ENTITYRELATION.ID AND ENTITYRELATION.NAME = '菜单关系' "
                "ORDER BY SUBMENU.SEQUENCE",
-               kItemColumns, QuoteSql(popupId));
+               kItemColumns, DoubleQuotes(popupId));
     return ReadItems(sql);
 }

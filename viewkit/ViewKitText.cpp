@@ -35,10 +35,4 @@ CString SortHeadings(CString titles, int width)
     return titles;
 }
 
-CString QuoteSql(CString text)
-{
-    text.Replace("'", "''");
-    return text;
-}
-
 }  // namespace viewkit

@@ -15,7 +15,5 @@ std::vector<CString> SplitSeparatedList(CString list, const CString& separator);
 std::vector<CString> ColumnTitles(CString titles);
 // Titles a,b,c and width w as "a,w;b,w;c,w".
 CString SortHeadings(CString titles, int width);
-// The text with every single quote doubled, for a quoted SQL literal.
-CString QuoteSql(CString text);
 
 }  // namespace viewkit

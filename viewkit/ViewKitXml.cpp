@@ -5,9 +5,6 @@
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/util/XMLString.hpp>
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 using namespace xercesc;
@@ -29,13 +26,6 @@ std::vector<DOMElement*> ChildElements(const DOMElement* parent, const char* nam
             children.push_back(static_cast<DOMElement*>(node));
     }
     return children;
-}
-
-int LeadingNumber(const CString& text)
-{
-    const std::string digits = text.toStdString();
-    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace viewkit

@@ -13,7 +13,5 @@ namespace viewkit {
 CString ReadAttribute(const xercesc::DOMElement* element, const char* name);
 // The direct child elements of that name, in document order.
 std::vector<xercesc::DOMElement*> ChildElements(const xercesc::DOMElement* parent, const char* name);
-// The number the text starts with (after blanks, with an optional sign); 0 when none.
-int LeadingNumber(const CString& text);
 
 }  // namespace viewkit

@@ -1,17 +1,14 @@
 #include "viewkit/ViewTables.h"
 
-#include "viewkit/ViewKitText.h"
-
 #include "platform/rowgate/CAdoUtil.h"
-
-using viewkit::QuoteSql;
+#include "platform/rowgate/SqlText.h"
 
 std::vector<tagMyViewInfo> ReadViewRows(const CString& name, const CString& application)
 {
     CString sql;
     sql.Format("SELECT DISPLAYNAME, WIDTH, HEIGHT, DOCKING FROM [VIEW] WHERE NAME = '%s' AND PID IN "
                "(SELECT ID FROM APPLICATION WHERE NAME = '%s')",
-               QuoteSql(name), QuoteSql(application));
+               DoubleQuotes(name), DoubleQuotes(application));
     std::vector<tagMyViewInfo> views;
     CAdoRecordSet records;
     CAdoUtil::ExecuteQuery(sql, records);

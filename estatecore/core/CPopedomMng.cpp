@@ -1,6 +1,6 @@
 #include "estatecore/core/CPopedomMng.h"
 
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 CPopedomMng CPopedomMng::m_popedomMng;

@@ -1,6 +1,6 @@
 #include "estatecore/core/CellRights.h"
 
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 

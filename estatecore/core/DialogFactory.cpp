@@ -7,6 +7,7 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/estate/CStoreDlg.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const DialogClass kDialogClasses[] = {
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
-    {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", nullptr}, {"CStallDlg", nullptr},
+    {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
     {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},

@@ -3,7 +3,7 @@
 // combo fillers, IN-lists from checked tree items, list headings and
 // printing, and text helpers.
 
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CList.h"

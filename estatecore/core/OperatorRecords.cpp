@@ -2,7 +2,7 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CellRights.h"
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 const char* const kOperatorListSql =

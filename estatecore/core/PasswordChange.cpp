@@ -2,7 +2,7 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 namespace {

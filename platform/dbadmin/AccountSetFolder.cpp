@@ -19,6 +19,13 @@ QString CurrentDataFolder()
     return QDir::current().absoluteFilePath(QStringLiteral("data"));
 }
 
+bool IsInDataFolder(const QString& path)
+{
+    const QString data = QFileInfo(CurrentDataFolder()).canonicalFilePath();
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    return !data.isEmpty() && !folder.isEmpty() && (folder == data || folder.startsWith(data + u'/'));
+}
+
 bool IsFileSafeName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QStringLiteral("..")) || name.toUtf8().size() > kMaxNameBytes)

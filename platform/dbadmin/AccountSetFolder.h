@@ -9,6 +9,9 @@
 namespace dbadmin {
 
 QString CurrentDataFolder();
+// Whether the path lies in the data folder or in a folder below it, links
+// and ".." resolved (the file itself need not exist).
+bool IsInDataFolder(const QString& path);
 // A name that can stand as a file name in the data folder: no control characters,
 // ";", "=", path separators or "..", and short enough for a file name.
 bool IsFileSafeName(const QString& name);

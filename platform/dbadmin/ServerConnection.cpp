@@ -161,11 +161,10 @@ void ServerConnection::DropDatabase(const CString& name)
 void ServerConnection::BackupDatabase(const CString& name, const CString& file)
 {
     const QString target = LocalPath(file);
-    // Renaming the copy over a live account set would pull its file away from
-    // the programs that have it open.
-    if (QFileInfo(QFileInfo(target).absolutePath()) == QFileInfo(CurrentDataFolder())
-        && target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
-        Fail(QStringLiteral("备份文件“%1”不能是数据文件夹中的数据库文件").arg(target));
+    // Renaming the copy over a live account set or one of the engine's files
+    // beside it would pull that file away from the programs that have it open.
+    if (IsInDataFolder(target))
+        Fail(QStringLiteral("备份文件“%1”不能放在数据文件夹中").arg(target));
     SqliteFile source(RequireDatabaseFile(name), SqliteFile::Mode::ReadWrite);
     CopyIntoNewFile(source, target, QStringLiteral("DELETE"));
     ReplaceFile(PartFilePath(target), target);
@@ -176,7 +175,7 @@ void ServerConnection::CheckAccountSetFile(const CString& file) const
     const QString path = LocalPath(file);
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("文件“%1”不存在").arg(path));
-    if (!HasDatabaseHeader(path) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
+    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
         Fail(QStringLiteral("文件“%1”不是帐套数据库的备份").arg(path));
 }
 

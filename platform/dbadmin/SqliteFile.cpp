@@ -2,8 +2,6 @@
 
 #include "platform/dbadmin/DbAdminError.h"
 
-#include <QFile>
-
 #include <sqlite3.h>
 
 namespace dbadmin {
@@ -101,13 +99,6 @@ bool SqliteFile::TakeExclusively()
     if (rc != SQLITE_OK)
         Fail(QStringLiteral("locking"));
     return true;
-}
-
-bool HasDatabaseHeader(const QString& path)
-{
-    static const QByteArray header("SQLite format 3\0", 16);
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(header.size()) == header;
 }
 
 } // namespace dbadmin

@@ -35,7 +35,4 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// True when the file starts with the engine's header (so opening it creates nothing).
-bool HasDatabaseHeader(const QString& path);
-
 } // namespace dbadmin

@@ -11,6 +11,7 @@ namespace {
 struct DefaultConnection {
     std::mutex mutex;
     std::shared_ptr<rowgate::Session> session;
+    std::string lastError;
 };
 
 DefaultConnection& defaultConnection()
@@ -56,26 +57,32 @@ std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultS
         if (!session)
             throw rowgate::SqlError(connection ? "the connection is not open" : "no default connection is open");
         result = session->runBatch(sql.toStdString());
+        rowgate::RecordResult(connection, {});
         return {};
     } catch (const std::exception& e) {
         std::string error = *e.what() ? e.what() : "database error";
         report(error, sql);
+        rowgate::RecordResult(connection, error);
         return error;
     } catch (...) {
         report("database error", sql);
+        rowgate::RecordResult(connection, "database error");
         return "database error";
     }
 }
 
-std::shared_ptr<rowgate::Session> open(const CString& connectionText)
+// The session, or null with the error in error.
+std::shared_ptr<rowgate::Session> open(const CString& connectionText, std::string& error)
 {
     try {
+        error.clear();
         return rowgate::OpenSession(connectionText.toStdString());
     } catch (const std::exception& e) {
-        report(std::string("cannot connect: ") + e.what(), CString());
+        error = std::string("cannot connect: ") + e.what();
     } catch (...) {
-        report("cannot connect", CString());
+        error = "cannot connect";
     }
+    report(error, CString());
     return nullptr;
 }
 
@@ -90,12 +97,28 @@ std::shared_ptr<rowgate::Session> rowgate::SessionFor(CAdoConnection* connection
     return shared.session;
 }
 
+void rowgate::RecordResult(CAdoConnection* connection, const std::string& error)
+{
+    if (connection) {
+        std::lock_guard lock(connection->m_errorMutex);
+        connection->m_lastError = error;
+        return;
+    }
+    DefaultConnection& shared = defaultConnection();
+    std::lock_guard lock(shared.mutex);
+    shared.lastError = error;
+}
+
+// The old connection closes before the new one opens.
 BOOL CAdoUtil::SetDefaultConnection(const CString& connectionText)
 {
-    std::shared_ptr<rowgate::Session> session = open(connectionText);
+    ReleaseConnection();
+    std::string error;
+    std::shared_ptr<rowgate::Session> session = open(connectionText, error);
     DefaultConnection& shared = defaultConnection();
     std::lock_guard lock(shared.mutex);
     shared.session = session;
+    shared.lastError = error;
     return session ? TRUE : FALSE;
 }
 
@@ -108,7 +131,10 @@ void CAdoUtil::ReleaseConnection()
 
 BOOL CAdoUtil::Connect(CAdoConnection& connection, const CString& connectionText, long)
 {
-    connection.m_session = open(connectionText);
+    connection.m_session.reset();
+    std::string error;
+    connection.m_session = open(connectionText, error);
+    rowgate::RecordResult(&connection, error);
     return connection.IsOpen();
 }
 
@@ -175,4 +201,31 @@ int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
     if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
         return 0;
     return static_cast<int>(result.rows[0][0].toInteger());
+}
+
+BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection)
+{
+    rows.clear();
+    rowgate::ResultSet result;
+    if (!run(sql, connection, result).empty())
+        return FALSE;
+    rows.reserve(result.rows.size());
+    for (const auto& values : result.rows) {
+        auto& row = rows.emplace_back();
+        row.reserve(values.size());
+        for (const rowgate::SqlValue& value : values)
+            row.push_back(CString(value.toText()));
+    }
+    return TRUE;
+}
+
+CString CAdoUtil::GetLastError(CAdoConnection* connection)
+{
+    if (connection) {
+        std::lock_guard lock(connection->m_errorMutex);
+        return CString(connection->m_lastError);
+    }
+    DefaultConnection& shared = defaultConnection();
+    std::lock_guard lock(shared.mutex);
+    return CString(shared.lastError);
 }

@@ -1,13 +1,20 @@
 #pragma once
 // The programs' database calls. No call throws: a failure gives 0, "" or an
-// empty record set, is written to the standard error stream, and leaves the
-// connection ready for the next call. A null connection means the
-// process's default connection.
+// empty record set, is written to the standard error stream (the statement
+// without its literal values), and leaves the connection ready for the next
+// call; GetLastError gives its text. A null connection means the process's
+// default connection. While a CTransactionGuard is alive on a connection,
+// every call on it runs inside the guard's transaction.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/rowgate/CAdoConnection.h"
 #include "platform/rowgate/CAdoRecordSet.h"
+
+#include <vector>
+
+// Rows of texts, columns by position; a NULL reads as "".
+using CAdoRows = std::vector<std::vector<CString>>;
 
 class CAdoUtil {
 public:
@@ -28,4 +35,10 @@ public:
     static BOOL ExecuteNonQuerySql(const CString& sql, CAdoConnection* connection = nullptr);
     static CString ExecuteString(const CString& sql, CAdoConnection* connection = nullptr);
     static int ExecuteInt(const CString& sql, CAdoConnection* connection = nullptr);
+    // Every row of the query as texts; FALSE, with rows empty, on failure.
+    static BOOL ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection = nullptr);
+
+    // The text of the connection's last failure; "" when its last call
+    // succeeded. It holds the error, not the statement.
+    static CString GetLastError(CAdoConnection* connection = nullptr);
 };

@@ -5,6 +5,7 @@
 #include "platform/rowgate/StoredProcedure.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rowgate {
 
@@ -32,34 +33,134 @@ bool writes(const std::vector<SqlStatement>& statements)
 
 Session::Session(std::unique_ptr<SqlConnection> connection) : connection_(std::move(connection)) {}
 
+struct Session::BatchPlan {
+    std::string_view batch;
+    bool createsProcedure = false;
+    bool runsAsBody = false;
+    BatchTranslation statements;
+    bool write = false;
+    bool transaction = false;
+};
+
+Session::BatchPlan Session::planBatch(std::string_view batch)
+{
+    BatchPlan plan;
+    plan.batch = batch;
+    const bool closerLook = MayDefineOrBranch(batch);
+    plan.createsProcedure = closerLook && IsCreateProcedure(batch);
+    plan.runsAsBody =
+        closerLook && !plan.createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
+    if (!plan.createsProcedure && !plan.runsAsBody)
+        plan.statements = TranslateCached(batch);
+    plan.write = !plan.statements.statements || writes(*plan.statements.statements);
+    plan.transaction = plan.write || plan.statements.statements->size() > 1;
+    return plan;
+}
+
+void Session::execute(const BatchPlan& plan, Rows& rows)
+{
+    if (plan.createsProcedure)
+        SaveProcedure(*connection_, plan.batch);
+    else if (plan.runsAsBody)
+        runStep(ParseProcedureBody(plan.batch), 0, rows);
+    else
+        runStatements(plan.statements, 0, rows);
+}
+
 ResultSet Session::runBatch(std::string_view batch)
 {
     std::lock_guard lock(mutex_);
-    const bool closerLook = MayDefineOrBranch(batch);
-    bool createsProcedure = closerLook && IsCreateProcedure(batch);
-    bool runsAsBody = closerLook && !createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
-    BatchTranslation statements = createsProcedure || runsAsBody ? BatchTranslation() : TranslateCached(batch);
-    bool write = !statements.statements || writes(*statements.statements);
-    bool transaction = write || statements.statements->size() > 1;
+    if (transaction_.depth > 0)
+        return runInTransaction(batch);
+    BatchPlan plan = planBatch(batch);
     if (connection_->inTransaction())
         rollback();
     Rows rows;
     try {
-        if (transaction)
-            connection_->run(write ? "BEGIN IMMEDIATE" : "BEGIN");
-        if (createsProcedure)
-            SaveProcedure(*connection_, batch);
-        else if (runsAsBody)
-            runStep(ParseProcedureBody(batch), 0, rows);
-        else
-            runStatements(statements, 0, rows);
-        if (transaction)
+        if (plan.transaction)
+            connection_->run(plan.write ? "BEGIN IMMEDIATE" : "BEGIN");
+        execute(plan, rows);
+        if (plan.transaction)
             connection_->run("COMMIT");
     } catch (...) {
         rollback();
         throw;
     }
     return rows ? std::move(*rows) : ResultSet();
+}
+
+ResultSet Session::runInTransaction(std::string_view batch)
+{
+    if (!transaction_.failure.empty())
+        throw SqlError("not run: an earlier statement of the transaction failed");
+    Rows rows;
+    bool savepoint = false;
+    try {
+        BatchPlan plan = planBatch(batch);
+        connection_->run("SAVEPOINT batch");
+        savepoint = true;
+        execute(plan, rows);
+        connection_->run("RELEASE batch");
+    } catch (const std::exception& e) {
+        fail(*e.what() ? e.what() : "database error");
+        if (savepoint && connection_->inTransaction()) {
+            try {
+                connection_->run("ROLLBACK TO batch");
+                connection_->run("RELEASE batch");
+            } catch (const SqlError&) {
+                // The transaction fails as a whole anyway.
+            }
+        }
+        throw;
+    }
+    return rows ? std::move(*rows) : ResultSet();
+}
+
+void Session::openTransaction()
+{
+    std::lock_guard lock(mutex_);
+    if (transaction_.depth++ > 0)
+        return;
+    transaction_.failure.clear();
+    rollback();
+    try {
+        connection_->run("BEGIN IMMEDIATE");
+    } catch (const std::exception& e) {
+        fail(std::string("cannot begin the transaction: ") + e.what());
+    }
+}
+
+std::string Session::closeTransaction(bool commit)
+{
+    std::lock_guard lock(mutex_);
+    if (transaction_.depth == 0)
+        return {};
+    if (--transaction_.depth > 0) {
+        if (!commit)
+            fail("an inner part of the transaction was left without commit");
+        return transaction_.failure;
+    }
+    if (commit && transaction_.failure.empty()) {
+        try {
+            connection_->run("COMMIT");
+        } catch (const std::exception& e) {
+            fail(std::string("commit failed: ") + e.what());
+        }
+    }
+    rollback();
+    return std::exchange(transaction_.failure, std::string());
+}
+
+std::string Session::transactionFailure()
+{
+    std::lock_guard lock(mutex_);
+    return transaction_.failure;
+}
+
+void Session::fail(const std::string& error)
+{
+    if (transaction_.failure.empty())
+        transaction_.failure = error;
 }
 
 void Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows)

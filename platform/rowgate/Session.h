@@ -25,11 +25,33 @@ public:
     explicit Session(std::unique_ptr<SqlConnection> connection);
 
     // The rows of the batch's last select or exec (no columns when it has
-    // none). Throws on any failure, after undoing the whole batch.
+    // none). Throws on any failure, after undoing the whole batch. Inside an
+    // open transaction the batch is a savepoint of it, its failure fails the
+    // transaction, and once it failed no batch runs.
     ResultSet runBatch(std::string_view batch);
+
+    // A transaction over several batches; opening one while one is open
+    // joins it. Opening never throws: a failed BEGIN fails the transaction.
+    void openTransaction();
+    // Ends one level. The outermost commits when commit is true and nothing
+    // failed, and rolls back otherwise; an inner level left without commit
+    // fails the whole. The first failure's text, "" when none.
+    std::string closeTransaction(bool commit);
+    // The first failure's text of the open transaction, "" when none.
+    std::string transactionFailure();
 
 private:
     using Rows = std::optional<ResultSet>;
+    struct BatchPlan;
+    struct Transaction {
+        int depth = 0;
+        std::string failure;  // the first one; "" while none
+    };
+
+    BatchPlan planBatch(std::string_view batch);
+    void execute(const BatchPlan& plan, Rows& rows);
+    ResultSet runInTransaction(std::string_view batch);
+    void fail(const std::string& error);
 
     void runStatements(const BatchTranslation& batch, int depth, Rows& rows);
     ResultSet runProcedure(const SqlStatement& call, int depth);
@@ -40,6 +62,7 @@ private:
 
     std::mutex mutex_;
     std::unique_ptr<SqlConnection> connection_;
+    Transaction transaction_;
 };
 
 // Opens the account set a connection text names. Throws SqlError.

@@ -31,6 +31,12 @@ public:
 // Throws SqlError when the file is missing or is not a database.
 std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path);
 
+// Whether the file holds a database (an empty file does not). The engine
+// reads the file: account-set files are never opened otherwise, since
+// closing such a descriptor would drop the locks of the process's
+// connections to the file.
+bool IsDatabaseFile(const std::string& path);
+
 // Creates an empty database file at path; fails when the path exists.
 // Used only where account sets are made.
 void CreateDatabaseFile(const std::string& path);

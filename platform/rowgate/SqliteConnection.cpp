@@ -7,9 +7,7 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <unordered_map>
 
@@ -25,12 +23,20 @@ constexpr size_t kStatementCacheLimit = 1024;
 constexpr int kCacheKibibytes = 64 * 1024;
 constexpr long long kMemoryMapBytes = 1LL << 30;
 
-bool hasDatabaseHeader(const std::string& path)
+// Whether the open file holds a database: the engine reads the header. A
+// descriptor of our own would be worse than useless: closing any descriptor
+// of a file drops every lock the process holds on it, the engine's too, and
+// other processes could then delete the file or its journal under us.
+bool holdsDatabase(sqlite3* db)
 {
-    static const char header[16] = "SQLite format 3";  // 15 letters and a zero byte
-    char bytes[16] = {};
-    std::ifstream file(path, std::ios::binary);
-    return file.read(bytes, sizeof bytes) && std::memcmp(bytes, header, sizeof header) == 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const bool found = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) > 0;
+    sqlite3_finalize(statement);
+    return found;
 }
 
 SqlValue readColumn(sqlite3_stmt* statement, int column)
@@ -189,15 +195,27 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         throw SqlError("database file " + path + " does not exist");
-    if (!hasDatabaseHeader(path))
-        throw SqlError("file " + path + " is not a database");
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
+    if (!holdsDatabase(db))
+        throw SqlError("file " + path + " is not a database");
     configure(*connection);
     return connection;
+}
+
+bool IsDatabaseFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool found = rc == SQLITE_OK && holdsDatabase(db);
+    sqlite3_close_v2(db);
+    return found;
 }
 
 void CreateDatabaseFile(const std::string& path)

@@ -4,6 +4,7 @@
 #include "viewkit/ViewKitXml.h"
 
 #include "basekit/CXMLHelper.h"
+#include "platform/rowgate/SqlText.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -50,8 +51,8 @@ TEST(ViewRecordsTest, ViewElementGivesItsRecordWithDllAppended)
     EXPECT_EQ(info.hmodule, CString("EstateCore.dll"));
     EXPECT_EQ(info.havetitle, CString("TRUE"));
     EXPECT_EQ(info.listenerID, CString("2||3"));
-    EXPECT_EQ(viewkit::LeadingNumber(info.width), 200);
-    EXPECT_EQ(viewkit::LeadingNumber(info.height), 0);
+    EXPECT_EQ(LeadingNumber(info.width), 200);
+    EXPECT_EQ(LeadingNumber(info.height), 0);
     EXPECT_EQ(info.pViewCtrl, nullptr);
 }
 

@@ -457,10 +457,17 @@ void ConnectNotifications(QWidget* widget)
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, button, [button] { Command(button, BN_CLICKED); });
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(line, &QLineEdit::textChanged, line, [line] { Command(line, EN_CHANGE); });
+        // EN_UPDATE comes first, as before a changed text is shown.
+        QObject::connect(line, &QLineEdit::textChanged, line, [line] {
+            Command(line, EN_UPDATE);
+            Command(line, EN_CHANGE);
+        });
         WatchFocus(line, line, EN_SETFOCUS, EN_KILLFOCUS);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-        QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain] { Command(plain, EN_CHANGE); });
+        QObject::connect(plain, &QPlainTextEdit::textChanged, plain, [plain] {
+            Command(plain, EN_UPDATE);
+            Command(plain, EN_CHANGE);
+        });
         WatchFocus(plain, plain, EN_SETFOCUS, EN_KILLFOCUS);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, combo, [combo] { Command(combo, CBN_SELCHANGE); });

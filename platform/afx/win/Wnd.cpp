@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -1149,6 +1151,21 @@ BOOL GetCursorPos(LPPOINT point)
     return TRUE;
 }
 
+namespace {
+
+// The toolkit's own texts (standard dialogs, their buttons, edit menus) in the
+// language of the interface, whatever the desktop's.
+void InstallToolkitTranslations()
+{
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
 void AfxEnsureApplication()
 {
     if (!qApp) {
@@ -1164,5 +1181,6 @@ void AfxEnsureApplication()
     if (!filterInstalled) {
         filterInstalled = true;
         qApp->installEventFilter(new AppFilter(qApp));
+        InstallToolkitTranslations();
     }
 }

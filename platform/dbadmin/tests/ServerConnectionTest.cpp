@@ -1,5 +1,7 @@
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/ServerConnection.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "testsupport/FileLocks.h"
 #include "testsupport/TemporaryInstallation.h"
 
 #include <QDir>
@@ -85,10 +87,10 @@ TEST_F(ServerConnectionTest, NamesThatWouldLeaveTheDataFolderReachNoFile)
     EXPECT_THROW(server.CreateDatabase(longest + "n"), DbAdminError);
     server.CreateDatabase(longest);
     server.ExecuteImmediate(longest, "create table config (name nvarchar(50)); insert into config (name) values ('x')");
-    server.BackupDatabase(longest, DataFile("long.bak"));
-    server.RestoreDatabase(DataFile("long.bak"), longest);
+    server.BackupDatabase(longest, Home().filePath("long.bak"));
+    server.RestoreDatabase(Home().filePath("long.bak"), longest);
     server.DropDatabase(longest);
-    EXPECT_EQ(DataFiles(), QStringList{"long.bak"});
+    EXPECT_TRUE(DataFiles().isEmpty());
     EXPECT_FALSE(QFile::exists(Home().filePath("outside.db")));
 }
 
@@ -107,6 +109,50 @@ TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOp
     server.DropDatabase("BUSY");
     EXPECT_TRUE(DataFiles().isEmpty());
     EXPECT_THROW(server.DropDatabase("busy"), DbAdminError);
+}
+
+// Checking the file of an account set this process has open keeps the
+// process's hold on it.
+TEST_F(ServerConnectionTest, CheckingAnOpenAccountSetKeepsItsLock)
+{
+    ServerConnection server = Connected();
+    server.CreateDatabase("held");
+    server.ExecuteImmediate("held", "create table config (name nvarchar(50))");
+    CAdoConnection shell;
+    ASSERT_TRUE(CAdoUtil::Connect(shell, "Provider=SQLOLEDB.1;Initial Catalog=held;Data Source=(local)"));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into config (name) values ('x')", &shell));
+    ASSERT_TRUE(HoldsSharedLock("data/held.db"));
+    server.CheckAccountSetFile(DataFile("held.db"));
+    EXPECT_TRUE(HoldsSharedLock("data/held.db"));
+}
+
+// A backup never lands in the data folder, where it could replace a live
+// account set or one of the engine's files beside it.
+TEST_F(ServerConnectionTest, BackupIsRefusedEverywhereInTheDataFolder)
+{
+    ServerConnection server = Connected();
+    server.CreateDatabase("live");
+    server.ExecuteImmediate("live", "create table config (name nvarchar(50))");
+    CAdoConnection shell;
+    ASSERT_TRUE(CAdoUtil::Connect(shell, "Provider=SQLOLEDB.1;Initial Catalog=live;Data Source=(local)"));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into config (name) values ('first')", &shell));
+    ASSERT_TRUE(QDir(Home()).mkpath("data/sub"));
+    ASSERT_TRUE(QFile::link(Home().filePath("data"), Home().filePath("alias")));
+    const std::string before = DataFiles().join(' ').toStdString();
+
+    for (const char* target : {"data\\live.db-wal", "data/live.db-shm", "data\\LIVE.DB", "data/other.bak",
+                               "data/sub/x.bak", "data/../data/x.bak", "./data/x", "alias/x.bak"}) {
+        SCOPED_TRACE(target);
+        EXPECT_THROW(server.BackupDatabase("live", target), DbAdminError);
+        EXPECT_EQ(DataFiles().join(' ').toStdString(), before);
+        EXPECT_TRUE(QDir(Home().filePath("data/sub")).isEmpty());
+    }
+    server.BackupDatabase("live", "live.bak");
+
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into config (name) values ('second')", &shell));
+    shell.Close();
+    ASSERT_TRUE(CAdoUtil::Connect(shell, "Provider=SQLOLEDB.1;Initial Catalog=live;Data Source=(local)"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from config", &shell), 2);
 }
 
 } // namespace

@@ -180,6 +180,50 @@ TEST_F(AdoUtilTest, OwnConnectionWorksBesideTheDefaultAndCloses)
     EXPECT_EQ(CAdoUtil::ExecuteString("select a from t1"), CString());
 }
 
+// The last call's outcome per connection: the error's text, never the
+// statement's values; "" once a call succeeds.
+TEST_F(AdoUtilTest, LastErrorFollowsEachConnectionsLastCall)
+{
+    run("create table config (id nvarchar(50) primary key, va nvarchar(200))");
+    run("insert into config (id, va) values ('1', 'x')");
+    EXPECT_TRUE(CAdoUtil::GetLastError().IsEmpty());
+
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into config (id, va) values ('1', 'secret-word')"));
+    const CString error = CAdoUtil::GetLastError();
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_LT(error.Find("secret-word"), 0) << error.toStdString();
+
+    CAdoConnection own;
+    EXPECT_FALSE(CAdoUtil::Connect(own, "Provider=SQLOLEDB.1;Initial Catalog=missing;Data Source=(local)"));
+    EXPECT_FALSE(CAdoUtil::GetLastError(&own).IsEmpty());
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("delete from config", &own));
+    EXPECT_FALSE(CAdoUtil::GetLastError(&own).IsEmpty());
+    EXPECT_EQ(CAdoUtil::GetLastError(), error);  // the default connection keeps its own
+
+    ASSERT_TRUE(CAdoUtil::Connect(own, kConnectionText));
+    EXPECT_TRUE(CAdoUtil::GetLastError(&own).IsEmpty());
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from config"), 1);
+    EXPECT_TRUE(CAdoUtil::GetLastError().IsEmpty());
+}
+
+TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
+{
+    run("create table fee (room nvarchar(50), charge float, months int)");
+    run("insert into fee values ('1-1', 12.5, 3); insert into fee values ('王五', null, null)");
+    CAdoRows rows;
+    ASSERT_TRUE(CAdoUtil::ReadRows("select room, charge, months from fee order by months", rows));
+    const CAdoRows expected{{"王五", "", ""}, {"1-1", "12.5", "3"}};
+    EXPECT_EQ(rows, expected);
+
+    ASSERT_TRUE(CAdoUtil::ReadRows("select room from fee where room = 'none'", rows));
+    EXPECT_TRUE(rows.empty());
+
+    rows = expected;
+    EXPECT_FALSE(CAdoUtil::ReadRows("select nosuchcolumn from fee", rows));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_FALSE(CAdoUtil::GetLastError().IsEmpty());
+}
+
 TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
 {
     QRegularExpression form("^[0-9A-F]{32}$");

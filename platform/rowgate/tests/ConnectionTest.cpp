@@ -1,6 +1,7 @@
 #include "AccountSetFixture.h"
 
 #include "platform/rowgate/Collation.h"
+#include "testsupport/FileLocks.h"
 
 #include <fstream>
 #include <set>
@@ -93,6 +94,21 @@ TEST_F(ConnectionTest, ScratchTablesAndTempTablesBelongToOneConnection)
     EXPECT_EQ(CAdoUtil::ExecuteString("select info from temptable", &first), CString("cell-1"));
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from temptable", &second), 2);
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from main.temptable"), 0);
+}
+
+// Every new connection, and every look at whether a file is a database,
+// leaves the process's hold on an open account set as it was.
+TEST_F(ConnectionTest, OpeningAgainKeepsTheProcesssLockOnTheFile)
+{
+    run("create table config (name nvarchar(50))");
+    ASSERT_TRUE(HoldsSharedLock("data/estate.db"));
+    CAdoConnection other;
+    ASSERT_TRUE(CAdoUtil::Connect(other, kConnectionText, 4000));
+    EXPECT_TRUE(HoldsSharedLock("data/estate.db"));
+    ASSERT_TRUE(CAdoUtil::Connect(other, kConnectionText, 4000));
+    EXPECT_TRUE(HoldsSharedLock("data/estate.db"));
+    EXPECT_TRUE(rowgate::IsDatabaseFile("data/estate.db"));
+    EXPECT_TRUE(HoldsSharedLock("data/estate.db"));
 }
 
 TEST_F(ConnectionTest, CatalogKnowsTablesViewsAndProcedures)

@@ -1,5 +1,7 @@
-#include "estatecore/core/SqlText.h"
+#include "platform/rowgate/SqlText.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 CString DoubleQuotes(CString text)
@@ -19,5 +21,7 @@ CString LikeLiteral(const CString& text)
 
 int LeadingNumber(const CString& text)
 {
-    return std::atoi(text.toStdString().c_str());
+    const std::string digits = text.toStdString();
+    const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }

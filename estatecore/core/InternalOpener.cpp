@@ -1,0 +1,41 @@
+#include "estatecore/core/InternalOpener.h"
+
+namespace {
+
+struct InternalDialog {
+    const char* name;
+    InternalDialogOpener open;
+};
+
+// Every dialog opened from a tile or a hub, grouped by subsystem. A null
+// opener marks a dialog that is not built yet; its subsystem fills it with a
+// function that makes the dialog with no parent, prepares it from the room
+// (SetRoomID, SetRoomNum, ...) and runs it modally.
+const InternalDialog kInternalDialogs[] = {
+    // Owners, tenants and clients
+    {"CInfoDlg", nullptr},
+    // Charge items and meter readings
+    {"CInputReadingDlg", nullptr},
+    // Fee collection and receipts
+    {"CGetChargeDlg", nullptr}, {"CInputOtherChargeDlg", nullptr}, {"CRefundmentDlg", nullptr},
+    {"CHistoryFeeDlg", nullptr}, {"CRePayBackDlg", nullptr}, {"first::CPayBackDlg", nullptr},
+    // Property services
+    {"first::CFitmentApplyDlg", nullptr},
+};
+
+}  // namespace
+
+InternalDialogOpener FindInternalDialogOpener(const CString& className)
+{
+    for (const InternalDialog& dialog : kInternalDialogs) {
+        if (className == CString(dialog.name))
+            return dialog.open;
+    }
+    return nullptr;
+}
+
+BOOL OpenInternalDialog(const CString& className, const RoomContext& room)
+{
+    const InternalDialogOpener open = FindInternalDialogOpener(className);
+    return open ? open(room) : FALSE;
+}

@@ -1,0 +1,26 @@
+#include "estatecore/estate/EstateNumbers.h"
+
+#include "platform/rowgate/SqlText.h"
+#include "platform/rowgate/CAdoUtil.h"
+
+CString FullNumber(const CString& parentNumber, const CString& own)
+{
+    return parentNumber + "-" + own;
+}
+
+CString CellOwnNumber(const CString& name)
+{
+    int digits = 0;
+    while (digits < name.GetLength() && name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    return digits ? name.Left(digits) : name.Left(1);
+}
+
+int CountOtherRows(const char* table, const char* column, const CString& value, const char* idColumn,
+                   const CString& exceptId)
+{
+    CString sql;
+    sql.Format("select count(*) from %s where %s = '%s' and %s != '%s'", table, column, DoubleQuotes(value), idColumn,
+               DoubleQuotes(exceptId));
+    return CAdoUtil::ExecuteInt(sql);
+}

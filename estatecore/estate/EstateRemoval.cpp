@@ -1,0 +1,239 @@
+#include "estatecore/estate/EstateRemoval.h"
+
+#include "platform/rowgate/SqlText.h"
+#include "estatecore/estate/EstateStatements.h"
+#include "platform/afx/win/Wnd.h"
+#include "platform/rowgate/CAdoUtil.h"
+
+#include <vector>
+
+namespace {
+
+// Subqueries of the ids below a parent.
+CString Quoted(const CString& id)
+{
+    return "'" + DoubleQuotes(id) + "'";
+}
+
+CString BuildingsOfEstate(const CString& estateId)
+{
+    return "SELECT ID FROM BUILDING WHERE PID = " + Quoted(estateId);
+}
+
+CString CellsOfBuildings(const CString& buildings)
+{
+    return "SELECT ID FROM CELL WHERE PID IN (" + buildings + ")";
+}
+
+CString RoomsOfCells(const CString& cells)
+{
+    return "SELECT id FROM ROOM WHERE pid IN (" + cells + ")";
+}
+
+CString ParkGroupsOfEstate(const CString& estateId)
+{
+    return "SELECT id FROM PARKS WHERE pid = " + Quoted(estateId);
+}
+
+CString ParksOfGroups(const CString& groups)
+{
+    return "SELECT ID FROM PARK WHERE PID IN (" + groups + ")";
+}
+
+CString CarSpacesOfParks(const CString& parks)
+{
+    return "SELECT ID FROM CARBARN WHERE PID IN (" + parks + ")";
+}
+
+// The first room among the ids that a money row names: by number in the
+// charge tables, by id in the decoration tables.
+CString FirstChargedRoom(const CString& rooms)
+{
+    CString sql;
+    sql.Format("SELECT TOP 1 r.num FROM ROOM r WHERE r.id IN (%s) AND ("
+               "EXISTS (SELECT 1 FROM propertyfee f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM othercharge f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM watandele f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM oncecharge f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM buycharge f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM refundment f WHERE f.roomid = r.num) OR "
+               "EXISTS (SELECT 1 FROM fitmentapply f WHERE f.pid = r.id) OR "
+               "EXISTS (SELECT 1 FROM fithistory f WHERE f.pid = r.id))",
+               rooms);
+    return CAdoUtil::ExecuteString(sql);
+}
+
+CString FirstChargedCarSpace(const CString& carSpaces)
+{
+    CString sql;
+    sql.Format("SELECT TOP 1 c.NUM FROM CARBARN c WHERE c.ID IN (%s) AND ("
+               "EXISTS (SELECT 1 FROM propertyfee f WHERE f.pid = c.NUM) OR "
+               "EXISTS (SELECT 1 FROM refundment f WHERE f.roomid = c.NUM))",
+               carSpaces);
+    return CAdoUtil::ExecuteString(sql);
+}
+
+// The rows that hang on rooms without being money: their charge items,
+// meters and arrears, and the rooms' tiles.
+void RemoveRoomRows(const CString& rooms, std::vector<CString>& statements)
+{
+    const CString numbers = "SELECT num FROM ROOM WHERE id IN (" + rooms + ")";
+    statements.push_back("DELETE FROM usercharge WHERE ROOMID IN (" + numbers + ")");
+    statements.push_back("DELETE FROM usermeter WHERE ROOMID IN (" + numbers + ")");
+    statements.push_back("DELETE FROM watandelenum WHERE roomid IN (" + numbers + ")");
+    statements.push_back("DELETE FROM oweinfo WHERE roomid IN (" + numbers + ")");
+    statements.push_back("DELETE FROM GRAPHCELL WHERE ENTITYID IN (" + rooms + ")");
+    statements.push_back("DELETE FROM ROOM WHERE id IN (" + rooms + ")");
+}
+
+// Cells (or parks): their rooms, the positions stored under them, the tiles
+// showing them and the operators' rights on them.
+void RemoveCells(const CString& cells, std::vector<CString>& statements)
+{
+    RemoveRoomRows(RoomsOfCells(cells), statements);
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + cells + ") OR ENTITYID IN (" + cells + ")");
+    statements.push_back("DELETE FROM cellpopedom WHERE cellid IN (" + cells + ")");
+    statements.push_back("DELETE FROM CELL WHERE ID IN (" + cells + ")");
+}
+
+void RemoveBuildings(const CString& buildings, std::vector<CString>& statements)
+{
+    RemoveCells(CellsOfBuildings(buildings), statements);
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + buildings + ") OR ENTITYID IN (" + buildings + ")");
+    statements.push_back("DELETE FROM BUILDING WHERE ID IN (" + buildings + ")");
+}
+
+void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
+{
+    const CString parks = ParksOfGroups(groups);
+    const CString carSpaces = CarSpacesOfParks(parks);
+    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (" + carSpaces + ")");
+    statements.push_back("DELETE FROM GRAPHCELL WHERE ENTITYID IN (" + carSpaces + ")");
+    statements.push_back("DELETE FROM CARBARN WHERE ID IN (" + carSpaces + ")");
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + parks + ") OR ENTITYID IN (" + parks + ")");
+    statements.push_back("DELETE FROM cellpopedom WHERE cellid IN (" + parks + ")");
+    statements.push_back("DELETE FROM PARK WHERE ID IN (" + parks + ")");
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + groups + ") OR ENTITYID IN (" + groups + ")");
+    statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
+}
+
+RemovalOutcome Run(const std::vector<CString>& statements)
+{
+    return RunInOneTransaction(statements) ? RemovalOutcome::Removed : RemovalOutcome::Failed;
+}
+
+}  // namespace
+
+BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name)
+{
+    if (outcome == RemovalOutcome::Removed)
+        return TRUE;
+    if (outcome == RemovalOutcome::HasCharges) {
+        CString text;
+        text.Format("%s有收费记录，要删除%s，请先删除它的收费记录！！", name, name);
+        owner->MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
+    } else {
+        owner->MessageBox("删除失败", "提示：", MB_OK | MB_ICONWARNING);
+    }
+    return FALSE;
+}
+
+CString ChargedRoomUnderEstate(const CString& estateId)
+{
+    const CString room = FirstChargedRoom(RoomsOfCells(CellsOfBuildings(BuildingsOfEstate(estateId))));
+    return room.IsEmpty() ? FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))))
+                          : room;
+}
+
+CString ChargedRoomUnderBuilding(const CString& buildingId)
+{
+    return FirstChargedRoom(RoomsOfCells(CellsOfBuildings("SELECT " + Quoted(buildingId))));
+}
+
+CString ChargedRoomUnderCell(const CString& cellId)
+{
+    return FirstChargedRoom(RoomsOfCells("SELECT " + Quoted(cellId)));
+}
+
+CString ChargedRoomOf(const CString& roomId)
+{
+    return FirstChargedRoom("SELECT " + Quoted(roomId));
+}
+
+CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId)
+{
+    return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
+}
+
+RemovalOutcome RemoveEstate(const CString& estateId)
+{
+    if (!ChargedRoomUnderEstate(estateId).IsEmpty())
+        return RemovalOutcome::HasCharges;
+    std::vector<CString> statements;
+    RemoveBuildings(BuildingsOfEstate(estateId), statements);
+    RemoveParkGroups(ParkGroupsOfEstate(estateId), statements);
+    statements.push_back("DELETE FROM STORE WHERE PID = " + Quoted(estateId));
+    statements.push_back("DELETE FROM STALL WHERE PID = " + Quoted(estateId));
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) + " OR ENTITYID = " + Quoted(estateId));
+    statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
+    return Run(statements);
+}
+
+RemovalOutcome RemoveBuilding(const CString& buildingId)
+{
+    if (!ChargedRoomUnderBuilding(buildingId).IsEmpty())
+        return RemovalOutcome::HasCharges;
+    std::vector<CString> statements;
+    RemoveBuildings("SELECT " + Quoted(buildingId), statements);
+    return Run(statements);
+}
+
+RemovalOutcome RemoveCell(const CString& cellId)
+{
+    if (!ChargedRoomUnderCell(cellId).IsEmpty())
+        return RemovalOutcome::HasCharges;
+    std::vector<CString> statements;
+    RemoveCells("SELECT " + Quoted(cellId), statements);
+    return Run(statements);
+}
+
+RemovalOutcome RemoveRoom(const CString& roomId)
+{
+    return RemoveRooms({roomId});
+}
+
+RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds)
+{
+    CString rooms;
+    for (const CString& id : roomIds)
+        rooms += (rooms.IsEmpty() ? "" : ",") + Quoted(id);
+    if (rooms.IsEmpty())
+        return RemovalOutcome::Removed;
+    if (!FirstChargedRoom(rooms).IsEmpty())
+        return RemovalOutcome::HasCharges;
+    // The cells keep the count of their rooms.
+    const CString cells = "SELECT DISTINCT pid FROM ROOM WHERE id IN (" + rooms + ")";
+    CAdoRecordSet records;
+    std::vector<CString> cellList;
+    if (CAdoUtil::ExecuteQuery(cells, records)) {
+        for (; !records.IsEOF(); records.MoveNext())
+            cellList.push_back(records.GetCollectStr(0));
+        records.CloseConnection();
+    }
+    std::vector<CString> statements;
+    RemoveRoomRows(rooms, statements);
+    for (const CString& cell : cellList) {
+        statements.push_back("UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM WHERE pid = " + Quoted(cell) +
+                             ") WHERE ID = " + Quoted(cell));
+    }
+    return Run(statements);
+}
+
+RemovalOutcome RemoveParkGroup(const CString& parkGroupId)
+{
+    if (!ChargedCarSpaceUnderParkGroup(parkGroupId).IsEmpty())
+        return RemovalOutcome::HasCharges;
+    std::vector<CString> statements;
+    RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
+    return Run(statements);
+}

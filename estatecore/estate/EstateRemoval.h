@@ -1,0 +1,35 @@
+#pragma once
+// Removing an estate, a building, a cell, a room or a park group with
+// everything below it: nothing is removed while a money row names a room
+// (or a car space) below it; otherwise every row below goes in one
+// transaction, with the tiles' saved positions and the operators' cell
+// rights, so no row is left pointing at a removed one.
+
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+class CWnd;
+
+enum class RemovalOutcome { Removed, HasCharges, Failed };
+
+// Tells the operator why the named row was not removed: "%s有收费记录，要删除%s，
+// 请先删除它的收费记录！！" or "删除失败". TRUE when it was removed.
+BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name);
+
+// The number of the first room below that a money row names (charges,
+// meter charges, one-off charges, purchases, refunds, decoration), or of the
+// first car space with a fee row; empty when there is none.
+CString ChargedRoomUnderEstate(const CString& estateId);
+CString ChargedRoomUnderBuilding(const CString& buildingId);
+CString ChargedRoomUnderCell(const CString& cellId);
+CString ChargedRoomOf(const CString& roomId);
+CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId);
+
+RemovalOutcome RemoveEstate(const CString& estateId);
+RemovalOutcome RemoveBuilding(const CString& buildingId);
+RemovalOutcome RemoveCell(const CString& cellId);
+RemovalOutcome RemoveRoom(const CString& roomId);
+// The rooms all together, or none of them when a money row names one.
+RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds);
+RemovalOutcome RemoveParkGroup(const CString& parkGroupId);

@@ -1,0 +1,14 @@
+#include "estatecore/estate/EstateStatements.h"
+
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
+
+BOOL RunInOneTransaction(const std::vector<CString>& statements)
+{
+    CTransactionGuard guard;
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            break;
+    }
+    return guard.Commit();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Running the statements of one operator action together.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+// Runs the statements in one transaction: all of them, or none when one fails.
+BOOL RunInOneTransaction(const std::vector<CString>& statements);

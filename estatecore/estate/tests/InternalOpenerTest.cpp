@@ -1,0 +1,22 @@
+#include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/DialogFactory.h"
+
+#include "platform/afx/win/UiSeam.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InternalOpenerTest, DialogsNotBuiltYetOpenNothingAndStayApartFromTheFactory)
+{
+    UiSeam seam;
+    RoomContext room{"R1", "A01-3-1-0101", 1, 0};
+    for (const char* name : {"CInfoDlg", "CGetChargeDlg", "first::CPayBackDlg", "CNoSuchDlg", "cinfodlg"})
+        EXPECT_FALSE(OpenInternalDialog(name, room)) << name;
+    EXPECT_TRUE(seam.messageBoxes.empty());
+    EXPECT_TRUE(seam.modals.empty());
+    EXPECT_FALSE(IsDialogClassName("CInfoDlg"));
+    EXPECT_FALSE(IsDialogClassName("CHistoryFeeDlg"));
+}
+
+}  // namespace

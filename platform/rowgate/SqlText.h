@@ -1,0 +1,19 @@
+#pragma once
+// The one way values enter SQL texts: every text value goes through
+// DoubleQuotes and sits inside '...'; a LIKE pattern's text goes through
+// LikeLiteral with ESCAPE '\'; a number typed by an operator is read as a
+// number first.
+
+#include "platform/afx/CString.h"
+
+// The text with every single quote doubled, for a value placed inside '...'.
+CString DoubleQuotes(CString text);
+
+// The text for a LIKE pattern under ESCAPE '\': wildcards and the escape
+// character itself match only themselves. Quotes are doubled too.
+CString LikeLiteral(const CString& text);
+
+// The number at the start of a text, as atoi reads it (leading blanks and a
+// sign allowed): 0 when there is none; out-of-range numbers are clamped to
+// the range of int.
+int LeadingNumber(const CString& text);

@@ -1,0 +1,53 @@
+#include "AccountSetFixture.h"
+
+#include "platform/rowgate/SqlText.h"
+
+namespace {
+
+TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
+{
+    const std::pair<const char*, const char*> quoted[] = {
+        {"", ""}, {"O'Brien", "O''Brien"}, {"''", "''''"}, {"a%_b\\", "a%_b\\"}, {"王'五", "王''五"},
+    };
+    for (const auto& [text, expected] : quoted)
+        EXPECT_EQ(DoubleQuotes(text), CString(expected)) << text;
+
+    const std::pair<const char*, const char*> patterns[] = {
+        {"A-1", "A-1"}, {"A_1%'\\", "A\\_1\\%''\\\\"}, {"100%", "100\\%"}, {"\\_", "\\\\\\_"},
+    };
+    for (const auto& [text, expected] : patterns)
+        EXPECT_EQ(LikeLiteral(text), CString(expected)) << text;
+
+    const std::pair<const char*, int> numbers[] = {
+        {"600abc", 600}, {"abc", 0}, {"", 0}, {"  -12", -12}, {"+7px", 7}, {"200px", 200},
+        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& [text, expected] : numbers)
+        EXPECT_EQ(LeadingNumber(text), expected) << text;
+}
+
+class SqlTextDatabaseTest : public AccountSetFixture {};
+
+// Texts placed through the helpers come back as they were, and a LIKE
+// prefix matches the typed text literally.
+TEST_F(SqlTextDatabaseTest, QuotedTextsRoundTripAndPrefixesMatchLiterally)
+{
+    run("create table room (num nvarchar(50))");
+    const char* nums[] = {"A_1", "AB1", "A%1", "A\\1", "A'1", "A1"};
+    for (const char* num : nums) {
+        CString sql;
+        sql.Format("insert into room (num) values ('%s')", DoubleQuotes(num));
+        run(sql.toStdString().c_str());
+    }
+    for (const char* num : nums) {
+        SCOPED_TRACE(num);
+        CString sql;
+        sql.Format("select count(*) from room where num = '%s'", DoubleQuotes(num));
+        EXPECT_EQ(CAdoUtil::ExecuteInt(sql), 1);
+        sql.Format("select num from room where num like '%s%%' escape '\\'", LikeLiteral(CString(num).Left(2)));
+        EXPECT_EQ(CAdoUtil::ExecuteString(sql), CString(num));
+        EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from (" + sql + ") t"), 1);
+    }
+}
+
+}  // namespace
