@@ -1,8 +1,8 @@
 #include "shell/CommandRight.h"
 
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 

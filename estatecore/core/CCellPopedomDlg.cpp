@@ -90,12 +90,13 @@ void CCellPopedomDlg::OnSaveButton()
 
 void CCellPopedomDlg::Save()
 {
-    m_modified = false;
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
         m_rows[static_cast<size_t>(row)].edit = IsChecked(row, EditColumn);
         m_rows[static_cast<size_t>(row)].view = IsChecked(row, ViewColumn);
     }
-    ShowNotice(this, SaveCellRights(m_operatorId, m_rows));
+    bool saved = false;
+    ShowNotice(this, SaveCellRights(m_operatorId, m_rows, saved));
+    m_modified = !saved;
 }
 
 void CCellPopedomDlg::OnCancel()

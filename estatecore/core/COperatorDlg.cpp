@@ -5,6 +5,7 @@
 #include "estatecore/core/OperatorRecords.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
 #include "viewkit/CViewKitHelper.h"
 
 namespace {
@@ -235,16 +236,22 @@ void COperatorDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question}, MB_OKCANCEL) != IDOK)
         return;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0;) {
+    std::vector<int> rows;
+    CTransactionGuard guard;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
         const CString id = *reinterpret_cast<CString*>(m_list.GetItemData(row));
-        if (!CanDeleteOperator(id)) {
-            row = m_list.GetNextItem(row, LVNI_SELECTED);
+        if (!CanDeleteOperator(id))
             continue;
-        }
-        DeleteOperator(id);
-        m_list.DeleteItem(row);
-        row = m_list.GetNextItem(row - 1, LVNI_SELECTED);
+        if (!DeleteOperator(id))
+            break;
+        rows.push_back(row);
     }
+    if (!guard.Commit()) {
+        ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
+        return;
+    }
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        m_list.DeleteItem(*row);
     m_currentId.Empty();
     m_deleteButton.EnableWindow(FALSE);
 }

@@ -3,9 +3,11 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/RoleRecords.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
 #include "viewkit/CViewKitHelper.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -240,10 +242,19 @@ void CPartPopedomDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question}, MB_OKCANCEL) != IDOK)
         return;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row - 1, LVNI_SELECTED)) {
-        DeleteRole(HeadOf(*reinterpret_cast<CString*>(m_list.GetItemData(row))));
-        m_list.DeleteItem(row);
+    std::vector<int> rows;
+    CTransactionGuard guard;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+        if (!DeleteRole(HeadOf(*reinterpret_cast<CString*>(m_list.GetItemData(row)))))
+            break;
+        rows.push_back(row);
     }
+    if (!guard.Commit()) {
+        ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
+        return;
+    }
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        m_list.DeleteItem(*row);
     m_row = -1;
     m_deleteButton.EnableWindow(FALSE);
 }

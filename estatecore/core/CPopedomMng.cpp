@@ -1,7 +1,7 @@
 #include "estatecore/core/CPopedomMng.h"
 
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 CPopedomMng CPopedomMng::m_popedomMng;
 

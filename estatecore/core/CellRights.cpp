@@ -1,25 +1,26 @@
 #include "estatecore/core/CellRights.h"
 
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
 
 BOOL AddCellPopedom(CString query, CString operatorId)
 {
-    CAdoRecordSet records;
-    if (!CAdoUtil::ExecuteQuery(query, records))
+    CTransactionGuard guard;
+    CAdoRows cells;
+    if (!CAdoUtil::ReadRows(query, cells))
         return FALSE;
     const CString opid = DoubleQuotes(operatorId);
-    for (; !records.IsEOF(); records.MoveNext()) {
-        const CString cellId = DoubleQuotes(records.GetCollectStr(0));
+    for (const auto& cell : cells) {
+        const CString cellId = DoubleQuotes(cell.front());
         CString sql;
         sql.Format("insert into cellpopedom (id, pid, opid, cellid, operat) values \t\t\t('%s','0', '%s', '%s', '%s');"
                    "insert into cellpopedom (id, pid, opid, cellid, \t\t\toperat) values('%s', '0', '%s', '%s', '%s')",
                    CMyHelper::CreateGUID(), opid, cellId, "L", CMyHelper::CreateGUID(), opid, cellId, "E");
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
-    records.CloseConnection();
-    return TRUE;
+    return guard.Commit();
 }
 
 namespace {
@@ -75,7 +76,7 @@ std::vector<CellRightRow> LoadCellRights(const CString& operatorId)
     return rows;
 }
 
-Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows)
+Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows, bool& saved)
 {
     const CString opid = DoubleQuotes(operatorId);
     CString batch;
@@ -86,7 +87,8 @@ Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>
         if (row.view)
             batch += InsertRight(opid, row.cellId, "L");
     }
-    if (!CAdoUtil::ExecuteNonQuerySql(batch))
-        return {"保存失败", NoticeIcon::Error};
+    saved = CAdoUtil::ExecuteNonQuerySql(batch);
+    if (!saved)
+        return WriteFailed("保存失败！");
     return {"您的记录已成功保存！", NoticeIcon::Information, "成功"};
 }

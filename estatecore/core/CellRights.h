@@ -4,8 +4,8 @@
 #include "platform/afx/CString.h"
 
 // Gives an operator the view ('L') and edit ('E') rights on every cell or
-// park whose id is the first column of the query's rows. FALSE when the
-// query fails.
+// park whose id is the first column of the query's rows. FALSE, with
+// nothing granted, when a statement fails.
 BOOL AddCellPopedom(CString query, CString operatorId);
 
 #include "estatecore/core/Notice.h"
@@ -29,5 +29,6 @@ CString OperatorAccount(const CString& operatorId);
 // saved yet who has no rights rows starts with every right.
 std::vector<CellRightRow> LoadCellRights(const CString& operatorId);
 
-// Replaces the operator's rights by those of the rows, all or nothing.
-Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows);
+// Replaces the operator's rights by those of the rows, all or nothing;
+// saved tells which.
+Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows, bool& saved);

@@ -3,12 +3,12 @@
 // combo fillers, IN-lists from checked tree items, list headings and
 // printing, and text helpers.
 
-#include "platform/rowgate/SqlText.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/win/TreeCtrl.h"
+#include "platform/rowgate/SqlText.h"
 
 class CComboBox;
 class CDialog;

@@ -1,8 +1,9 @@
 #include "estatecore/core/MngRegion.h"
 
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ Notice SaveMngRegion(const MngRegionData& data)
     if (data.name.IsEmpty())
         return {"管理处名称不能为空", NoticeIcon::Information};
 
+    CTransactionGuard guard;
     CString batch;
     for (const Field& field : kFields)
         batch.AppendFormat("update config set va = '%s' where name = '%s';", DoubleQuotes(data.*field.value), field.key);
@@ -56,5 +58,7 @@ Notice SaveMngRegion(const MngRegionData& data)
                    CMyHelper::CreateGUID());
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }

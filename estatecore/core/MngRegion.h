@@ -18,5 +18,6 @@ struct MngRegionData {
 
 MngRegionData LoadMngRegion();
 // Refuses an empty number or name; otherwise stores the six values, marks
-// the office for sending to the head office again, and creates its MRID once.
+// the office for sending to the head office again, and creates its MRID once:
+// all of it, or nothing and the failure is reported.
 Notice SaveMngRegion(const MngRegionData& data);

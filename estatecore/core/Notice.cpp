@@ -24,6 +24,11 @@ UINT IconFlag(NoticeIcon icon)
 
 }  // namespace
 
+Notice WriteFailed(const CString& text, const CString& reason)
+{
+    return {reason.IsEmpty() ? text : text + "\n" + reason, NoticeIcon::Warning, "失败"};
+}
+
 int ShowNotice(CWnd* owner, const Notice& notice, UINT buttons)
 {
     const UINT type = buttons | IconFlag(notice.icon);

@@ -4,6 +4,7 @@
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/rowgate/CAdoUtil.h"
 
 enum class NoticeIcon { None, Information, Warning, Error, Question };
 
@@ -14,6 +15,10 @@ struct Notice {
 
     explicit operator bool() const { return !text.IsEmpty(); }
 };
+
+// A write the database refused: the text, the reason on a second line,
+// caption "失败", warning icon.
+Notice WriteFailed(const CString& text, const CString& reason = CAdoUtil::GetLastError());
 
 class CWnd;
 

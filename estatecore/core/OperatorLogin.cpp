@@ -2,9 +2,9 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/rowgate/SqlText.h"
 #include "platform/confstore/AppConfig.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 

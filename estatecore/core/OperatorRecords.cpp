@@ -2,8 +2,9 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CellRights.h"
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
 
 const char* const kOperatorListSql =
     "SELECT o.NAME, o.username, p.name, case o.isstop when '0' then '使用' else '停用' end as 'stop',\t\to.REMARK, "
@@ -93,21 +94,24 @@ bool CanDeleteOperator(const CString& id)
 
 Notice SaveOperator(const OperatorForm& form, bool adding)
 {
+    CTransactionGuard guard;
     if (Notice refusal = CheckOperator(form))
         return refusal;
     if (adding)
         AddOperator(form);
     else
         ChangeOperator(form);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-void DeleteOperator(const CString& id)
+bool DeleteOperator(const CString& id)
 {
     if (!CanDeleteOperator(id))
-        return;
+        return false;
     CString sql;
     sql.Format("DELETE OPERATORPOPEDOM WHERE id = '%s';delete from cellpopedom where opid = '%s'", DoubleQuotes(id),
                DoubleQuotes(id));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    return CAdoUtil::ExecuteNonQuerySql(sql);
 }

@@ -25,8 +25,10 @@ bool CanDeleteOperator(const CString& id);
 
 // Checks the form and adds or changes the operator; the password is stored
 // hashed. A new operator without cell rights of his own gets view and edit
-// rights on every cell and park.
+// rights on every cell and park. All of it is written, or nothing and the
+// failure is reported.
 Notice SaveOperator(const OperatorForm& form, bool adding);
 
-// Removes the operator and his cell rights.
-void DeleteOperator(const CString& id);
+// Removes the operator and his cell rights; false when he stays (he may not
+// be deleted, or the database refused).
+bool DeleteOperator(const CString& id);

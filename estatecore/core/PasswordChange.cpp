@@ -2,8 +2,8 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 namespace {
 
@@ -12,15 +12,19 @@ Notice Mismatch()
     return {"对不起，你两次输入的新密码不一致，请重新输入。", NoticeIcon::Warning};
 }
 
-// Stores the new password of the account; the hashed form it stored.
-CString StorePassword(const CString& account, const CString& password)
+// Stores the hashed form of the account's new password; false when the
+// database refused it.
+bool StorePassword(const CString& account, const CString& stored)
 {
-    const CString stored = CPasswordHash::Hash(password);
     CString sql;
     sql.Format("UPDATE OPERATORPOPEDOM SET PASSWORD = '%s' WHERE NAME = '%s'", DoubleQuotes(stored),
                DoubleQuotes(account));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return stored;
+    return CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+Notice NotChanged()
+{
+    return WriteFailed("密码修改失败。");
 }
 
 Notice Changed()
@@ -38,7 +42,10 @@ Notice ChangeOwnPassword(const CString& oldPassword, const CString& newPassword,
         return {"对不起，你输入的旧密码不正确，请重新输入。", NoticeIcon::Warning};
     if (newPassword != repeated)
         return Mismatch();
-    session->SetPassWord(StorePassword(session->GetName(), newPassword));
+    const CString stored = CPasswordHash::Hash(newPassword);
+    if (!StorePassword(session->GetName(), stored))
+        return NotChanged();
+    session->SetPassWord(stored);
     done = true;
     return Changed();
 }
@@ -52,7 +59,8 @@ Notice ResetPassword(const CString& account, const CString& newPassword, const C
         return {"对不起，此操作员不存在，请重新输入。", NoticeIcon::Warning};
     if (newPassword != repeated)
         return Mismatch();
-    StorePassword(account, newPassword);
+    if (!StorePassword(account, CPasswordHash::Hash(newPassword)))
+        return NotChanged();
     done = true;
     return Changed();
 }

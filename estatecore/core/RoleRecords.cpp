@@ -3,6 +3,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
 
 CString ModuleNames(const CString& ids)
 {
@@ -29,6 +30,7 @@ Notice SaveRole(RoleForm& role)
         return {"权限名称不能为空，请重新输入。", NoticeIcon::Information};
     const bool adding = role.id.IsEmpty();
     const CString id = adding ? CMyHelper::CreateGUID() : role.id;
+    CTransactionGuard guard;
     CString sql;
     sql.Format("select name from popedom where name = '%s' and id!='%s'", DoubleQuotes(role.name), DoubleQuotes(id));
     if (!CAdoUtil::ExecuteString(sql).IsEmpty())
@@ -44,13 +46,15 @@ Notice SaveRole(RoleForm& role)
                    DoubleQuotes(id));
     }
     CAdoUtil::ExecuteNonQuerySql(sql);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
     role.id = id;
     return {};
 }
 
-void DeleteRole(const CString& id)
+bool DeleteRole(const CString& id)
 {
     CString sql;
     sql.Format("delete from popedom where id='%s'", DoubleQuotes(id));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    return CAdoUtil::ExecuteNonQuerySql(sql);
 }

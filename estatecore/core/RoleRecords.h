@@ -15,6 +15,8 @@ struct RoleForm {
 // The popedommodule names of a comma list of ids, joined by ",".
 CString ModuleNames(const CString& ids);
 
-// Refuses an empty or taken name; otherwise adds or changes the role.
+// Refuses an empty or taken name; otherwise adds or changes the role. A
+// refused write is reported and leaves role.id as it was.
 Notice SaveRole(RoleForm& role);
-void DeleteRole(const CString& id);
+// False when the database refused.
+bool DeleteRole(const CString& id);

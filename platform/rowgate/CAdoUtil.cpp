@@ -1,6 +1,7 @@
 #include "platform/rowgate/CAdoUtil.h"
 
 #include "platform/rowgate/Session.h"
+#include "platform/rowgate/SqlTokenizer.h"
 
 #include <atomic>
 #include <iostream>
@@ -22,30 +23,11 @@ DefaultConnection& defaultConnection()
 
 std::atomic<int> messageMode{1};
 
-// The statement with the text of its literals left out: they may hold
-// passwords or personal data, which have no place in a log.
-std::string withoutLiterals(const std::string& sql)
-{
-    std::string shown;
-    bool inLiteral = false;
-    for (char c : sql) {
-        if (c == '\'') {
-            inLiteral = !inLiteral;  // a doubled quote closes and reopens
-            shown += c;
-            if (inLiteral)
-                shown += "...";
-        } else if (!inLiteral) {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 void report(const std::string& error, const CString& sql)
 {
     std::cerr << "RowGate: " << error;
     if (!sql.IsEmpty())
-        std::cerr << "\n  in: " << withoutLiterals(sql.toStdString());
+        std::cerr << "\n  in: " << rowgate::WithoutLiterals(sql.toStdString());
     std::cerr << std::endl;
 }
 

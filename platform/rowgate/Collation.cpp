@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,8 @@ namespace rowgate {
 
 namespace {
 
-// The collator ("zh", secondary strength: case and width ignored) that each
+// The collator ("zh", secondary strength: case and width ignored; digits,
+// Latin letters, then Chinese) that each
 // connection and thread clones, and a table that compares pure ASCII texts
 // without ICU. In this collator every ASCII character is one collation element
 // or none, so comparing the ranks of the characters' primary weights one by
@@ -26,6 +28,11 @@ public:
         if (U_FAILURE(status))
             throw std::runtime_error("the Chinese collator is not available");
         ucol_setStrength(collator_, UCOL_SECONDARY);
+        // Digits come first by themselves; Latin letters go before Chinese.
+        const int32_t order[] = {USCRIPT_LATIN, USCRIPT_HAN};
+        ucol_setReorderCodes(collator_, order, 2, &status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("the Chinese collator cannot be reordered");
         BuildAsciiRanks();
     }
     ~SharedCollator() { ucol_close(collator_); }
@@ -59,11 +66,15 @@ public:
     {
         UVersionInfo info;
         ucol_getVersion(collator_, info);
-        return uint32_t(info[0]) << 24 | uint32_t(info[1]) << 16 | uint32_t(info[2]) << 8 | info[3];
+        const uint32_t icu = uint32_t(info[0]) << 24 | uint32_t(info[1]) << 16 | uint32_t(info[2]) << 8 | info[3];
+        return icu ^ kOrderRevision;
     }
 
 private:
     static constexpr uint8_t kIgnorable = 0;
+    // Changes with the order set up above, so that indexes built under an
+    // earlier order are rebuilt.
+    static constexpr uint32_t kOrderRevision = 0x5A;
 
     static std::string_view WithoutTrailingBlanks(std::string_view s)
     {

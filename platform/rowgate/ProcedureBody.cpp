@@ -1,6 +1,8 @@
 #include "platform/rowgate/ProcedureBody.h"
 
+#include "platform/rowgate/SqlDialect.h"
 #include "platform/rowgate/SqlDriver.h"
+#include "platform/rowgate/SqlTokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -9,39 +11,6 @@
 namespace rowgate {
 
 namespace {
-
-bool isWordByte(char c)
-{
-    auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) || c == '_' || c == '@' || c == '#' || c == '$' || byte >= 0x80;
-}
-
-// Where the quoted text starting at begin (at its opening quote) ends.
-size_t endOfQuoted(std::string_view text, size_t begin, char close)
-{
-    size_t at = begin + 1;
-    while (at < text.size()) {
-        if (text[at] == close) {
-            if (at + 1 < text.size() && text[at + 1] == close) {
-                at += 2;
-                continue;
-            }
-            return at + 1;
-        }
-        ++at;
-    }
-    return text.size();
-}
-
-size_t endOfComment(std::string_view text, size_t at)
-{
-    if (text.compare(at, 2, "--") == 0) {
-        size_t end = text.find('\n', at);
-        return end == std::string_view::npos ? text.size() : end + 1;
-    }
-    size_t end = text.find("*/", at + 2);
-    return end == std::string_view::npos ? text.size() : end + 2;
-}
 
 // Keywords that begin a statement: the end of an IF condition.
 bool beginsStatement(const ProcedureToken& token)
@@ -185,36 +154,16 @@ bool ProcedureToken::is(std::string_view keyword) const
 std::vector<ProcedureToken> TokenizeProcedure(std::string_view text)
 {
     std::vector<ProcedureToken> tokens;
-    size_t at = 0;
-    while (at < text.size()) {
-        char c = text[at];
-        size_t end;
-        ProcedureToken::Kind kind = ProcedureToken::Kind::Word;
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++at;
-            continue;
+    try {
+        size_t position = 0;
+        for (SqlTokenView token; NextToken(text, position, token);) {
+            const ProcedureToken::Kind kind = token.kind == TokenKind::String ? ProcedureToken::Kind::Literal
+                                              : token.kind == TokenKind::Symbol ? ProcedureToken::Kind::Sign
+                                                                                 : ProcedureToken::Kind::Word;
+            tokens.push_back({kind, text.substr(token.offset, token.end - token.offset), token.offset});
         }
-        if (text.compare(at, 2, "--") == 0 || text.compare(at, 2, "/*") == 0) {
-            at = endOfComment(text, at);
-            continue;
-        }
-        if (c == '\'' || ((c == 'N' || c == 'n') && at + 1 < text.size() && text[at + 1] == '\'')) {
-            kind = ProcedureToken::Kind::Literal;
-            end = endOfQuoted(text, c == '\'' ? at : at + 1, '\'');
-        } else if (c == '[') {
-            end = endOfQuoted(text, at, ']');
-        } else if (c == '"') {
-            end = endOfQuoted(text, at, '"');
-        } else if (isWordByte(c)) {
-            end = at;
-            while (end < text.size() && isWordByte(text[end]))
-                ++end;
-        } else {
-            kind = ProcedureToken::Kind::Sign;
-            end = at + 1;
-        }
-        tokens.push_back({kind, text.substr(at, end - at), at});
-        at = end;
+    } catch (const SqlDialectError& e) {
+        throw SqlError(e.what());
     }
     return tokens;
 }
@@ -227,19 +176,19 @@ ProcedureStep ParseProcedureBody(std::string_view body)
 std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text)
 {
     std::string_view words[2];
-    for (std::string_view& word : words) {
-        for (;;) {
-            size_t start = text.find_first_not_of(" \t\r\n");
-            text = start == std::string_view::npos ? std::string_view() : text.substr(start);
-            if (!text.starts_with("--") && !text.starts_with("/*"))
+    size_t position = 0;
+    SqlTokenView token;
+    try {
+        for (std::string_view& word : words) {
+            if (!NextToken(text, position, token) || token.kind != TokenKind::Word)
                 break;
-            text.remove_prefix(endOfComment(text, 0));
+            size_t length = 0;
+            while (length < token.text.size() && std::isalpha(static_cast<unsigned char>(token.text[length])))
+                ++length;
+            word = token.text.substr(0, length);
         }
-        size_t length = 0;
-        while (length < text.size() && std::isalpha(static_cast<unsigned char>(text[length])))
-            ++length;
-        word = text.substr(0, length);
-        text.remove_prefix(length);
+    } catch (const SqlDialectError&) {
+        // the words found before the unclosed part
     }
     return {words[0], words[1]};
 }

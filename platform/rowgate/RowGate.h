@@ -5,3 +5,5 @@
 #include "platform/rowgate/CAdoRecordSet.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"

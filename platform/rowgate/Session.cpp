@@ -183,7 +183,7 @@ ResultSet Session::runProcedure(const SqlStatement& call, int depth)
     if (depth >= kMaxProcedureNesting)
         throw SqlError("procedures nested too deeply at " + call.procedure);
     StoredProcedure procedure = LoadProcedure(*connection_, call.procedure);
-    ProcedureStep body = ParseProcedureBody(BindArguments(procedure, call.arguments));
+    ProcedureStep body = ParseProcedureBody(BindArguments(procedure, call.arguments, call.argumentNames));
     std::set<std::string> before = tempTables();
     Rows rows;
     runStep(body, depth + 1, rows);

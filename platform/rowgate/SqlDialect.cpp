@@ -120,6 +120,14 @@ Node Group(Nodes inner, bool space = true)
     return node;
 }
 
+std::string QuotedIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 // ---- looking at nodes -----------------------------------------------------
 
 bool IsWord(const Nodes& s, size_t i, std::string_view keyword)
@@ -249,6 +257,134 @@ size_t OperandEnd(const Nodes& s, size_t i)
     return std::min(j, s.size());
 }
 
+bool IsBinaryOperator(const Nodes& s, size_t i)
+{
+    for (std::string_view op : {"+", "-", "*", "/", "%", "&", "|", "^"})
+        if (IsSymbol(s, i, op))
+            return true;
+    return false;
+}
+
+// The end of the expression starting at i: operands joined by arithmetic operators.
+size_t ExpressionEnd(const Nodes& s, size_t i)
+{
+    size_t end = OperandEnd(s, i);
+    while (end > i && IsBinaryOperator(s, end) && OperandEnd(s, end + 1) > end + 1)
+        end = OperandEnd(s, end + 1);
+    return end;
+}
+
+// The start of the operand that ends at end, end itself when none ends there.
+size_t OperandStart(const Nodes& s, size_t end)
+{
+    size_t k = end;
+    if (k >= 2 && IsWord(s, k - 2, "COLLATE"))
+        k -= 2;
+    if (k == 0)
+        return end;
+    --k;
+    const bool name = IsKind(s, k, TokenKind::Word) || IsKind(s, k, TokenKind::QuotedName) ||
+                      IsKind(s, k, TokenKind::TempName);
+    if (IsCallGroup(s, k) && k > 0 && (IsKind(s, k - 1, TokenKind::Word) || IsKind(s, k - 1, TokenKind::QuotedName)) &&
+        !IsReserved(s, k - 1))
+        --k;
+    else if (name && IsReserved(s, k))
+        return end;
+    else if (!name && !IsGroup(s, k) && !IsKind(s, k, TokenKind::Number) && !IsKind(s, k, TokenKind::String) &&
+             !IsKind(s, k, TokenKind::Variable))
+        return end;
+    while (k >= 2 && IsSymbol(s, k - 1, ".") &&
+           (IsKind(s, k - 2, TokenKind::Word) || IsKind(s, k - 2, TokenKind::QuotedName)))
+        k -= 2;
+    return k;
+}
+
+// The start of the expression that ends at end.
+size_t ExpressionStart(const Nodes& s, size_t end)
+{
+    size_t start = OperandStart(s, end);
+    while (start < end && start > 0 && IsBinaryOperator(s, start - 1)) {
+        const size_t before = OperandStart(s, start - 1);
+        if (before == start - 1)
+            return start - 1; // a sign
+        start = before;
+    }
+    return start;
+}
+
+// What a value is known to be before it is computed.
+enum class ValueKind { Unknown, Integer, Number, Date };
+
+ValueKind KindOfRange(const Nodes& s, size_t from, size_t to);
+
+ValueKind KindOfOperand(const Nodes& s, size_t from, size_t to)
+{
+    while (from < to && (IsSymbol(s, from, "-") || IsSymbol(s, from, "+")))
+        ++from;
+    if (to - from == 1 && IsKind(s, from, TokenKind::Number)) {
+        const std::string& number = s[from].token.text;
+        return number.find_first_of(".eE") == std::string::npos ? ValueKind::Integer : ValueKind::Number;
+    }
+    if (to - from == 1 && IsGroup(s, from) && s[from].token.Is("(")) {
+        const Nodes& inner = s[from].inner;
+        if (!IsWord(inner, 0, "SELECT"))
+            return KindOfRange(inner, 0, inner.size());
+        size_t begin = IsAnyWord(inner, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
+        size_t end = begin;
+        while (end < inner.size() && !IsSymbol(inner, end, ",") && !IsWord(inner, end, "AS") &&
+               (!IsReserved(inner, end) || IsWord(inner, end, "COLLATE")))
+            ++end;
+        return KindOfRange(inner, begin, end);
+    }
+    if (to - from != 2 || !IsCallGroup(s, from + 1))
+        return ValueKind::Unknown;
+    if (IsAnyWord(s, from, {"COUNT", "LEN", "CHARINDEX", "ISNUMERIC", "YEAR", "MONTH", "DAY", "DATEDIFF"}))
+        return ValueKind::Integer;
+    if (IsAnyWord(s, from, {"SUM", "AVG", "ABS", "ROUND", "FLOOR", "CEILING"}))
+        return ValueKind::Number;
+    const Nodes& inner = s[from + 1].inner;
+    if (!IsWord(s, from, "CAST") || inner.empty())
+        return ValueKind::Unknown;
+    if (IsWord(inner, inner.size() - 1, "INTEGER"))
+        return ValueKind::Integer;
+    if (IsWord(inner, inner.size() - 1, "REAL"))
+        return ValueKind::Number;
+    if (IsWord(inner, 0, "rg_convert") && IsCallGroup(inner, 1) && IsKind(inner[1].inner, 0, TokenKind::String)) {
+        std::string type = StringValue(inner[1].inner[0].token);
+        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (type.starts_with("date") || type.starts_with("smalldatetime"))
+            return ValueKind::Date;
+    }
+    return ValueKind::Unknown;
+}
+
+// The kind of the expression [from, to): one operand, or operands joined by
+// arithmetic, which gives a number when every operand is one.
+ValueKind KindOfRange(const Nodes& s, size_t from, size_t to)
+{
+    if (to >= from + 2 && IsWord(s, to - 2, "COLLATE"))
+        to -= 2;
+    ValueKind kind = ValueKind::Integer;
+    bool single = true;
+    for (size_t i = from; i < to;) {
+        const size_t end = std::min(OperandEnd(s, i), to);
+        if (end == i)
+            return ValueKind::Unknown;
+        const ValueKind operand = KindOfOperand(s, i, end);
+        if (single && end == to)
+            return operand;
+        single = false;
+        if (operand != ValueKind::Integer && operand != ValueKind::Number)
+            return ValueKind::Unknown;
+        if (operand == ValueKind::Number)
+            kind = ValueKind::Number;
+        if (end < to && !IsBinaryOperator(s, end))
+            return ValueKind::Unknown;
+        i = end + 1;
+    }
+    return single ? ValueKind::Unknown : kind;
+}
+
 // ---- one level of a statement ----------------------------------------------
 
 class LevelRewriter {
@@ -265,9 +401,11 @@ public:
         RefuseEmptyIn();
         UnwrapCompoundMembers();
         RewriteTop();
+        ConvertLiteralsAgainstTypedValues();
         GuardScalarSubqueries();
-        RewritePlus();
+        RewriteArithmetic();
         CollateLiterals();
+        CollateSelectItems();
         CollateOrderTerms("ORDER");
         CollateOrderTerms("GROUP");
     }
@@ -450,7 +588,9 @@ private:
         return IsWord(s_, i - 1, "ALL") && i >= 2 && IsCompoundWord(s_, i - 2);
     }
 
-    // SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n at the end of that select.
+    // SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n at the end of
+    // that select; a member of a compound select is wrapped, so that its limit
+    // stays its own. The ORDER BY after the last member orders the compound.
     void RewriteTop()
     {
         for (size_t p = 0; p < s_.size(); ++p) {
@@ -467,13 +607,16 @@ private:
             size_t end = p + 1;
             while (end < s_.size() && !IsCompoundWord(s_, end))
                 ++end;
+            const bool member = end < s_.size() || IsMemberStart(p);
+            if (member && end == s_.size())
+                end = FindWord(s_, "ORDER", p + 1);
             s_.insert(s_.begin() + long(end), {Word("LIMIT"), count});
             end += 2;
-            if (end < s_.size()) {
-                Nodes member(s_.begin() + long(p), s_.begin() + long(end));
-                const bool space = member.front().token.spaceBefore;
+            if (member) {
+                Nodes select(s_.begin() + long(p), s_.begin() + long(end));
+                const bool space = select.front().token.spaceBefore;
                 s_.erase(s_.begin() + long(p), s_.begin() + long(end));
-                const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(member))};
+                const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
                 s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
             }
         }
@@ -537,18 +680,25 @@ private:
         }
     }
 
+    // A plain select takes rg_single around its value; one that may yield
+    // several rows otherwise (a compound, DISTINCT, GROUP BY, a limit, an
+    // order) is read through rg_single from outside. An aggregate without
+    // GROUP BY yields one row.
     static void GuardSubquery(Nodes& select)
     {
-        const auto [begin, end] = SelectList(select);
-        if (IsAnyWord(select, begin, {"DISTINCT", "ALL", "TOP"}) || FindWord(select, "LIMIT") < select.size() ||
-            SplitAtCommas(select, begin, end).size() != 1 || IsSymbol(select, begin, "*") || begin == end)
+        auto [begin, end] = SelectList(select);
+        const bool distinct = IsWord(select, begin, "DISTINCT");
+        if (distinct || IsWord(select, begin, "ALL"))
+            ++begin;
+        if (begin == end || SplitAtCommas(select, begin, end).size() != 1 || IsSymbol(select, begin, "*"))
             return;
         bool compound = false;
         for (size_t k = end; k < select.size(); ++k)
             compound = compound || IsCompoundWord(select, k);
-        if (compound)
-            GuardCompound(select, begin, end);
-        else if (!HasAggregate(select) && FindWord(select, "GROUP") == select.size())
+        const bool grouped = FindWord(select, "GROUP") < select.size();
+        if (compound || distinct || grouped || HasOwnOrderOrLimit(select))
+            GuardFromOutside(select, begin, end);
+        else if (!HasAggregate(select))
             GuardSimple(select, begin, end);
     }
 
@@ -560,7 +710,7 @@ private:
         select.insert(select.begin() + long(begin), {Word("rg_single"), Group(std::move(list), false)});
     }
 
-    static void GuardCompound(Nodes& select, size_t begin, size_t end)
+    static void GuardFromOutside(Nodes& select, size_t begin, size_t end)
     {
         const size_t as = FindWord(select, "AS", begin, end);
         select.erase(select.begin() + long(as), select.begin() + long(end));
@@ -569,37 +719,45 @@ private:
                   Group(std::move(select))};
     }
 
-    static bool IsNumericTerm(const Nodes& s, size_t from, size_t to)
+    static bool IsMultiplicative(const Node& op)
     {
-        if (to - from == 1 && IsKind(s, from, TokenKind::Number))
-            return true;
-        if (to - from == 2 && IsWord(s, from, "CAST") && IsCallGroup(s, from + 1)) {
-            const Nodes& inner = s[from + 1].inner;
-            return IsAnyWord(inner, inner.size() - 1, {"INTEGER", "REAL"});
+        return op.token.Is("*") || op.token.Is("/") || op.token.Is("%");
+    }
+
+    // The function that computes an operator as the business dialect does:
+    // texts converted to numbers or failing, overflow and division by zero
+    // failing; none for the bitwise operators, which the engine computes.
+    static const char* ArithmeticFunction(const Node& op)
+    {
+        static constexpr std::pair<std::string_view, const char*> functions[] = {
+            {"+", "rg_plus"}, {"-", "rg_minus"}, {"*", "rg_times"}, {"/", "rg_divide"}, {"%", "rg_modulo"}};
+        for (const auto& [symbol, function] : functions)
+            if (op.token.Is(symbol))
+                return function;
+        return nullptr;
+    }
+
+    static Nodes Apply(const Node& op, Nodes left, Nodes right)
+    {
+        const bool space = left.empty() || left.front().token.spaceBefore;
+        if (!right.empty())
+            right.front().token.spaceBefore = true;
+        const char* function = ArithmeticFunction(op);
+        if (!function) {
+            left.push_back(op);
+            left.insert(left.end(), right.begin(), right.end());
+            return left;
         }
-        for (size_t k = from; k < to; ++k)
-            if (IsSymbol(s, k, "*") || IsSymbol(s, k, "/") || IsSymbol(s, k, "%"))
-                return true;
-        if (to - from == 2 && IsCallGroup(s, from + 1))
-            return IsAnyWord(s, from, {"COUNT", "SUM", "AVG", "LEN", "CHARINDEX", "ROUND", "ABS", "YEAR",
-                                       "MONTH", "DAY", "ISNUMERIC"});
-        return false;
-    }
-
-    static bool IsAdditive(const Nodes& s, size_t i)
-    {
-        return IsSymbol(s, i, "+") || IsSymbol(s, i, "-") || IsSymbol(s, i, "&") || IsSymbol(s, i, "|") ||
-               IsSymbol(s, i, "^");
-    }
-
-    static bool IsBinaryOperator(const Nodes& s, size_t i)
-    {
-        return IsAdditive(s, i) || IsSymbol(s, i, "*") || IsSymbol(s, i, "/") || IsSymbol(s, i, "%");
+        Nodes args = std::move(left);
+        args.push_back(Symbol(",", false));
+        args.insert(args.end(), right.begin(), right.end());
+        return {Word(function, space), Group(std::move(args), false)};
     }
 
     // a + b becomes rg_plus(a, b), which decides at run time between joining
-    // texts and adding numbers; * / % bind tighter, + and - associate left.
-    void RewritePlus()
+    // texts and adding numbers; a - b, a * b, a / b and a % b likewise. * / %
+    // bind tighter; operators of one level associate left.
+    void RewriteArithmetic()
     {
         for (size_t i = 0; i < s_.size();) {
             size_t end = OperandEnd(s_, i);
@@ -607,61 +765,81 @@ private:
                 ++i;
                 continue;
             }
-            std::vector<size_t> terms{i}; // where each additive term starts
-            bool plus = false;
+            std::vector<size_t> operators;
             while (IsBinaryOperator(s_, end)) {
                 const size_t next = OperandEnd(s_, end + 1);
                 if (next == end + 1)
                     break;
-                if (IsAdditive(s_, end)) {
-                    terms.push_back(end);
-                    plus = plus || IsSymbol(s_, end, "+");
-                }
+                operators.push_back(end);
                 end = next;
             }
-            if (plus)
-                end = FoldPlus(terms, end);
+            if (!operators.empty())
+                end = FoldArithmetic(i, operators, end);
             i = end;
         }
     }
 
-    // Rebuilds the expression [terms.front(), end) left to right; returns its new end.
-    size_t FoldPlus(const std::vector<size_t>& terms, size_t end)
+    // Rebuilds the expression [begin, end) with its operators at [operators]; returns its new end.
+    size_t FoldArithmetic(size_t begin, const std::vector<size_t>& operators, size_t end)
     {
-        const size_t begin = terms.front();
         const bool space = s_[begin].token.spaceBefore;
-        Nodes acc(s_.begin() + long(begin), s_.begin() + long(terms.size() > 1 ? terms[1] : end));
-        bool accNumeric = IsNumericTerm(s_, begin, begin + acc.size());
-        for (size_t t = 1; t < terms.size(); ++t) {
-            const size_t from = terms[t] + 1;
-            const size_t to = t + 1 < terms.size() ? terms[t + 1] : end;
-            Nodes term(s_.begin() + long(from), s_.begin() + long(to));
-            const bool termNumeric = IsNumericTerm(s_, from, to);
-            if (!IsSymbol(s_, terms[t], "+") || (accNumeric && termNumeric)) {
-                acc.push_back(s_[terms[t]]);
-                acc.insert(acc.end(), term.begin(), term.end());
-                accNumeric = accNumeric && termNumeric;
-                continue;
-            }
-            Nodes args = std::move(acc);
-            args.push_back(Symbol(",", false));
-            if (!term.empty())
-                term.front().token.spaceBefore = true;
-            args.insert(args.end(), term.begin(), term.end());
-            Nodes call;
-            call.push_back(Word("rg_plus", space));
-            call.push_back(Group(std::move(args), false));
-            acc = std::move(call);
-            accNumeric = false;
+        std::vector<Nodes> operands;
+        std::vector<Node> ops;
+        size_t from = begin;
+        for (size_t op : operators) {
+            operands.emplace_back(s_.begin() + long(from), s_.begin() + long(op));
+            ops.push_back(s_[op]);
+            from = op + 1;
         }
+        operands.emplace_back(s_.begin() + long(from), s_.begin() + long(end));
+        std::vector<Nodes> terms{std::move(operands[0])};
+        std::vector<Node> additive;
+        for (size_t k = 0; k < ops.size(); ++k) {
+            if (IsMultiplicative(ops[k])) {
+                terms.back() = Apply(ops[k], std::move(terms.back()), std::move(operands[k + 1]));
+            } else {
+                additive.push_back(ops[k]);
+                terms.push_back(std::move(operands[k + 1]));
+            }
+        }
+        Nodes acc = std::move(terms[0]);
+        for (size_t k = 0; k < additive.size(); ++k)
+            acc = Apply(additive[k], std::move(acc), std::move(terms[k + 1]));
         acc.front().token.spaceBefore = space;
         s_.erase(s_.begin() + long(begin), s_.begin() + long(end));
         s_.insert(s_.begin() + long(begin), acc.begin(), acc.end());
         return begin + acc.size();
     }
 
-    // Text literals and computed values compare under the collation, as
-    // columns do; the engine would compare them byte by byte.
+    // A text literal compared with a number or a date becomes one, as the
+    // business dialect converts it to the other side's type.
+    void ConvertLiteralsAgainstTypedValues()
+    {
+        for (size_t i = 1; i + 1 < s_.size(); ++i) {
+            if (!IsComparison(s_, i))
+                continue;
+            if (IsKind(s_, i + 1, TokenKind::String) && !IsBinaryOperator(s_, i + 2) && !IsWord(s_, i + 2, "COLLATE"))
+                ConvertLiteral(i + 1, KindOfRange(s_, ExpressionStart(s_, i), i));
+            else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
+                ConvertLiteral(i - 1, KindOfRange(s_, i + 1, ExpressionEnd(s_, i + 1)));
+        }
+    }
+
+    void ConvertLiteral(size_t i, ValueKind kind)
+    {
+        static constexpr const char* types[] = {nullptr, "'int'", "'float'", "'datetime'"};
+        const char* type = types[int(kind)];
+        if (!type)
+            return;
+        Node literal = s_[i];
+        const bool space = literal.token.spaceBefore;
+        literal.token.spaceBefore = true;
+        s_[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
+        s_.insert(s_.begin() + long(i), Word("rg_convert", space));
+    }
+
+    // Text literals, computed values and columns of tables made by SELECT INTO
+    // compare under the collation; the engine would compare them byte by byte.
     void CollateLiterals()
     {
         std::vector<size_t> marks;
@@ -669,8 +847,16 @@ private:
             if (IsKind(s_, k, TokenKind::String) && !IsWord(s_, k + 1, "COLLATE"))
                 marks.push_back(k);
         };
+        // A column assigned in SET stays as it is.
+        auto assigned = [&](size_t k) {
+            const size_t start = OperandStart(s_, k + 1);
+            return start > 0 && start <= k && (IsWord(s_, start - 1, "SET") || IsSymbol(s_, start - 1, ","));
+        };
         auto markComputed = [&](size_t k) {
-            if (IsGroup(s_, k) && !IsWord(s_, k + 1, "COLLATE"))
+            const bool name = ((IsKind(s_, k, TokenKind::Word) && !IsReserved(s_, k)) ||
+                               IsKind(s_, k, TokenKind::QuotedName)) &&
+                              !assigned(k);
+            if ((IsGroup(s_, k) || name) && !IsWord(s_, k + 1, "COLLATE"))
                 marks.push_back(k);
         };
         for (size_t i = 0; i < s_.size(); ++i) {
@@ -700,6 +886,76 @@ private:
             }
         }
         s_ = std::move(out);
+    }
+
+    // The end of the select list that starts at begin.
+    size_t SelectListEnd(size_t begin) const
+    {
+        size_t end = begin;
+        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION",
+                                                        "EXCEPT", "INTERSECT", "INTO"}))
+            ++end;
+        return end;
+    }
+
+    // Every selected value carries the collation, so that DISTINCT, UNION,
+    // derived tables and tables made by SELECT INTO compare texts as columns
+    // do. A column keeps its name.
+    void CollateSelectItems()
+    {
+        for (size_t p = 0; p < s_.size(); ++p) {
+            if (!IsWord(s_, p, "SELECT"))
+                continue;
+            const size_t begin = IsAnyWord(s_, p + 1, {"DISTINCT", "ALL"}) ? p + 2 : p + 1;
+            const size_t end = SelectListEnd(begin);
+            if (begin == end)
+                continue;
+            std::vector<Nodes> items = SplitAtCommas(s_, begin, end);
+            for (Nodes& item : items)
+                CollateItem(item);
+            const Nodes joined = JoinWithCommas(items);
+            s_.erase(s_.begin() + long(begin), s_.begin() + long(end));
+            s_.insert(s_.begin() + long(begin), joined.begin(), joined.end());
+            p = begin + joined.size() - 1;
+        }
+    }
+
+    static bool IsName(const Nodes& s, size_t i)
+    {
+        return (IsKind(s, i, TokenKind::Word) && !IsReserved(s, i) &&
+                !IsAnyWord(s, i, {"NULL", "CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME"})) ||
+               IsKind(s, i, TokenKind::QuotedName);
+    }
+
+    static void CollateItem(Nodes& item)
+    {
+        if (item.empty() || IsSymbol(item, item.size() - 1, "*") || FindWord(item, "COLLATE") < item.size())
+            return;
+        for (size_t k = 0; k < item.size(); ++k)
+            if (IsSymbol(item, k, "=") || IsKind(item, k, TokenKind::Variable))
+                return;
+        size_t expressionEnd = FindWord(item, "AS");
+        const bool alias = expressionEnd < item.size() ||
+                           (item.size() >= 2 && (IsName(item, item.size() - 1) ||
+                                                 IsKind(item, item.size() - 1, TokenKind::String)) &&
+                            OperandStart(item, item.size() - 1) < item.size() - 1 &&
+                            !IsSymbol(item, item.size() - 2, "."));
+        if (alias && expressionEnd == item.size())
+            expressionEnd = item.size() - 1;
+        Nodes collate{Word("COLLATE"), Word(kCollate)};
+        if (alias) {
+            if (expressionEnd == item.size() - 1)
+                collate.push_back(Word("AS"));
+        } else if (IsName(item, item.size() - 1) && OperandStart(item, item.size()) == 0) {
+            collate.push_back(Word("AS"));
+            collate.push_back(item.back());
+            collate.back().token.spaceBefore = true;
+        } else {
+            // The name the engine gives a value without one.
+            collate.push_back(Word("AS"));
+            collate.push_back(MakeNode(TokenKind::QuotedName, QuotedIdentifier(Text(item))));
+        }
+        item.insert(item.begin() + long(expressionEnd), collate.begin(), collate.end());
     }
 
     // ORDER BY and GROUP BY terms sort and group under the collation too.
@@ -759,16 +1015,17 @@ class StatementRewriter {
 public:
     explicit StatementRewriter(Nodes& s) : s_(s) {}
 
-    // A statement to run before the rewritten one, empty when there is none.
-    const Nodes& Prelude() const { return prelude_; }
-
     void Run()
     {
+        if (IsWord(s_, 0, "PRAGMA"))
+            return; // the engine's own statement
         if (IsWord(s_, 0, "DELETE") && !IsWord(s_, 1, "FROM"))
             s_.insert(s_.begin() + 1, Word("FROM"));
         if (IsWord(s_, 0, "INSERT") && !IsAnyWord(s_, 1, {"INTO", "OR"}))
             s_.insert(s_.begin() + 1, Word("INTO"));
         LevelRewriter(s_, false).Run();
+        if (s_.empty())
+            throw SqlDialectError("Incorrect syntax: the statement holds nothing but hints or owner names.");
         if (IsWord(s_, 0, "CREATE") && IsWord(s_, 1, "TABLE"))
             RewriteCreateTable();
         else if (IsWord(s_, 0, "SELECT"))
@@ -801,50 +1058,10 @@ private:
         s_[columns].inner = JoinWithCommas(definitions);
     }
 
-    // The name a select-list item gives its column, "" when it has none.
-    static std::string ColumnName(const Nodes& item)
-    {
-        const size_t as = FindWord(item, "AS");
-        const Node* name = nullptr;
-        if (as + 2 == item.size())
-            name = &item[as + 1];
-        else if (as == item.size() && !item.empty() && !item.back().group)
-            name = &item.back();
-        if (!name || !(name->token.kind == TokenKind::Word || name->token.kind == TokenKind::QuotedName ||
-                       name->token.kind == TokenKind::String))
-            return std::string();
-        return name->token.kind == TokenKind::String ? StringValue(name->token) : UnquotedName(name->token);
-    }
-
-    // The column names of the select's results; empty when one is not known before it runs.
-    std::vector<std::string> SelectedColumnNames() const
-    {
-        size_t begin = IsAnyWord(s_, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
-        size_t end = begin;
-        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE", "GROUP", "ORDER", "LIMIT", "UNION",
-                                                        "EXCEPT", "INTERSECT"}))
-            ++end;
-        std::vector<std::string> names;
-        for (const Nodes& item : SplitAtCommas(s_, begin, end)) {
-            std::string name = ColumnName(item);
-            if (name.empty())
-                return {};
-            names.push_back(std::move(name));
-        }
-        return names;
-    }
-
-    static std::string QuotedIdentifier(const std::string& name)
-    {
-        std::string quoted = "\"";
-        for (char c : name)
-            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return quoted + "\"";
-    }
-
-    // SELECT ... INTO name FROM ... -> CREATE [TEMP] TABLE name (columns under
-    // the collation); INSERT INTO name SELECT ... FROM ... When the column
-    // names are not known beforehand: CREATE [TEMP] TABLE name AS SELECT ...
+    // SELECT ... INTO name FROM ... -> CREATE [TEMP] TABLE name AS SELECT ...
+    // FROM ...: columns take the types of what they receive, values known to
+    // be numbers included; their texts compare under the collation the select
+    // list and the comparisons name.
     void RewriteSelectInto()
     {
         const size_t into = FindWord(s_, "INTO");
@@ -854,6 +1071,7 @@ private:
         Nodes name(s_.begin() + long(into) + 1, s_.begin() + long(nameEnd));
         const bool temp = IsTempName(name.front());
         s_.erase(s_.begin() + long(into), s_.begin() + long(nameEnd));
+        TypeNumericItems(into);
         s_.front().token.spaceBefore = true;
         name.front().token.spaceBefore = true;
         Nodes create{Word("CREATE", false)};
@@ -861,21 +1079,31 @@ private:
             create.push_back(Word("TEMP"));
         create.push_back(Word("TABLE"));
         create.insert(create.end(), name.begin(), name.end());
-        const std::vector<std::string> columns = SelectedColumnNames();
-        if (columns.empty()) {
-            create.push_back(Word("AS"));
-            s_.insert(s_.begin(), create.begin(), create.end());
-            return;
+        create.push_back(Word("AS"));
+        s_.insert(s_.begin(), create.begin(), create.end());
+    }
+
+    // A number computed in the select list [1, end) is cast to its type, which
+    // the new table's column then takes.
+    void TypeNumericItems(size_t end)
+    {
+        const size_t begin = IsAnyWord(s_, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
+        std::vector<Nodes> items = SplitAtCommas(s_, begin, end);
+        for (Nodes& item : items) {
+            const size_t expressionEnd = std::min(FindWord(item, "COLLATE"), FindWord(item, "AS"));
+            const ValueKind kind = KindOfRange(item, 0, expressionEnd);
+            if (kind != ValueKind::Integer && kind != ValueKind::Number)
+                continue;
+            const bool space = item.front().token.spaceBefore;
+            Nodes inner(item.begin(), item.begin() + long(expressionEnd));
+            inner.push_back(Word("AS"));
+            inner.push_back(Word(kind == ValueKind::Integer ? "INTEGER" : "NUMERIC"));
+            item.erase(item.begin(), item.begin() + long(expressionEnd));
+            item.insert(item.begin(), {Word("CAST", space), Group(std::move(inner), false)});
         }
-        std::vector<Nodes> definitions;
-        for (const std::string& column : columns)
-            definitions.push_back({MakeNode(TokenKind::QuotedName, QuotedIdentifier(column)), Word("COLLATE"),
-                                   Word(kCollate)});
-        create.push_back(Group(JoinWithCommas(definitions), false));
-        prelude_ = std::move(create);
-        Nodes insert{Word("INSERT", false), Word("INTO")};
-        insert.insert(insert.end(), name.begin(), name.end());
-        s_.insert(s_.begin(), insert.begin(), insert.end());
+        const Nodes joined = JoinWithCommas(items);
+        s_.erase(s_.begin() + long(begin), s_.begin() + long(end));
+        s_.insert(s_.begin() + long(begin), joined.begin(), joined.end());
     }
 
     // UPDATE alias SET alias.col = ... FROM t1 alias, t2 WHERE ...
@@ -958,7 +1186,6 @@ private:
     }
 
     Nodes& s_;
-    Nodes prelude_;
 };
 
 bool ReturnsRows(const Nodes& s)
@@ -966,11 +1193,15 @@ bool ReturnsRows(const Nodes& s)
     return IsAnyWord(s, 0, {"SELECT", "VALUES", "WITH", "PRAGMA"}) || IsSelectGroup(s, 0);
 }
 
-std::string ProcedureArgument(const Nodes& arg)
+// The argument's value; name takes its "@name" when it is passed by name.
+std::string ProcedureArgument(const Nodes& arg, std::string& name)
 {
     size_t i = 0;
-    if (IsKind(arg, 0, TokenKind::Variable) && IsSymbol(arg, 1, "="))
+    name.clear();
+    if (IsKind(arg, 0, TokenKind::Variable) && IsSymbol(arg, 1, "=")) {
+        name = arg[0].token.text;
         i = 2;
+    }
     if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::String))
         return StringValue(arg[i].token);
     if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::Number))
@@ -990,9 +1221,13 @@ SqlStatement TranslateExec(const Nodes& s)
     SqlStatement statement;
     statement.procedure = UnquotedName(s[i].token);
     statement.returnsRows = true;
-    if (i + 1 < s.size())
-        for (const Nodes& arg : SplitAtCommas(s, i + 1))
-            statement.arguments.push_back(ProcedureArgument(arg));
+    if (i + 1 < s.size()) {
+        for (const Nodes& arg : SplitAtCommas(s, i + 1)) {
+            std::string name;
+            statement.arguments.push_back(ProcedureArgument(arg, name));
+            statement.argumentNames.push_back(std::move(name));
+        }
+    }
     return statement;
 }
 
@@ -1075,7 +1310,7 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
 {
     if (IsTrigger(tokens, range.begin)) {
         const size_t from = tokens[range.begin].offset;
-        out.push_back({std::string(batch.substr(from, tokens[range.end - 1].end - from)), {}, {}, false});
+        out.push_back({std::string(batch.substr(from, tokens[range.end - 1].end - from)), {}, {}, {}, false});
         return;
     }
     const std::vector<SqlToken> own(tokens.begin() + long(range.begin), tokens.begin() + long(range.end));
@@ -1088,10 +1323,8 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
     const bool rows = ReturnsRows(nodes) && FindWord(nodes, "INTO") == nodes.size();
     StatementRewriter rewriter(nodes);
     rewriter.Run();
-    if (!rewriter.Prelude().empty())
-        out.push_back({Text(rewriter.Prelude()), {}, {}, false});
     nodes.front().token.spaceBefore = false;
-    out.push_back({Text(nodes), {}, {}, rows});
+    out.push_back({Text(nodes), {}, {}, {}, rows});
 }
 
 std::string_view TrimLine(std::string_view line)

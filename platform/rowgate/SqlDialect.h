@@ -14,6 +14,7 @@ struct SqlStatement {
     std::string sql;                    // the statement in the engine's dialect (SQLite)
     std::string procedure;              // set for "exec name args": the procedure's name, sql empty
     std::vector<std::string> arguments; // the procedure's literal arguments, unquoted
+    std::vector<std::string> argumentNames; // each argument's "@name", "" for one passed by position
     bool returnsRows = false;           // a select (or an exec)
 };
 

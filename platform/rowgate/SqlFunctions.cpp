@@ -332,6 +332,7 @@ struct TargetType {
     std::string name;   // as the message names it
     int64_t minimum = 0, maximum = 0;
     int scale = 0;      // decimal places of a decimal
+    int precision = 18; // digits of a decimal
     int length = 30;    // characters of a text; 0 for no limit
 };
 
@@ -376,7 +377,9 @@ std::optional<TargetType> ParseTargetType(std::string_view written)
         t.kind = TargetType::Float;
     else if (base == "decimal" || base == "numeric" || base == "money" || base == "smallmoney") {
         t.kind = TargetType::Decimal;
-        t.scale = base.find("money") != std::string::npos ? 4 : sizes.size() > 1 ? sizes[1] : 0;
+        const bool money = base.find("money") != std::string::npos;
+        t.scale = money ? 4 : sizes.size() > 1 ? sizes[1] : 0;
+        t.precision = money ? 19 : sizes.empty() ? 18 : sizes[0];
         t.name = "numeric";
     } else if (base == "char" || base == "varchar" || base == "nchar" || base == "nvarchar" || base == "text" ||
                base == "ntext") {
@@ -391,12 +394,27 @@ std::optional<TargetType> ParseTargetType(std::string_view written)
     return t;
 }
 
-void ConvertFailed(sqlite3_context* ctx, sqlite3_value* value, const TargetType& type)
+// The whole part of value, none when it lies outside the 64-bit range.
+std::optional<int64_t> WholeNumber(double value)
+{
+    const double whole = std::trunc(value);
+    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
+        return std::nullopt;
+    return int64_t(whole);
+}
+
+void Overflow(sqlite3_context* ctx, const std::string& type)
+{
+    const std::string message = "Arithmetic overflow error converting expression to data type " + type + ".";
+    sqlite3_result_error(ctx, message.c_str(), -1);
+}
+
+// The message leaves the value out: it may be a password or personal data.
+void ConvertFailed(sqlite3_context* ctx, const TargetType& type)
 {
     std::string message;
     if (type.kind == TargetType::Integer)
-        message = "Conversion failed when converting the nvarchar value '" + std::string(Text(value)) +
-                  "' to data type " + type.name + ".";
+        message = "Conversion failed when converting the nvarchar value '...' to data type " + type.name + ".";
     else
         message = "Error converting data type nvarchar to " + type.name + ".";
     sqlite3_result_error(ctx, message.c_str(), -1);
@@ -408,17 +426,17 @@ void ConvertToInteger(sqlite3_context* ctx, sqlite3_value* value, const TargetTy
     if (sqlite3_value_type(value) == SQLITE_INTEGER)
         result = sqlite3_value_int64(value);
     else if (sqlite3_value_type(value) == SQLITE_FLOAT)
-        result = int64_t(std::trunc(sqlite3_value_double(value)));
+        result = WholeNumber(sqlite3_value_double(value));
     else
         result = ParseInteger(Text(value));
+    if (!result && sqlite3_value_type(value) == SQLITE_FLOAT)
+        return Overflow(ctx, type.name);
     if (!result)
-        return ConvertFailed(ctx, value, type);
+        return ConvertFailed(ctx, type);
     if (type.name == "bit")
         result = *result != 0;
-    if (*result < type.minimum || *result > type.maximum) {
-        const std::string message = "Arithmetic overflow error converting expression to data type " + type.name + ".";
-        return sqlite3_result_error(ctx, message.c_str(), -1);
-    }
+    if (*result < type.minimum || *result > type.maximum)
+        return Overflow(ctx, type.name);
     sqlite3_result_int64(ctx, *result);
 }
 
@@ -430,20 +448,30 @@ void ConvertToNumber(sqlite3_context* ctx, sqlite3_value* value, const TargetTyp
     else
         result = ParseFloat(Text(value), type.kind == TargetType::Float, type.kind == TargetType::Float);
     if (!result)
-        return ConvertFailed(ctx, value, type);
+        return ConvertFailed(ctx, type);
     if (type.kind == TargetType::Float)
         return sqlite3_result_double(ctx, *result);
     const double rounded = RoundDecimal(*result, type.scale, false);
-    if (type.scale == 0 && std::fabs(rounded) < 9.2e18)
-        return sqlite3_result_int64(ctx, int64_t(rounded));
+    if (std::fabs(rounded) >= std::pow(10.0, type.precision - type.scale))
+        return Overflow(ctx, "numeric");
+    const std::optional<int64_t> whole = type.scale == 0 ? WholeNumber(rounded) : std::nullopt;
+    if (whole)
+        return sqlite3_result_int64(ctx, *whole);
     sqlite3_result_double(ctx, rounded);
 }
 
 void ConvertToText(sqlite3_context* ctx, sqlite3_value* value, const TargetType& type, int style)
 {
     std::string text;
-    if (sqlite3_value_type(value) == SQLITE_FLOAT) {
-        text = FormatDouble(sqlite3_value_double(value));
+    if (IsNumber(value)) {
+        text = sqlite3_value_type(value) == SQLITE_FLOAT ? FormatDouble(sqlite3_value_double(value))
+                                                         : std::to_string(sqlite3_value_int64(value));
+        if (type.length > 0 && text.size() > size_t(type.length)) {
+            // A whole number too long for a char or varchar shows as "*"; every other case fails.
+            if (sqlite3_value_type(value) == SQLITE_INTEGER && type.name.front() != 'n')
+                return ResultText(ctx, "*");
+            return Overflow(ctx, type.name);
+        }
     } else {
         text = std::string(Text(value));
         if (IsKnownStyle(style) && sqlite3_value_type(value) == SQLITE_TEXT) {
@@ -518,16 +546,77 @@ void ResultJoined(sqlite3_context* ctx, std::string_view a, std::string_view b)
     sqlite3_result_text(ctx, joined, int(a.size() + b.size()), SQLITE_TRANSIENT);
 }
 
-// rg_plus(a, b): texts join; numbers add; a number with a text converts the
-// text to the number's type and fails when it is not a number.
-void PlusFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+enum class Operator { Plus, Minus, Times, Divide, Modulo };
+
+const char* OperatorName(Operator op)
+{
+    static const char* const names[] = {"add", "subtract", "multiply", "divide", "modulo"};
+    return names[int(op)];
+}
+
+bool FitsInt(int64_t value)
+{
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+// Whole numbers within the int range compute as int, others as bigint, each
+// failing when the result leaves its range.
+void IntegerArithmetic(sqlite3_context* ctx, Operator op, int64_t x, int64_t y)
+{
+    int64_t result = 0;
+    bool overflow = false;
+    switch (op) {
+    case Operator::Plus: overflow = __builtin_add_overflow(x, y, &result); break;
+    case Operator::Minus: overflow = __builtin_sub_overflow(x, y, &result); break;
+    case Operator::Times: overflow = __builtin_mul_overflow(x, y, &result); break;
+    case Operator::Divide:
+    case Operator::Modulo:
+        if (y == 0)
+            return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
+        overflow = x == std::numeric_limits<int64_t>::min() && y == -1;
+        result = overflow ? 0 : op == Operator::Divide ? x / y : x % y;
+        break;
+    }
+    const bool ints = FitsInt(x) && FitsInt(y);
+    if (overflow || (ints && !FitsInt(result)))
+        return Overflow(ctx, ints ? "int" : "bigint");
+    sqlite3_result_int64(ctx, result);
+}
+
+void FloatArithmetic(sqlite3_context* ctx, Operator op, double x, double y)
+{
+    if ((op == Operator::Divide || op == Operator::Modulo) && y == 0)
+        return sqlite3_result_error(ctx, "Divide by zero error encountered.", -1);
+    double result = 0;
+    switch (op) {
+    case Operator::Plus: result = x + y; break;
+    case Operator::Minus: result = x - y; break;
+    case Operator::Times: result = x * y; break;
+    case Operator::Divide: result = x / y; break;
+    case Operator::Modulo: result = std::fmod(x, y); break;
+    }
+    if (!std::isfinite(result))
+        return Overflow(ctx, "float");
+    sqlite3_result_double(ctx, result);
+}
+
+// rg_plus, rg_minus, rg_times, rg_divide, rg_modulo: the dialect's
+// arithmetic. Two texts join under +; a number with a text converts the text
+// to the number's type and fails when it is not a number.
+template <Operator op>
+void ArithmeticFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* a = argv[0];
     sqlite3_value* b = argv[1];
     if (IsNull(a) || IsNull(b))
         return sqlite3_result_null(ctx);
-    if (!IsNumber(a) && !IsNumber(b))
-        return ResultJoined(ctx, Text(a), Text(b));
+    if (!IsNumber(a) && !IsNumber(b)) {
+        if (op == Operator::Plus)
+            return ResultJoined(ctx, Text(a), Text(b));
+        const std::string message = std::string("Operand data type nvarchar is invalid for ") + OperatorName(op) +
+                                    " operator.";
+        return sqlite3_result_error(ctx, message.c_str(), -1);
+    }
     const bool integers = sqlite3_value_type(a) != SQLITE_FLOAT && sqlite3_value_type(b) != SQLITE_FLOAT;
     if (integers) {
         int64_t x = 0, y = 0;
@@ -535,23 +624,20 @@ void PlusFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
             std::optional<int64_t> n = IsNumber(v) ? std::optional<int64_t>(sqlite3_value_int64(v))
                                                    : ParseInteger(Text(v));
             if (!n)
-                return ConvertFailed(ctx, v, TargetType{TargetType::Integer, "int"});
+                return ConvertFailed(ctx, TargetType{TargetType::Integer, "int"});
             (v == a ? x : y) = *n;
         }
-        int64_t sum = 0;
-        if (__builtin_add_overflow(x, y, &sum))
-            return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type bigint.", -1);
-        return sqlite3_result_int64(ctx, sum);
+        return IntegerArithmetic(ctx, op, x, y);
     }
-    double sum = 0;
+    double x = 0, y = 0;
     for (sqlite3_value* v : {a, b}) {
         std::optional<double> n = IsNumber(v) ? std::optional<double>(sqlite3_value_double(v))
                                               : ParseFloat(Text(v), true, true);
         if (!n)
-            return ConvertFailed(ctx, v, TargetType{TargetType::Float, "float"});
-        sum += *n;
+            return ConvertFailed(ctx, TargetType{TargetType::Float, "float"});
+        (v == a ? x : y) = *n;
     }
-    sqlite3_result_double(ctx, sum);
+    FloatArithmetic(ctx, op, x, y);
 }
 
 // ---- scalar subqueries -----------------------------------------------------
@@ -720,7 +806,7 @@ void StrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto number = IsNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0]))
                                           : ParseFloat(Text(argv[0]), false, true);
     if (!number)
-        return ConvertFailed(ctx, argv[0], TargetType{TargetType::Float, "float"});
+        return ConvertFailed(ctx, TargetType{TargetType::Float, "float"});
     const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
     const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
     if (length <= 0 || length > 8000)
@@ -756,7 +842,7 @@ void RoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto number = IsNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0]))
                                           : ParseFloat(Text(argv[0]), false, true);
     if (!number)
-        return ConvertFailed(ctx, argv[0], TargetType{TargetType::Float, "float"});
+        return ConvertFailed(ctx, TargetType{TargetType::Float, "float"});
     const double rounded = RoundDecimal(*number, digits, truncate);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, int64_t(rounded));
@@ -947,7 +1033,11 @@ void Add(sqlite3* db, const char* name, int argc, Function f, bool deterministic
 void RegisterSqlFunctions(sqlite3* db)
 {
     RegisterCollation(db);
-    Add(db, "rg_plus", 2, PlusFunction);
+    Add(db, "rg_plus", 2, ArithmeticFunction<Operator::Plus>);
+    Add(db, "rg_minus", 2, ArithmeticFunction<Operator::Minus>);
+    Add(db, "rg_times", 2, ArithmeticFunction<Operator::Times>);
+    Add(db, "rg_divide", 2, ArithmeticFunction<Operator::Divide>);
+    Add(db, "rg_modulo", 2, ArithmeticFunction<Operator::Modulo>);
     Add(db, "rg_convert", 2, ConvertFunction);
     Add(db, "rg_convert", 3, ConvertFunction);
     sqlite3_create_function_v2(db, "rg_single", 1, SQLITE_UTF8, nullptr, nullptr, SingleStep, SingleFinal, nullptr);

@@ -264,4 +264,27 @@ std::string QuoteString(std::string_view value)
     return quoted;
 }
 
+std::string WithoutLiterals(std::string_view sql)
+{
+    std::string shown;
+    size_t copied = 0;
+    try {
+        size_t position = 0;
+        for (SqlTokenView token; NextToken(sql, position, token);) {
+            if (token.kind != TokenKind::String)
+                continue;
+            const size_t quote = token.end - token.text.size();
+            shown.append(sql, copied, quote - copied);
+            shown += "'...'";
+            copied = token.end;
+        }
+    } catch (const SqlDialectError&) {
+        const size_t quote = sql.find('\'', copied);
+        shown.append(sql, copied, quote - copied);
+        return shown + "...";
+    }
+    shown.append(sql, copied);
+    return shown;
+}
+
 } // namespace rowgate

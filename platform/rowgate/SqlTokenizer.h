@@ -62,4 +62,9 @@ std::string QuoteString(std::string_view value);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// The text with the value of each string literal replaced by "...", for a
+// log: names and comments stay as written. An unclosed literal hides the
+// rest of the text.
+std::string WithoutLiterals(std::string_view sql);
+
 } // namespace rowgate

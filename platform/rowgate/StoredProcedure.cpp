@@ -53,13 +53,40 @@ bool isNumber(const std::string& text)
     return *end == '\0' && text.find_first_of("xXnN") == std::string::npos;
 }
 
-std::string argumentLiteral(const ProcedureParameter& parameter, const std::string& argument)
+std::string argumentLiteral(const StoredProcedure& procedure, const ProcedureParameter& parameter,
+                            const std::string& argument)
 {
     if (!isNumericType(parameter.type))
         return quoted(argument);
     if (argument.empty())
         return "0";
-    return isNumber(argument) ? argument : quoted(argument);
+    if (!isNumber(argument))
+        throw SqlError("procedure " + procedure.name + ": error converting the argument " + parameter.name +
+                       " to " + parameter.type);
+    return argument;
+}
+
+// The index of each parameter's argument, -1 for none.
+std::vector<int> argumentOrder(const StoredProcedure& procedure, const std::vector<std::string>& names)
+{
+    std::vector<int> order(procedure.parameters.size(), -1);
+    for (size_t k = 0; k < names.size(); ++k) {
+        size_t i = k;
+        if (!names[k].empty()) {
+            i = 0;
+            while (i < procedure.parameters.size() && !SameWord(procedure.parameters[i].name, names[k]))
+                ++i;
+            if (i == procedure.parameters.size())
+                throw SqlError("procedure " + procedure.name + " has no parameter named " + names[k]);
+        }
+        if (i >= procedure.parameters.size())
+            throw SqlError("procedure " + procedure.name + " takes " + std::to_string(procedure.parameters.size()) +
+                           " arguments, " + std::to_string(names.size()) + " given");
+        if (order[i] >= 0)
+            throw SqlError("procedure " + procedure.name + ": " + procedure.parameters[i].name + " given twice");
+        order[i] = int(k);
+    }
+    return order;
 }
 
 class DefinitionReader {
@@ -214,16 +241,16 @@ StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name
     return ParseProcedure(found.rows[0][0].text);
 }
 
-std::string BindArguments(const StoredProcedure& procedure, const std::vector<std::string>& arguments)
+std::string BindArguments(const StoredProcedure& procedure, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& names)
 {
-    if (arguments.size() > procedure.parameters.size())
-        throw SqlError("procedure " + procedure.name + " takes " + std::to_string(procedure.parameters.size()) +
-                       " arguments, " + std::to_string(arguments.size()) + " given");
+    std::vector<std::string> positional(arguments.size());
+    const std::vector<int> order = argumentOrder(procedure, names.empty() ? positional : names);
     std::vector<std::string> values;
     for (size_t i = 0; i < procedure.parameters.size(); ++i) {
         const ProcedureParameter& parameter = procedure.parameters[i];
-        if (i < arguments.size())
-            values.push_back(argumentLiteral(parameter, arguments[i]));
+        if (order[i] >= 0)
+            values.push_back(argumentLiteral(procedure, parameter, arguments[size_t(order[i])]));
         else if (parameter.defaultValue)
             values.push_back(*parameter.defaultValue);
         else

@@ -42,9 +42,13 @@ void DropProcedure(SqlConnection& connection, std::string_view statement);
 // Throws SqlError when there is no procedure of that name.
 StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name);
 
-// The body with each parameter replaced by its argument as a literal
-// (a number for numeric parameters). Throws SqlError when an argument
-// without a default is missing or there are too many.
-std::string BindArguments(const StoredProcedure& procedure, const std::vector<std::string>& arguments);
+// The body with each parameter replaced by its argument as a literal (a
+// number for numeric parameters). Arguments pass by position, then by name
+// (names[k] is argument k's "@name", "" for one passed by position). Throws
+// SqlError when an argument without a default is missing, there are too
+// many, a name is unknown or given twice, or a numeric parameter receives
+// a text that is not a number.
+std::string BindArguments(const StoredProcedure& procedure, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& names);
 
 }  // namespace rowgate

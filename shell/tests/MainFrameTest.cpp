@@ -13,6 +13,7 @@
 #include "viewkit/ViewKitXml.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
@@ -267,10 +268,33 @@ TEST_F(MainFrameTest, IdleFrameShowsTheLoginInLockModeAtOnceOrWhenBackFromTheTra
     EXPECT_FALSE(frame.IdleLock().IsPending());
 }
 
+// The tray menu's "最小化(&N)" puts the frame into the tray as minimising does:
+// hidden, so the idle lock waits until the operator brings it back.
+TEST_F(MainFrameTest, TrayMenuMinimiseHidesTheFrameAndTheLockWaits)
+{
+    WriteShellXml(kViews);
+    IdleClock clock;
+    CMainFrame& frame = *new CMainFrame(clock);
+    ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    QApplication::processEvents();
+
+    m_ui->AnswerPopupMenu(ID_TRAY_MINIMIZE);
+    frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.IsWindowVisible());
+    clock.now = 2000;
+    ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
+    EXPECT_TRUE(m_ui->modals.empty());
+    EXPECT_TRUE(frame.IdleLock().IsPending());
+}
+
 const char* const kProbeXml = R"(<Menus>
   <Menu name="视图" id="1" pid="0" menutype="弹出"/>
   <Menu name="平面图工具栏" id="2" pid="1" menutype="命令" commandid="1903" receiver="@TShellProbe/CProbeGraph" bCheck="TRUE"/>
   <Menu name="退出" id="3" pid="1" menutype="命令" commandid="57665" receiver="ShellProbe/CProbeTree"/>
+  <Menu name="管理区域" id="4" pid="1" menutype="命令" commandid="1901" receiver="ShellProbe/CProbeTree" bCheck="TRUE"/>
 </Menus>
 <Views>
   <View id="graph" displayname="平面图" ctrlname="CProbeGraph" hmodule="ShellProbe" docking="右" width="400" height="300" listenerID="tree"/>
@@ -351,6 +375,32 @@ TEST_F(ProbeFrameTest, ToggleHidesAndShowsTheViewsToolbarAndChecksItsItem)
     EXPECT_FALSE(toolbar->isHidden());
     EXPECT_NE(frame.GetMenu()->GetMenuState(1903, MF_BYCOMMAND) & MF_CHECKED, 0U);
     EXPECT_EQ(Events(), "CProbeGraph 1903;CProbeGraph 1903;");
+}
+
+// The operator's click on a checked item reaches the view with the check as it
+// was: unticking the pane's item hides the bar, ticking it shows the bar again.
+TEST_F(ProbeFrameTest, UntickingThePaneItemHidesItsBarAndTickingShowsIt)
+{
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.LoadFrame());
+    FrameCloser closer(frame);
+    frame.ShowWindow(SW_SHOWMAXIMIZED);
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* dock : frame.MainWindow()->findChildren<QDockWidget*>()) {
+        if (dock->windowTitle() == "管理区域")
+            pane = dock;
+    }
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    Events();
+
+    ASSERT_TRUE(frame.ClickCommand(1901));
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(frame.GetMenu()->GetMenuState(1901, MF_BYCOMMAND) & MF_CHECKED, 0U);
+    ASSERT_TRUE(frame.ClickCommand(1901));
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_NE(frame.GetMenu()->GetMenuState(1901, MF_BYCOMMAND) & MF_CHECKED, 0U);
+    EXPECT_EQ(Events(), "CProbeTree 1901;CProbeTree 1901;");
 }
 
 TEST_F(ProbeFrameTest, ExitThroughTheViewEndsTheProcessAndClosingTellsEveryView)

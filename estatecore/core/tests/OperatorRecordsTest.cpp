@@ -68,7 +68,9 @@ TEST_F(OperatorRecordsTest, NewOperatorGetsEveryCellUnlessHisRightsWereSetFirst)
         EXPECT_TRUE(row.edit && row.view) << row.cellId;
     rights[0].edit = false;
     rights[1].edit = rights[1].view = false;
-    EXPECT_EQ(SaveCellRights("N2", rights).text, CString("您的记录已成功保存！"));
+    bool saved = false;
+    EXPECT_EQ(SaveCellRights("N2", rights, saved).text, CString("您的记录已成功保存！"));
+    EXPECT_TRUE(saved);
     ASSERT_FALSE(SaveOperator(NewOperator("N2", "second"), true));
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = 'N2'"), CString("3"));
 }
@@ -171,7 +173,9 @@ TEST_F(OperatorRecordsTest, CellRightsTableReadsAndReplacesTheRights)
 
     rows[1].view = true;
     rows[0].view = false;
-    EXPECT_EQ(SaveCellRights("12", rows).caption, CString("成功"));
+    bool saved = false;
+    EXPECT_EQ(SaveCellRights("12", rows, saved).caption, CString("成功"));
+    EXPECT_TRUE(saved);
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = '12'"), CString("3"));
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = '12' and cellid = 'P1'"), CString("0"));
 }

@@ -49,6 +49,12 @@ QAction* MakeAction(QMenu* menu, UINT flags, UINT_PTR item, const CString& text)
     } else {
         action = new QAction(text.toQString(), menu);
         action->setData(static_cast<uint>(item));
+        // The toolkit flips a checkable item as it is clicked; here the check mark is
+        // the program's (CheckMenuItem), and the command's handler reads it unchanged.
+        QObject::connect(action, &QAction::triggered, action, [action](bool checked) {
+            if (action->isCheckable())
+                action->setChecked(!checked);
+        });
     }
     action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
     if (flags & MF_CHECKED) {

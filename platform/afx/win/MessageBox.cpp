@@ -4,8 +4,11 @@
 #include "platform/afx/win/Wnd.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include <utility>
 #include <vector>
@@ -64,6 +67,28 @@ int DefaultAnswer(UINT type)
     return buttons[index].second;
 }
 
+// The width the window manager needs for the caption: the text in a bold face,
+// beside the window's icon and its buttons.
+int CaptionWidth(const QMessageBox& box)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int titleButton = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * titleButton;
+}
+
+// A box sizes itself to its text; a caption longer than the text would be cut.
+void LeaveRoomForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int room = CaptionWidth(box) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 CString AfxGetAppName()
@@ -91,6 +116,7 @@ int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, U
         if (id == DefaultAnswer(type))
             box.setDefaultButton(button);
     }
+    LeaveRoomForCaption(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [button, id] : buttons) {

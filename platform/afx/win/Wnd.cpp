@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -699,16 +700,43 @@ BOOL CWnd::EnableWindow(BOOL enable)
 
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && m_hWnd->isEnabled() ? TRUE : FALSE; }
 
+namespace {
+
+// The window being minimised, and whether it was hidden meanwhile.
+QWidget* g_minimising = nullptr;
+bool g_hiddenWhileMinimising = false;
+
+// The state change tells the window at once (a frame hears it as its size
+// message); a handler that hides the window there, into the tray, keeps it
+// hidden, where showMinimized would show it again.
+void Minimise(QWidget* window)
+{
+    const QPointer<QWidget> alive(window);
+    QWidget* const outer = std::exchange(g_minimising, window);
+    const bool outerHidden = std::exchange(g_hiddenWhileMinimising, false);
+    window->setWindowState((window->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+    const bool hidden = g_hiddenWhileMinimising;
+    g_minimising = outer;
+    g_hiddenWhileMinimising = outerHidden;
+    if (alive && !hidden)
+        alive->setVisible(true);
+}
+
+} // namespace
+
 BOOL CWnd::ShowWindow(int command)
 {
     if (!m_hWnd)
         return FALSE;
     const BOOL wasVisible = m_hWnd->isVisible() ? TRUE : FALSE;
     switch (command) {
-    case SW_HIDE: m_hWnd->hide(); break;
+    case SW_HIDE:
+        g_hiddenWhileMinimising = g_hiddenWhileMinimising || m_hWnd == g_minimising;
+        m_hWnd->hide();
+        break;
     case SW_SHOWMAXIMIZED: m_hWnd->showMaximized(); break;
     case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: m_hWnd->showMinimized(); break;
+    case SW_MINIMIZE: Minimise(m_hWnd); break;
     case SW_RESTORE: m_hWnd->showNormal(); break;
     default: m_hWnd->show(); break;
     }

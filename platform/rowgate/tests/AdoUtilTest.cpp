@@ -38,6 +38,21 @@ TEST_F(AdoUtilTest, FailedStatementsGiveEmptyResultsAndLeaveTheConnectionUsable)
     }
 }
 
+// The value that failed to convert may be a password or personal data: the
+// error names its type only.
+TEST_F(AdoUtilTest, ConversionErrorsLeaveTheValueOut)
+{
+    for (const char* sql : {"select convert(int, 'secret')", "select convert(float, 'secret')",
+                            "select 1 + 'secret'", "select convert(datetime, 'secret')"}) {
+        SCOPED_TRACE(sql);
+        CAdoRecordSet records;
+        EXPECT_FALSE(CAdoUtil::ExecuteQuery(sql, records));
+        EXPECT_FALSE(records.GetLastError().IsEmpty());
+        EXPECT_EQ(records.GetLastError().toStdString().find("secret"), std::string::npos)
+            << records.GetLastError().toStdString();
+    }
+}
+
 // Texts that differ only in their values share one compiled statement; a
 // failing run leaves nothing behind for the next one.
 TEST_F(AdoUtilTest, TextsDifferingOnlyInTheirValuesGiveTheirOwnResults)

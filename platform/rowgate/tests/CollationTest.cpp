@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/ucol.h>
+#include <unicode/uscript.h>
 
 #include <random>
 #include <string>
@@ -37,6 +38,10 @@ TEST(CollationTest, IgnoresCaseWidthAndTrailingBlanksAndSortsChineseByPinyin)
         {"A-01", "a-01", 0},
         {"2", "10", 1},          // texts, not numbers
         {"ö", "o", 1},           // accents count
+        {"9", "a", -1},          // digits, then Latin letters, then Chinese
+        {"Zed", "安", -1},
+        {"abc", "王五", -1},
+        {"1", "安", -1},
     };
     for (const Comparison& c : cases)
         EXPECT_EQ(Sign(rowgate::CollationCompare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
@@ -50,6 +55,9 @@ TEST(CollationTest, AsciiOrderMatchesTheCollatorExactly)
     UCollator* collator = ucol_open("zh", &status);
     ASSERT_TRUE(U_SUCCESS(status));
     ucol_setStrength(collator, UCOL_SECONDARY);
+    const int32_t order[] = {USCRIPT_LATIN, USCRIPT_HAN};
+    ucol_setReorderCodes(collator, order, 2, &status);
+    ASSERT_TRUE(U_SUCCESS(status));
     auto reference = [&](const std::string& a, const std::string& b) {
         auto trimmed = [](std::string s) {
             while (!s.empty() && s.back() == ' ')

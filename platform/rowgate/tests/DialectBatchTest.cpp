@@ -41,7 +41,7 @@ TEST(DialectBatchTest, SplitsStatementsAndRecognisesProcedureCalls)
         {"exec('RESTORE FILELISTONLY FROM DISK = N''x''')", "error"},
         {"exec QueryCharge @name", "error"},
         {"select 1; ; update t set a = 'x;y';", "rows\nchange"},
-        {"select a into #t from b; select * from #t", "change\nchange\nrows"},
+        {"select a into #t from b; select * from #t", "change\nrows"},
         {"select * into #t from b", "change"},
         {"(select a from b) union all (select c from d)", "rows"},
         {"update a set x = 1 delete from b insert into c values (1) select 2", "change\nchange\nchange\nrows"},

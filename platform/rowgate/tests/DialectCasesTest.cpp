@@ -241,6 +241,87 @@ const DialectCase kStatements[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Statements, DialectCasesTest, ::testing::ValuesIn(kStatements));
 
+const DialectCase kCompoundMembers[] = {
+    {"select top 1 name from companyinfo union all select top 2 opid from cellpopedom", "物业公司\nu1\nu1"},
+    {"select top 1 opid from cellpopedom union all select top 1 name from companyinfo", "u1\n物业公司"},
+    {"select id from companyinfo union all select top 1 opid from cellpopedom order by 1 desc", "u1\nc1"},
+};
+INSTANTIATE_TEST_SUITE_P(CompoundMembers, DialectCasesTest, ::testing::ValuesIn(kCompoundMembers));
+
+// A number compared with a text literal: the literal becomes a number.
+const DialectCase kNumbersAgainstTexts[] = {
+    {"select count(*) from room where len(num) >= '4'", "3"},
+    {"select count(*) from propertyfee where isnumeric(charge) = '1'", "2"},
+    {"select num from room r where (select count(*) from ownerinfo o where o.roomid = r.num) = '2'", "A-01"},
+    {"select 1 where 5.0 = '5'", "1"},
+    {"select count(*) as n into #t from room; select n from #t where n = '3'", "3"},
+    {"select isblank into #t from propertyfee; select count(*) from #t where isblank = '0'", "2"},
+    {"select roomid from ownerinfo group by roomid having count(*) > '1'", "A-01"},
+    {"select 1 where convert(datetime, '2008-2-5') = '2008-02-05'", "1"},
+    {"select 1 where len('abc') = '3.5'", "error"},
+};
+INSTANTIATE_TEST_SUITE_P(NumbersAgainstTexts, DialectCasesTest, ::testing::ValuesIn(kNumbersAgainstTexts));
+
+const DialectCase kScalarSubqueries[] = {
+    {"select (select roomid from ownerinfo group by roomid)", "error"},
+    {"select (select distinct roomid from ownerinfo)", "error"},
+    {"select (select top 2 name from ownerinfo order by id)", "error"},
+    {"select (select name from ownerinfo order by id)", "error"},
+    {"select (select roomid from ownerinfo where id in ('o1', 'o2') group by roomid), "
+     "(select distinct roomid from ownerinfo where id in ('o1', 'o2')), "
+     "(select top 1 id from ownerinfo order by id desc), (select id from ownerinfo where id = 'o3' order by name)",
+     "A-01|A-01|o4|o3"},
+};
+INSTANTIATE_TEST_SUITE_P(ScalarSubqueries, DialectCasesTest, ::testing::ValuesIn(kScalarSubqueries));
+
+// Every text value keeps the collation, wherever it comes from.
+const DialectCase kCollationKept[] = {
+    {"select count(*) from (select 'a' as k union select 'A') d", "1"},
+    {"select count(*) from (select distinct left(num, 1) as k from room) d", "2"},
+    {"select r.id from (select 'a-01' as k) d, room r where d.k = r.num", "r1"},
+    {"select * into #t from config; select count(*) from #t t, config c where t.name = upper(c.name)", "2"},
+    {"select name as k into #t from config; select count(*) from #t t, config c where t.k = upper(c.name)", "2"},
+    {"select upper(name) as k into #t from config; select count(*) from #t where k = 'digit'", "1"},
+};
+INSTANTIATE_TEST_SUITE_P(CollationKept, DialectCasesTest, ::testing::ValuesIn(kCollationKept));
+
+const DialectCase kOrder[] = {
+    {"select name from ownerinfo union all select 'abc' union all select 'Zed' union all select '12' order by 1",
+     "12\nabc\nZed\n安然\n李四\n王五\n张三"},
+};
+INSTANTIATE_TEST_SUITE_P(Order, DialectCasesTest, ::testing::ValuesIn(kOrder));
+
+// Arithmetic fails where the business dialect's does, instead of giving NULL, 0 or a wrapped value.
+const DialectCase kArithmetic[] = {
+    {"select 1 / 0", "error"},
+    {"select 1 % 0", "error"},
+    {"select 1.5 / 0", "error"},
+    {"select 2147483647 + 1", "error"},
+    {"select 2147483647 * 2", "error"},
+    {"select -2147483647 - 2", "error"},
+    {"select convert(bigint, 1e19)", "error"},
+    {"select convert(int, 3e9)", "error"},
+    {"select convert(decimal(3,1), '123.4')", "error"},
+    {"select convert(nvarchar(5), 123456)", "error"},
+    {"select convert(varchar(5), 1.5e10)", "error"},
+    {"select 2 - 'a'", "error"},
+    {"select 'a' * 2", "error"},
+    {"select isblank / 0 from propertyfee", "error"},
+    {"select 7 / 2, 7 % 3, 7.0 / 2, '6' * 2, 10 - '4', -7 / 2, 2147483646 + 1", "3|1|3.5|12|6|-3|2147483647"},
+    {"select convert(varchar(5), 123456), convert(varchar(6), 123456), convert(decimal(3,1), '12.34'), "
+     "convert(bigint, 3e9)", "*|123456|12.3|3000000000"},
+};
+INSTANTIATE_TEST_SUITE_P(Arithmetic, DialectCasesTest, ::testing::ValuesIn(kArithmetic));
+
+// Statements that hold nothing once the hints and owners are gone.
+const DialectCase kNothingLeft[] = {
+    {"dbo.", "error"},
+    {"with(nolock)", "error"},
+    {"select 1; dbo.", "error"},
+    {"(nolock)", "error"},
+};
+INSTANTIATE_TEST_SUITE_P(NothingLeft, DialectCasesTest, ::testing::ValuesIn(kNothingLeft));
+
 // Two batches that differ only in their literals' values, run one after the
 // other through the cache: the second runs on the first one's translation.
 struct ValueChange {

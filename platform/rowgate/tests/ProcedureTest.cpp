@@ -42,6 +42,7 @@ Go
 create procedure shape (@k int)
 as
 begin
+    /* a note /* inside a note */ that ends here; END */
     IF @k = 1 BEGIN
         select case when amount > 9 then 'big' else 'small' end, case room when '1-2' then 'b' end from charge
         where room = '1-2';
@@ -77,6 +78,8 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
         {"exec shape 1", {"small|b"}},
         {"exec shape 2", {"two"}},
         {"exec shape '3'", {"other"}},
+        {"exec stat @kind = 1, @room = '%'", {"2|all"}},
+        {"exec stat '%', @least = 20", {"power|25"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -90,7 +93,8 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
 
 TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
 {
-    const char* calls[] = {"exec stat", "exec nosuch '1'", "exec stat '1', 0, 0, 'extra'"};
+    const char* calls[] = {"exec stat",           "exec nosuch '1'",        "exec stat '1', 0, 0, 'extra'",
+                           "exec stat '1-1', 'x'", "exec stat @nosuch = '1'", "exec stat @kind = 1"};
     for (const char* call : calls) {
         SCOPED_TRACE(call);
         CAdoRecordSet records;

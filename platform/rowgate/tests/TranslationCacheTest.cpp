@@ -47,7 +47,7 @@ const LiftCase kLiftCases[] = {
      "a|DIGIT|a|b"},
     {"insert into config (name, va) select 'k', va from config where name = 'DIGIT'", "DIGIT"},
     // Whole statements whose text the engine keeps or that run no SQL.
-    {"select num as k into #t from room where id = 'r1'", "r1"},
+    {"select num as k into #t from room where id = 'r1'", ""},
     {"select * into #t from room where id = 'r1'", ""},
     {"exec proc 'a', 'b'", ""},
     {"insert into config values ('a', 'b') exec proc 'c', 'd'", ""},

@@ -3,6 +3,8 @@
 
 #include "viewkit/IMyViewCtrl.h"
 
+#include "platform/afx/win/Frame.h"
+#include "platform/afx/win/Menu.h"
 #include "platform/afx/win/Wnd.h"
 
 #include <string>
@@ -29,10 +31,27 @@ public:
     BOOL SendMessageA(UINT id, void*) override
     {
         g_events += m_name.toStdString() + " " + std::to_string(id) + ";";
+        if (id == kTogglePane)
+            TogglePane();
         return TRUE;
     }
 
 private:
+    // As the installation's views do: the menu item's check says whether the bar
+    // holding the view is shown; the command hides a shown bar and shows a hidden one.
+    void TogglePane()
+    {
+        auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        auto* bar = dynamic_cast<CControlBar*>(m_window->GetParent());
+        if (!frame || !bar || !frame->GetMenu())
+            return;
+        const bool shown = frame->GetMenu()->GetMenuState(kTogglePane, MF_BYCOMMAND) & MF_CHECKED;
+        frame->ShowControlBar(bar, shown ? FALSE : TRUE, FALSE);
+        frame->GetMenu()->CheckMenuItem(kTogglePane, MF_BYCOMMAND | (shown ? MF_UNCHECKED : MF_CHECKED));
+        frame->RecalcLayout();
+    }
+
+    static constexpr UINT kTogglePane = 1901;
     CString m_name;
     CWnd* m_window = new CWnd;
 };

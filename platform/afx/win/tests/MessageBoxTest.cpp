@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,5 +58,31 @@ TEST(MessageBoxTest, ButtonsCarryChineseLabelsAndAnswerTheirIds)
         QStringList expected = c.labels;
         expected.sort();
         EXPECT_EQ(labels, expected) << c.press;
+    }
+}
+
+// The caption shows whole in the title bar, beside the icon and the buttons the
+// window manager puts there, also when the text is shorter than the caption.
+TEST(MessageBoxTest, BoxIsWideEnoughForItsCaption)
+{
+    AfxEnsureApplication();
+    const char* const captions[] = {"数据库管理控制台提示信息", "Estate office database console", "提示"};
+    for (const char* caption : captions) {
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QFont bold = box->font();
+            bold.setBold(true);
+            const int titleButton = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * titleButton;
+            width = box->width();
+            QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
+            box->grab().save(QString(ESTATE_TEST_BIN "/screenshots/message-box-%1.png").arg(box->windowTitle()));
+            box->reject();
+        });
+        MessageBox(nullptr, "好", caption, MB_OK);
+        EXPECT_GE(width, needed) << caption;
     }
 }
