@@ -67,13 +67,21 @@ std::vector<bool> BetweenAnds(const Tokens& tokens)
     return closes;
 }
 
+// The end of the column name a LIKE's left side holds, before a COLLATE the
+// translator may have added (it does not change the value LIKE reads).
+size_t ColumnEnd(const Tokens& tokens, size_t like)
+{
+    return like >= 3 && tokens[like - 2].IsWord("COLLATE") && IsName(tokens, like - 1) ? like - 2 : like;
+}
+
 // Where a LIKE's left side begins when it is a bare, perhaps qualified, column
 // name that nothing before it binds more tightly; npos otherwise.
-size_t ColumnStart(const Tokens& tokens, size_t like, const std::vector<bool>& betweenAnds)
+size_t ColumnStart(const Tokens& tokens, size_t columnEnd, const std::vector<bool>& betweenAnds)
 {
-    if (like == 0 || !IsName(tokens, like - 1) || tokens[like - 1].IsWord("NOT"))
+    if (columnEnd == 0 || !IsName(tokens, columnEnd - 1) ||
+        IsAnyWord(tokens, columnEnd - 1, {"NOT", "COLLATE"}))
         return std::string_view::npos;
-    size_t start = like - 1;
+    size_t start = columnEnd - 1;
     while (start >= 2 && tokens[start - 1].Is(".") && IsName(tokens, start - 2))
         start -= 2;
     if (start == 0)
@@ -92,14 +100,25 @@ bool HasPrefix(std::string_view pattern)
     return !pattern.empty() && pattern.front() != '%' && pattern.front() != '_' && pattern.front() != '[';
 }
 
-// The pattern's value when it is known: a literal's text, or the value bound
-// to ?N; none otherwise.
-std::optional<std::string_view> PatternValue(const Tokens& tokens, size_t at,
-                                             const std::vector<std::string>& parameters)
+// The end of a value that is a text literal or a parameter ?N starting at
+// at; npos for anything else.
+size_t ValueEnd(const Tokens& tokens, size_t at)
+{
+    if (at < tokens.size() && tokens[at].kind == TokenKind::String)
+        return at + 1;
+    const bool parameter = at + 1 < tokens.size() && tokens[at].Is("?") &&
+                           tokens[at + 1].kind == TokenKind::Number && !tokens[at + 1].spaceBefore &&
+                           tokens[at + 1].text.find_first_not_of("0123456789") == std::string_view::npos;
+    return parameter ? at + 2 : std::string_view::npos;
+}
+
+// A value's text when it is known: a literal's, or the one bound to ?N.
+std::optional<std::string_view> KnownValue(const Tokens& tokens, size_t at,
+                                           const std::vector<std::string>& parameters)
 {
     if (tokens[at].kind == TokenKind::String) {
         const std::string_view text = tokens[at].text;
-        return text.substr(1, text.size() - 2);  // a doubled quote inside is no wildcard
+        return text.substr(1, text.size() - 2);  // a doubled quote inside stays doubled: no wildcard
     }
     const size_t number = std::strtoul(std::string(tokens[at + 1].text).c_str(), nullptr, 10);
     if (number == 0 || number > parameters.size())
@@ -107,26 +126,60 @@ std::optional<std::string_view> PatternValue(const Tokens& tokens, size_t at,
     return parameters[number - 1];
 }
 
-// The end of a LIKE's pattern (a literal or ?N, perhaps with COLLATE) when
-// nothing after it binds more tightly; npos otherwise.
-size_t PatternEnd(const Tokens& tokens, size_t like)
+size_t AfterCollate(const Tokens& tokens, size_t at)
 {
-    size_t end = like + 1;
-    if (end < tokens.size() && tokens[end].kind == TokenKind::String)
-        end += 1;
-    else if (end + 1 < tokens.size() && tokens[end].Is("?") && tokens[end + 1].kind == TokenKind::Number &&
-             !tokens[end + 1].spaceBefore &&
-             tokens[end + 1].text.find_first_not_of("0123456789") == std::string_view::npos)
-        end += 2;
-    else
-        return std::string_view::npos;
-    if (tokens.size() > end + 1 && tokens[end].IsWord("COLLATE") && IsName(tokens, end + 1))
-        end += 2;
+    return tokens.size() > at + 1 && tokens[at].IsWord("COLLATE") && IsName(tokens, at + 1) ? at + 2 : at;
+}
+
+// One "column LIKE pattern [ESCAPE character]" test, as token positions.
+struct LikeTest {
+    size_t column, columnEnd, pattern, escape, end;  // escape: npos when there is none
+};
+
+// The test around a LIKE when its pattern and escape character are literals
+// or parameters and nothing after them binds more tightly.
+std::optional<LikeTest> TestAt(const Tokens& tokens, size_t like, const std::vector<bool>& betweenAnds)
+{
+    const size_t columnEnd = ColumnEnd(tokens, like);
+    LikeTest test{ColumnStart(tokens, columnEnd, betweenAnds), columnEnd, like + 1, std::string_view::npos,
+                  ValueEnd(tokens, like + 1)};
+    if (test.column == std::string_view::npos || test.end == std::string_view::npos)
+        return std::nullopt;
+    test.end = AfterCollate(tokens, test.end);
+    if (IsAnyWord(tokens, test.end, {"ESCAPE"})) {
+        test.escape = test.end + 1;
+        test.end = ValueEnd(tokens, test.escape);
+        if (test.end == std::string_view::npos)
+            return std::nullopt;
+        test.end = AfterCollate(tokens, test.end);
+    }
+    const size_t end = test.end;
     const bool closes = end == tokens.size() || tokens[end].Is(")") || tokens[end].Is(",") ||
                         tokens[end].Is(";") ||
                         IsAnyWord(tokens, end, {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "FROM", "AS", "ORDER",
                                                 "GROUP", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"});
-    return closes ? end : std::string_view::npos;
+    return closes ? std::optional<LikeTest>(test) : std::nullopt;
+}
+
+// The arguments of the range's bounds: the pattern, and the escape character
+// when the LIKE names one; none when the range would not narrow the search or
+// the escape character is not one plain character (LIKE itself refuses most).
+std::optional<std::string> BoundArguments(std::string_view sql, const Tokens& tokens, const LikeTest& test,
+                                          const std::vector<std::string>& parameters)
+{
+    auto text = [&](size_t at) {
+        const size_t end = ValueEnd(tokens, at);
+        return std::string(sql.substr(tokens[at].offset, tokens[end - 1].end - tokens[at].offset));
+    };
+    const std::optional<std::string_view> pattern = KnownValue(tokens, test.pattern, parameters);
+    if (!pattern || !HasPrefix(*pattern))
+        return std::nullopt;
+    if (test.escape == std::string_view::npos)
+        return text(test.pattern);
+    const std::optional<std::string_view> escape = KnownValue(tokens, test.escape, parameters);
+    if (!escape || escape->size() != 1 || static_cast<unsigned char>(escape->front()) >= 0x80)
+        return std::nullopt;
+    return text(test.pattern) + ", " + text(test.escape);
 }
 
 }  // namespace
@@ -150,25 +203,18 @@ std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::st
     for (size_t like = 0; like < tokens.size(); ++like) {
         if (!tokens[like].IsWord("LIKE"))
             continue;
-        const size_t start = ColumnStart(tokens, like, betweenAnds);
-        const size_t end = PatternEnd(tokens, like);
-        if (start == std::string_view::npos || end == std::string_view::npos)
+        const std::optional<LikeTest> test = TestAt(tokens, like, betweenAnds);
+        const std::optional<std::string> bounds = test ? BoundArguments(sql, tokens, *test, parameters) : std::nullopt;
+        if (!bounds)
             continue;
-        const std::optional<std::string_view> value = PatternValue(tokens, like + 1, parameters);
-        if (!value || !HasPrefix(*value))
-            continue;
-        const size_t from = tokens[start].offset;
-        const std::string_view column = sql.substr(from, tokens[like - 1].end - from);
-        const size_t last = tokens[like + 1].Is("?") ? like + 2 : like + 1;
-        const std::string_view pattern =
-            sql.substr(tokens[like + 1].offset, tokens[last].end - tokens[like + 1].offset);
+        const size_t from = tokens[test->column].offset;
+        const std::string fold =
+            "rg_fold(" + std::string(sql.substr(from, tokens[test->columnEnd - 1].end - from)) + ")";
         out.append(sql, copied, from - copied);
         out += '(';
-        out.append(sql, from, tokens[end - 1].end - from);
-        const std::string fold = "rg_fold(" + std::string(column) + ")";
-        out += " AND " + fold + " >= rg_like_low(" + std::string(pattern) + ") AND " + fold + " < rg_like_high(" +
-               std::string(pattern) + "))";
-        copied = tokens[end - 1].end;
+        out.append(sql, from, tokens[test->end - 1].end - from);
+        out += " AND " + fold + " >= rg_like_low(" + *bounds + ") AND " + fold + " < rg_like_high(" + *bounds + "))";
+        copied = tokens[test->end - 1].end;
     }
     out.append(sql, copied);
     return out;

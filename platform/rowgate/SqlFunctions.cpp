@@ -990,28 +990,45 @@ void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     ResultText(ctx, Encode(Folded(Decode(Text(argv[0])))));
 }
 
-// The folded characters of a pattern before its first wildcard or class.
-std::string LikePrefix(sqlite3_value* pattern)
+// The folded characters a pattern begins with, up to its first wildcard or
+// class; the escape character, the optional second argument, takes the one
+// after it as a character.
+std::string LikePrefix(int argc, sqlite3_value** argv)
 {
-    std::u32string folded = Folded(Decode(Text(pattern)));
-    folded.resize(std::min(folded.size(), folded.find_first_of(U"%_[")));
-    return Encode(folded);
+    const std::u32string pattern = Folded(Decode(Text(argv[0])));
+    const std::u32string escape = argc > 1 ? Decode(Text(argv[1])) : std::u32string();
+    const char32_t escapeChar = escape.size() == 1 ? Fold(escape[0]) : 0xFFFFFFFF;
+    std::u32string prefix;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == escapeChar && i + 1 < pattern.size())
+            prefix += pattern[++i];
+        else if (pattern[i] == escapeChar || pattern[i] == U'%' || pattern[i] == U'_' || pattern[i] == U'[')
+            break;
+        else
+            prefix += pattern[i];
+    }
+    return Encode(prefix);
 }
 
-void LikeLowFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+bool AnyNull(int argc, sqlite3_value** argv)
 {
-    if (IsNull(argv[0]))
+    return std::any_of(argv, argv + argc, IsNull);
+}
+
+void LikeLowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    ResultText(ctx, LikePrefix(argv[0]));
+    ResultText(ctx, LikePrefix(argc, argv));
 }
 
 // The prefix with its last byte raised (a character's last byte is below 0xC0), or
 // for an empty prefix a blob, which sorts after every text.
-void LikeHighFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+void LikeHighFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (IsNull(argv[0]))
+    if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    std::string high = LikePrefix(argv[0]);
+    std::string high = LikePrefix(argc, argv);
     if (high.empty())
         return sqlite3_result_zeroblob(ctx, 0);
     high.back() = char(static_cast<unsigned char>(high.back()) + 1);
@@ -1063,8 +1080,10 @@ void RegisterSqlFunctions(sqlite3* db)
     // Indexes hold rg_fold's values: it is innocuous as well.
     sqlite3_create_function_v2(db, "rg_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                FoldFunction, nullptr, nullptr, nullptr);
-    Add(db, "rg_like_low", 1, LikeLowFunction);
-    Add(db, "rg_like_high", 1, LikeHighFunction);
+    for (const int argc : {1, 2}) {
+        Add(db, "rg_like_low", argc, LikeLowFunction);
+        Add(db, "rg_like_high", argc, LikeHighFunction);
+    }
 }
 
 } // namespace rowgate

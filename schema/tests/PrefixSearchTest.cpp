@@ -36,6 +36,7 @@ TEST_F(PrefixSearch, ReadsTheIndexOfTheFoldedTexts)
         {"select id from ownerinfo where name like ?1", "张%", "ix_ownerinfo_name_fold"},
         {"select id from companyinfo where name like ?1", "Z%", "ix_companyinfo_name_fold"},
         {"select id from room where num like ?1", "%-1", nullptr},
+        {"select id from room where num like ?1 escape '\\'", "A\\_1%", "ix_room_num_fold"},
     };
     std::unique_ptr<rowgate::SqlConnection> connection = rowgate::OpenDatabaseFile("data/estate.db");
     for (const PlanCase& test : cases) {
@@ -60,6 +61,8 @@ TEST_F(PrefixSearch, FindsWhatLikeFinds)
     const SearchCase cases[] = {
         {"select num from room where num like 'a-1%' order by id", {"A-101", "a-102", "Ａ-103", "A-1"}},
         {"select num from room where num like 'ａ-1_' order by id", {}},
+        {"select num from room where num like 'a-1%' escape '\\' order by id", {"A-101", "a-102", "Ａ-103", "A-1"}},
+        {"select num from room where num like 'a\\-1\\%' escape '\\' order by id", {}},
         {"select num from room where num like 'A-10_' order by id", {"A-101", "a-102", "Ａ-103"}},
         {"select r.num, o.name from room r, ownerinfo o where r.ownerid = o.id and r.num like 'A-%' "
          "and o.name like 'zh%' order by r.id",

@@ -35,6 +35,8 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
         {"select a from t where not main.t.num like ?1", {"A"},
          "select a from t where not (main.t.num like ?1" + Range("main.t.num", "?1")},
         {"select num like ?1 from t", {"A%"}, "select (num like ?1" + Range("num", "?1") + " from t"},
+        {"select a from t r where r.num" + c + " like ?1" + c, {"A%"},
+         "select a from t r where (r.num" + c + " like ?1" + c + Range("r.num", "?1")},
         {"explain query plan select a from t where (num like ?1)", {"A%"},
          "explain query plan select a from t where ((num like ?1" + Range("num", "?1") + ")"},
         {"delete from t where num like 'x%' or name like ?1", {"%b"},
@@ -50,9 +52,17 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
         {"select a from t where x between 1 and num like ?1", {"A%"}, ""},
         {"select a from t where 'x' || num like ?1", {"A%"}, ""},
         {"select a from t where y = num like ?1", {"A%"}, ""},
-        {"select a from t where num collate nocase like ?1", {"A%"}, ""},
+        {"select a from t where x is null or lower(num) collate nocase like ?1", {"A%"}, ""},
+        // escape characters: one plain character, known
+        {"select a from t where num like ?1 escape '!'", {"A%"},
+         "select a from t where (num like ?1 escape '!'" + Range("num", "?1, '!'")},
+        {"select a from t where num like ?1" + c + " escape ?2 and b = 1", {"\\%", "\\"},
+         "select a from t where (num like ?1" + c + " escape ?2" + Range("num", "?1, ?2") + " and b = 1"},
+        {"select a from t where num like ?1 escape 'ab'", {"A%"}, ""},
+        {"select a from t where num like ?1 escape '张'", {"A%"}, ""},
+        {"select a from t where num like ?1 escape ?2", {"A%"}, ""},
+        {"select a from t where num like ?1 escape lower('!')", {"A%"}, ""},
         // right sides that continue past the pattern
-        {"select a from t where num like ?1 escape '!'", {"A%"}, ""},
         {"select a from t where num like ?1 || 'x'", {"A%"}, ""},
         {"select a from t where num like ?1 = 1", {"A%"}, ""},
         // stored texts keep their form
@@ -108,11 +118,12 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Pieces of texts where folding, widths, wildcards and encodings meet: case
-// pairs that fold alike or not, full-width forms (％ and ＿ are wildcards
-// once folded), a combining accent, a four-byte character and broken UTF-8.
+// Pieces of texts where folding, widths, wildcards, escapes and encodings
+// meet: case pairs that fold alike or not, full-width forms (％, ＿ and ＼
+// are wildcards and escapes once folded), a combining accent, a four-byte
+// character and broken UTF-8.
 const std::vector<std::string> kPieces = {
-    "a",  "A",  "z",  "Z",  "1",  "-",  " ",  "%",  "_",  "[",  "]",  "'",  "ａ", "Ａ", "％", "＿",
+    "a",  "A",  "z",  "Z",  "1",  "-",  " ",  "%",  "_",  "[",  "]",  "'",  "\\", "ａ", "Ａ", "％", "＿", "＼",
     "　", "张", "王", "é",  "É",  "e\xCC\x81", "ß", "ẞ", "ſ", "s", "K", "k", "İ", "i", "ı", "Σ",
     "σ",  "ς",  "µ",  "μ",  "𠀀", "\xFF", "\xE4\xB8",
 };
@@ -129,7 +140,7 @@ std::string RandomText(std::mt19937& random, int maxPieces)
 // a character, its ASCII letters' case flipped at random) or made up.
 std::string RandomPattern(std::mt19937& random, const std::vector<std::string>& texts)
 {
-    static const char* const tails[] = {"%", "", "%a", "_%", "[a-z]%", "%%", "_"};
+    static const char* const tails[] = {"%", "", "%a", "_%", "[a-z]%", "%%", "_", "\\%%", "\\", "a%"};
     std::string prefix = random() % 4 == 0 ? RandomText(random, 3) : texts[random() % texts.size()];
     prefix.resize(random() % (prefix.size() + 1));
     for (char& c : prefix)
@@ -161,6 +172,8 @@ TEST(PrefixLikeRangeTest, RandomTextsMatchAsWithoutTheRange)
             const std::string queries[] = {
                 std::string("select rowid from t where ") + column + " like ?1 COLLATE Chinese_PRC_CI_AS order by rowid",
                 std::string("select rowid, not (") + column + " like ?1) from t",
+                std::string("select rowid from t where ") + column + " like ?1 escape '\\' order by rowid",
+                std::string("select rowid from t where ") + column + " COLLATE Chinese_PRC_CI_AS like ?1 escape 'A' order by rowid",
             };
             for (const std::string& sql : queries) {
                 const std::string narrowed = WithPrefixLikeRanges(sql, {pattern});
