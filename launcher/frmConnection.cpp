@@ -7,6 +7,7 @@
 #include "platform/afx/CFile.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Gdi.h"
+#include "platform/confstore/AtomicFile.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 #include <QFile>
@@ -339,9 +340,16 @@ CString frmConnection::ConnectionString(CreationPath path, const CString& name) 
 
 void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)
 {
-    const auto lines = ReadConfigLines();
-    const bool unreadable = !lines && QFile::exists(QString::fromStdString(ToNativePath(kConfigFile)));
-    if (unreadable || !WriteConfigText(ConfigWithAccountSet(lines, name, ConnectionString(path, name)))) {
+    const QString file = QString::fromStdString(ToNativePath(kConfigFile));
+    bool written = false;
+    {
+        const FileUpdateLock lock(file);
+        const auto lines = ReadConfigLines();
+        const bool unreadable = !lines && QFile::exists(file);
+        written = lock.IsHeld() && !unreadable &&
+                  WriteConfigText(ConfigWithAccountSet(lines, name, ConnectionString(path, name)));
+    }
+    if (!written) {
         MessageBox("无法读写文件“" + CString(kConfigFile) + "”。", "错误", MB_OK | MB_ICONINFORMATION);
         return;
     }

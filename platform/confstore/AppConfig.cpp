@@ -3,6 +3,7 @@
 #include "platform/confstore/AtomicFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -38,39 +39,68 @@ CAppConfig::Line CAppConfig::parse(const CStringA& bytes)
     return line;
 }
 
-BOOL CAppConfig::Open(const CString& path)
+bool CAppConfig::read(const QString& path, std::vector<Line>& lines)
 {
-    m_path = localPath(path);
-    m_lines.clear();
-    QFile file(m_path.toQString());
+    lines.clear();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FALSE;
+        return false;
     QByteArray content = file.readAll();
     if (content.isEmpty())
-        return TRUE;
+        return true;
     if (content.endsWith('\n'))
         content.chop(1);
     for (QByteArray bytes : content.split('\n')) {
         if (bytes.endsWith('\r'))
             bytes.chop(1);
-        m_lines.push_back(parse(CStringA(bytes)));
+        lines.push_back(parse(CStringA(bytes)));
     }
-    return TRUE;
+    return true;
 }
 
-int CAppConfig::findEntry(const CString& key) const
+BOOL CAppConfig::Open(const CString& path)
 {
-    for (int i = static_cast<int>(m_lines.size()) - 1; i >= 0; --i) {
-        const Line& line = m_lines[static_cast<size_t>(i)];
+    m_path = localPath(path);
+    m_changes.clear();
+    return read(m_path.toQString(), m_lines) ? TRUE : FALSE;
+}
+
+int CAppConfig::findEntry(const std::vector<Line>& lines, const CString& key)
+{
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+        const Line& line = lines[static_cast<size_t>(i)];
         if (line.isEntry && line.key.CompareNoCase(key) == 0)
             return i;
     }
     return -1;
 }
 
+void CAppConfig::apply(std::vector<Line>& lines, const Change& change)
+{
+    if (!change.value) {
+        std::erase_if(lines, [&change](const Line& line) {
+            return line.isEntry && line.key.CompareNoCase(change.key) == 0;
+        });
+        return;
+    }
+    const int found = findEntry(lines, change.key);
+    if (found < 0) {
+        Line line;
+        line.isEntry = true;
+        line.edited = true;
+        line.key = change.key;
+        line.value = *change.value;
+        lines.push_back(line);
+        return;
+    }
+    Line& line = lines[static_cast<size_t>(found)];
+    line.value = *change.value;
+    line.edited = true;
+}
+
 CString CAppConfig::GetValue(const CString& key) const
 {
-    const int found = findEntry(CString(key).Trim());
+    const int found = findEntry(m_lines, CString(key).Trim());
     return found < 0 ? CString() : m_lines[static_cast<size_t>(found)].value;
 }
 
@@ -81,29 +111,56 @@ BOOL CAppConfig::SetValue(const CString& key, const CString& value)
     if (name.IsEmpty() || name.Find('=') >= 0 || !fitsOnOneLine(name) || !fitsOnOneLine(text) ||
         !fitsGbk(name) || !fitsGbk(text))
         return FALSE;
-    const int found = findEntry(name);
-    if (found < 0) {
-        Line line;
-        line.isEntry = true;
-        line.edited = true;
-        line.key = name;
-        line.value = text;
-        m_lines.push_back(line);
-        return TRUE;
-    }
-    Line& line = m_lines[static_cast<size_t>(found)];
-    line.value = text;
-    line.edited = true;
+    m_changes.push_back({name, text});
+    apply(m_lines, m_changes.back());
     return TRUE;
 }
 
 BOOL CAppConfig::DeleteItem(const CString& key)
 {
     const CString name = CString(key).Trim();
-    const auto removed = std::erase_if(m_lines, [&name](const Line& line) {
-        return line.isEntry && line.key.CompareNoCase(name) == 0;
-    });
-    return removed > 0 ? TRUE : FALSE;
+    if (findEntry(m_lines, name) < 0)
+        return FALSE;
+    m_changes.push_back({name, std::nullopt});
+    apply(m_lines, m_changes.back());
+    return TRUE;
+}
+
+BOOL CAppConfig::write(const QString& path, std::vector<Line>& lines)
+{
+    QByteArray content;
+    for (const Line& line : lines) {
+        const CStringA bytes = line.edited ? entryBytes(line.key, line.value) : line.bytes;
+        content += bytes.toByteArray();
+        content += "\r\n";
+    }
+    if (!WriteFileAtomically(path, content))
+        return FALSE;
+    for (Line& line : lines) {
+        if (line.edited) {
+            line.bytes = entryBytes(line.key, line.value);
+            line.edited = false;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CAppConfig::saveChanges()
+{
+    const QString path = m_path.toQString();
+    const FileUpdateLock lock(path);
+    if (!lock.IsHeld())
+        return FALSE;
+    std::vector<Line> lines;
+    if (!read(path, lines) && QFile::exists(path))
+        return FALSE;
+    for (const Change& change : m_changes)
+        apply(lines, change);
+    if (!write(path, lines))
+        return FALSE;
+    m_lines = std::move(lines);
+    m_changes.clear();
+    return TRUE;
 }
 
 BOOL CAppConfig::Save(const CString& path)
@@ -111,19 +168,9 @@ BOOL CAppConfig::Save(const CString& path)
     const QString target = path.IsEmpty() ? m_path.toQString() : localPath(path);
     if (target.isEmpty())
         return FALSE;
-    QByteArray content;
-    for (const Line& line : m_lines) {
-        const CStringA bytes = line.edited ? entryBytes(line.key, line.value) : line.bytes;
-        content += bytes.toByteArray();
-        content += "\r\n";
-    }
-    if (!WriteFileAtomically(target, content))
-        return FALSE;
-    for (Line& line : m_lines) {
-        if (line.edited) {
-            line.bytes = entryBytes(line.key, line.value);
-            line.edited = false;
-        }
-    }
-    return TRUE;
+    if (QFileInfo(target) == QFileInfo(m_path.toQString()))
+        return saveChanges();
+    const FileUpdateLock lock(target);
+    std::vector<Line> lines = m_lines;
+    return lock.IsHeld() && write(target, lines) ? TRUE : FALSE;
 }

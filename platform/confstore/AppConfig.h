@@ -5,10 +5,15 @@
 // line as it was, in its place (empty lines too), changes values in place,
 // puts new keys at the end, ends every line with CR LF, and replaces the file
 // in one step, so that a failed or interrupted save leaves the old file whole.
-
+// Several programs share the file: a save to the opened file applies the keys
+// changed since the last save to the file as it is now, under the file's
+// update lock, and then holds what the file holds.
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <QString>
+
+#include <optional>
 #include <vector>
 
 class CAppConfig {
@@ -26,6 +31,7 @@ public:
     // Removes every line of the key; FALSE when there was none.
     BOOL DeleteItem(const CString& key);
     // Writes to the path, or to the file last opened when the path is empty.
+    // Another path receives the whole content held.
     BOOL Save(const CString& path);
 
 private:
@@ -37,9 +43,20 @@ private:
         CString value;
     };
 
+    // A key set to a value, or deleted (no value).
+    struct Change {
+        CString key;
+        std::optional<CString> value;
+    };
+
     static Line parse(const CStringA& bytes);
-    int findEntry(const CString& key) const;
+    static bool read(const QString& path, std::vector<Line>& lines);
+    static int findEntry(const std::vector<Line>& lines, const CString& key);
+    static void apply(std::vector<Line>& lines, const Change& change);
+    static BOOL write(const QString& path, std::vector<Line>& lines);
+    BOOL saveChanges();
 
     std::vector<Line> m_lines;
+    std::vector<Change> m_changes;  // since the last save to the opened file
     CString m_path;
 };

@@ -280,10 +280,13 @@ TEST_F(MainFrameTest, TrayMenuMinimiseHidesTheFrameAndTheLockWaits)
     frame.ShowWindow(SW_SHOWMAXIMIZED);
     QApplication::processEvents();
 
-    m_ui->AnswerPopupMenu(ID_TRAY_MINIMIZE);
-    frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
-    QApplication::processEvents();
-    EXPECT_FALSE(frame.IsWindowVisible());
+    // Chosen again from the tray, it stays there.
+    for (int time = 0; time < 2; ++time) {
+        m_ui->AnswerPopupMenu(ID_TRAY_MINIMIZE);
+        frame.SendMessage(WM_TRAY_NOTIFY, kTrayIconId, WM_RBUTTONUP);
+        QApplication::processEvents();
+        EXPECT_FALSE(frame.IsWindowVisible()) << time;
+    }
     clock.now = 2000;
     ASSERT_TRUE(m_ui->FireTimer(&frame, 1));
     EXPECT_TRUE(m_ui->modals.empty());

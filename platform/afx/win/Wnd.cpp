@@ -708,9 +708,12 @@ bool g_hiddenWhileMinimising = false;
 
 // The state change tells the window at once (a frame hears it as its size
 // message); a handler that hides the window there, into the tray, keeps it
-// hidden, where showMinimized would show it again.
+// hidden, where showMinimized would show it again. A window already minimised
+// into hiding stays there.
 void Minimise(QWidget* window)
 {
+    if (window->isMinimized() && window->isHidden())
+        return;
     const QPointer<QWidget> alive(window);
     QWidget* const outer = std::exchange(g_minimising, window);
     const bool outerHidden = std::exchange(g_hiddenWhileMinimising, false);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -236,4 +237,87 @@ TEST_F(AppConfigFile, SaveToAnotherPathLeavesTheOpenedFile)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), "XmlName = Other\r\n");
     EXPECT_EQ(read(), "XmlName = MyView\r\n");
+}
+
+TEST_F(AppConfigFile, SaveAppliesItsChangesToTheFileAsItIsNow)
+{
+    write("DataBases = a,\r\nSkin = LE4-DEFAULT\r\nApplicationName = Estavo\r\nXmlName = MyView\r\n");
+    CAppConfig other;
+    ASSERT_TRUE(m_config.Open(path()));
+    ASSERT_TRUE(other.Open(path()));
+
+    ASSERT_TRUE(other.SetValue("Skin", "Blue"));
+    ASSERT_TRUE(other.DeleteItem("ApplicationName"));
+    ASSERT_TRUE(other.SetValue("DataBases", "a,b,"));
+    ASSERT_TRUE(other.Save(""));
+    ASSERT_TRUE(m_config.SetValue("XmlName", "Other"));
+    ASSERT_TRUE(m_config.SetValue("DataBases", "a,c,"));  // the later save wins its own keys
+    ASSERT_TRUE(m_config.Save(""));
+
+    EXPECT_EQ(read(), "DataBases = a,c,\r\nSkin = Blue\r\nXmlName = Other\r\n");
+    EXPECT_EQ(m_config.GetValue("Skin"), CString("Blue")) << "the saver holds what the file holds";
+    EXPECT_EQ(m_config.GetValue("ApplicationName"), CString());
+}
+
+// Programs saving the one file at once, each its own keys, over and over.
+TEST_F(AppConfigFile, ProgramsSavingAtOnceLoseNoUpdate)
+{
+    constexpr int kPrograms = 4;
+    constexpr int kSaves = 25;
+    write("Skin = LE4-DEFAULT\r\n");
+    pid_t programs[kPrograms];
+    for (int program = 0; program < kPrograms; ++program) {
+        programs[program] = fork();
+        ASSERT_GE(programs[program], 0);
+        if (programs[program] == 0) {
+            int failures = 0;
+            for (int save = 0; save < kSaves; ++save) {
+                CAppConfig config;
+                const CString key = "Key" + CString(std::to_string(program * kSaves + save));
+                if (!config.Open(path()) || !config.SetValue(key, "v") || !config.Save(""))
+                    ++failures;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+    }
+    for (pid_t program : programs) {
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(m_config.Open(path()));
+    int missing = 0;
+    for (int key = 0; key < kPrograms * kSaves; ++key)
+        missing += m_config.GetValue("Key" + CString(std::to_string(key))).IsEmpty() ? 1 : 0;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(m_config.GetValue("Skin"), CString("LE4-DEFAULT"));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("config.txt")});
+}
+
+TEST_F(AppConfigFile, NextSaveRemovesWhatKilledSavesLeftBehind)
+{
+    write("Skin = LE4-DEFAULT\r\n");
+    ASSERT_TRUE(m_config.Open(path()));
+    ASSERT_TRUE(m_config.SetValue("Skin", QString(4000, u'x')));
+    for (int kill = 0; kill < 3; ++kill) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_DFL);
+            m_config.Save("");
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
+    }
+    // Each saver removed what the one before left; the last one's file stays.
+    ASSERT_EQ(filesInFolder().filter(QStringLiteral(".tmp")).size(), 1) << filesInFolder().join(' ').toStdString();
+    // A file of the same look that belongs to a live program stays.
+    const QString live = path() + ".tmp" + QString::number(getpid()) + ".999";
+    QFile(live).open(QIODevice::WriteOnly);
+
+    ASSERT_TRUE(m_config.Save(""));
+    EXPECT_EQ(filesInFolder(), (QStringList{QStringLiteral("config.txt"), QFileInfo(live).fileName()}));
+    EXPECT_EQ(read(), "Skin = " + QByteArray(4000, 'x') + "\r\n");
 }

@@ -1,6 +1,7 @@
 #include "AccountSetFixture.h"
 
 #include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/ScriptRunner.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +141,28 @@ TEST_F(TransactionGuardTest, NestedGuardJoinsTheOuterOne)
                   CString(c.outerCommitted ? "12" : "10"));
         EXPECT_EQ(committedFees(), c.outerCommitted ? 2 : 1);
     }
+}
+
+// Procedures, control-flow batches and scripts run inside the guard too.
+TEST_F(TransactionGuardTest, ProceduresAndScriptsRunInsideTheGuard)
+{
+    run("create procedure addfee @id int, @room nvarchar(20) as "
+        "begin insert into fee (id, room, amount) values (@id, @room, 1); select count(*) from fee end");
+    {
+        CTransactionGuard guard;
+        CAdoRecordSet records;
+        EXPECT_TRUE(CAdoUtil::ExecuteProcedure("exec addfee 2, 'A-102'", records));
+        EXPECT_EQ(records.GetCollectInt(0), 2);
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("if exists (select 1 from fee where id = 2) "
+                                                 "insert into fee (id, room, amount) values (3, 'A-103', 3)"));
+        CString error;
+        EXPECT_TRUE(RunScript("insert into fee (id, room, amount) values (4, 'A-104', 4)\ngo\n"
+                              "update fee set amount = 5 where id = 4\n",
+                              nullptr, &error))
+            << error.toStdString();
+        EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from fee"), 4);
+    }
+    EXPECT_EQ(committedFees(), 1);
 }
 
 // A guard on a connection of its own leaves the default connection's calls
