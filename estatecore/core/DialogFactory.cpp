@@ -7,6 +7,8 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CStoreDlg.h"
 
 namespace {
@@ -32,7 +34,7 @@ const DialogClass kDialogClasses[] = {
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
     {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
     // Estate structure and graph view
-    {"CEstateDlg", nullptr}, {"CBuildingDlg", nullptr}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
+    {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
     {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},

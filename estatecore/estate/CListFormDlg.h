@@ -90,6 +90,7 @@ public:
     CString m_strTitle;
     int m_nEdit = 0;     // 1 while an existing row is changed
     int m_nEditRow = -1; // the list row being changed
+    CListCtrlEx m_list;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -151,7 +152,6 @@ protected:
     int ColumnCount() const { return static_cast<int>(m_layout.fields.size()); }
 
     ListFormLayout m_layout;
-    CListCtrlEx m_list;
     // The form's controls in list column order: edits, combo boxes, date pickers.
     std::vector<std::unique_ptr<CWnd>> m_controls;
 

@@ -577,6 +577,17 @@ BOOL CControl::CreateControl(const char* className, const CString& text, DWORD s
     m_style = style | WS_CHILD;
     m_ownsWidget = true;
     BindWidget(widget, false);
+    CREATESTRUCT create;
+    create.style = m_style;
+    create.hwndParent = parent->m_hWnd;
+    create.x = rect.left;
+    create.y = rect.top;
+    create.cx = rect.right - rect.left;
+    create.cy = rect.bottom - rect.top;
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
     return TRUE;
 }
 

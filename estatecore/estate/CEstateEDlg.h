@@ -1,0 +1,44 @@
+#pragma once
+// The estate editor: adds an estate of a kind ("小区", "商务楼", "商铺", ...)
+// or changes one.
+
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/Dialog.h"
+
+#include <vector>
+
+class CEstateEDlg : public CDialog {
+public:
+    explicit CEstateEDlg(CWnd* parent = nullptr);
+
+    // mode 1 changes the estate with the id, 0 adds one; the kind word is the
+    // window title and decides the estate's TYPE.
+    void SetModify(int mode, CString estateId, CString kind);
+    CString GetID() const { return m_strID; }
+    CString GetName() const { return m_strName; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // The TYPE an estate of the kind word is stored with.
+    static CString TypeOfKind(const CString& kind);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    afx_msg void OnSaveButton();
+    afx_msg void OnCloseButton();
+    afx_msg void OnClose();
+
+private:
+    BOOL Refuse(const CString& text);
+    // The statement that saves the form; empty when a check refused it.
+    CString SaveStatement(const std::vector<CString>& values, const CString& id);
+
+    CString m_strID;
+    CString m_strName;
+    int m_nMode = 0;
+    CString m_strKind = "小区";
+    CEdit m_edits[14];  // the form's edits, bound so that the edit guards see them
+};
