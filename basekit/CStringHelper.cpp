@@ -1,54 +1,12 @@
 #include "basekit/CStringHelper.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include "platform/afx/NumberText.h"
+
 #include <cstdlib>
 #include <ctime>
-#include <locale.h>
 #include <string>
 
 namespace {
-
-// printf and strtod follow the process locale, which a Qt program takes from
-// the environment; amount texts always use the "C" form ("12.5", never "12,5").
-class CNumericScope {
-public:
-    CNumericScope() : m_previous(uselocale(cLocale())) {}
-    ~CNumericScope() { uselocale(m_previous); }
-    CNumericScope(const CNumericScope&) = delete;
-    CNumericScope& operator=(const CNumericScope&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return locale;
-    }
-    locale_t m_previous;
-};
-
-std::string PrintC(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string PrintC(const char* format, ...)
-{
-    CNumericScope scope;
-    va_list args;
-    va_start(args, format);
-    char buffer[128];
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length < static_cast<int>(sizeof buffer)) {
-        text.assign(buffer, static_cast<size_t>(length));
-    } else {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    }
-    va_end(args);
-    return text;
-}
 
 bool IsBlank(char ch)
 {
@@ -95,8 +53,7 @@ double ReadDecimal(const std::string& text)
         if (exponentEnd > exponent)
             end = exponentEnd;
     }
-    CNumericScope scope;
-    return std::strtod(text.substr(start, end - start).c_str(), nullptr);
+    return ReadNumber(text.substr(start, end - start).c_str());
 }
 
 // An integer part of a date or time text, as atoi reads it: 0 when there is none.
@@ -178,12 +135,12 @@ bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 
 CString PrintDate(const std::tm& fields)
 {
-    return CString(PrintC("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday));
+    return CString(PrintNumber("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday));
 }
 
 CString PrintTimeOfDay(const std::tm& fields)
 {
-    return CString(PrintC("%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec));
+    return CString(PrintNumber("%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec));
 }
 
 // Reads "y-m-d h:m:s" (any part may be missing) into a local time.
@@ -232,7 +189,7 @@ CString CStringHelper::BOOLToString(BOOL value)
 
 CString CStringHelper::IntToString(int value)
 {
-    return CString(PrintC("%d", value));
+    return CString(PrintNumber("%d", value));
 }
 
 long double CStringHelper::atold(CString text)
@@ -243,7 +200,7 @@ long double CStringHelper::atold(CString text)
 BOOL CStringHelper::IsNumber(CString text)
 {
     std::string given = text.toStdString();
-    std::string printed = PrintC("%f", ReadDecimal(given));
+    std::string printed = PrintNumber("%f", ReadDecimal(given));
     TrimTrailingZeros(printed);
     const size_t point = given.find('.');
     if (point != std::string::npos && point > 0)
@@ -258,15 +215,15 @@ CString CStringHelper::FormateFloat(long double value, int decimals)
     static const double units[] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001};
     const double amount = static_cast<double>(value);
     if (decimals < -1)
-        return CString(PrintC("%f", amount));
+        return CString(PrintNumber("%f", amount));
     if (decimals == -1 || decimals > 5) {
-        std::string text = PrintC("%.3f", amount);
+        std::string text = PrintNumber("%.3f", amount);
         TrimAmount(text);
         return CString(text);
     }
     // Print two decimals more than kept, cut them off and round away from
     // zero on the first cut digit: amounts are rounded twice on purpose.
-    const std::string printed = PrintC("%.*f", decimals + 2, amount);
+    const std::string printed = PrintNumber("%.*f", decimals + 2, amount);
     const size_t kept = printed.size() - 2;
     double rounded = ReadDecimal(printed.substr(0, kept));
     const char firstCut = printed[kept];
@@ -283,10 +240,10 @@ void CStringHelper::FormateFloat(CString& amount, int decimals)
 CString CStringHelper::FormateInt(int value, int width)
 {
     if (width == 0)
-        return CString(PrintC("%d", value));
+        return CString(PrintNumber("%d", value));
     if (width >= 1 && width <= 9)
-        return CString(PrintC("%0*d", width, value));
-    return CString(PrintC("%010d", value));
+        return CString(PrintNumber("%0*d", width, value));
+    return CString(PrintNumber("%010d", value));
 }
 
 CString CStringHelper::TimeToString(const CTime& time, int withTimeOfDay)
@@ -332,13 +289,13 @@ void CStringHelper::DateFormate(CString& date, CString pattern)
 
     std::string result;
     if (pattern == CString("yyyy-mm-dd"))
-        result = PrintC("%04d-%02d-%02d", year, month, day);
+        result = PrintNumber("%04d-%02d-%02d", year, month, day);
     else if (pattern == CString("yy-mm-dd"))
-        result = PrintC("%02d-%02d-%02d", shortYear, month, day);
+        result = PrintNumber("%02d-%02d-%02d", shortYear, month, day);
     else if (pattern == CString("yy-m-d"))
-        result = PrintC("%02d-%d-%d", shortYear, month, day);
+        result = PrintNumber("%02d-%d-%d", shortYear, month, day);
     else
-        result = PrintC("%d-%d-%d", year, month, day);
+        result = PrintNumber("%d-%d-%d", year, month, day);
     if (day == 0)
         result.erase(result.rfind('-'));
     date = CString(result);
@@ -350,7 +307,7 @@ void CStringHelper::TimeFormate(CString& time, UINT /*number*/)
     const int hours = ReadNextField(rest, ":");
     const int minutes = ReadNextField(rest, ":");
     const int seconds = ReadInt(rest);
-    time = CString(PrintC("%02d:%02d:%02d", hours, minutes, seconds));
+    time = CString(PrintNumber("%02d:%02d:%02d", hours, minutes, seconds));
 }
 
 void CStringHelper::DateTimeFormate(CString& dateTime)

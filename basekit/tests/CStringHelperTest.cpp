@@ -1,11 +1,8 @@
 #include "basekit/CStringHelper.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
+#include "testsupport/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -161,12 +158,7 @@ TEST(StringHelperTest, FormateIntPadsToTheWidth)
 
 TEST(StringHelperTest, NumberTextsIgnoreADecimalCommaLocale)
 {
-    // Build a German locale of our own, so the test needs no system set-up.
-    QTemporaryDir dir;
-    const int built = QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", dir.filePath("de_DE.UTF-8")});
-    ASSERT_LE(built, 1) << "localedef failed"; // 1: built with warnings
-    setenv("LOCPATH", dir.path().toLocal8Bit().constData(), 1);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const CommaLocale comma;
     char check[16];
     std::snprintf(check, sizeof check, "%.1f", 12.5);
     ASSERT_STREQ(check, "12,5") << "the locale should print a decimal comma";
@@ -178,9 +170,6 @@ TEST(StringHelperTest, NumberTextsIgnoreADecimalCommaLocale)
     CString amount = "1234.5678";
     CStringHelper::FormateFloat(amount, 3);
     EXPECT_EQ(Str(amount), "1234.568");
-
-    std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
 }
 
 TEST(StringHelperTest, TimeTextsInBothDirections)

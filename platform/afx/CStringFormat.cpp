@@ -2,10 +2,9 @@
 // library under the "C" locale, so the decimal point never follows the
 // process locale.
 #include "platform/afx/CString.h"
+#include "platform/afx/NumberText.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <locale.h>
 #include <string>
 
 namespace {
@@ -18,20 +17,10 @@ struct Spec {
     char conversion = 0;
 };
 
-locale_t cLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 template <typename T>
 QString printC(const std::string& format, T value)
 {
-    const locale_t previous = uselocale(cLocale());
-    const int size = std::snprintf(nullptr, 0, format.c_str(), value);
-    std::string out(static_cast<size_t>(std::max(size, 0)), '\0');
-    std::snprintf(out.data(), out.size() + 1, format.c_str(), value);
-    uselocale(previous);
+    const std::string out = PrintNumber(format.c_str(), value);
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 

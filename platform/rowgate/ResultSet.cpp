@@ -1,5 +1,7 @@
 #include "platform/rowgate/ResultSet.h"
 
+#include "platform/afx/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +63,7 @@ double SqlValue::toReal() const
     case Type::Null: return 0.0;
     case Type::Integer: return static_cast<double>(integer);
     case Type::Real: return real;
-    case Type::Text: return std::strtod(text.c_str(), nullptr);
+    case Type::Text: return ReadNumber(text.c_str());
     }
     return 0.0;
 }
@@ -73,7 +75,7 @@ int64_t SqlValue::toInteger() const
     case Type::Integer: return integer;
     case Type::Real: return std::fabs(real) < 9.2e18 ? static_cast<int64_t>(real) : 0;
     case Type::Text: {
-        double value = std::strtod(text.c_str(), nullptr);
+        double value = ReadNumber(text.c_str());
         return std::fabs(value) < 9.2e18 ? static_cast<int64_t>(value) : 0;
     }
     }

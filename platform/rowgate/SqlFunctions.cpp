@@ -1,5 +1,6 @@
 #include "platform/rowgate/SqlFunctions.h"
 
+#include "platform/afx/NumberText.h"
 #include "platform/rowgate/Collation.h"
 
 #include <sqlite3.h>
@@ -172,14 +173,12 @@ std::optional<double> ParseFloat(std::string_view s, bool emptyIsZero, bool allo
         return emptyIsZero ? std::optional<double>(0.0) : std::nullopt;
     if (!IsDecimalText(s, allowExponent))
         return std::nullopt;
-    return std::strtod(std::string(s).c_str(), nullptr);
+    return ReadNumber(std::string(s).c_str());
 }
 
 std::string FormatDouble(double d)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", d);
-    return buffer;
+    return PrintNumber("%.15g", d);
 }
 
 // Rounds half away from zero on the number's shortest decimal form, so 2.675
@@ -190,9 +189,7 @@ double RoundDecimal(double value, int digits, bool truncate)
         return value;
     if (digits < -308)
         return 0.0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15e", value);
-    long double scaled = std::strtold(buffer, nullptr) * std::pow(10.0L, digits);
+    long double scaled = ReadLongNumber(PrintNumber("%.15e", value).c_str()) * std::pow(10.0L, digits);
     const long double nudge = std::fabs(scaled) * 1e-15L;
     scaled = truncate ? std::trunc(scaled) : std::round(scaled + (scaled < 0 ? -nudge : nudge));
     return double(scaled / std::pow(10.0L, digits));
@@ -811,9 +808,7 @@ void StrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int decimals = argc > 2 ? std::clamp(sqlite3_value_int(argv[2]), 0, 16) : 0;
     if (length <= 0 || length > 8000)
         return sqlite3_result_null(ctx);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, RoundDecimal(*number, decimals, false));
-    std::string text = buffer;
+    std::string text = PrintNumber("%.*f", decimals, RoundDecimal(*number, decimals, false));
     if (int(text.size()) > length)
         text = std::string(size_t(length), '*');
     ResultText(ctx, std::string(size_t(length) - text.size(), ' ') + text);

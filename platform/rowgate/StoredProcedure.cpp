@@ -1,5 +1,6 @@
 #include "platform/rowgate/StoredProcedure.h"
 
+#include "platform/afx/NumberText.h"
 #include "platform/rowgate/Catalog.h"
 #include "platform/rowgate/ProcedureBody.h"
 
@@ -49,7 +50,7 @@ bool isNumber(const std::string& text)
     if (text.empty())
         return false;
     char* end = nullptr;
-    std::strtod(text.c_str(), &end);
+    ReadNumber(text.c_str(), &end);
     return *end == '\0' && text.find_first_of("xXnN") == std::string::npos;
 }
 

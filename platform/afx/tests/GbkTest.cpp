@@ -1,12 +1,8 @@
 #include "platform/afx/CString.h"
+#include "testsupport/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <clocale>
-#include <cstdlib>
 #include <string>
 
 TEST(Gbk, RoundTripKeepsExactByteLengths)
@@ -39,40 +35,10 @@ TEST(Gbk, UnrepresentableAndBrokenInputBecomeQuestionMarks)
     EXPECT_EQ(FromGbk(withZero).GetLength(), 3);
 }
 
-namespace {
-
-// Switches LC_NUMERIC to a locale whose decimal point is a comma, building
-// one with localedef when the system has none; restores "C" afterwards.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            return;
-        if (m_dir.isValid()
-            && QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", m_dir.filePath("de_DE.UTF-8")}) >= 0) {
-            setenv("LOCPATH", m_dir.path().toLocal8Bit().constData(), 1);
-            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-        }
-    }
-    ~CommaLocale()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        unsetenv("LOCPATH");
-    }
-    bool active() const { return std::localeconv()->decimal_point == std::string(","); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-} // namespace
-
 TEST(CString, FormatUsesDecimalPointWhateverTheProcessLocale)
 {
-    CommaLocale comma;
-    if (!comma.active())
-        GTEST_SKIP() << "no decimal-comma locale can be made here";
+    const CommaLocale comma;
+    ASSERT_TRUE(CommaLocale::IsActive());
     CString s;
     s.Format("%.2f|%f|%s", 1234.5, 0.25, "1,5");
     EXPECT_EQ(s, "1234.50|0.250000|1,5");
