@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr int kBlocks = 6;           // room numbers begin with A- .. F-
-constexpr int kBuildings = 20;       // per block
+constexpr int kBlocks = 6;      // room numbers begin with A- .. F-
+constexpr int kBuildings = 20;  // per block
 constexpr int kRoomsPerBuilding = 35;
-constexpr int kMonths = 12;          // fee rows per room: 6 * 20 * 35 * 12 = 50,400
+constexpr int kMonths = 12;  // fee rows per room: 6 * 20 * 35 * 12 = 50,400
 
-const char* const kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴",
+const char* const kSurnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周",    "吴",
                                  "徐", "孙", "马", "朱", "胡", "郭", "何", "林", "Smith", "lee"};
 const char* const kGivenNames[] = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰"};
 
@@ -56,8 +56,8 @@ std::vector<Lookup> Lookups()
 std::string Query(const Lookup& lookup)
 {
     return "select r.num, o.name, f.name, f.chargeyear, f.chargemonth, f.charge from room r, ownerinfo o, "
-           "propertyfee f where r.ownerid = o.id and f.roomid = r.num and r.num like '" + lookup.room +
-           "%' and o.name like '" + lookup.name + "%' and f.isrefundment = '未退' order by o.name";
+           "propertyfee f where r.ownerid = o.id and f.roomid = r.num and r.num like '" +
+           lookup.room + "%' and o.name like '" + lookup.name + "%' and f.isrefundment = '未退' order by o.name";
 }
 
 std::string ReadFile(const std::string& path)
@@ -76,19 +76,19 @@ bool Fill()
         for (int building = 1; building <= kBuildings; ++building) {
             for (int k = 1; k <= kRoomsPerBuilding; ++k, ++room) {
                 const std::string id = std::to_string(room);
-                const std::string num = std::string(1, char('A' + block)) + "-" + std::to_string(building) + "-" +
-                                        std::to_string(100 + k);
+                const std::string num =
+                    std::string(1, char('A' + block)) + "-" + std::to_string(building) + "-" + std::to_string(100 + k);
                 const std::string name = std::string(kSurnames[room % std::size(kSurnames)]) +
                                          kGivenNames[room % std::size(kGivenNames)] + kGivenNames[(room / 7) % 13];
                 batch += "insert into room (id, pid, num, name, ownerid) values ('R" + id + "', 'C" +
                          std::to_string(building) + "', '" + num + "', '" + num + "室', 'O" + id + "');";
-                batch += "insert into ownerinfo (id, name, roomid) values ('O" + id + "', '" + name + "', '" + num +
-                         "');";
+                batch +=
+                    "insert into ownerinfo (id, name, roomid) values ('O" + id + "', '" + name + "', '" + num + "');";
                 for (int month = 1; month <= kMonths; ++month)
                     batch += "insert into propertyfee (id, name, roomid, chargeyear, chargemonth, charge, "
-                             "isrefundment) values ('F" + id + "-" + std::to_string(month) + "', '物业费', '" + num +
-                             "', '2024', '" + std::to_string(month) + "', '120.5', '" +
-                             (month % 10 == 0 ? "已退" : "未退") + "');";
+                             "isrefundment) values ('F" +
+                             id + "-" + std::to_string(month) + "', '物业费', '" + num + "', '2024', '" +
+                             std::to_string(month) + "', '120.5', '" + (month % 10 == 0 ? "已退" : "未退") + "');";
             }
             if (!CAdoUtil::ExecuteNonQuerySql(CString(batch)))
                 return false;

@@ -78,8 +78,7 @@ size_t ColumnEnd(const Tokens& tokens, size_t like)
 // name that nothing before it binds more tightly; npos otherwise.
 size_t ColumnStart(const Tokens& tokens, size_t columnEnd, const std::vector<bool>& betweenAnds)
 {
-    if (columnEnd == 0 || !IsName(tokens, columnEnd - 1) ||
-        IsAnyWord(tokens, columnEnd - 1, {"NOT", "COLLATE"}))
+    if (columnEnd == 0 || !IsName(tokens, columnEnd - 1) || IsAnyWord(tokens, columnEnd - 1, {"NOT", "COLLATE"}))
         return std::string_view::npos;
     size_t start = columnEnd - 1;
     while (start >= 2 && tokens[start - 1].Is(".") && IsName(tokens, start - 2))
@@ -87,9 +86,10 @@ size_t ColumnStart(const Tokens& tokens, size_t columnEnd, const std::vector<boo
     if (start == 0)
         return std::string_view::npos;
     const size_t before = start - 1;
-    const bool opens = tokens[before].Is("(") || tokens[before].Is(",") ||
-                       IsAnyWord(tokens, before, {"OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT"}) ||
-                       (tokens[before].IsWord("AND") && !betweenAnds[before]);
+    const bool opens =
+        tokens[before].Is("(") || tokens[before].Is(",") ||
+        IsAnyWord(tokens, before, {"OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT"}) ||
+        (tokens[before].IsWord("AND") && !betweenAnds[before]);
     return opens ? start : std::string_view::npos;
 }
 
@@ -106,15 +106,14 @@ size_t ValueEnd(const Tokens& tokens, size_t at)
 {
     if (at < tokens.size() && tokens[at].kind == TokenKind::String)
         return at + 1;
-    const bool parameter = at + 1 < tokens.size() && tokens[at].Is("?") &&
-                           tokens[at + 1].kind == TokenKind::Number && !tokens[at + 1].spaceBefore &&
+    const bool parameter = at + 1 < tokens.size() && tokens[at].Is("?") && tokens[at + 1].kind == TokenKind::Number &&
+                           !tokens[at + 1].spaceBefore &&
                            tokens[at + 1].text.find_first_not_of("0123456789") == std::string_view::npos;
     return parameter ? at + 2 : std::string_view::npos;
 }
 
 // A value's text when it is known: a literal's, or the one bound to ?N.
-std::optional<std::string_view> KnownValue(const Tokens& tokens, size_t at,
-                                           const std::vector<std::string>& parameters)
+std::optional<std::string_view> KnownValue(const Tokens& tokens, size_t at, const std::vector<std::string>& parameters)
 {
     if (tokens[at].kind == TokenKind::String) {
         const std::string_view text = tokens[at].text;
@@ -154,10 +153,10 @@ std::optional<LikeTest> TestAt(const Tokens& tokens, size_t like, const std::vec
         test.end = AfterCollate(tokens, test.end);
     }
     const size_t end = test.end;
-    const bool closes = end == tokens.size() || tokens[end].Is(")") || tokens[end].Is(",") ||
-                        tokens[end].Is(";") ||
-                        IsAnyWord(tokens, end, {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "FROM", "AS", "ORDER",
-                                                "GROUP", "HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT"});
+    const bool closes = end == tokens.size() || tokens[end].Is(")") || tokens[end].Is(",") || tokens[end].Is(";") ||
+                        IsAnyWord(tokens, end,
+                                  {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "FROM", "AS", "ORDER", "GROUP", "HAVING",
+                                   "LIMIT", "UNION", "EXCEPT", "INTERSECT"});
     return closes ? std::optional<LikeTest>(test) : std::nullopt;
 }
 

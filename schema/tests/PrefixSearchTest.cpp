@@ -12,7 +12,7 @@ protected:
         NewAccountSet::SetUp();
         const char* rooms[][3] = {{"R1", "A-101", "O1"}, {"R2", "a-102", "O2"}, {"R3", "Ａ-103", "O3"},
                                   {"R4", "B-101", "O4"}, {"R5", "A-2", "O5"},   {"R6", "A-1", "O6"}};
-        const char* owners[][2] = {{"O1", "张三"}, {"O2", "张四"}, {"O3", "zhang"},
+        const char* owners[][2] = {{"O1", "张三"},  {"O2", "张四"}, {"O3", "zhang"},
                                    {"O4", "ZHANG"}, {"O5", "王五"}, {"O6", "张"}};
         for (const auto& room : rooms)
             Run(std::string("insert into ROOM (id, pid, num, name, ownerid) values ('") + room[0] + "', 'C1', '" +
@@ -74,4 +74,4 @@ TEST_F(PrefixSearch, FindsWhatLikeFinds)
         EXPECT_EQ(Rows(test.sql), test.rows) << test.sql;
 }
 
-} // namespace
+}  // namespace

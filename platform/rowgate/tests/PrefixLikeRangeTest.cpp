@@ -14,8 +14,8 @@ using rowgate::WithPrefixLikeRanges;
 
 std::string Range(const std::string& column, const std::string& pattern)
 {
-    return " AND rg_fold(" + column + ") >= rg_like_low(" + pattern + ") AND rg_fold(" + column +
-           ") < rg_like_high(" + pattern + "))";
+    return " AND rg_fold(" + column + ") >= rg_like_low(" + pattern + ") AND rg_fold(" + column + ") < rg_like_high(" +
+           pattern + "))";
 }
 
 struct RewriteCase {
@@ -28,18 +28,24 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
 {
     const std::string c = " COLLATE Chinese_PRC_CI_AS";
     const RewriteCase cases[] = {
-        {"select a from t where t.num like ?1" + c + " and x = ?2", {"A-1%", "x"},
+        {"select a from t where t.num like ?1" + c + " and x = ?2",
+         {"A-1%", "x"},
          "select a from t where (t.num like ?1" + c + Range("t.num", "?1") + " and x = ?2"},
-        {"SELECT a FROM t WHERE [num] LIKE N'张%' ORDER BY a", {},
+        {"SELECT a FROM t WHERE [num] LIKE N'张%' ORDER BY a",
+         {},
          "SELECT a FROM t WHERE ([num] LIKE N'张%'" + Range("[num]", "N'张%'") + " ORDER BY a"},
-        {"select a from t where not main.t.num like ?1", {"A"},
+        {"select a from t where not main.t.num like ?1",
+         {"A"},
          "select a from t where not (main.t.num like ?1" + Range("main.t.num", "?1")},
         {"select num like ?1 from t", {"A%"}, "select (num like ?1" + Range("num", "?1") + " from t"},
-        {"select a from t r where r.num" + c + " like ?1" + c, {"A%"},
+        {"select a from t r where r.num" + c + " like ?1" + c,
+         {"A%"},
          "select a from t r where (r.num" + c + " like ?1" + c + Range("r.num", "?1")},
-        {"explain query plan select a from t where (num like ?1)", {"A%"},
+        {"explain query plan select a from t where (num like ?1)",
+         {"A%"},
          "explain query plan select a from t where ((num like ?1" + Range("num", "?1") + ")"},
-        {"delete from t where num like 'x%' or name like ?1", {"%b"},
+        {"delete from t where num like 'x%' or name like ?1",
+         {"%b"},
          "delete from t where (num like 'x%'" + Range("num", "'x%'") + " or name like ?1"},
         // patterns that begin with a wildcard, or whose value is unknown
         {"select a from t where num like ?1", {"%A"}, ""},
@@ -54,9 +60,11 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
         {"select a from t where y = num like ?1", {"A%"}, ""},
         {"select a from t where x is null or lower(num) collate nocase like ?1", {"A%"}, ""},
         // escape characters: one plain character, known
-        {"select a from t where num like ?1 escape '!'", {"A%"},
+        {"select a from t where num like ?1 escape '!'",
+         {"A%"},
          "select a from t where (num like ?1 escape '!'" + Range("num", "?1, '!'")},
-        {"select a from t where num like ?1" + c + " escape ?2 and b = 1", {"\\%", "\\"},
+        {"select a from t where num like ?1" + c + " escape ?2 and b = 1",
+         {"\\%", "\\"},
          "select a from t where (num like ?1" + c + " escape ?2" + Range("num", "?1, ?2") + " and b = 1"},
         {"select a from t where num like ?1 escape 'ab'", {"A%"}, ""},
         {"select a from t where num like ?1 escape '张'", {"A%"}, ""},
@@ -85,10 +93,7 @@ public:
     }
     ~Database() { sqlite3_close(db_); }
 
-    void Run(const std::string& sql, const std::vector<std::string>& parameters = {})
-    {
-        Rows(sql, parameters);
-    }
+    void Run(const std::string& sql, const std::vector<std::string>& parameters = {}) { Rows(sql, parameters); }
 
     // Each row's columns joined by "|", NULL as "<null>".
     std::vector<std::string> Rows(const std::string& sql, const std::vector<std::string>& parameters)
@@ -96,8 +101,7 @@ public:
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
         for (size_t k = 0; k < parameters.size(); ++k)
-            sqlite3_bind_text(statement, int(k) + 1, parameters[k].data(), int(parameters[k].size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, int(k) + 1, parameters[k].data(), int(parameters[k].size()), SQLITE_TRANSIENT);
         std::vector<std::string> rows;
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -123,9 +127,9 @@ private:
 // are wildcards and escapes once folded), a combining accent, a four-byte
 // character and broken UTF-8.
 const std::vector<std::string> kPieces = {
-    "a",  "A",  "z",  "Z",  "1",  "-",  " ",  "%",  "_",  "[",  "]",  "'",  "\\", "ａ", "Ａ", "％", "＿", "＼",
-    "　", "张", "王", "é",  "É",  "e\xCC\x81", "ß", "ẞ", "ſ", "s", "K", "k", "İ", "i", "ı", "Σ",
-    "σ",  "ς",  "µ",  "μ",  "𠀀", "\xFF", "\xE4\xB8",
+    "a",  "A",  "z",  "Z",  "1",  "-",  " ",  "%", "_", "[",         "]",  "'",    "\\",       "ａ",
+    "Ａ", "％", "＿", "＼", "　", "张", "王", "é", "É", "e\xCC\x81", "ß",  "ẞ",    "ſ",        "s",
+    "K",  "k",  "İ",  "i",  "ı",  "Σ",  "σ",  "ς", "µ", "μ",         "𠀀", "\xFF", "\xE4\xB8",
 };
 
 std::string RandomText(std::mt19937& random, int maxPieces)
@@ -170,22 +174,23 @@ TEST(PrefixLikeRangeTest, RandomTextsMatchAsWithoutTheRange)
         const std::string pattern = RandomPattern(random, texts);
         for (const char* column : {"a", "b"}) {
             const std::string queries[] = {
-                std::string("select rowid from t where ") + column + " like ?1 COLLATE Chinese_PRC_CI_AS order by rowid",
+                std::string("select rowid from t where ") + column +
+                    " like ?1 COLLATE Chinese_PRC_CI_AS order by rowid",
                 std::string("select rowid, not (") + column + " like ?1) from t",
                 std::string("select rowid from t where ") + column + " like ?1 escape '\\' order by rowid",
-                std::string("select rowid from t where ") + column + " COLLATE Chinese_PRC_CI_AS like ?1 escape 'A' order by rowid",
+                std::string("select rowid from t where ") + column +
+                    " COLLATE Chinese_PRC_CI_AS like ?1 escape 'A' order by rowid",
             };
             for (const std::string& sql : queries) {
                 const std::string narrowed = WithPrefixLikeRanges(sql, {pattern});
                 ASSERT_EQ(db.Rows(narrowed, {pattern}), db.Rows(sql, {pattern})) << "pattern [" << pattern << "]";
             }
-            const std::string plan = db.Rows("explain query plan " + WithPrefixLikeRanges(queries[0], {pattern}),
-                                             {pattern})
-                                         .at(0);
+            const std::string plan =
+                db.Rows("explain query plan " + WithPrefixLikeRanges(queries[0], {pattern}), {pattern}).at(0);
             indexUsed = indexUsed || plan.find("USING INDEX t_") != std::string::npos;
         }
     }
     EXPECT_TRUE(indexUsed);
 }
 
-} // namespace
+}  // namespace
