@@ -13,7 +13,7 @@ namespace rowgate {
 
 namespace {
 
-using Tokens = std::vector<SqlTokenView>;
+using Tokens = std::vector<SqlToken>;
 
 bool IsAnyWord(const Tokens& tokens, size_t i, std::initializer_list<std::string_view> words)
 {
