@@ -418,6 +418,7 @@ public:
         CollateSelectItems();
         CollateOrderTerms("ORDER");
         CollateOrderTerms("GROUP");
+        WrapLimitedMembers();
     }
 
 private:
@@ -611,14 +612,30 @@ private:
             if (member && end == s_.size())
                 end = FindWord(s_, "ORDER", p + 1);
             s_.insert(s_.begin() + long(end), {Word("LIMIT"), count});
-            end += 2;
-            if (member) {
-                Nodes select(s_.begin() + long(p), s_.begin() + long(end));
-                const bool space = select.front().token.spaceBefore;
-                s_.erase(s_.begin() + long(p), s_.begin() + long(end));
-                const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
-                s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
-            }
+        }
+    }
+
+    // A compound member with a limit of its own is wrapped, so that the limit
+    // stays its own; this comes last, when the member's own rewrites are done.
+    void WrapLimitedMembers()
+    {
+        for (size_t p = 0; p < s_.size(); ++p) {
+            if (!IsWord(s_, p, "SELECT"))
+                continue;
+            size_t end = p + 1;
+            while (end < s_.size() && !IsCompoundWord(s_, end))
+                ++end;
+            const bool member = end < s_.size() || IsMemberStart(p);
+            if (member && end == s_.size())
+                end = FindWord(s_, "ORDER", p + 1);
+            if (!member || FindWord(s_, "LIMIT", p, end) == end)
+                continue;
+            Nodes select(s_.begin() + long(p), s_.begin() + long(end));
+            const bool space = select.front().token.spaceBefore;
+            s_.erase(s_.begin() + long(p), s_.begin() + long(end));
+            const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
+            s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
+            p += wrapped.size() - 1;
         }
     }
 
@@ -783,26 +800,50 @@ private:
     void ConvertLiteralsAgainstTypedValues()
     {
         for (size_t i = 1; i + 1 < s_.size(); ++i) {
-            if (!IsComparison(s_, i))
-                continue;
-            if (IsKind(s_, i + 1, TokenKind::String) && !IsBinaryOperator(s_, i + 2) && !IsWord(s_, i + 2, "COLLATE"))
-                ConvertLiteral(i + 1, KindOfRange(s_, ExpressionStart(s_, i), i));
-            else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
-                ConvertLiteral(i - 1, KindOfRange(s_, i + 1, ExpressionEnd(s_, i + 1)));
+            if (IsComparison(s_, i)) {
+                if (IsLoneLiteral(s_, i + 1))
+                    ConvertLiteral(s_, i + 1, KindBefore(i));
+                else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
+                    ConvertLiteral(s_, i - 1, KindOfRange(s_, i + 1, ExpressionEnd(s_, i + 1)));
+            } else if (IsWord(s_, i, "BETWEEN") && IsLoneLiteral(s_, i + 1) && IsWord(s_, i + 2, "AND") &&
+                       IsLoneLiteral(s_, i + 3)) {
+                const ValueKind kind = KindBefore(i);
+                ConvertLiteral(s_, i + 3, kind);
+                ConvertLiteral(s_, i + 1, kind);
+            } else if (IsWord(s_, i, "IN") && IsCallGroup(s_, i + 1) && !IsSelectGroup(s_, i + 1)) {
+                const ValueKind kind = KindBefore(i);
+                Nodes& list = s_[i + 1].inner;
+                for (size_t k = list.size(); k-- > 0;)
+                    if (IsKind(list, k, TokenKind::String) && (k == 0 || IsSymbol(list, k - 1, ",")) &&
+                        (k + 1 == list.size() || IsSymbol(list, k + 1, ",")))
+                        ConvertLiteral(list, k, kind);
+            }
         }
     }
 
-    void ConvertLiteral(size_t i, ValueKind kind)
+    static bool IsLoneLiteral(const Nodes& s, size_t i)
+    {
+        return IsKind(s, i, TokenKind::String) && !IsBinaryOperator(s, i + 1) && !IsWord(s, i + 1, "COLLATE");
+    }
+
+    // The kind of the expression before the operator at i (a NOT before it left out).
+    ValueKind KindBefore(size_t i) const
+    {
+        const size_t end = IsWord(s_, i - 1, "NOT") ? i - 1 : i;
+        return KindOfRange(s_, ExpressionStart(s_, end), end);
+    }
+
+    static void ConvertLiteral(Nodes& s, size_t i, ValueKind kind)
     {
         static constexpr const char* types[] = {nullptr, "'int'", "'float'", "'datetime'"};
         const char* type = types[int(kind)];
         if (!type)
             return;
-        Node literal = s_[i];
+        Node literal = s[i];
         const bool space = literal.token.spaceBefore;
         literal.token.spaceBefore = true;
-        s_[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
-        s_.insert(s_.begin() + long(i), Word("rg_convert", space));
+        s[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
+        s.insert(s.begin() + long(i), Word("rg_convert", space));
     }
 
     // Text literals, computed values and columns of tables made by SELECT INTO

@@ -255,6 +255,7 @@ const DialectCase kCompoundMembers[] = {
     {"select top 1 name from companyinfo union all select top 2 opid from cellpopedom", "物业公司\nu1\nu1"},
     {"select top 1 opid from cellpopedom union all select top 1 name from companyinfo", "u1\n物业公司"},
     {"select id from companyinfo union all select top 1 opid from cellpopedom order by 1 desc", "u1\nc1"},
+    {"select count(*) from (select top 1 'a' as k from room union select top 1 'A' from room) d", "1"},
 };
 INSTANTIATE_TEST_SUITE_P(CompoundMembers, DialectCasesTest, ::testing::ValuesIn(kCompoundMembers));
 
@@ -269,6 +270,9 @@ const DialectCase kNumbersAgainstTexts[] = {
     {"select roomid from ownerinfo group by roomid having count(*) > '1'", "A-01"},
     {"select 1 where convert(datetime, '2008-2-5') = '2008-02-05'", "1"},
     {"select 1 where len('abc') = '3.5'", "error"},
+    {"select count(*) from room where len(num) between '3' and '4'", "3"},
+    {"select count(*) from room where len(num) in ('4', '9')", "3"},
+    {"select count(*) from room where len(num) not in ('4')", "0"},
 };
 INSTANTIATE_TEST_SUITE_P(NumbersAgainstTexts, DialectCasesTest, ::testing::ValuesIn(kNumbersAgainstTexts));
 
