@@ -7,11 +7,14 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/COwnerRegDlg.h"
 
 namespace {
 
@@ -38,11 +41,11 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
+    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
     // Charge items and meter readings
-    {"CChargeSetDlg", nullptr}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
     {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", nullptr},

@@ -1,5 +1,7 @@
 #include "estatecore/core/InternalOpener.h"
 
+#include "estatecore/owners/CInfoDlg.h"
+
 namespace {
 
 struct InternalDialog {
@@ -13,12 +15,17 @@ struct InternalDialog {
 // (SetRoomID, SetRoomNum, ...) and runs it modally.
 const InternalDialog kInternalDialogs[] = {
     // Owners, tenants and clients
-    {"CInfoDlg", nullptr},
+    {"CInfoDlg", RunInfoDlg},
     // Charge items and meter readings
-    {"CInputReadingDlg", nullptr},
+    {"CInputReadingDlg", nullptr}, {"CAddChargeDlg", nullptr},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr}, {"CInputOtherChargeDlg", nullptr}, {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr}, {"CRePayBackDlg", nullptr}, {"first::CPayBackDlg", nullptr},
+    {"CGetChargeDlg", nullptr},
+    {"CForegiftMngDlg", nullptr},
+    {"CInputOtherChargeDlg", nullptr},
+    {"CRefundmentDlg", nullptr},
+    {"CHistoryFeeDlg", nullptr},
+    {"CRePayBackDlg", nullptr},
+    {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},
 };
