@@ -177,3 +177,11 @@ void CAddChargeDlg::OnSave()
     }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "成功"});
 }
+
+BOOL RunAddChargeDlg(const RoomContext& room)
+{
+    CAddChargeDlg dialog(nullptr);
+    dialog.SetRoomID(room.roomNum);
+    dialog.DoModal();
+    return TRUE;
+}

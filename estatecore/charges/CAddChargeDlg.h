@@ -3,6 +3,7 @@
 // list, which Save makes the room's USERCHARGE and USERMETER rows.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/ListCtrl.h"
 
@@ -37,3 +38,6 @@ private:
 
     CString m_strRoomID;
 };
+
+// Runs the dialog for the room (its number) from a tile or a hub.
+BOOL RunAddChargeDlg(const RoomContext& room);

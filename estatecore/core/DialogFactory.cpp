@@ -8,6 +8,9 @@
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
@@ -45,10 +48,10 @@ const DialogClass kDialogClasses[] = {
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
     // Charge items and meter readings
-    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
-    {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
-    {"CNBFeeItemDlg", nullptr},
+    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr}, {"CNBFeeDlg", nullptr},

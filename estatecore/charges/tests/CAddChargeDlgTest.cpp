@@ -1,6 +1,7 @@
 #include "ChargeFixture.h"
 
 #include "estatecore/charges/CAddChargeDlg.h"
+#include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
 namespace {
@@ -95,6 +96,33 @@ TEST_F(CAddChargeDlgTest, AFailedSaveChangesNothing)
 TEST_F(CAddChargeDlgTest, Screenshot)
 {
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) { ExpectTidyLayout(dialog, "CAddChargeDlg", true); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CAddChargeDlgTest, TilesAndHubsOpenTheRoomsDialogsByName)
+{
+    struct Case {
+        const char* name;
+        UINT templateId;
+        int roomEdit;  // the control that shows the room, 0 for none
+    };
+    const Case cases[] = {{"CAddChargeDlg", 3023, 0}, {"CInputReadingDlg", 3017, 3141}};
+    for (const Case& c : cases) {
+        CString shown;
+        seam.AnswerModal([&](CDialog& dialog) {
+            if (c.roomEdit)
+                shown = Text(dialog, c.roomEdit);
+            return IDOK;
+        });
+        EXPECT_TRUE(OpenInternalDialog(c.name, RoomContext{"R1", "A01-3-1-0101", 0, 0})) << c.name;
+        EXPECT_EQ(seam.modals.back().templateId, c.templateId);
+        if (c.roomEdit) {
+            EXPECT_EQ(shown, CString("A01-3-1-0101"));
+        }
+    }
 }
 
 }  // namespace
