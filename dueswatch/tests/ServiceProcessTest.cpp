@@ -40,6 +40,17 @@ protected:
         std::filesystem::create_directories(m_folder / "runtime");
     }
 
+    // A program left running by a failed check is ended with the test.
+    void TearDown() override
+    {
+        for (pid_t pid : m_running)
+            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        TemporaryInstallation::TearDown();
+    }
+
     // The program with the installation as its argument, its waits divided by
     // 1000 (the start delay becomes 60 ms), its console in console.txt, and a
     // single-instance lock of its own test.
@@ -60,6 +71,7 @@ protected:
         pid_t pid = 0;
         EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
+        m_running.push_back(pid);
         return pid;
     }
 
@@ -80,6 +92,8 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+
+    std::vector<pid_t> m_running;
 
     std::string Log() const { return ReadFile(m_folder / "DuesWatch.Log"); }
     bool Logged(const char* text) const { return Log().find(Gbk(text)) != std::string::npos; }
@@ -113,12 +127,14 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     WriteConfig("later");
     ASSERT_TRUE(WaitFor([&] { return Logged("服务已启动……\r\n"); }));
     ASSERT_TRUE(WaitFor([&] { return Logged("数据库连接不上，请查看您的网络是否连通，\r\n"); }));
-    ASSERT_EQ(CreateAccountSet("later"), "");
+    // Made aside and moved into place whole, so the service never sees it half made.
+    ASSERT_EQ(CreateAccountSet("staging"), "");
+    std::filesystem::rename(m_folder / "data" / "staging.db", m_folder / "data" / "later.db");
     ASSERT_TRUE(WaitFor([&] { return Logged("连接数据库成功，进入计算模式……\r\n"); }));
     ASSERT_TRUE(WaitFor([&] { return Logged(": 欠费计算完毕！\r\n"); }));
     CAdoConnection later;
     ASSERT_TRUE(CAdoUtil::Connect(later, CString(ConnectionText("later"))));
-    EXPECT_EQ(Value("select count(*) from config where name = 'LODate' and va <> ''", &later), "1");
+    EXPECT_TRUE(WaitFor([&] { return Value("select count(*) from config where name = 'LODate' and va <> ''", &later) == "1"; }));
 
     // A refused pass drops the connection; the next cycle connects anew and succeeds.
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(
