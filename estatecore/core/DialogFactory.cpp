@@ -13,8 +13,13 @@
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "estatecore/owners/CClientInfoDlg.h"
 #include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/CCouncialDlg.h"
+#include "estatecore/owners/CCouncilMemberDlg.h"
+#include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
+#include "estatecore/owners/CQueryOwnerDlg.h"
 
 namespace {
 
@@ -41,9 +46,9 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
-    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", nullptr},
+    {"CCouncialDlg", Create<CCouncialDlg>}, {"CCouncilMemberDlg", Create<CCouncilMemberDlg>}, {"CCompanysDlg", Create<CCompanysDlg>},
+    {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
