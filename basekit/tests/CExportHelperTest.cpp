@@ -237,8 +237,9 @@ TEST_F(ExportHelperTest, ColumnChooserDecidesWhatIsExported)
             seam.AnswerFileDialog(CString(path));
         EXPECT_TRUE(CExportHelper::GetExportHelper().ExportToExcel(&list, "车辆信息", "车牌号,车主,金额"));
         EXPECT_EQ(seam.fileDialogs.size(), c.expected.empty() ? 0u : 1u);
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(ReadFirstSheet(path.toStdString()).rows, c.expected);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 TEST(CPasswordHash, HashedFormVerifiesOnlyItsOwnPassword)
 {
-    for (const CString password : {CString(""), CString("admin"), CString("口令 with blanks"), CString("P1$x")}) {
+    for (const CString& password : {CString(""), CString("admin"), CString("口令 with blanks"), CString("P1$x")}) {
         const CString stored = CPasswordHash::Hash(password);
         SCOPED_TRACE(stored.toStdString());
         EXPECT_TRUE(CPasswordHash::IsHashed(stored));

@@ -84,8 +84,9 @@ TEST_F(AccountSetWizardTest, StartUpHandsOffWithAConfigurationUnlessAskedForANew
             EXPECT_EQ(FileBytes(kHandOffFile), HandOffLine());
             EXPECT_TRUE(ShellStarted());
         }
-        if (c.config)
+        if (c.config) {
             EXPECT_EQ(FileBytes("config/config.txt"), c.config);
+        }
     }
     EXPECT_TRUE(seam.messageBoxes.empty());
 }

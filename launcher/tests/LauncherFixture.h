@@ -97,13 +97,16 @@ protected:
         for (QWidget* control : shown) {
             EXPECT_TRUE(window->rect().contains(control->geometry())) << name;
             const auto* label = qobject_cast<QLabel*>(control);
-            if ((label && label->pixmap().isNull()) || qobject_cast<QAbstractButton*>(control))
+            if ((label && label->pixmap().isNull()) || qobject_cast<QAbstractButton*>(control)) {
                 EXPECT_GE(control->width(), control->sizeHint().width()) << name;
-            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+            }
+            if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
                 EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+            }
             for (QWidget* other : shown) {
-                if (other != control)
+                if (other != control) {
                     EXPECT_FALSE(control->geometry().intersects(other->geometry())) << name;
+                }
             }
         }
     }

@@ -32,13 +32,13 @@ bool CStdioFile::fillReadAhead()
 
 BOOL CStdioFile::ReadString(CString& line)
 {
-    size_t end = 0;
-    while ((end = m_readAhead.find('\n')) == std::string::npos && fillReadAhead()) {
+    size_t lineEnd = 0;
+    while ((lineEnd = m_readAhead.find('\n')) == std::string::npos && fillReadAhead()) {
     }
-    if (end == std::string::npos && m_readAhead.empty())
+    if (lineEnd == std::string::npos && m_readAhead.empty())
         return FALSE;
-    std::string bytes = m_readAhead.substr(0, end);
-    m_readAhead.erase(0, end == std::string::npos ? end : end + 1);
+    std::string bytes = m_readAhead.substr(0, lineEnd);
+    m_readAhead.erase(0, lineEnd == std::string::npos ? lineEnd : lineEnd + 1);
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
     line = m_encoding == Encoding::Gbk ? FromGbk(CStringA(std::move(bytes))) : CString(bytes);

@@ -22,7 +22,7 @@ std::optional<std::string> centsToText(double value)
     const int64_t whole = static_cast<int64_t>(cents);
     std::string text = std::to_string(whole / 100);
     if (whole < 0 && whole > -100)
-        text.insert(0, "-");
+        text.insert(text.begin(), '-');
     const int64_t fraction = std::abs(whole % 100);
     if (fraction != 0) {
         text += '.';

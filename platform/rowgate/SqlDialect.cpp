@@ -44,7 +44,7 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, Closer closer)
         }
         if (token.IsWord("END") && closer == Closer::End)
             return nodes;
-        Node node{token};
+        Node node{token, {}};
         if (token.Is("(") || token.IsWord("CASE")) {
             node.group = true;
             node.inner = BuildTree(tokens, i, token.Is("(") ? Closer::Parenthesis : Closer::End);
@@ -97,7 +97,7 @@ Node MakeNode(TokenKind kind, std::string text, bool space = true)
     token.kind = kind;
     token.text = std::move(text);
     token.spaceBefore = space;
-    return Node{token};
+    return Node{token, {}};
 }
 
 Node Word(std::string text, bool space = true)

@@ -48,8 +48,9 @@ TEST_F(NewAccountSet, EngineShellChecksAndQueriesAnAccountSetWithTheExtension)
         const std::string output = Shell(c.commands, c.statement, code);
         EXPECT_EQ(code, c.code) << c.statement << ": " << output;
         EXPECT_NE(output.find(c.output), std::string::npos) << c.statement << ": " << output;
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ(output, c.output) << c.statement;
+        }
     }
 }
 

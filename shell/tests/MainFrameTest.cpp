@@ -45,7 +45,7 @@ const char* const kViews = R"(<Views>
 
 // Closes a frame the test made, which then deletes itself.
 struct FrameCloser {
-    explicit FrameCloser(CMainFrame& frame) : window(frame.MainWindow()), frame(frame) {}
+    explicit FrameCloser(CMainFrame& closed) : window(closed.MainWindow()), frame(closed) {}
     ~FrameCloser()
     {
         if (!window.isNull() && !window->property("afxDead").toBool())

@@ -63,8 +63,9 @@ TEST_F(StartUpTest, HandOffIsCheckedExactlyAndDeletedEveryTime)
         EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFile));
         EXPECT_EQ(LauncherStarted(), !c.accepted);
         ASSERT_EQ(m_ui->messageBoxes.size(), c.accepted ? 1U : 0U);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(m_ui->messageBoxes[0].text, CString("请检查网络是否连通!"));
+        }
     }
 }
 

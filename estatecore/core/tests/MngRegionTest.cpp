@@ -32,8 +32,8 @@ TEST_F(MngRegionTest, SavedTwiceOnAFreshAccountSetMakesOneOfficeId)
 
 TEST_F(MngRegionTest, NumberAndNameAreRequired)
 {
-    EXPECT_EQ(SaveMngRegion({"", "名称"}).text, CString("管理处编号不能为空"));
-    EXPECT_EQ(SaveMngRegion({"M01", ""}).text, CString("管理处名称不能为空"));
+    EXPECT_EQ(SaveMngRegion({"", "名称", "", "", "", ""}).text, CString("管理处编号不能为空"));
+    EXPECT_EQ(SaveMngRegion({"M01", "", "", "", "", ""}).text, CString("管理处名称不能为空"));
     EXPECT_EQ(Value("select va from config where name = 'MRNum'"), CString(""));
     EXPECT_EQ(Value("select count(*) from config where name = 'MRID'"), CString("0"));
 }

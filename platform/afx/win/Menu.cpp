@@ -191,7 +191,10 @@ BOOL CMenu::DeleteMenu(UINT position, UINT flags)
     QAction* action = ActionAt(m_hMenu, position, flags);
     if (!action)
         return FALSE;
-    action->parentWidget() ? action->parentWidget()->removeAction(action) : m_hMenu->removeAction(action);
+    QObject* owner = action->parent();
+    while (owner && !owner->isWidgetType())
+        owner = owner->parent();
+    (owner ? static_cast<QWidget*>(owner) : m_hMenu)->removeAction(action);
     return TRUE;
 }
 

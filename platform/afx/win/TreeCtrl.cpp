@@ -83,12 +83,12 @@ QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
         change.action = tree->property("afxByMouse").toBool() ? TVC_BYMOUSE : TVC_UNKNOWN;
         FillTvItem(change.itemOld, previous);
         FillTvItem(change.itemNew, current);
-        CWnd* parent = control->GetParent();
+        CWnd* owner = control->GetParent();
         change.hdr.hwndFrom = tree;
         change.hdr.idFrom = static_cast<UINT_PTR>(control->GetDlgCtrlID());
         change.hdr.code = TVN_SELCHANGED;
-        if (parent)
-            parent->SendMessage(WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+        if (owner)
+            owner->SendMessage(WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
     });
     return tree;
 }

@@ -240,8 +240,9 @@ TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
         }
         EXPECT_EQ(list.GetItemText(0, 2), CString(step.cell)) << step.typed;
         EXPECT_EQ(dialog.events, step.events) << step.typed;
-        if (step.column == 1)
+        if (step.column == 1) {
             EXPECT_EQ(list.GetItemText(0, 1), CString(""));
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST_F(AdoUtilTest, TextsDifferingOnlyInTheirValuesGiveTheirOwnResults)
         CAdoRecordSet records;
         EXPECT_EQ(bool(CAdoUtil::ExecuteQuery(step.sql, records)), step.succeeds);
         EXPECT_EQ(bool(records.IsEOF()), step.firstValue == nullptr);
-        if (step.firstValue)
+        if (step.firstValue) {
             EXPECT_EQ(records.GetCollectStr(0), CString(step.firstValue));
+        }
     }
 }
 

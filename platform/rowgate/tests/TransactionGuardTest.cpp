@@ -129,8 +129,9 @@ TEST_F(TransactionGuardTest, NestedGuardJoinsTheOuterOne)
             {
                 CTransactionGuard inner;
                 CAdoUtil::ExecuteNonQuerySql(c.innerStatement);
-                if (c.innerCommits)
+                if (c.innerCommits) {
                     EXPECT_EQ(bool(inner.Commit()), c.outerCommitted);
+                }
                 EXPECT_EQ(committedFees(), 1);  // the inner guard commits nothing itself
             }
             EXPECT_EQ(bool(outer.Failed()), !c.outerCommitted);

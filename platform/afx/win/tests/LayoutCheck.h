@@ -36,10 +36,12 @@ inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, boo
         const bool push = qobject_cast<QPushButton*>(control) != nullptr;
         const int needed = push ? control->fontMetrics().horizontalAdvance(afxwin::WidgetText(control).remove('&')) + 8
                                 : control->sizeHint().width();
-        if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control))
+        if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)) {
             EXPECT_GE(control->width(), needed) << qPrintable(screenshotName) << ": " << qPrintable(name);
-        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
+        }
+        if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
             EXPECT_GE(control->height(), control->minimumSizeHint().height()) << qPrintable(screenshotName) << ": " << qPrintable(name);
+        }
         for (QWidget* other : controls) {
             if (!checkOverlaps || other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
                 continue;
