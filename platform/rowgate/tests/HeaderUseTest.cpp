@@ -93,8 +93,9 @@ TEST(HeaderUse, RowGateHeadersAreIncludedOnlyWhereTheirMarkAllows)
         const std::string file = fs::relative(it->path(), kTree).generic_string();
         for (const std::string& header : RowGateIncludes(Text(it->path()))) {
             const auto found = reach.find(header);
-            if (found != reach.end() && found->second != Reach::Unmarked)
+            if (found != reach.end() && found->second != Reach::Unmarked) {
                 EXPECT_TRUE(MayInclude(file, found->second)) << file << " includes " << header;
+            }
         }
     }
     EXPECT_GT(files, 100) << "the tree was not found at " << kTree;
