@@ -40,6 +40,8 @@ QString ReadTextFile(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The formatter misreads the stringizing macro and would unpack the table.
+// clang-format off
 #define AFX_NAME(constant) {#constant, static_cast<long long>(constant)}
 const QHash<QString, long long>& Constants()
 {
@@ -77,6 +79,7 @@ const QHash<QString, long long>& Constants()
     return constants;
 }
 #undef AFX_NAME
+// clang-format on
 
 // Tokens of a resource script: quoted texts, numbers, names and the signs , | and -.
 struct Token {
