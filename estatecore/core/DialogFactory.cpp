@@ -9,7 +9,9 @@
 #include "estatecore/core/CResetPasswordDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
+#include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
+#include "estatecore/estate/CTreeMyView.h"
 
 namespace {
 
@@ -97,8 +99,9 @@ IMyDialog* CreateMyDialog(CString className)
 IMyViewCtrl* CreateViewCtrl(CString className)
 {
     OpenModuleBitmaps();
-    // The tree view ("CTreeMyView") and the graph view ("CGraphMyView") join
-    // here with their subsystem.
-    (void)className;
+    if (className == "CTreeMyView")
+        return new CTreeMyView;
+    if (className == "CGraphMyView")
+        return new CGraphMyView;
     return nullptr;
 }

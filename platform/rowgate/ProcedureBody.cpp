@@ -4,21 +4,11 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace rowgate {
 
 namespace {
-
-// Keywords that begin a statement: the end of an IF condition.
-bool beginsStatement(const ProcedureToken& token)
-{
-    static constexpr std::array keywords{"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "EXEC",
-                                         "EXECUTE", "TRUNCATE", "IF", "BEGIN", "ALTER", "RETURN"};
-    return std::any_of(keywords.begin(), keywords.end(), [&](const char* k) { return token.is(k); });
-}
 
 std::string trimmedText(std::string_view text)
 {
@@ -31,7 +21,7 @@ std::string trimmedText(std::string_view text)
 
 class BodyParser {
 public:
-    explicit BodyParser(std::string_view text) : text_(text), tokens_(TokenizeProcedure(text)) {}
+    explicit BodyParser(std::string_view text) : text_(text), tokens_(ScanTokens(text)) {}
 
     ProcedureStep parseAll()
     {
@@ -42,15 +32,12 @@ public:
     }
 
 private:
-    const ProcedureToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
-    bool peekIs(std::string_view word) const { return peek() && peek()->is(word); }
-    bool peekSign(char sign) const
-    {
-        return peek() && peek()->kind == ProcedureToken::Kind::Sign && peek()->text[0] == sign;
-    }
+    const SqlToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
+    bool peekIs(std::string_view word) const { return peek() && peek()->IsWord(word); }
+    bool peekSign(std::string_view sign) const { return peek() && peek()->Is(sign); }
     void skipSemicolons()
     {
-        while (peekSign(';'))
+        while (peekSign(";"))
             ++position_;
     }
     size_t offsetHere() const { return peek() ? peek()->offset : text_.size(); }
@@ -95,8 +82,8 @@ private:
         step.kind = ProcedureStep::Kind::If;
         size_t begin = offsetHere();
         int depth = 0;
-        while (peek() && (depth > 0 || !beginsStatement(*peek()))) {
-            depth += peekSign('(') ? 1 : peekSign(')') ? -1 : 0;
+        while (peek() && (depth > 0 || !peek()->Has(kBodyStatement))) {
+            depth += peekSign("(") ? 1 : peekSign(")") ? -1 : 0;
             ++position_;
         }
         step.text = trimmedText(text_.substr(begin, offsetHere() - begin));
@@ -122,17 +109,16 @@ private:
         int depth = 0;
         int cases = 0;
         for (; peek(); ++position_) {
-            const ProcedureToken& token = *peek();
-            if (token.kind == ProcedureToken::Kind::Sign) {
-                char sign = token.text[0];
-                depth += sign == '(' ? 1 : sign == ')' ? -1 : 0;
-                if (sign == ';' && depth == 0)
+            const SqlToken& token = *peek();
+            if (token.kind == TokenKind::Symbol) {
+                depth += token.Is("(") ? 1 : token.Is(")") ? -1 : 0;
+                if (token.Is(";") && depth == 0)
                     break;
-            } else if (token.is("CASE")) {
+            } else if (token.IsWord("CASE")) {
                 ++cases;
-            } else if (token.is("END") && cases > 0) {
+            } else if (token.IsWord("END") && cases > 0) {
                 --cases;
-            } else if (depth == 0 && cases == 0 && (token.is("END") || token.is("ELSE"))) {
+            } else if (depth == 0 && cases == 0 && (token.IsWord("END") || token.IsWord("ELSE"))) {
                 break;
             }
         }
@@ -140,33 +126,11 @@ private:
     }
 
     std::string_view text_;
-    std::vector<ProcedureToken> tokens_;
+    std::vector<SqlToken> tokens_;
     size_t position_ = 0;
 };
 
 }  // namespace
-
-bool ProcedureToken::is(std::string_view keyword) const
-{
-    return kind == Kind::Word && SameWord(text, keyword);
-}
-
-std::vector<ProcedureToken> TokenizeProcedure(std::string_view text)
-{
-    std::vector<ProcedureToken> tokens;
-    try {
-        size_t position = 0;
-        for (SqlTokenView token; NextToken(text, position, token);) {
-            const ProcedureToken::Kind kind = token.kind == TokenKind::String ? ProcedureToken::Kind::Literal
-                                              : token.kind == TokenKind::Symbol ? ProcedureToken::Kind::Sign
-                                                                                 : ProcedureToken::Kind::Word;
-            tokens.push_back({kind, text.substr(token.offset, token.end - token.offset), token.offset});
-        }
-    } catch (const SqlDialectError& e) {
-        throw SqlError(e.what());
-    }
-    return tokens;
-}
 
 ProcedureStep ParseProcedureBody(std::string_view body)
 {
@@ -177,7 +141,7 @@ std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text
 {
     std::string_view words[2];
     size_t position = 0;
-    SqlTokenView token;
+    SqlToken token;
     try {
         for (std::string_view& word : words) {
             if (!NextToken(text, position, token) || token.kind != TokenKind::Word)
@@ -193,17 +157,9 @@ std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text
     return {words[0], words[1]};
 }
 
-bool SameWord(std::string_view word, std::string_view keyword)
-{
-    return word.size() == keyword.size() &&
-           std::equal(word.begin(), word.end(), keyword.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
-}
-
 bool IsControlFlowBatch(std::string_view batch)
 {
-    return SameWord(LeadingWords(batch).first, "IF");
+    return EqualsNoCase(LeadingWords(batch).first, "IF");
 }
 
 }  // namespace rowgate

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <initializer_list>
 
 namespace rowgate {
@@ -21,6 +22,15 @@ struct Node {
 using Nodes = std::vector<Node>;
 
 const char* const kCollate = "Chinese_PRC_CI_AS";
+
+// Keeps the texts of the tokens a translation makes up, which its tokens view.
+class TextStore {
+public:
+    std::string_view Keep(std::string text) { return texts_.emplace_back(std::move(text)); }
+
+private:
+    std::deque<std::string> texts_;
+};
 
 // ---- building and writing the tree ---------------------------------------
 
@@ -91,23 +101,20 @@ std::string Text(const Nodes& nodes)
     return out;
 }
 
-Node MakeNode(TokenKind kind, std::string text, bool space = true)
+// The text must outlive the node: a literal, the statement's or kept in a TextStore.
+Node MakeNode(TokenKind kind, std::string_view text, bool space = true)
 {
-    SqlToken token;
-    token.kind = kind;
-    token.text = std::move(text);
-    token.spaceBefore = space;
-    return Node{token, {}};
+    return Node{MakeToken(kind, text, space), {}};
 }
 
-Node Word(std::string text, bool space = true)
+Node Word(std::string_view text, bool space = true)
 {
-    return MakeNode(TokenKind::Word, std::move(text), space);
+    return MakeNode(TokenKind::Word, text, space);
 }
 
-Node Symbol(std::string text, bool space = true)
+Node Symbol(std::string_view text, bool space = true)
 {
-    return MakeNode(TokenKind::Symbol, std::move(text), space);
+    return MakeNode(TokenKind::Symbol, text, space);
 }
 
 Node Group(Nodes inner, bool space = true)
@@ -133,6 +140,12 @@ std::string QuotedIdentifier(const std::string& name)
 bool IsWord(const Nodes& s, size_t i, std::string_view keyword)
 {
     return i < s.size() && !s[i].group && s[i].token.IsWord(keyword);
+}
+
+// Whether the node at i is a keyword or sign with role (DialectFacts.h).
+bool Has(const Nodes& s, size_t i, uint32_t role)
+{
+    return i < s.size() && !s[i].group && s[i].token.Has(role);
 }
 
 bool IsAnyWord(const Nodes& s, size_t i, std::initializer_list<std::string_view> keywords)
@@ -168,7 +181,7 @@ bool IsSelectGroup(const Nodes& s, size_t i)
 
 bool IsCompoundWord(const Nodes& s, size_t i)
 {
-    return IsAnyWord(s, i, {"UNION", "EXCEPT", "INTERSECT"});
+    return Has(s, i, kCompound);
 }
 
 // The first keyword in [from, to), or to when there is none.
@@ -183,22 +196,13 @@ size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0, size_
 
 bool IsComparison(const Nodes& s, size_t i)
 {
-    for (std::string_view op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>", "=="})
-        if (IsSymbol(s, i, op))
-            return true;
-    return false;
+    return Has(s, i, kComparison);
 }
 
 // Words that never start or continue an operand of an expression.
 bool IsReserved(const Nodes& s, size_t i)
 {
-    return IsAnyWord(s, i, {"SELECT", "FROM",   "WHERE",  "AND",     "OR",     "NOT",      "ON",     "AS",
-                            "IN",     "IS",     "LIKE",   "BETWEEN", "WHEN",   "THEN",     "ELSE",   "END",
-                            "ORDER",  "GROUP",  "BY",     "HAVING",  "UNION",  "ALL",      "DISTINCT", "TOP",
-                            "JOIN",   "INNER",  "OUTER",  "CROSS",   "FULL",   "INTO",     "VALUES", "SET",
-                            "UPDATE", "DELETE", "INSERT", "CREATE",  "TABLE",  "DROP",     "EXISTS", "ASC",
-                            "DESC",   "LIMIT",  "OFFSET", "ESCAPE",  "EXCEPT", "INTERSECT", "COLLATE", "WITH",
-                            "EXEC",   "EXECUTE", "LEFT",  "RIGHT",   "ANY",    "SOME",     "PERCENT"});
+    return Has(s, i, kReserved);
 }
 
 // Splits s at the commas of its own level.
@@ -259,10 +263,7 @@ size_t OperandEnd(const Nodes& s, size_t i)
 
 bool IsBinaryOperator(const Nodes& s, size_t i)
 {
-    for (std::string_view op : {"+", "-", "*", "/", "%", "&", "|", "^"})
-        if (IsSymbol(s, i, op))
-            return true;
-    return false;
+    return Has(s, i, kArithmetic);
 }
 
 // The end of the expression starting at i: operands joined by arithmetic operators.
@@ -312,6 +313,15 @@ size_t ExpressionStart(const Nodes& s, size_t end)
     return start;
 }
 
+// The end of the select list that starts at begin.
+size_t SelectListEnd(const Nodes& s, size_t begin)
+{
+    size_t end = begin;
+    while (end < s.size() && !Has(s, end, kEndsSelectList))
+        ++end;
+    return end;
+}
+
 // What a value is known to be before it is computed.
 enum class ValueKind { Unknown, Integer, Number, Date };
 
@@ -322,7 +332,7 @@ ValueKind KindOfOperand(const Nodes& s, size_t from, size_t to)
     while (from < to && (IsSymbol(s, from, "-") || IsSymbol(s, from, "+")))
         ++from;
     if (to - from == 1 && IsKind(s, from, TokenKind::Number)) {
-        const std::string& number = s[from].token.text;
+        const std::string_view number = s[from].token.text;
         return number.find_first_of(".eE") == std::string::npos ? ValueKind::Integer : ValueKind::Number;
     }
     if (to - from == 1 && IsGroup(s, from) && s[from].token.Is("(")) {
@@ -338,9 +348,9 @@ ValueKind KindOfOperand(const Nodes& s, size_t from, size_t to)
     }
     if (to - from != 2 || !IsCallGroup(s, from + 1))
         return ValueKind::Unknown;
-    if (IsAnyWord(s, from, {"COUNT", "LEN", "CHARINDEX", "ISNUMERIC", "YEAR", "MONTH", "DAY", "DATEDIFF"}))
+    if (Has(s, from, kIntegerFunction))
         return ValueKind::Integer;
-    if (IsAnyWord(s, from, {"SUM", "AVG", "ABS", "ROUND", "FLOOR", "CEILING"}))
+    if (Has(s, from, kNumberFunction))
         return ValueKind::Number;
     const Nodes& inner = s[from + 1].inner;
     if (!IsWord(s, from, "CAST") || inner.empty())
@@ -350,7 +360,7 @@ ValueKind KindOfOperand(const Nodes& s, size_t from, size_t to)
     if (IsWord(inner, inner.size() - 1, "REAL"))
         return ValueKind::Number;
     if (IsWord(inner, 0, "rg_convert") && IsCallGroup(inner, 1) && IsKind(inner[1].inner, 0, TokenKind::String)) {
-        std::string type = StringValue(inner[1].inner[0].token);
+        std::string type = StringValue(inner[1].inner[0].token.text);
         std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
         if (type.starts_with("date") || type.starts_with("smalldatetime"))
             return ValueKind::Date;
@@ -389,13 +399,13 @@ ValueKind KindOfRange(const Nodes& s, size_t from, size_t to)
 
 class LevelRewriter {
 public:
-    LevelRewriter(Nodes& s, bool inGroup) : s_(s), inGroup_(inGroup) {}
+    LevelRewriter(Nodes& s, bool inGroup, TextStore& store) : s_(s), inGroup_(inGroup), store_(store) {}
 
     void Run()
     {
         for (Node& node : s_)
             if (node.group)
-                LevelRewriter(node.inner, true).Run();
+                LevelRewriter(node.inner, true, store_).Run();
         StripHintsAndOwners();
         RewriteNamesAndCalls();
         RefuseEmptyIn();
@@ -416,8 +426,7 @@ private:
         if (!node.group || node.inner.empty())
             return false;
         for (size_t k = 0; k < node.inner.size(); ++k) {
-            const bool hint = IsAnyWord(node.inner, k, {"NOLOCK", "ROWLOCK", "READPAST", "UPDLOCK", "HOLDLOCK",
-                                                          "READUNCOMMITTED", "TABLOCK", "TABLOCKX", "PAGLOCK"});
+            const bool hint = Has(node.inner, k, kTableHint);
             if (!hint && !IsSymbol(node.inner, k, ","))
                 return false;
         }
@@ -450,7 +459,7 @@ private:
             SqlToken& token = s_[i].token;
             if (IsKind(s_, i, TokenKind::TempName)) {
                 token.kind = TokenKind::QuotedName;
-                token.text = "\"" + token.text + "\"";
+                token.text = store_.Keep("\"" + std::string(token.text) + "\"");
             }
             if (!IsCallGroup(s_, i + 1))
                 continue;
@@ -469,7 +478,7 @@ private:
 
     struct Affinity {
         std::string type; // as rg_convert reads it
-        std::string cast; // the engine's type the result carries
+        std::string_view cast; // the engine's type the result carries
     };
 
     static Affinity AffinityOf(const Nodes& typeNodes)
@@ -479,23 +488,14 @@ private:
             type += node.group ? "(" + Text(node.inner) + ")" : UnquotedName(node.token);
         }
         std::erase(type, ' ');
-        std::string base;
-        for (char c : type.substr(0, type.find('(')))
-            base += char(std::tolower(static_cast<unsigned char>(c)));
-        if (base == "int" || base == "integer" || base == "bigint" || base == "smallint" || base == "tinyint" ||
-            base == "bit")
-            return {type, "INTEGER"};
-        if (base == "float" || base == "real" || base == "money" || base == "smallmoney")
-            return {type, "REAL"};
-        if (base == "decimal" || base == "numeric") {
-            const size_t comma = type.find(',');
-            const bool whole = comma == std::string::npos || std::atoi(type.c_str() + comma + 1) == 0;
-            return {type, whole ? "INTEGER" : "REAL"};
-        }
-        if (base.find("char") != std::string::npos || base.find("text") != std::string::npos ||
-            base.find("date") != std::string::npos)
-            return {type, "TEXT"};
-        throw SqlDialectError("Type " + type + " is not a defined system type.");
+        const std::string base = type.substr(0, type.find('('));
+        const std::optional<SystemType> known = SystemTypeNamed(base);
+        if (!known)
+            throw SqlDialectError("Type " + type + " is not a defined system type.");
+        const size_t comma = type.find(',');
+        const bool wholeDecimal = known->kind == SystemType::Decimal && type.find("money") == std::string::npos &&
+                                  (comma == std::string::npos || std::atoi(type.c_str() + comma + 1) == 0);
+        return {type, wholeDecimal ? std::string_view("INTEGER") : known->affinity};
     }
 
     // CAST(rg_convert('type', value[, style]) AS affinity): the conversion fails
@@ -503,7 +503,7 @@ private:
     void ReplaceByConversion(size_t i, const Nodes& typeNodes, Nodes value, const Nodes* style)
     {
         const Affinity affinity = AffinityOf(typeNodes);
-        Nodes args{MakeNode(TokenKind::String, QuoteString(affinity.type)), Symbol(",", false)};
+        Nodes args{MakeNode(TokenKind::String, store_.Keep(QuoteString(affinity.type))), Symbol(",", false)};
         args.insert(args.end(), value.begin(), value.end());
         if (style) {
             args.push_back(Symbol(",", false));
@@ -628,20 +628,14 @@ private:
     {
         if (i == 0)
             return inGroup_;
-        if (IsAnyWord(s_, i - 1, {"SELECT", "WHERE", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "CASE", "BY",
-                                  "ON", "HAVING", "LIKE", "BETWEEN", "IS", "DISTINCT", "SET"}))
+        if (Has(s_, i - 1, kPrecedesSubquery) || IsComparison(s_, i - 1) || IsBinaryOperator(s_, i - 1))
             return true;
-        if (IsComparison(s_, i - 1))
-            return true;
-        for (std::string_view op : {"+", "-", "*", "/", "%"})
-            if (IsSymbol(s_, i - 1, op))
-                return true;
         if (!IsSymbol(s_, i - 1, ","))
             return false;
         for (size_t k = i; k-- > 0;) {
-            if (IsAnyWord(s_, k, {"FROM", "JOIN", "INTO", "UPDATE", "TABLE"}))
+            if (Has(s_, k, kNamesTables))
                 return false;
-            if (IsAnyWord(s_, k, {"SELECT", "WHERE", "SET", "ORDER", "GROUP", "HAVING", "ON", "VALUES"}))
+            if (Has(s_, k, kStartsValueList))
                 return true;
         }
         return inGroup_;
@@ -650,8 +644,7 @@ private:
     static bool HasAggregate(const Nodes& s)
     {
         for (size_t k = 0; k < s.size(); ++k) {
-            if (IsCallGroup(s, k + 1) &&
-                IsAnyWord(s, k, {"COUNT", "SUM", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT"}))
+            if (IsCallGroup(s, k + 1) && Has(s, k, kAggregate))
                 return true;
             if (s[k].group && HasAggregate(s[k].inner))
                 return true;
@@ -660,15 +653,7 @@ private:
     }
 
     // The select list of the select starting at 0: [begin, end).
-    static std::pair<size_t, size_t> SelectList(const Nodes& select)
-    {
-        size_t end = 1;
-        while (end < select.size() &&
-               !IsAnyWord(select, end, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION", "EXCEPT",
-                                        "INTERSECT"}))
-            ++end;
-        return {1, end};
-    }
+    static std::pair<size_t, size_t> SelectList(const Nodes& select) { return {1, SelectListEnd(select, 1)}; }
 
     // Makes a scalar subquery that yields a second row fail, as the business
     // dialect does, instead of the engine's taking the first row.
@@ -719,30 +704,12 @@ private:
                   Group(std::move(select))};
     }
 
-    static bool IsMultiplicative(const Node& op)
-    {
-        return op.token.Is("*") || op.token.Is("/") || op.token.Is("%");
-    }
-
-    // The function that computes an operator as the business dialect does:
-    // texts converted to numbers or failing, overflow and division by zero
-    // failing; none for the bitwise operators, which the engine computes.
-    static const char* ArithmeticFunction(const Node& op)
-    {
-        static constexpr std::pair<std::string_view, const char*> functions[] = {
-            {"+", "rg_plus"}, {"-", "rg_minus"}, {"*", "rg_times"}, {"/", "rg_divide"}, {"%", "rg_modulo"}};
-        for (const auto& [symbol, function] : functions)
-            if (op.token.Is(symbol))
-                return function;
-        return nullptr;
-    }
-
     static Nodes Apply(const Node& op, Nodes left, Nodes right)
     {
         const bool space = left.empty() || left.front().token.spaceBefore;
         if (!right.empty())
             right.front().token.spaceBefore = true;
-        const char* function = ArithmeticFunction(op);
+        const char* function = ArithmeticFunction(op.token.text);
         if (!function) {
             left.push_back(op);
             left.insert(left.end(), right.begin(), right.end());
@@ -795,7 +762,7 @@ private:
         std::vector<Nodes> terms{std::move(operands[0])};
         std::vector<Node> additive;
         for (size_t k = 0; k < ops.size(); ++k) {
-            if (IsMultiplicative(ops[k])) {
+            if (ops[k].token.Has(kMultiplicative)) {
                 terms.back() = Apply(ops[k], std::move(terms.back()), std::move(operands[k + 1]));
             } else {
                 additive.push_back(ops[k]);
@@ -888,16 +855,6 @@ private:
         s_ = std::move(out);
     }
 
-    // The end of the select list that starts at begin.
-    size_t SelectListEnd(size_t begin) const
-    {
-        size_t end = begin;
-        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "UNION",
-                                                        "EXCEPT", "INTERSECT", "INTO"}))
-            ++end;
-        return end;
-    }
-
     // Every selected value carries the collation, so that DISTINCT, UNION,
     // derived tables and tables made by SELECT INTO compare texts as columns
     // do. A column keeps its name.
@@ -907,7 +864,7 @@ private:
             if (!IsWord(s_, p, "SELECT"))
                 continue;
             const size_t begin = IsAnyWord(s_, p + 1, {"DISTINCT", "ALL"}) ? p + 2 : p + 1;
-            const size_t end = SelectListEnd(begin);
+            const size_t end = SelectListEnd(s_, begin);
             if (begin == end)
                 continue;
             std::vector<Nodes> items = SplitAtCommas(s_, begin, end);
@@ -923,11 +880,11 @@ private:
     static bool IsName(const Nodes& s, size_t i)
     {
         return (IsKind(s, i, TokenKind::Word) && !IsReserved(s, i) &&
-                !IsAnyWord(s, i, {"NULL", "CURRENT_TIMESTAMP", "CURRENT_DATE", "CURRENT_TIME"})) ||
+                !Has(s, i, kValueWord)) ||
                IsKind(s, i, TokenKind::QuotedName);
     }
 
-    static void CollateItem(Nodes& item)
+    void CollateItem(Nodes& item)
     {
         if (item.empty() || IsSymbol(item, item.size() - 1, "*") || FindWord(item, "COLLATE") < item.size())
             return;
@@ -953,7 +910,7 @@ private:
         } else {
             // The name the engine gives a value without one.
             collate.push_back(Word("AS"));
-            collate.push_back(MakeNode(TokenKind::QuotedName, QuotedIdentifier(Text(item))));
+            collate.push_back(MakeNode(TokenKind::QuotedName, store_.Keep(QuotedIdentifier(Text(item)))));
         }
         item.insert(item.begin() + long(expressionEnd), collate.begin(), collate.end());
     }
@@ -966,7 +923,7 @@ private:
                 continue;
             size_t end = i + 2;
             while (end < s_.size() &&
-                   !IsAnyWord(s_, end, {"HAVING", "LIMIT", "UNION", "EXCEPT", "INTERSECT", "ORDER", "OFFSET"}))
+                   !Has(s_, end, kEndsOrderTerms))
                 ++end;
             std::vector<Nodes> terms = SplitAtCommas(s_, i + 2, end);
             for (Nodes& term : terms)
@@ -993,6 +950,7 @@ private:
 
     Nodes& s_;
     bool inGroup_;
+    TextStore& store_;
 };
 
 // ---- whole statements ---------------------------------------------------------
@@ -1013,7 +971,7 @@ size_t NameEnd(const Nodes& s, size_t i)
 
 class StatementRewriter {
 public:
-    explicit StatementRewriter(Nodes& s) : s_(s) {}
+    StatementRewriter(Nodes& s, TextStore& store) : s_(s), store_(store) {}
 
     void Run()
     {
@@ -1023,7 +981,7 @@ public:
             s_.insert(s_.begin() + 1, Word("FROM"));
         if (IsWord(s_, 0, "INSERT") && !IsAnyWord(s_, 1, {"INTO", "OR"}))
             s_.insert(s_.begin() + 1, Word("INTO"));
-        LevelRewriter(s_, false).Run();
+        LevelRewriter(s_, false, store_).Run();
         if (s_.empty())
             throw SqlDialectError("Incorrect syntax: the statement holds nothing but hints or owner names.");
         if (IsWord(s_, 0, "CREATE") && IsWord(s_, 1, "TABLE"))
@@ -1046,11 +1004,10 @@ private:
         std::vector<Nodes> definitions = SplitAtCommas(s_[columns].inner);
         for (Nodes& definition : definitions) {
             if (definition.size() < 2 || FindWord(definition, "COLLATE") < definition.size() ||
-                IsAnyWord(definition, 0, {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK"}))
+                Has(definition, 0, kConstraint))
                 continue;
-            std::string type = UnquotedName(definition[1].token);
-            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (type.find("char") == std::string::npos && type.find("text") == std::string::npos)
+            const std::optional<SystemType> type = SystemTypeNamed(UnquotedName(definition[1].token));
+            if (!type || type->kind != SystemType::Text)
                 continue;
             const size_t at = IsGroup(definition, 2) ? 3 : 2;
             definition.insert(definition.begin() + long(at), {Word("COLLATE"), Word(kCollate)});
@@ -1186,11 +1143,12 @@ private:
     }
 
     Nodes& s_;
+    TextStore& store_;
 };
 
 bool ReturnsRows(const Nodes& s)
 {
-    return IsAnyWord(s, 0, {"SELECT", "VALUES", "WITH", "PRAGMA"}) || IsSelectGroup(s, 0);
+    return Has(s, 0, kReturnsRows) || IsSelectGroup(s, 0);
 }
 
 // The argument's value; name takes its "@name" when it is passed by name.
@@ -1203,11 +1161,11 @@ std::string ProcedureArgument(const Nodes& arg, std::string& name)
         i = 2;
     }
     if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::String))
-        return StringValue(arg[i].token);
+        return StringValue(arg[i].token.text);
     if (arg.size() == i + 1 && IsKind(arg, i, TokenKind::Number))
-        return arg[i].token.text;
+        return std::string(arg[i].token.text);
     if (arg.size() == i + 2 && IsSymbol(arg, i, "-") && IsKind(arg, i + 1, TokenKind::Number))
-        return "-" + arg[i + 1].token.text;
+        return "-" + std::string(arg[i + 1].token.text);
     throw SqlDialectError("Procedure arguments must be literals: " + Text(arg));
 }
 
@@ -1252,11 +1210,10 @@ bool StartsStatement(const std::vector<SqlToken>& tokens, size_t i, size_t begin
 {
     const SqlToken& t = tokens[i];
     const SqlToken& previous = tokens[i - 1];
-    if (previous.IsWord("ON") || previous.IsWord("OR") || previous.IsWord("FOR") || previous.IsWord("OF"))
+    if (previous.Has(kKeepsNextKeyword))
         return false;
-    for (std::string_view k : {"INSERT", "UPDATE", "DELETE", "DROP", "CREATE", "EXEC", "EXECUTE", "TRUNCATE"})
-        if (t.IsWord(k))
-            return true;
+    if (t.Has(kStartsStatement))
+        return true;
     if (!t.IsWord("SELECT"))
         return false;
     const SqlToken& first = tokens[begin];
@@ -1321,7 +1278,8 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
         return;
     }
     const bool rows = ReturnsRows(nodes) && FindWord(nodes, "INTO") == nodes.size();
-    StatementRewriter rewriter(nodes);
+    TextStore store;
+    StatementRewriter rewriter(nodes, store);
     rewriter.Run();
     nodes.front().token.spaceBefore = false;
     out.push_back({Text(nodes), {}, {}, {}, rows});
@@ -1340,7 +1298,7 @@ std::string_view TrimLine(std::string_view line)
 
 std::vector<SqlStatement> TranslateBatch(std::string_view batch)
 {
-    const std::vector<SqlToken> tokens = Tokenize(batch);
+    const std::vector<SqlToken> tokens = ScanTokens(batch);
     std::vector<SqlStatement> statements;
     for (const TokenRange& range : SplitStatements(tokens))
         TranslateStatement(batch, tokens, range, statements);

@@ -2,6 +2,7 @@
 
 #include "platform/afx/NumberText.h"
 #include "platform/rowgate/Collation.h"
+#include "platform/rowgate/DialectFacts.h"
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
@@ -353,41 +354,31 @@ std::optional<TargetType> ParseTargetType(std::string_view written)
         if (i < written.size() && written[i] == ')')
             break;
     }
+    const std::optional<SystemType> known = SystemTypeNamed(base);
+    if (!known)
+        return std::nullopt;
     TargetType t;
     t.name = base;
-    auto integer = [&](int64_t lo, int64_t hi) {
-        t.kind = TargetType::Integer;
-        t.minimum = lo;
-        t.maximum = hi;
-    };
-    if (base == "int" || base == "integer")
-        integer(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    else if (base == "bigint")
-        integer(std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
-    else if (base == "smallint")
-        integer(-32768, 32767);
-    else if (base == "tinyint")
-        integer(0, 255);
-    else if (base == "bit")
-        integer(0, 1);
-    else if (base == "float" || base == "real")
-        t.kind = TargetType::Float;
-    else if (base == "decimal" || base == "numeric" || base == "money" || base == "smallmoney") {
-        t.kind = TargetType::Decimal;
+    t.minimum = known->minimum;
+    t.maximum = known->maximum;
+    switch (known->kind) {
+    case SystemType::Integer: t.kind = TargetType::Integer; break;
+    case SystemType::Float: t.kind = TargetType::Float; break;
+    case SystemType::Decimal: {
         const bool money = base.find("money") != std::string::npos;
+        t.kind = TargetType::Decimal;
         t.scale = money ? 4 : sizes.size() > 1 ? sizes[1] : 0;
         t.precision = money ? 19 : sizes.empty() ? 18 : sizes[0];
         t.name = "numeric";
-    } else if (base == "char" || base == "varchar" || base == "nchar" || base == "nvarchar" || base == "text" ||
-               base == "ntext") {
+        break;
+    }
+    case SystemType::Text:
         t.kind = TargetType::Text;
         t.length = unlimited || base.find("text") != std::string::npos ? 0 : sizes.empty() ? 30 : sizes[0];
-    } else if (base == "date")
-        t.kind = TargetType::Date;
-    else if (base == "datetime" || base == "smalldatetime" || base == "datetime2")
-        t.kind = TargetType::DateTimeKind;
-    else
-        return std::nullopt;
+        break;
+    case SystemType::Date: t.kind = TargetType::Date; break;
+    case SystemType::DateTime: t.kind = TargetType::DateTimeKind; break;
+    }
     return t;
 }
 

@@ -2,36 +2,83 @@
 
 #include "platform/rowgate/SqlDialect.h"
 
+#include <array>
 #include <cctype>
 
 namespace rowgate {
 
 namespace {
 
-bool IsNameByte(unsigned char c)
+// Each byte's class: the scanner switches on it once per token.
+enum CharClass : uint8_t {
+    kOther,   // a sign of one character
+    kLetter,  // letters, _, $ and the bytes of non-ASCII characters
+    kDigit,
+    kSpace,
+    kQuote,   // '
+    kQuotedName, // " and `
+    kBracket, // [
+    kAt,      // @
+    kHash,    // #
+    kMinus,   // - or the start of -- comment
+    kSlash,   // / or the start of /* comment
+    kDot,     // . or the start of .5
+    kLetterN, // N, n: a word or the N of N'...'
+    kPairStart, // the first character of a two-character sign
+};
+
+constexpr std::array<CharClass, 256> MakeClasses()
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-           c >= 0x80;
+    std::array<CharClass, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80)
+            classes[c] = kLetter;
+        else if (c >= '0' && c <= '9')
+            classes[c] = kDigit;
+        else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+            classes[c] = kSpace;
+    }
+    for (std::string_view sign : kTwoCharacterSigns)
+        classes[static_cast<unsigned char>(sign[0])] = kPairStart;
+    classes['\''] = kQuote;
+    classes['"'] = kQuotedName;
+    classes['`'] = kQuotedName;
+    classes['['] = kBracket;
+    classes['@'] = kAt;
+    classes['#'] = kHash;
+    classes['-'] = kMinus;
+    classes['/'] = kSlash;
+    classes['.'] = kDot;
+    classes['N'] = kLetterN;
+    classes['n'] = kLetterN;
+    return classes;
 }
 
-bool IsBlank(char c)
+constexpr std::array<CharClass, 256> kClasses = MakeClasses();
+
+CharClass ClassOf(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return kClasses[static_cast<unsigned char>(c)];
+}
+
+bool IsNameByte(char c)
+{
+    const CharClass cls = ClassOf(c);
+    return cls == kLetter || cls == kLetterN || cls == kDigit;
 }
 
 class Scanner {
 public:
     Scanner(std::string_view sql, size_t pos) : sql_(sql), pos_(pos) {}
 
-    bool Read(SqlTokenView& token)
+    bool Read(SqlToken& token)
     {
-        bool space = false;
-        while (pos_ < sql_.size() && SkipBlankOrComment())
-            space = true;
+        const size_t before = pos_;
+        SkipBlanksAndComments();
         if (pos_ >= sql_.size())
             return false;
         token = Next();
-        token.spaceBefore = space;
+        token.spaceBefore = pos_ > 0 && token.offset > before;
         return true;
     }
 
@@ -40,23 +87,21 @@ public:
 private:
     char At(size_t i) const { return i < sql_.size() ? sql_[i] : '\0'; }
 
-    bool SkipBlankOrComment()
+    void SkipBlanksAndComments()
     {
-        char c = sql_[pos_];
-        if (IsBlank(c)) {
-            ++pos_;
-            return true;
-        }
-        if (c == '-' && At(pos_ + 1) == '-') {
-            while (pos_ < sql_.size() && sql_[pos_] != '\n')
+        while (pos_ < sql_.size()) {
+            const CharClass cls = ClassOf(sql_[pos_]);
+            if (cls == kSpace) {
                 ++pos_;
-            return true;
+            } else if (cls == kMinus && At(pos_ + 1) == '-') {
+                while (pos_ < sql_.size() && sql_[pos_] != '\n')
+                    ++pos_;
+            } else if (cls == kSlash && At(pos_ + 1) == '*') {
+                SkipBlockComment();
+            } else {
+                return;
+            }
         }
-        if (c == '/' && At(pos_ + 1) == '*') {
-            SkipBlockComment();
-            return true;
-        }
-        return false;
     }
 
     // Block comments nest in the business dialect.
@@ -78,19 +123,29 @@ private:
         } while (depth > 0);
     }
 
-    SqlTokenView Make(TokenKind kind, size_t start)
+    SqlToken Make(TokenKind kind, size_t start)
     {
-        return SqlTokenView{kind, sql_.substr(start, pos_ - start), false, start, pos_};
+        SqlToken token;
+        token.kind = kind;
+        token.text = sql_.substr(start, pos_ - start);
+        token.offset = start;
+        token.end = pos_;
+        if (kind == TokenKind::Word)
+            token.roles = KeywordRoles(token.text);
+        else if (kind == TokenKind::Symbol)
+            token.roles = SymbolRoles(token.text);
+        return token;
     }
 
     // Reads up to the closing character; a doubled closing character stands for itself.
     void ReadQuoted(char close, const char* what)
     {
+        const size_t start = pos_;
         ++pos_;
         for (;;) {
             if (pos_ >= sql_.size())
                 throw SqlDialectError(std::string("Unclosed ") + what + " near: " +
-                                      std::string(sql_.substr(0, 60)));
+                                      std::string(sql_.substr(start, 60)));
             if (sql_[pos_] == close) {
                 if (At(pos_ + 1) != close) {
                     ++pos_;
@@ -102,49 +157,65 @@ private:
         }
     }
 
-    SqlTokenView Next()
+    SqlToken Next()
     {
         const size_t start = pos_;
-        const unsigned char c = static_cast<unsigned char>(sql_[pos_]);
-        if ((c == 'N' || c == 'n') && At(pos_ + 1) == '\'') {
+        switch (ClassOf(sql_[pos_])) {
+        case kLetterN:
+            if (At(pos_ + 1) != '\'')
+                return ReadWord(start);
             ++pos_;
-            ReadQuoted('\'', "quotation mark");
-            SqlTokenView token = Make(TokenKind::String, start + 1);
-            token.offset = start;
-            return token;
-        }
-        if (c == '\'') {
-            ReadQuoted('\'', "quotation mark");
-            return Make(TokenKind::String, start);
-        }
-        if (c == '[') {
+            return ReadString(start);
+        case kQuote:
+            return ReadString(start);
+        case kBracket:
             ReadQuoted(']', "bracket");
             return Make(TokenKind::QuotedName, start);
-        }
-        if (c == '"' || c == '`') {
-            ReadQuoted(static_cast<char>(c), "quoted name");
+        case kQuotedName:
+            ReadQuoted(sql_[pos_], "quoted name");
             return Make(TokenKind::QuotedName, start);
-        }
-        if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(At(pos_ + 1)))))
+        case kDigit:
             return ReadNumber(start);
-        if (c == '@' || c == '#') {
-            ++pos_;
-            while (pos_ < sql_.size() && (IsNameByte(sql_[pos_]) || sql_[pos_] == c))
+        case kDot:
+            if (ClassOf(At(pos_ + 1)) == kDigit)
+                return ReadNumber(start);
+            break;
+        case kAt:
+        case kHash: {
+            const char mark = sql_[pos_++];
+            while (pos_ < sql_.size() && (IsNameByte(sql_[pos_]) || sql_[pos_] == mark))
                 ++pos_;
-            return Make(c == '@' ? TokenKind::Variable : TokenKind::TempName, start);
+            return Make(mark == '@' ? TokenKind::Variable : TokenKind::TempName, start);
         }
-        if (IsNameByte(c)) {
-            while (pos_ < sql_.size() && IsNameByte(sql_[pos_]))
-                ++pos_;
-            return Make(TokenKind::Word, start);
+        case kLetter:
+            return ReadWord(start);
+        default:
+            break;
         }
-        return ReadSymbol(start);
+        return ReadSign(start);
     }
 
-    SqlTokenView ReadNumber(size_t start)
+    SqlToken ReadWord(size_t start)
+    {
+        while (pos_ < sql_.size() && IsNameByte(sql_[pos_]))
+            ++pos_;
+        return Make(TokenKind::Word, start);
+    }
+
+    // The token's text holds the quotes; its range also holds an N before them.
+    SqlToken ReadString(size_t start)
+    {
+        const size_t quote = pos_;
+        ReadQuoted('\'', "quotation mark");
+        SqlToken token = Make(TokenKind::String, quote);
+        token.offset = start;
+        return token;
+    }
+
+    SqlToken ReadNumber(size_t start)
     {
         auto digits = [&] {
-            while (std::isdigit(static_cast<unsigned char>(At(pos_))))
+            while (ClassOf(At(pos_)) == kDigit)
                 ++pos_;
         };
         digits();
@@ -153,20 +224,18 @@ private:
             digits();
         }
         if ((At(pos_) == 'e' || At(pos_) == 'E') &&
-            (std::isdigit(static_cast<unsigned char>(At(pos_ + 1))) ||
-             ((At(pos_ + 1) == '+' || At(pos_ + 1) == '-') &&
-              std::isdigit(static_cast<unsigned char>(At(pos_ + 2)))))) {
+            (ClassOf(At(pos_ + 1)) == kDigit ||
+             ((At(pos_ + 1) == '+' || At(pos_ + 1) == '-') && ClassOf(At(pos_ + 2)) == kDigit))) {
             pos_ += 2;
             digits();
         }
         return Make(TokenKind::Number, start);
     }
 
-    SqlTokenView ReadSymbol(size_t start)
+    SqlToken ReadSign(size_t start)
     {
-        static const char* const pairs[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||", "==", "::"};
-        for (const char* pair : pairs) {
-            if (sql_[pos_] == pair[0] && At(pos_ + 1) == pair[1]) {
+        for (std::string_view sign : kTwoCharacterSigns) {
+            if (sql_[pos_] == sign[0] && At(pos_ + 1) == sign[1]) {
                 pos_ += 2;
                 return Make(TokenKind::Symbol, start);
             }
@@ -197,12 +266,17 @@ bool SqlToken::IsWord(std::string_view keyword) const
     return kind == TokenKind::Word && EqualsNoCase(text, keyword);
 }
 
-bool SqlTokenView::IsWord(std::string_view keyword) const
+SqlToken MakeToken(TokenKind kind, std::string_view text, bool spaceBefore)
 {
-    return kind == TokenKind::Word && EqualsNoCase(text, keyword);
+    SqlToken token;
+    token.kind = kind;
+    token.text = text;
+    token.spaceBefore = spaceBefore;
+    token.roles = kind == TokenKind::Word ? KeywordRoles(text) : kind == TokenKind::Symbol ? SymbolRoles(text) : 0;
+    return token;
 }
 
-bool NextToken(std::string_view sql, size_t& position, SqlTokenView& token)
+bool NextToken(std::string_view sql, size_t& position, SqlToken& token)
 {
     Scanner scanner(sql, position);
     const bool found = scanner.Read(token);
@@ -210,27 +284,19 @@ bool NextToken(std::string_view sql, size_t& position, SqlTokenView& token)
     return found;
 }
 
-std::vector<SqlTokenView> ScanTokens(std::string_view sql)
-{
-    std::vector<SqlTokenView> tokens;
-    size_t position = 0;
-    for (SqlTokenView token; NextToken(sql, position, token);)
-        tokens.push_back(token);
-    return tokens;
-}
-
-std::vector<SqlToken> Tokenize(std::string_view sql)
+std::vector<SqlToken> ScanTokens(std::string_view sql)
 {
     std::vector<SqlToken> tokens;
-    for (const SqlTokenView& view : ScanTokens(sql))
-        tokens.push_back({view.kind, std::string(view.text), view.spaceBefore, view.offset, view.end});
+    size_t position = 0;
+    for (SqlToken token; NextToken(sql, position, token);)
+        tokens.push_back(token);
     return tokens;
 }
 
 std::string UnquotedName(const SqlToken& token)
 {
     if (token.kind != TokenKind::QuotedName)
-        return token.text;
+        return std::string(token.text);
     const char close = token.text.front() == '[' ? ']' : token.text.front();
     std::string name;
     for (size_t i = 1; i + 1 < token.text.size(); ++i) {
@@ -241,12 +307,13 @@ std::string UnquotedName(const SqlToken& token)
     return name;
 }
 
-std::string StringValue(const SqlToken& token)
+std::string StringValue(std::string_view literal)
 {
     std::string value;
-    for (size_t i = 1; i + 1 < token.text.size(); ++i) {
-        value += token.text[i];
-        if (token.text[i] == '\'')
+    value.reserve(literal.size());
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+        value += literal[i];
+        if (literal[i] == '\'')
             ++i;
     }
     return value;
@@ -270,7 +337,7 @@ std::string WithoutLiterals(std::string_view sql)
     size_t copied = 0;
     try {
         size_t position = 0;
-        for (SqlTokenView token; NextToken(sql, position, token);) {
+        for (SqlToken token; NextToken(sql, position, token);) {
             if (token.kind != TokenKind::String)
                 continue;
             const size_t quote = token.end - token.text.size();

@@ -1,5 +1,9 @@
 #pragma once
 // Internal to RowGate: for its own sources, its tests and the benchmarks.
+// The one lexer of RowGate: the translator, procedure bodies, the literal
+// lifting of the translation cache and the log read SQL through it.
+
+#include "platform/rowgate/DialectFacts.h"
 
 #include <string>
 #include <string_view>
@@ -9,56 +13,48 @@ namespace rowgate {
 
 enum class TokenKind {
     Word,       // keyword or bare name (letters, digits, _, $, non-ASCII)
-    QuotedName, // [name] or "name"
-    String,     // 'text' with doubled quotes inside; an N prefix is dropped
+    QuotedName, // [name], "name" or `name`
+    String,     // 'text' with doubled quotes inside; an N before it lies outside the token's text
     Number,
     Variable,   // @name or @@name
     TempName,   // #name, a temporary table of the connection
-    Symbol      // operators and punctuation, multi-character ones as one token
+    Symbol      // operators and punctuation, two-character ones as one token
 };
 
+// A token views the text it was read from, which must outlive it.
 struct SqlToken {
     TokenKind kind = TokenKind::Symbol;
-    std::string text;          // as written (quotes and brackets included)
+    std::string_view text;     // as written (quotes and brackets included)
+    uint32_t roles = 0;        // what a keyword or sign means to the passes (DialectFacts.h)
     bool spaceBefore = false;  // blanks or a comment stood before it
-    size_t offset = 0;         // byte range in the tokenized text
+    size_t offset = 0;         // byte range in the text; for N'...' the range holds the N
     size_t end = 0;
 
     bool Is(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
     // A case-insensitive match of a keyword.
     bool IsWord(std::string_view keyword) const;
+    bool Has(uint32_t role) const { return (roles & role) != 0; }
 };
 
-// A token that views the text it was read from.
-struct SqlTokenView {
-    TokenKind kind = TokenKind::Symbol;
-    std::string_view text;     // as written (quotes and brackets included)
-    bool spaceBefore = false;
-    size_t offset = 0;         // byte range in the text; for N'...' the range holds the N
-    size_t end = 0;
+// A token made by a pass rather than read: its roles are those of its text.
+SqlToken MakeToken(TokenKind kind, std::string_view text, bool spaceBefore);
 
-    bool Is(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
-    bool IsWord(std::string_view keyword) const;
-};
+// Reads the token at or after position (blanks and comments skipped, block
+// comments nesting) and moves position past it; false at the end of sql.
+// Throws SqlDialectError on an unclosed literal, quoted name or comment.
+bool NextToken(std::string_view sql, size_t& position, SqlToken& token);
 
-// Splits SQL text into tokens; comments are dropped. Throws SqlDialectError on
-// an unclosed literal, quoted name or comment.
-std::vector<SqlToken> Tokenize(std::string_view sql);
-
-// The same tokens as views into sql, which must outlive them.
-std::vector<SqlTokenView> ScanTokens(std::string_view sql);
-
-// Reads the token at or after position (blanks and comments skipped) and
-// moves position past it; false at the end of sql. Throws like Tokenize.
-bool NextToken(std::string_view sql, size_t& position, SqlTokenView& token);
+// All tokens of sql; throws like NextToken.
+std::vector<SqlToken> ScanTokens(std::string_view sql);
 
 // The text of a name token without its brackets or quotes.
 std::string UnquotedName(const SqlToken& token);
 
-// The value of a string literal without its quotes, doubled quotes undone.
-std::string StringValue(const SqlToken& token);
+// The value of a string literal (its text, quotes included) without its
+// quotes, doubled quotes undone.
+std::string StringValue(std::string_view literal);
 
-// A string literal token holding value.
+// A string literal holding value.
 std::string QuoteString(std::string_view value);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -2,9 +2,7 @@
 
 #include "platform/rowgate/SqlTokenizer.h"
 
-#include <algorithm>
 #include <cctype>
-#include <iterator>
 
 namespace rowgate {
 
@@ -14,123 +12,10 @@ namespace {
 // keeps its literals.
 constexpr char kMarker = '\x01';
 
-// What a keyword means to the scan for liftable literals.
-enum Role : unsigned {
-    kStartsData = 1,       // SELECT, INSERT, UPDATE or DELETE starting a statement
-    kStartsSelectList = 2,
-    kEndsSelectList = 4,
-    kIntroducesValue = 8,  // a literal after it stands where a value is expected
-    kOpens = 16,           // (
-    kCloses = 32,          // )
-    kEndsStatement = 64,   // ;
-};
-
-struct Keyword {
-    std::string_view word;
-    unsigned roles;
-};
-
-// By length, for WordRoles.
-constexpr Keyword kKeywords[] = {
-    {"ON", kIntroducesValue},
-    {"OR", kIntroducesValue},
-    {"AND", kIntroducesValue},
-    {"NOT", kIntroducesValue},
-    {"ELSE", kIntroducesValue},
-    {"FROM", kEndsSelectList},
-    {"INTO", kEndsSelectList},
-    {"LIKE", kIntroducesValue},
-    {"THEN", kIntroducesValue},
-    {"WHEN", kIntroducesValue},
-    {"GROUP", kEndsSelectList},
-    {"LIMIT", kEndsSelectList},
-    {"ORDER", kEndsSelectList},
-    {"UNION", kEndsSelectList},
-    {"WHERE", kEndsSelectList | kIntroducesValue},
-    {"DELETE", kStartsData},
-    {"ESCAPE", kIntroducesValue},
-    {"EXCEPT", kEndsSelectList},
-    {"HAVING", kEndsSelectList | kIntroducesValue},
-    {"INSERT", kStartsData},
-    {"SELECT", kStartsData | kStartsSelectList},
-    {"UPDATE", kStartsData},
-    {"BETWEEN", kIntroducesValue},
-    {"INTERSECT", kEndsSelectList},
-};
-
-constexpr bool ShorterKeyword(const Keyword& keyword, size_t length)
-{
-    return keyword.word.size() < length;
-}
-
-static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
-                             [](const Keyword& a, const Keyword& b) { return a.word.size() < b.word.size(); }));
-
-bool SameLetters(std::string_view word, std::string_view upperKeyword)
-{
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i] >= 'a' && word[i] <= 'z' ? char(word[i] - 'a' + 'A') : word[i];
-        if (c != upperKeyword[i])
-            return false;
-    }
-    return true;
-}
-
-unsigned WordRoles(std::string_view word)
-{
-    if (word.size() < std::begin(kKeywords)->word.size() || word.size() > std::rbegin(kKeywords)->word.size())
-        return 0;
-    const Keyword* end = std::end(kKeywords);
-    for (const Keyword* k = std::lower_bound(std::begin(kKeywords), end, word.size(), ShorterKeyword);
-         k != end && k->word.size() == word.size(); ++k)
-        if (SameLetters(word, k->word))
-            return k->roles;
-    return 0;
-}
-
-unsigned SymbolRoles(std::string_view symbol)
-{
-    if (symbol.size() == 1) {
-        switch (symbol[0]) {
-        case '(': return kOpens | kIntroducesValue;
-        case ')': return kCloses;
-        case ';': return kEndsStatement;
-        case '=': case '<': case '>': case '+': case '-': case '*': case '/': case '%': case ',':
-            return kIntroducesValue;
-        default: return 0;
-        }
-    }
-    for (std::string_view op : {"<>", "!=", "<=", ">=", "!<", "!>", "==", "||"})
-        if (symbol == op)
-            return kIntroducesValue;
-    return 0;
-}
-
-unsigned RolesOf(const SqlTokenView& token)
-{
-    if (token.kind == TokenKind::Word)
-        return WordRoles(token.text);
-    if (token.kind == TokenKind::Symbol)
-        return SymbolRoles(token.text);
-    return 0;
-}
-
-std::string LiteralValue(std::string_view literal)
-{
-    std::string value;
-    value.reserve(literal.size());
-    for (size_t i = 1; i + 1 < literal.size(); ++i) {
-        value += literal[i];
-        if (literal[i] == '\'')
-            ++i;
-    }
-    return value;
-}
-
 // Which open parentheses hold a select list the scan is in.
 class SelectLists {
 public:
-    void See(unsigned roles)
+    void See(uint32_t roles)
     {
         if (roles & kOpens) {
             levels_.push_back(false);
@@ -165,7 +50,7 @@ bool IsDataStatementText(std::string_view sql)
     size_t end = begin;
     while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
         ++end;
-    return WordRoles(sql.substr(begin, end - begin)) & kStartsData;
+    return KeywordRoles(sql.substr(begin, end - begin)) & kStartsData;
 }
 
 // Whether the engine would read a parameter of its own in sql (?, :name,
@@ -173,7 +58,7 @@ bool IsDataStatementText(std::string_view sql)
 bool HasOwnParameters(std::string_view sql)
 {
     size_t position = 0;
-    for (SqlTokenView token; NextToken(sql, position, token);) {
+    for (SqlToken token; NextToken(sql, position, token);) {
         const bool parameter = token.kind == TokenKind::Variable || token.Is("?") || token.Is(":") ||
                                (token.kind == TokenKind::Word && token.text.front() == '$');
         if (parameter)
@@ -217,11 +102,11 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
     shape.key.reserve(batch.size() + 16);
     SelectLists lists;
     bool dataStatement = false;
-    unsigned previous = kEndsStatement;  // the roles of the token before
+    uint32_t previous = kEndsStatement;  // the roles of the token before
     size_t copied = 0;
     size_t position = 0;
-    for (SqlTokenView token; NextToken(batch, position, token);) {
-        const unsigned roles = RolesOf(token);
+    for (SqlToken token; NextToken(batch, position, token);) {
+        const uint32_t roles = token.roles;
         if ((previous & kEndsStatement) && lists.AtOuterLevel())
             dataStatement = roles & kStartsData;
         lists.See(roles);
@@ -235,7 +120,7 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
         shape.key += kMarker;
         shape.key += std::to_string(shape.values.size());
         shape.key += '\'';
-        shape.values.push_back(LiteralValue(token.text));
+        shape.values.push_back(StringValue(token.text));
         copied = token.end;
     }
     if (shape.values.empty())

@@ -2,47 +2,21 @@
 
 #include "platform/afx/NumberText.h"
 #include "platform/rowgate/Catalog.h"
+#include "platform/rowgate/DialectFacts.h"
 #include "platform/rowgate/ProcedureBody.h"
+#include "platform/rowgate/SqlTokenizer.h"
 
-#include <array>
 #include <cstdlib>
 
 namespace rowgate {
 
 namespace {
 
-std::string quoted(std::string_view text)
-{
-    std::string literal = "'";
-    for (char c : text) {
-        literal += c;
-        if (c == '\'')
-            literal += '\'';
-    }
-    return literal + "'";
-}
-
-std::string unbracketed(std::string_view name)
-{
-    if (name.size() >= 2 && (name.front() == '[' || name.front() == '"'))
-        return std::string(name.substr(1, name.size() - 2));
-    return std::string(name);
-}
-
 bool isNumericType(std::string_view type)
 {
-    static constexpr std::array numeric{"int", "bigint", "smallint", "tinyint", "bit", "float",
-                                        "real", "decimal", "numeric", "money"};
-    std::string base;
-    for (char c : type) {
-        if (c == '(' || c == ' ')
-            break;
-        base += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    for (const char* name : numeric)
-        if (base == name)
-            return true;
-    return false;
+    const std::optional<SystemType> known = SystemTypeNamed(type.substr(0, type.find_first_of("( ")));
+    return known && known->kind != SystemType::Text && known->kind != SystemType::Date &&
+           known->kind != SystemType::DateTime;
 }
 
 bool isNumber(const std::string& text)
@@ -58,7 +32,7 @@ std::string argumentLiteral(const StoredProcedure& procedure, const ProcedurePar
                             const std::string& argument)
 {
     if (!isNumericType(parameter.type))
-        return quoted(argument);
+        return QuoteString(argument);
     if (argument.empty())
         return "0";
     if (!isNumber(argument))
@@ -75,7 +49,7 @@ std::vector<int> argumentOrder(const StoredProcedure& procedure, const std::vect
         size_t i = k;
         if (!names[k].empty()) {
             i = 0;
-            while (i < procedure.parameters.size() && !SameWord(procedure.parameters[i].name, names[k]))
+            while (i < procedure.parameters.size() && !EqualsNoCase(procedure.parameters[i].name, names[k]))
                 ++i;
             if (i == procedure.parameters.size())
                 throw SqlError("procedure " + procedure.name + " has no parameter named " + names[k]);
@@ -92,7 +66,7 @@ std::vector<int> argumentOrder(const StoredProcedure& procedure, const std::vect
 
 class DefinitionReader {
 public:
-    explicit DefinitionReader(std::string_view text) : text_(text), tokens_(TokenizeProcedure(text)) {}
+    explicit DefinitionReader(std::string_view text) : text_(text), tokens_(ScanTokens(text)) {}
 
     StoredProcedure read()
     {
@@ -101,15 +75,15 @@ public:
             expect("PROCEDURE");
         StoredProcedure procedure;
         procedure.name = readName();
-        bool parenthesised = acceptSign('(');
-        while (peek() && peek()->text.front() == '@') {
+        bool parenthesised = acceptSign("(");
+        while (peek() && peek()->kind == TokenKind::Variable) {
             procedure.parameters.push_back(readParameter());
-            if (!acceptSign(','))
+            if (!acceptSign(","))
                 break;
         }
-        if (parenthesised && !acceptSign(')'))
+        if (parenthesised && !acceptSign(")"))
             throw SqlError("procedure " + procedure.name + ": \")\" missing after the parameters");
-        if (!peek() || !peek()->is("AS"))
+        if (!peek() || !peek()->IsWord("AS"))
             throw SqlError("procedure " + procedure.name + ": AS missing before the body");
         procedure.body = std::string(text_.substr(peek()->offset + 2));
         return procedure;
@@ -125,17 +99,17 @@ public:
     }
 
 private:
-    const ProcedureToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
+    const SqlToken* peek() const { return position_ < tokens_.size() ? &tokens_[position_] : nullptr; }
     bool accept(std::string_view word)
     {
-        if (!peek() || !peek()->is(word))
+        if (!peek() || !peek()->IsWord(word))
             return false;
         ++position_;
         return true;
     }
-    bool acceptSign(char sign)
+    bool acceptSign(std::string_view sign)
     {
-        if (!peek() || peek()->kind != ProcedureToken::Kind::Sign || peek()->text[0] != sign)
+        if (!peek() || !peek()->Is(sign))
             return false;
         ++position_;
         return true;
@@ -146,15 +120,20 @@ private:
             throw SqlError("not a procedure statement: " + std::string(word) + " expected");
     }
 
+    bool peekName() const
+    {
+        return peek() && (peek()->kind == TokenKind::Word || peek()->kind == TokenKind::QuotedName);
+    }
+
     std::string readName()
     {
-        if (!peek() || peek()->kind != ProcedureToken::Kind::Word)
+        if (!peekName())
             throw SqlError("procedure definition without a name");
-        std::string name = unbracketed(tokens_[position_++].text);
-        if (acceptSign('.')) {  // an owner prefix such as dbo.
-            if (!peek() || peek()->kind != ProcedureToken::Kind::Word)
+        std::string name = UnquotedName(tokens_[position_++]);
+        if (acceptSign(".")) {  // an owner prefix such as dbo.
+            if (!peekName())
                 throw SqlError("procedure definition without a name");
-            name = unbracketed(tokens_[position_++].text);
+            name = UnquotedName(tokens_[position_++]);
         }
         return name;
     }
@@ -166,13 +145,12 @@ private:
         size_t end = begin;
         int depth = 0;
         for (; peek(); ++position_) {
-            const ProcedureToken& token = *peek();
-            bool sign = token.kind == ProcedureToken::Kind::Sign;
-            if (depth == 0 && ((sign && (token.text[0] == ',' || token.text[0] == ')' || token.text[0] == '=')) ||
-                               token.is("AS") || token.is("OUTPUT") || token.is("OUT")))
+            const SqlToken& token = *peek();
+            if (depth == 0 && (token.Is(",") || token.Is(")") || token.Is("=") || token.IsWord("AS") ||
+                               token.IsWord("OUTPUT") || token.IsWord("OUT")))
                 break;
-            depth += sign && token.text[0] == '(' ? 1 : sign && token.text[0] == ')' ? -1 : 0;
-            end = token.offset + token.text.size();
+            depth += token.Is("(") ? 1 : token.Is(")") ? -1 : 0;
+            end = token.end;
         }
         return text_.substr(begin, end - begin);
     }
@@ -182,7 +160,7 @@ private:
         ProcedureParameter parameter;
         parameter.name = std::string(tokens_[position_++].text);
         parameter.type = std::string(readUntilParameterEnd());
-        if (acceptSign('='))
+        if (acceptSign("="))
             parameter.defaultValue = std::string(readUntilParameterEnd());
         if (!accept("OUTPUT"))
             accept("OUT");
@@ -190,7 +168,7 @@ private:
     }
 
     std::string_view text_;
-    std::vector<ProcedureToken> tokens_;
+    std::vector<SqlToken> tokens_;
     size_t position_ = 0;
 };
 
@@ -199,13 +177,13 @@ private:
 bool IsCreateProcedure(std::string_view batch)
 {
     auto [first, second] = LeadingWords(batch);
-    return SameWord(first, "CREATE") && (SameWord(second, "PROC") || SameWord(second, "PROCEDURE"));
+    return EqualsNoCase(first, "CREATE") && (EqualsNoCase(second, "PROC") || EqualsNoCase(second, "PROCEDURE"));
 }
 
 bool IsDropProcedure(std::string_view statement)
 {
     auto [first, second] = LeadingWords(statement);
-    return SameWord(first, "DROP") && (SameWord(second, "PROC") || SameWord(second, "PROCEDURE"));
+    return EqualsNoCase(first, "DROP") && (EqualsNoCase(second, "PROC") || EqualsNoCase(second, "PROCEDURE"));
 }
 
 StoredProcedure ParseProcedure(std::string_view definition)
@@ -218,25 +196,25 @@ void SaveProcedure(SqlConnection& connection, std::string_view definition)
     StoredProcedure procedure = ParseProcedure(definition);
     ParseProcedureBody(procedure.body);  // refuse a body that cannot run
     std::string table = kProceduresTable;
-    if (!connection.run("SELECT 1 FROM " + table + " WHERE name = " + quoted(procedure.name)).rows.empty())
+    if (!connection.run("SELECT 1 FROM " + table + " WHERE name = " + QuoteString(procedure.name)).rows.empty())
         throw SqlError("there is already a procedure named " + procedure.name);
-    connection.run("INSERT INTO " + table + " (name, definition) VALUES (" + quoted(procedure.name) + ", " +
-                   quoted(definition) + ")");
+    connection.run("INSERT INTO " + table + " (name, definition) VALUES (" + QuoteString(procedure.name) + ", " +
+                   QuoteString(definition) + ")");
 }
 
 void DropProcedure(SqlConnection& connection, std::string_view statement)
 {
     std::string name = DefinitionReader(statement).readDroppedName();
     std::string table = kProceduresTable;
-    if (connection.run("SELECT 1 FROM " + table + " WHERE name = " + quoted(name)).rows.empty())
+    if (connection.run("SELECT 1 FROM " + table + " WHERE name = " + QuoteString(name)).rows.empty())
         throw SqlError("cannot drop the procedure " + name + ": there is none");
-    connection.run("DELETE FROM " + table + " WHERE name = " + quoted(name));
+    connection.run("DELETE FROM " + table + " WHERE name = " + QuoteString(name));
 }
 
 StoredProcedure LoadProcedure(SqlConnection& connection, const std::string& name)
 {
     ResultSet found = connection.run(std::string("SELECT definition FROM ") + kProceduresTable +
-                                     " WHERE name = " + quoted(name));
+                                     " WHERE name = " + QuoteString(name));
     if (found.rows.empty())
         throw SqlError("there is no procedure named " + name);
     return ParseProcedure(found.rows[0][0].text);
@@ -259,13 +237,13 @@ std::string BindArguments(const StoredProcedure& procedure, const std::vector<st
     }
     std::string bound;
     size_t copied = 0;
-    for (const ProcedureToken& token : TokenizeProcedure(procedure.body)) {
+    for (const SqlToken& token : ScanTokens(procedure.body)) {
         for (size_t i = 0; i < procedure.parameters.size(); ++i) {
-            if (token.kind != ProcedureToken::Kind::Word || !token.is(procedure.parameters[i].name))
+            if (token.kind != TokenKind::Variable || !EqualsNoCase(token.text, procedure.parameters[i].name))
                 continue;
             bound.append(procedure.body, copied, token.offset - copied);
             bound += values[i];
-            copied = token.offset + token.text.size();
+            copied = token.end;
             break;
         }
     }

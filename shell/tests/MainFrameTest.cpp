@@ -145,7 +145,8 @@ TEST_F(MainFrameTest, TrayMenuOffersExitOnlyWithoutLoginWindow)
 
 TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
 {
-    WriteShellXml(std::string(kMenus) + kViews);
+    // The menu names the tree as the receiver of the exit, but no view is docked.
+    WriteShellXml(std::string(kMenus) + "<Views>\n</Views>\n");
     const struct {
         const char* name;
         bool fromTray;

@@ -143,6 +143,7 @@ private:
 
 constexpr UINT ILC_COLOR = 0x0000;
 constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR8 = 0x0008;
 constexpr UINT ILC_COLOR24 = 0x0018;
 constexpr UINT ILC_COLOR32 = 0x0020;
 

@@ -89,6 +89,7 @@ void Collect(QMenu* menu, UiSeam::PopupMenuShown& shown)
         else if (!action->isSeparator()) {
             shown.commandIds.push_back(action->data().toUInt());
             shown.texts.push_back(CString(action->text()));
+            shown.grayed.push_back(!action->isEnabled());
         }
     }
 }

@@ -47,6 +47,7 @@ public:
     struct PopupMenuShown {
         std::vector<UINT> commandIds;
         std::vector<CString> texts;
+        std::vector<bool> grayed;
         UINT picked = 0;
     };
 

@@ -1,8 +1,39 @@
+#include "platform/rowgate/SqlDialect.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Each token as kind:text, roles of keywords and signs as "*" after them.
+std::string Describe(std::string_view sql)
+{
+    static const char* const kinds[] = {"w", "q", "s", "n", "v", "t", "y"};
+    std::string out;
+    for (const rowgate::SqlToken& token : rowgate::ScanTokens(sql)) {
+        out += out.empty() ? "" : " ";
+        out += std::string(kinds[int(token.kind)]) + ":" + std::string(token.text) + (token.roles ? "*" : "");
+    }
+    return out;
+}
+
+TEST(SqlTokenizerTest, ReadsEachKindOfTokenOnce)
+{
+    struct Case {
+        const char* sql;
+        const char* tokens;
+    } cases[] = {
+        {"select [a b].x, \"c\"\"d\" from #t where n<>N'it''s'",
+         "w:select* q:[a b] y:. w:x y:,* q:\"c\"\"d\" w:from* t:#t w:where* w:n y:<>* s:'it''s'"},
+        {"x=-1.5e+3+.5 @a @@rowcount", "w:x y:=* y:-* n:1.5e+3 y:+* n:.5 v:@a v:@@rowcount"},
+        {"a /* one /* two */ still; */ b -- c\nd", "w:a w:b w:d"},
+        {"Name nolock len(n)", "w:Name w:nolock* w:len* y:(* w:n y:)*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(c.sql), c.tokens) << c.sql;
+    for (const char* unclosed : {"select 'a", "select [a", "select /* a /* b */", "select \"a"})
+        EXPECT_THROW(rowgate::ScanTokens(unclosed), rowgate::SqlDialectError) << unclosed;
+}
 
 // Statements as they reach the log: the values in their literals are left
 // out, names and comments stay as written.

@@ -1,0 +1,281 @@
+#include "estatecore/estate/CBaseWnd.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/win/Desktop.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/SqlText.h"
+#include "viewkit/IMyViewCtrl.h"
+
+namespace {
+
+constexpr int kCorner = 10;
+constexpr int kMinimumSize = 20;
+
+CPopedomMng& Session()
+{
+    return *CPopedomMng::GetPopedomMng();
+}
+
+BOOL MayEditLayout()
+{
+    return Session().HavePopedom("编辑图层", 1);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CBaseWnd::CBaseWnd(CAdoRecordSet*)
+{
+    m_font.CreateFont(12, 6, 0, 0, 500, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "宋体");
+}
+
+CBaseWnd::~CBaseWnd()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+    m_font.DeleteObject();
+}
+
+CString& CBaseWnd::GetText()
+{
+    return m_text;
+}
+
+CWnd* CBaseWnd::GetParentGraph()
+{
+    return nullptr;
+}
+
+void CBaseWnd::AfterMove(int, int, CString) {}
+
+void CBaseWnd::LoadData(CAdoRecordSet*) {}
+
+void CBaseWnd::OnWarningTick(const CString&, const CString&) {}
+
+void CBaseWnd::SetStoredRect(const RECT& rect)
+{
+    m_left = rect.left;
+    m_top = rect.top;
+    m_right = rect.right;
+    m_bottom = rect.bottom;
+}
+
+void CBaseWnd::CreateAt(CWnd* parent, const RECT& rect, DWORD style)
+{
+    if (Create(nullptr, u"", WS_CHILD | WS_VISIBLE | style, rect, parent, 0))
+        ShowWindow(SW_SHOW);
+}
+
+void CBaseWnd::CreateWnd(CWnd* parent, const RECT& rect)
+{
+    SetStoredRect(rect);
+    CreateAt(parent, rect, 0);
+}
+
+void CBaseWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
+{
+    if (records->IsEOF())
+        return;
+    const int left = records->GetCollectInt(0);
+    const int top = records->GetCollectInt(1);
+    SetStoredRect(CRect(left, top, left + records->GetCollectInt(2), top + records->GetCollectInt(3)));
+    CRect shown = GetStoredRect();
+    shown.OffsetRect(dx, dy);
+    CreateAt(parent, shown, 0);
+}
+
+BOOL CBaseWnd::SaveCell(CString pid)
+{
+    CString sql;
+    sql.Format("INSERT INTO GRAPHCELL(ID, PID, CELLTYPE, L, T, W, H, ENTITYID) \t\tVALUES ('%s', '%s', '%s', '%d', '%d', "
+               "'%d', '%d', '%s')",
+               DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(pid), DoubleQuotes(GetCellType()), m_left, m_top,
+               m_right - m_left, m_bottom - m_top, DoubleQuotes(m_entityId));
+    return CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+void CBaseWnd::UpdateRect(CString, int dx, int dy)
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.OffsetRect(dx, dy);
+    GetParent()->ScreenToClient(&rect);
+    SetStoredRect(rect);
+}
+
+CString CBaseWnd::GetCellType()
+{
+    return "BaseWnd";
+}
+
+BOOL CBaseWnd::AddListener(UINT, IMyViewCtrl* listener)
+{
+    m_listener = listener;
+    return TRUE;
+}
+
+BOOL CBaseWnd::CheckPopedom(CString name)
+{
+    if (Session().HavePopedom(name, 1))
+        return TRUE;
+    MessageBox("对不起，您的权限不足，不能执行此操作。", "提示", MB_ICONINFORMATION);
+    return FALSE;
+}
+
+CRect CBaseWnd::GetGridRect(int column, int row, int gap, int width, int height)
+{
+    const int left = gap + column * (gap + width);
+    const int top = gap + row * (gap + height);
+    return CRect(left, top, left + width, top + height);
+}
+
+BOOL CBaseWnd::PreTranslateMessage(MSG* msg)
+{
+    m_tip.RelayEvent(msg);
+    return CWnd::PreTranslateMessage(msg);
+}
+
+int CBaseWnd::OnCreate(LPCREATESTRUCT create)
+{
+    if (CWnd::OnCreate(create) == -1)
+        return -1;
+    // The 30-second warning refresh is driven by the picture's one timer
+    // (CGropuCell), which hands each tile the values it would have read.
+    m_tip.Create(this);
+    m_tip.SetShowDelay(1500);
+    m_tip.SetFont(&m_font);
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), TRUE);
+    ShowWindow(SW_HIDE);
+    return 0;
+}
+
+CString CBaseWnd::HitZone(CPoint point) const
+{
+    CRect window;
+    GetWindowRect(&window);
+    const int w = window.Width();
+    const int h = window.Height();
+    const int x = point.x;
+    const int y = point.y;
+    if (x >= w - kCorner && x < w && y >= h - kCorner && y < h)
+        return "rightdown";
+    if (x < kCorner && y < kCorner)
+        return "leftup";
+    if (x >= w - kCorner && y < kCorner)
+        return "rightup";
+    if (x < kCorner && y >= h - kCorner)
+        return "leftdown";
+    return "move";
+}
+
+void CBaseWnd::ShowZoneCursor()
+{
+    UINT cursor = IDC_HAND;
+    if (Session().GetEdit()) {
+        if (m_zone == "move")
+            cursor = m_dragging ? IDC_SIZEALL : IDC_HAND;
+        else if (m_zone == "rightup" || m_zone == "leftdown")
+            cursor = IDC_SIZENESW;
+        else if (m_zone == "leftup" || m_zone == "rightdown")
+            cursor = IDC_SIZENWSE;
+        else
+            cursor = IDC_ARROW;
+    }
+    SetCursor(AfxLoadStandardCursor(cursor));
+}
+
+void CBaseWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (!MayEditLayout())
+        return;
+    m_startX = point.x;
+    m_startY = point.y;
+    m_dragging = 1;
+    m_zone = HitZone(point);
+    SetCapture(this);
+    if (CWnd* confine = GetParent() ? GetParent()->GetParent() : nullptr) {
+        CRect screen;
+        confine->GetWindowRect(&screen);
+        ClipCursor(&screen);
+    }
+    if (Session().GetEdit())
+        Invalidate();
+    ShowZoneCursor();
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CBaseWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (!m_dragging || !Session().GetEdit()) {
+        m_zone = HitZone(point);
+        ShowZoneCursor();
+        return;
+    }
+    Session().SetChange(1);
+    const int dx = point.x - m_startX;
+    const int dy = point.y - m_startY;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CRect parent;
+    GetParent()->GetWindowRect(&parent);
+    if (!parent.PtInRect(screen))
+        return;
+    DragStep(dx, dy, point);
+    ShowZoneCursor();
+    CWnd::OnMouseMove(flags, point);
+}
+
+void CBaseWnd::DragStep(int dx, int dy, CPoint point)
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    GetParent()->ScreenToClient(&rect);
+    const bool move = m_zone == "move";
+    const bool right = m_zone == "rightdown" || m_zone == "rightup";
+    const bool bottom = m_zone == "rightdown" || m_zone == "leftdown";
+    if (move) {
+        rect.OffsetRect(dx, dy);
+    } else {
+        (right ? rect.right : rect.left) += dx;
+        (bottom ? rect.bottom : rect.top) += dy;
+        if (rect.Width() <= kMinimumSize)
+            right ? rect.right = rect.left + kMinimumSize : rect.left = rect.right - kMinimumSize;
+        if (rect.Height() <= kMinimumSize)
+            bottom ? rect.bottom = rect.top + kMinimumSize : rect.top = rect.bottom - kMinimumSize;
+        m_startX = point.x;
+        m_startY = point.y;
+    }
+    AfterMove(m_startX - dx, m_startY - dy, m_zone);
+    MoveWindow(&rect, TRUE);
+}
+
+void CBaseWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = 0;
+    if (Session().GetEdit())
+        Invalidate();
+    ClipCursor(nullptr);
+    ReleaseCapture();
+    CWnd::OnLButtonUp(flags, point);
+}
+
+void CBaseWnd::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    CString* id = new CString(m_entityId);
+    if (m_listener)
+        m_listener->SendMessageA(m_nodeType, id);
+    delete id;
+    CWnd::OnLButtonDblClk(flags, point);
+}

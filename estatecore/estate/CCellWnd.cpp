@@ -1,0 +1,338 @@
+#include "estatecore/estate/CCellWnd.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/CRoomWnd.h"
+#include "estatecore/estate/EstateRemoval.h"
+#include "estatecore/estate/RoomDialogs.h"
+#include "estatecore/estate/StructureEditors.h"
+#include "estatecore/estate/TilePainting.h"
+#include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Menu.h"
+#include "platform/rowgate/CAdoRecordSet.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
+#include "viewkit/IMyViewCtrl.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kGray = RGB(109, 109, 109);
+constexpr int kRoomSize = 40;
+constexpr int kRoomGap = 5;
+
+CPopedomMng& Session()
+{
+    return *CPopedomMng::GetPopedomMng();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCellWnd, CBaseWnd)
+    ON_WM_RBUTTONUP()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(1164, OnRoomLeaves)
+END_MESSAGE_MAP()
+
+CCellWnd::CCellWnd(CAdoRecordSet* records) : CBaseWnd(records)
+{
+    m_nodeType = 6;
+    if (records && !records->IsEOF())
+        LoadData(records);
+}
+
+CCellWnd::~CCellWnd()
+{
+    for (CPtrList* list : {&m_rooms, &m_leftRooms}) {
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            delete static_cast<CRoomWnd*>(list->GetNext(pos));
+        list->RemoveAll();
+    }
+}
+
+void CCellWnd::AfterMove(int, int, CString) {}
+
+void CCellWnd::LoadData(CAdoRecordSet* records)
+{
+    m_entityId = records->GetCollectStr(0);
+    m_floors = records->GetCollectInt(1);
+    m_cellType = records->GetCollectStr(2);
+    m_roomAmount = records->GetCollectStr(4);
+    m_name = records->GetCollectStr(3);
+    m_text.Format("名称：%s\n单元类型：%s\n房间总数：%s\n空房数量：%s", m_name, m_cellType, m_roomAmount,
+                  records->GetCollectStr(5));
+    m_number = records->GetCollectStr(6);
+}
+
+CRoomWnd* CCellWnd::GetRoom(int index) const
+{
+    POSITION pos = m_rooms.FindIndex(index);
+    return pos ? static_cast<CRoomWnd*>(m_rooms.GetAt(pos)) : nullptr;
+}
+
+void CCellWnd::AddRoomTile(CAdoRecordSet* records, const RECT& rect)
+{
+    auto* room = new CRoomWnd(records);
+    room->CreateWnd(this, rect);
+    m_tip.AddTool(room, [room] { return room->GetText(); });
+    m_rooms.AddTail(room);
+}
+
+void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
+{
+    CRect tile(rect);
+    if (m_nodeType == 6) {
+        tile.top = rect.bottom - m_floors * 45 - 25;
+        tile.right = rect.left + LeadingNumber(m_cellType) * 45 + 5;
+    } else {
+        tile.bottom = rect.top + 200;
+    }
+    SetStoredRect(tile);
+    CreateAt(parent, tile, WS_BORDER);
+    LayOutRooms();
+}
+
+// Rooms without stored positions: an entrance fills its grid floor by floor
+// from the bottom, a commercial floor six to a row from the top.
+void CCellWnd::LayOutRooms()
+{
+    CString sql;
+    sql.Format("SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
+               "FROM CELL AS C,ROOM AS R\t\t\tWHERE C.ID=R.PID AND C.ID='%s' ORDER BY len(R.num), r.num",
+               DoubleQuotes(m_entityId));
+    CAdoRecordSet records;
+    if (!CAdoUtil::ExecuteQuery(sql, records))
+        return;
+    const int columns = m_nodeType == 6 ? std::max(1, LeadingNumber(m_cellType)) : 6;
+    const int floors = std::max(1, m_floors);
+    for (int index = 0; !records.IsEOF(); ++index, records.MoveNext()) {
+        const int column = index % columns;
+        // Rooms beyond the grid start again at the bottom floor.
+        const int row = m_nodeType == 6 ? floors - 1 - (index / columns) % floors : index / columns;
+        AddRoomTile(&records, GetGridRect(column, row, kRoomGap, kRoomSize, kRoomSize));
+    }
+}
+
+void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
+{
+    if (records->IsEOF())
+        return;
+    const int left = records->GetCollectInt(0);
+    const int top = records->GetCollectInt(1);
+    SetStoredRect(CRect(left, top, left + records->GetCollectInt(2), top + records->GetCollectInt(3)));
+    CRect shown = GetStoredRect();
+    shown.OffsetRect(dx, dy);
+    CreateAt(parent, shown, WS_BORDER);
+
+    CString sql;
+    sql.Format("select * from cellandroom where cid = '%s' ORDER BY rnum", DoubleQuotes(m_entityId));
+    CAdoRecordSet rooms;
+    if (!CAdoUtil::ExecuteQuery(sql, rooms))
+        return;
+    const int lastColumn = m_nodeType == 6 ? 2 : 5;
+    int k = 0;
+    int j = 0;
+    for (; !rooms.IsEOF(); rooms.MoveNext()) {
+        const int l = rooms.GetCollectInt(10);
+        const int t = rooms.GetCollectInt(11);
+        const int w = rooms.GetCollectInt(12);
+        const int h = rooms.GetCollectInt(13);
+        const bool stored = l || t || w || h;
+        AddRoomTile(&rooms, stored ? CRect(l, t, l + w, t + h) : GetGridRect(k, j, kRoomGap, kRoomSize, kRoomSize));
+        if (++k > lastColumn) {
+            k = 0;
+            ++j;
+        }
+    }
+}
+
+void CCellWnd::UpdateRect(CString pid, int dx, int dy)
+{
+    CBaseWnd::UpdateRect(pid, dx, dy);
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos;)
+        static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->UpdateRect(m_entityId, dx, dy);
+}
+
+BOOL CCellWnd::SaveCell(CString pid)
+{
+    CString sql;
+    sql.Format("delete from graphcell where pid = '%s'", DoubleQuotes(m_entityId));
+    BOOL saved = CAdoUtil::ExecuteNonQuerySql(sql);
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos && saved;)
+        saved = static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->SaveCell(m_entityId);
+    return saved && CBaseWnd::SaveCell(pid);
+}
+
+CString CCellWnd::GetCellType()
+{
+    return "CellWnd";
+}
+
+void CCellWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnDate)
+{
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos;)
+        static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->OnWarningTick(updateWarn, lastWarnDate);
+}
+
+BOOL CCellWnd::PreTranslateMessage(MSG* msg)
+{
+    m_tip.RelayEvent(msg);
+    return CBaseWnd::PreTranslateMessage(msg);
+}
+
+void CCellWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kGray);
+    // The picture behind is the same gray: a raised edge tells the cell apart.
+    dc.Draw3dRect(&client, RGB(210, 210, 210), RGB(40, 40, 40));
+    dc.SelectObject(&m_font);
+    dc.SetBkColor(kGray);
+    CRect inside = client;
+    inside.DeflateRect(2, 2);
+    dc.DrawText(m_name, &inside, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+}
+
+void CCellWnd::OnLButtonDblClk(UINT, CPoint) {}
+
+void CCellWnd::OnRButtonUp(UINT flags, CPoint point)
+{
+    const bool entrance = m_nodeType == 6;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 1145, "添加房间");
+    menu.AppendMenu(MF_STRING, 1144, entrance ? "修改单元" : "修改层");
+    menu.AppendMenu(MF_STRING, 1147, entrance ? "删除单元" : "删除层");
+    const BOOL enabled = Session().HavePopedom(m_number, "e", CPopedomMng::CellOrPark) && Session().GetEdit();
+    for (UINT id : {1145u, 1144u, 1147u})
+        menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    CWnd::OnRButtonUp(flags, point);
+}
+
+BOOL CCellWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT command = LOWORD(wParam);
+    if (command != 1144 && command != 1145 && command != 1147)
+        return CBaseWnd::OnCommand(wParam, lParam);
+    if (!CheckPopedom("编辑图层"))
+        return FALSE;
+    switch (command) {
+    case 1144:
+        if (m_nodeType == 6)
+            RunCellEditor(CString(), m_entityId);
+        else
+            RunFloorEditor(CString(), m_entityId, FALSE);
+        Reread();
+        Invalidate();
+        break;
+    case 1145: AddRoom(); break;
+    default: DeleteCell(); break;
+    }
+    return TRUE;
+}
+
+void CCellWnd::Reread()
+{
+    CString sql;
+    sql.Format("SELECT * from buildandcell where CID='%s'", DoubleQuotes(m_entityId));
+    CAdoRecordSet records;
+    if (CAdoUtil::ExecuteQuery(sql, records) && !records.IsEOF())
+        LoadData(&records);
+}
+
+bool CCellWnd::HasRoomTile(const CString& roomId) const
+{
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos;) {
+        if (static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->GetEntityID() == roomId)
+            return true;
+    }
+    return false;
+}
+
+CString CCellWnd::NextRoomNumber() const
+{
+    CString sql;
+    const CString number = DoubleQuotes(m_number);
+    sql.Format("select num from room where pid='%s' order by cast((substring(num, len('%s')+2,\tlen(num)-1-len('%s')+2)) "
+               "as int) desc",
+               DoubleQuotes(m_entityId), number, number);
+    const CString highest = CAdoUtil::ExecuteString(sql);
+    const int suffixLength = highest.GetLength() - m_number.GetLength() - 1;
+    const int last = suffixLength > 0 ? LeadingNumber(highest.Right(suffixLength)) : 0;
+    CString proposal;
+    proposal.Format("%s-%02d", m_number, last + 1);
+    return proposal;
+}
+
+void CCellWnd::AddRoom()
+{
+    int kind = 0;
+    if (m_nodeType == 7) {
+        CString sql;
+        sql.Format("select e.type from estate as e, building as b, cell as c where e.id = b.pid and\t\t\tb.id = c.pid and "
+                   "c.id = '%s'",
+                   DoubleQuotes(m_entityId));
+        const CString estateKind = CAdoUtil::ExecuteString(sql);
+        kind = estateKind == "商务楼" ? 1 : estateKind == "商铺" ? 2 : 0;
+    }
+    if (!RunRoomHub(NextRoomNumber(), kind, 1))
+        return;
+    // The rooms the hub saved into this cell are those without a tile, whatever number the operator gave.
+    CString sql;
+    sql.Format("select R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM\t\t\t,r.usetype, r.color "
+               "FROM room as r where r.pid = '%s'",
+               DoubleQuotes(m_entityId));
+    CAdoRecordSet records;
+    if (!CAdoUtil::ExecuteQuery(sql, records))
+        return;
+    for (; !records.IsEOF(); records.MoveNext()) {
+        if (!HasRoomTile(records.GetCollectStr(6)))
+            AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
+    }
+    sql.Format("select count(*) from room where pid = '%s'", DoubleQuotes(m_entityId));
+    const int count = CAdoUtil::ExecuteInt(sql);
+    sql.Format("update cell set roomamount = '%d' where id = '%s'", count, DoubleQuotes(m_entityId));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    Reread();
+}
+
+void CCellWnd::DeleteCell()
+{
+    if (MessageBox("确实要删除" + m_name + "吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    // The rooms, their tile rows and the cell rights go with the cell.
+    const RemovalOutcome outcome = RemoveCell(m_entityId);
+    if (outcome != RemovalOutcome::Removed) {
+        MessageBox(outcome == RemovalOutcome::HasCharges ? "此单元有收费记录，要删除此单元，请先删除它的收费记录！！" : "删除失败",
+                   "提示", MB_ICONINFORMATION);
+        return;
+    }
+    CString* id = new CString(m_entityId);
+    if (m_listener)
+        m_listener->SendMessageA(1164, id);
+    delete id;
+}
+
+LRESULT CCellWnd::OnRoomLeaves(WPARAM, LPARAM lParam)
+{
+    const CString id = *reinterpret_cast<CString*>(lParam);
+    for (POSITION pos = m_rooms.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* room = static_cast<CRoomWnd*>(m_rooms.GetNext(pos));
+        if (room->GetEntityID() == id) {
+            m_tip.RemoveTool(room);
+            m_rooms.RemoveAt(at);
+            m_leftRooms.AddTail(room);
+            break;
+        }
+    }
+    // The room count follows the delete.
+    Reread();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The tile of one cell (an entrance, or a floor of a commercial building) in
+// a building's picture: a gray box holding one room tile per room, laid out
+// floor by floor, with the menu that adds a room, changes or deletes the cell.
+
+#include "estatecore/estate/CBaseWnd.h"
+
+#include "platform/afx/CList.h"
+
+class CRoomWnd;
+
+class CCellWnd : public CBaseWnd {
+public:
+    // A row of the view buildandcell.
+    explicit CCellWnd(CAdoRecordSet* records);
+    ~CCellWnd() override;
+
+    void AfterMove(int x, int y, CString zone) override;
+    void LoadData(CAdoRecordSet* records) override;
+    void CreateWnd(CWnd* parent, const RECT& rect) override;
+    void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
+    BOOL SaveCell(CString pid) override;
+    void UpdateRect(CString pid, int dx, int dy) override;
+    CString GetCellType() override;
+    void OnWarningTick(const CString& updateWarn, const CString& lastWarnDate) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    int GetRoomCount() const { return static_cast<int>(m_rooms.GetCount()); }
+    CRoomWnd* GetRoom(int index) const;
+    CString GetRoomAmount() const { return m_roomAmount; }
+    // The number the next room of the cell gets ("3-10" after "3-09").
+    CString NextRoomNumber() const;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void AddRoomTile(CAdoRecordSet* records, const RECT& rect);
+    bool HasRoomTile(const CString& roomId) const;
+    void LayOutRooms();
+    void AddRoom();
+    void DeleteCell();
+    void Reread();
+
+    afx_msg void OnPaint();
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg LRESULT OnRoomLeaves(WPARAM wParam, LPARAM lParam);
+
+    CString m_cellType;
+    int m_floors = 0;
+    CPtrList m_rooms;
+    CString m_roomAmount;
+    // Tiles of deleted rooms, freed once their own handling has ended.
+    CPtrList m_leftRooms;
+
+    DECLARE_MESSAGE_MAP()
+};

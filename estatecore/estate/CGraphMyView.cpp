@@ -1,0 +1,390 @@
+#include "estatecore/estate/CGraphMyView.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/CGropuCell.h"
+#include "estatecore/estate/RoomDialogs.h"
+#include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Gdi.h"
+#include "platform/afx/win/Menu.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/afx/win/TrayIcon.h"
+#include "platform/rowgate/CAdoRecordSet.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
+
+namespace {
+
+CPopedomMng& Session()
+{
+    return *CPopedomMng::GetPopedomMng();
+}
+
+struct ToolItem {
+    const char* caption;  // nullptr: a separator
+    UINT command;
+    int image;
+};
+
+const ToolItem kToolItems[] = {
+    {"委员登记", 61448, 0}, {"员工登记", 61450, 2}, {"业主登记", 61449, 1}, {nullptr, 0, 0},
+    {"读表录入", 61451, 3}, {"手动收费", 61459, 4}, {"收费台帐", 61452, 5}, {"收费统计", 61453, 6}, {nullptr, 0, 0},
+    {"收费查询", 61454, 7}, {"欠费查询", 61455, 8}, {"装修查询", 61456, 9}, {"车辆查询", 61457, 10}, {nullptr, 0, 0},
+    {"保存图形", 61458, 11}, {nullptr, 0, 0},
+    {"退出", 57665, 12},
+};
+
+const UINT kToolIcons[] = {19074, 19075, 19076, 19067, 19072, 19070, 19071, 19069, 19068, 19073, 176, 19002, 19010};
+
+struct DialogCommand {
+    UINT command;
+    const char* right;
+    const char* dialog;
+};
+
+const DialogCommand kDialogCommands[] = {
+    {61448, "CCouncilMemberDlg", "CCouncilMemberDlg"}, {61449, "COwnerRegDlg", "COwnerRegDlg"},
+    {61450, "CEmployeeInfDlg", "CEmployeeInfDlg"},     {61451, "CBatchInPut", "CBatchInPut"},
+    {61452, "CStatisticsDlg", "CStatisticsDlg"},       {61453, "CStatChargeDlg", "CStatChargeDlg"},
+    {61454, "CChargeQueryDlgQ", "CChargeQueryDlg"},    {61455, "COweQueryDlg", "COweQueryDlg"},
+    {61456, "CFitQueryDlg", "CFitQueryDlg"},           {61457, "CCarQueryDlg", "CQueryCarDlg"},
+};
+
+bool IsEstate(UINT type)
+{
+    return type == 1 || type == 4 || type == 8;
+}
+
+CString WithId(const char* format, const CString& id)
+{
+    CString sql;
+    sql.Format(format, DoubleQuotes(id));
+    return sql;
+}
+
+CMenu* MainMenu()
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetMenu() : nullptr;
+}
+
+}  // namespace
+
+CGraphMyView::CGraphMyView() = default;
+
+CGraphMyView::~CGraphMyView()
+{
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        delete static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+    m_pictures.RemoveAll();
+}
+
+CString CGraphMyView::GetType()
+{
+    return "View";
+}
+
+CWnd* CGraphMyView::GetParentGraph()
+{
+    return nullptr;
+}
+
+void CGraphMyView::SetToolBarInfo()
+{
+    for (const ToolItem& item : kToolItems)
+        SetToolBarItem(item.caption ? item.caption : "", item.command, item.caption ? 0 : 1, item.image, 0);
+    CImageList* images = m_pToolBarInfo->pImageList;
+    images->Create(19, 19, ILC_COLOR8 | ILC_MASK, 9, 2);
+    for (UINT icon : kToolIcons)
+        images->Add(AfxLoadIcon(icon));
+}
+
+BOOL CGraphMyView::CreateMyViewCtrl(CWnd* parent)
+{
+    SetToolBarInfo();
+    CRect rect;
+    parent->GetClientRect(&rect);
+    rect.left = rect.right - 420;
+    rect.top += 10;
+    rect.right -= 10;
+    rect.bottom -= 10;
+    if (!Create("", WS_CHILD | WS_BORDER | WS_HSCROLL | WS_VSCROLL, rect, parent, 0))
+        return FALSE;
+    ShowWindow(SW_SHOW);
+    OnInitialUpdate();
+    return TRUE;
+}
+
+void CGraphMyView::OnInitialUpdate()
+{
+    CScrollView::OnInitialUpdate();
+    SetScrollSizes(MM_TEXT, CSize(1200, 1000));
+    if (!m_current)
+        Open(3, "0");
+}
+
+void CGraphMyView::OnDraw(CDC*) {}
+
+void CGraphMyView::Resize(UINT, int, int)
+{
+    CRect rect;
+    GetParent()->GetClientRect(&rect);
+    MoveWindow(&rect, TRUE);
+}
+
+BOOL CGraphMyView::AddListener(UINT, IMyViewCtrl* listener)
+{
+    m_listener = listener;
+    return TRUE;
+}
+
+BOOL CGraphMyView::SendMessageA(UINT id, void* param)
+{
+    const CString* text = static_cast<CString*>(param);
+    switch (id) {
+    case 1: case 2: case 3: case 4: case 5: case 8: case 11:
+        return text ? Open(id, *text) : TRUE;
+    case 1145:
+        if (text)
+            AddCell(*text);
+        Invalidate();
+        return TRUE;
+    case 1146:
+        if (text)
+            ChangeCell(*text);
+        return TRUE;
+    case 1147:
+        if (text)
+            DeleteCell(*text, 1147);
+        return TRUE;
+    case 1164:
+        if (text) {
+            DeleteCell(*text, 1164);
+            DeleteCell(*text, 1147);
+        }
+        return TRUE;
+    case 1210: SetEditMode(TRUE); return TRUE;
+    case 1211: SetEditMode(FALSE); return TRUE;
+    case 1235: SavePos(); return TRUE;
+    case 1902: TogglePane(); return TRUE;
+    case 61458: SaveToDataBase(); return TRUE;
+    case 61459:
+        if (!Session().HavePopedom("收费", 1)) {
+            MessageBox("对不起，您的权限不足，不能执行此操作！", "提示", MB_ICONINFORMATION);
+            return FALSE;
+        }
+        RunChargeDesk(CString(), 0);
+        return TRUE;
+    default: break;
+    }
+    for (const DialogCommand& command : kDialogCommands) {
+        if (command.command == id) {
+            if (!HavePopedom(command.right))
+                return FALSE;
+            RunToolbarDialog(command.dialog);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CGraphMyView::HavePopedom(const CString& name)
+{
+    if (Session().HavePopedom(name, 0))
+        return TRUE;
+    MessageBox("对不起，您的权限不足，不能执行此操作。", "提示", MB_ICONINFORMATION);
+    return FALSE;
+}
+
+CGropuCell* CGraphMyView::GetGroupCell(const CString& pid, UINT type) const
+{
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        if (picture->GetPID() == pid && picture->GetType() == type)
+            return picture;
+    }
+    return nullptr;
+}
+
+BOOL CGraphMyView::Open(UINT type, const CString& id)
+{
+    CGropuCell* previous = m_current;
+    CGropuCell* found = nullptr;
+    // Pictures are kept once built; the type is not compared and the last match wins.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        if (picture->GetPID() == id)
+            found = picture;
+    }
+    if (found) {
+        m_current = found;
+    } else {
+        // The pictures lie on the scrolled surface, whose origin is the view's logical origin.
+        m_current = new CGropuCell(id, type, this, m_listener, CPoint(0, 0));
+        m_pictures.AddTail(m_current);
+    }
+    m_current->ShowWindow(SW_SHOW);
+    if (previous && previous != m_current)
+        previous->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CGraphMyView::AddCell(const CString& id)
+{
+    if (id.IsEmpty() || !m_current)
+        return;
+    Session().SetChange(1);
+    const UINT type = m_current->GetType();
+    CRect rect;
+    GetWindowRect(&rect);
+    rect = CRect(0, 0, rect.Width(), rect.Height());
+    if (!IsEstate(type)) {
+        m_current->CreateCell(type, id, rect);
+        return;
+    }
+    // A building or park group was added to the estate; the table that
+    // holds the new id tells which (a new building may have no cell yet).
+    const bool parkGroup = !CAdoUtil::ExecuteString(WithId("select id from parks where id = '%s'", id)).IsEmpty();
+    const UINT childType = parkGroup ? 11 : type == 1 ? 2 : 5;
+    CAdoRecordSet ids;
+    CAdoUtil::ExecuteQuery(WithId(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id),
+                           ids);
+    CBaseWnd* tile = m_current->CreateCell(type, id, rect);
+    auto* picture = new CGropuCell(tile ? tile->GetEntityID() : id, childType, m_listener, &ids, this, CPoint(0, 0));
+    m_pictures.AddTail(picture);
+    picture->ShowWindow(SW_HIDE);
+}
+
+void CGraphMyView::ChangeCell(const CString& id)
+{
+    if (m_current) {
+        const UINT type = m_current->GetType();
+        if (type == 2 || type == 5 || type == 11)
+            m_current->ChangeCell(id);
+    }
+    RefreshTilesOf(id);
+}
+
+void CGraphMyView::RefreshTilesOf(const CString& id)
+{
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        CBaseWnd* tile = picture->GetCell(id);
+        if (!tile)
+            continue;
+        const CString cellType = tile->GetCellType();
+        CString sql;
+        if (cellType == "EstateWnd")
+            sql = WithId("SELECT ID,NAME,PLACE,BAMOUNT,TYPE FROM ESTATE where id='%s'", id);
+        else if (cellType == "BuildingWnd")
+            sql = WithId("SELECT * from estateandbuild where BID='%s'", id);
+        else if (cellType == "ParksWnd")
+            sql = WithId("select * from estateandparks where pid = '%s'", id);
+        else if (cellType == "CellWnd")
+            sql = WithId("SELECT * from buildandcell where cID='%s'", id);
+        else if (cellType == "ParkWnd")
+            sql = WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", id);
+        CAdoRecordSet row;
+        if (sql.IsEmpty() || !CAdoUtil::ExecuteQuery(sql, row) || row.IsEOF())
+            continue;
+        tile->LoadData(&row);
+        tile->Invalidate();
+    }
+}
+
+void CGraphMyView::RemovePicture(CGropuCell* picture)
+{
+    if (POSITION pos = m_pictures.Find(picture))
+        m_pictures.RemoveAt(pos);
+    if (picture == m_current)
+        m_current = nullptr;
+    picture->ShowWindow(SW_HIDE);
+    delete picture;
+}
+
+void CGraphMyView::DeleteCell(const CString& id, UINT code)
+{
+    if (code == 1164) {
+        const UINT type = m_current ? m_current->GetType() : 0;
+        if (type == 2 || type == 5 || type == 11)
+            m_current->DeleteCell(id);
+        return;
+    }
+    // The tiles that showed the deleted node go from every picture.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->DeleteCell(id);
+    CGropuCell* found = nullptr;
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos && !found;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        if (picture->GetPID() == id)
+            found = picture;
+    }
+    if (!found)
+        return;
+    if (IsEstate(found->GetType())) {
+        // The pictures of the estate's buildings and park groups go with it.
+        CStringList children;
+        for (int index = 0; index < found->GetCellCount(); ++index)
+            children.AddTail(found->GetCellAt(index)->GetEntityID());
+        for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+            auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+            if (picture != found && children.Find(picture->GetPID()))
+                RemovePicture(picture);
+        }
+    }
+    RemovePicture(found);
+}
+
+void CGraphMyView::SavePos()
+{
+    // The pictures scroll with the view's surface: positions need no scroll correction.
+    if (m_current)
+        m_current->Save(CPoint(0, 0));
+}
+
+void CGraphMyView::SaveToDataBase()
+{
+    SavePos();
+    CTransactionGuard guard;
+    BOOL saved = TRUE;
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
+        saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
+    // A picture that failed leaves the guard uncommitted: nothing of the save stays.
+    if (!saved || !guard.Commit()) {
+        MessageBox("保存失败", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    Session().SetChange(0);
+    MessageBox("保存成功。", "保存成功", MB_ICONINFORMATION);
+}
+
+void CGraphMyView::SetEditMode(BOOL on)
+{
+    if (on) {
+        if (!Session().HavePopedom("编辑图层", 1))
+            return;
+        Session().SetEdit(1);
+    } else {
+        if (Session().GetChangeState() &&
+            MessageBox("是否保存所作图形的修改？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            SaveToDataBase();
+        Session().SetEdit(0);
+    }
+    if (CMenu* menu = MainMenu()) {
+        menu->CheckMenuItem(on ? 1211 : 1210, MF_UNCHECKED);
+        menu->CheckMenuItem(on ? 1210 : 1211, MF_CHECKED);
+    }
+}
+
+void CGraphMyView::TogglePane()
+{
+    CMenu* menu = MainMenu();
+    auto* bar = dynamic_cast<CControlBar*>(GetParent());
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!menu || !bar || !frame)
+        return;
+    const bool shown = (menu->GetMenuState(1902, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    frame->ShowControlBar(bar, shown ? FALSE : TRUE, FALSE);
+    menu->CheckMenuItem(1902, shown ? MF_UNCHECKED : MF_CHECKED);
+    frame->RecalcLayout();
+}

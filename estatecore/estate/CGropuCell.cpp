@@ -1,0 +1,340 @@
+#include "estatecore/estate/CGropuCell.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/CBuildingWnd.h"
+#include "estatecore/estate/CCellWnd.h"
+#include "estatecore/estate/CEstateWnd.h"
+#include "platform/afx/win/Dc.h"
+#include "platform/rowgate/CAdoRecordSet.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+template <typename Tile>
+TileMaker Maker()
+{
+    return [](CAdoRecordSet* row) -> CBaseWnd* { return new Tile(row); };
+}
+
+std::map<std::string, TileMaker>& Makers()
+{
+    static std::map<std::string, TileMaker> makers{
+        {"EstateWnd", Maker<CEstateWnd>()},
+        {"BuildingWnd", Maker<CBuildingWnd>()},
+        {"CellWnd", Maker<CCellWnd>()},
+    };
+    return makers;
+}
+
+bool IsEstate(UINT type)
+{
+    return type == 1 || type == 4 || type == 8;
+}
+
+CString WithId(const char* format, const CString& id)
+{
+    CString sql;
+    sql.Format(format, DoubleQuotes(id));
+    return sql;
+}
+
+const char* const kEstates = "SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE";
+const char* const kParksOfGroup = "select p.id, p.name, p.num, p.cbamount from park p where p.pid = '%s'";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CGropuCell, CWnd)
+    ON_WM_PAINT()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+void CGropuCell::SetTileMaker(const CString& cellType, TileMaker maker)
+{
+    Makers()[cellType.toStdString()] = std::move(maker);
+}
+
+CGropuCell::CGropuCell() = default;
+
+CGropuCell::CGropuCell(CString pid, UINT type, CWnd* parent, IMyViewCtrl* listener, CPoint offset)
+    : m_pid(pid), m_listener(listener)
+{
+    CreateMyself(parent, offset);
+    Open(type);
+    m_type = type;
+}
+
+CGropuCell::CGropuCell(CString pid, UINT type, IMyViewCtrl* listener, CAdoRecordSet* ids, CWnd* parent, CPoint offset)
+    : m_pid(pid), m_type(type), m_listener(listener)
+{
+    CreateMyself(parent, offset);
+    CRect rect = ViewRect();
+    rect.right -= 20;
+    rect.bottom -= 20;
+    for (; ids && !ids->IsEOF(); ids->MoveNext()) {
+        if (type == 1)
+            rect.left += 40;
+        else
+            rect.top += 120;
+        CreateCell(type, ids->GetCollectStr(0), rect);
+    }
+}
+
+CGropuCell::~CGropuCell()
+{
+    DeleteAllCells();
+    for (POSITION pos = m_leftCells.GetHeadPosition(); pos;)
+        delete static_cast<CBaseWnd*>(m_leftCells.GetNext(pos));
+    m_leftCells.RemoveAll();
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+void CGropuCell::CreateMyself(CWnd* parent, CPoint offset)
+{
+    m_view = parent;
+    parent->GetClientRect(&m_rect);
+    m_rect.right = 2000;
+    m_rect.bottom = 2000;
+    m_rect.OffsetRect(offset);
+    Create(nullptr, u"", WS_CHILD, m_rect, parent, 0);
+    SetTimer(WarningTimer, WarningPeriod);
+}
+
+// The visible part of the view the picture lies in.
+CRect CGropuCell::ViewRect() const
+{
+    CRect window;
+    if (m_view)
+        m_view->GetWindowRect(&window);
+    return CRect(0, 0, window.Width(), window.Height());
+}
+
+CBaseWnd* CGropuCell::GetCellAt(int index) const
+{
+    POSITION pos = m_cells.FindIndex(index);
+    return pos ? static_cast<CBaseWnd*>(m_cells.GetAt(pos)) : nullptr;
+}
+
+CBaseWnd* CGropuCell::MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type)
+{
+    auto maker = Makers().find(cellType.toStdString());
+    if (maker == Makers().end() || !maker->second)
+        return nullptr;
+    CBaseWnd* tile = maker->second(row);
+    if (tile && cellType == "BuildingWnd" && (type == 4 || type == 8))
+        tile->SetNodeType(5);
+    if (tile && cellType == "CellWnd" && type == 5)
+        tile->SetNodeType(7);
+    return tile;
+}
+
+CBaseWnd* CGropuCell::AddTile(CBaseWnd* tile, const RECT& rect)
+{
+    tile->AddListener(0, m_listener);
+    tile->CreateWnd(this, rect);
+    m_cells.AddTail(tile);
+    return tile;
+}
+
+void CGropuCell::DeleteTile(CBaseWnd* tile)
+{
+    tile->DestroyWindow();
+    m_leftCells.AddTail(tile);
+}
+
+void CGropuCell::DeleteAllCells()
+{
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;)
+        delete static_cast<CBaseWnd*>(m_cells.GetNext(pos));
+    m_cells.RemoveAll();
+}
+
+void CGropuCell::Open(UINT type)
+{
+    DeleteAllCells();
+    CAdoRecordSet records;
+    if (type == 3) {
+        CAdoUtil::ExecuteQuery(kEstates, records);
+    } else if (type == 2 || type == 5) {
+        CAdoUtil::ExecuteQuery(WithId("SELECT * from buildandcell where cpID='%s'", m_pid), records);
+    } else if (type == 11) {
+        CAdoUtil::ExecuteQuery(WithId(kParksOfGroup, m_pid), records);
+    } else if (IsEstate(type)) {
+        // An estate shows its buildings, or its park groups when it has no building.
+        CAdoUtil::ExecuteQuery(WithId("SELECT * from estateandbuild where BPID='%s'", m_pid), records);
+        if (records.IsEOF()) {
+            CAdoRecordSet groups;
+            CAdoUtil::ExecuteQuery(WithId("select * from estateandparks where ppid = '%s'", m_pid), groups);
+            m_type = type;
+            OpenPicture(11, &groups);
+            return;
+        }
+    }
+    m_type = type;
+    OpenPicture(type, &records);
+}
+
+// The tiles of the rows, at their stored places or, unplaced, one after
+// another 50 pixels apart. Type 11 rows here are park groups of an estate
+// when the picture is an estate's.
+void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
+{
+    CString cellType = type == 3 ? "EstateWnd" : type == 2 || type == 5 ? "CellWnd" : IsEstate(type) ? "BuildingWnd" : "ParkWnd";
+    if (type == 11 && IsEstate(m_type))
+        cellType = "ParksWnd";
+    CRect rect = ViewRect();
+    for (; !records->IsEOF(); records->MoveNext()) {
+        CAdoRecordSet place;
+        CAdoUtil::ExecuteQuery(WithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'",
+                                      records->GetCollectStr(0)),
+                               place);
+        CBaseWnd* tile = MakeTile(cellType, records, IsEstate(m_type) ? m_type : type);
+        if (!tile)
+            continue;
+        if (!place.IsEOF()) {
+            tile->AddListener(type, m_listener);
+            tile->CreateFromRecord(&place, this, 0, 0);
+            m_cells.AddTail(tile);
+        } else {
+            rect.left += 50;
+            AddTile(tile, rect);
+        }
+    }
+}
+
+CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)
+{
+    CAdoRecordSet row;
+    CString cellType;
+    if (type == 2 || type == 5) {
+        CAdoUtil::ExecuteQuery(WithId("SELECT * from buildandcell where CID='%s'", entityId), row);
+        cellType = "CellWnd";
+    } else if (IsEstate(type)) {
+        CAdoUtil::ExecuteQuery(WithId("select * from estateandparks where pid = '%s'", entityId), row);
+        cellType = "ParksWnd";
+        if (row.IsEOF()) {
+            row.Close();
+            CAdoUtil::ExecuteQuery(WithId("SELECT * from estateandbuild where BID='%s'", entityId), row);
+            cellType = "BuildingWnd";
+        }
+    } else if (type == 3) {
+        CAdoUtil::ExecuteQuery(WithId("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId), row);
+        cellType = "EstateWnd";
+    } else if (type == 11) {
+        CAdoUtil::ExecuteQuery(WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId), row);
+        cellType = "ParkWnd";
+    }
+    if (row.IsEOF())
+        return nullptr;
+    CBaseWnd* tile = MakeTile(cellType, &row, type);
+    return tile ? AddTile(tile, rect) : nullptr;
+}
+
+void CGropuCell::RebuildTiles(const CString& sql, const CString& cellType)
+{
+    DeleteAllCells();
+    CAdoRecordSet records;
+    CAdoUtil::ExecuteQuery(sql, records);
+    CRect rect = ViewRect();
+    rect.right -= 20;
+    rect.bottom -= 20;
+    const int left = rect.left;
+    for (int index = 0; !records.IsEOF(); ++index, records.MoveNext()) {
+        rect.left = left + 10 * index * (index + 1);
+        if (CBaseWnd* tile = MakeTile(cellType, &records, m_type))
+            AddTile(tile, rect);
+    }
+}
+
+void CGropuCell::ChangeCell(CString id)
+{
+    if (m_type == 2) {
+        RebuildTiles(WithId("SELECT * from buildandcell where CpID='%s'", id), "CellWnd");
+    } else if (m_type == 11) {
+        RebuildTiles(WithId(kParksOfGroup, id), "ParkWnd");
+    } else if (m_type == 5) {
+        CAdoRecordSet records;
+        CAdoUtil::ExecuteQuery(WithId("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
+        const int rows = records.GetRecordCount();
+        int tiles = GetCellCount();
+        CRect rect = ViewRect();
+        rect.right -= 20;
+        rect.bottom -= 20;
+        const int left = rect.left;
+        // The highest-numbered cells are the new ones.
+        for (int index = 0; index < rows - tiles && !records.IsEOF(); ++index, records.MoveNext()) {
+            rect.left = left + 10 * index * (index + 1);
+            CreateCell(5, records.GetCollectStr(0), rect);
+        }
+        for (; tiles > rows; --tiles)
+            delete static_cast<CBaseWnd*>(m_cells.RemoveTail());
+    }
+}
+
+CBaseWnd* CGropuCell::GetCell(CString entityId)
+{
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        auto* tile = static_cast<CBaseWnd*>(m_cells.GetNext(pos));
+        if (tile->GetEntityID() == entityId)
+            return tile;
+    }
+    return nullptr;
+}
+
+BOOL CGropuCell::DeleteCell(CString entityId)
+{
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* tile = static_cast<CBaseWnd*>(m_cells.GetNext(pos));
+        if (tile->GetEntityID() == entityId) {
+            m_cells.RemoveAt(at);
+            // The tile may be the one whose command asked for this.
+            DeleteTile(tile);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CGropuCell::Save(CPoint point)
+{
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_cells.GetNext(pos))->UpdateRect(m_pid, point.x, point.y);
+}
+
+BOOL CGropuCell::SaveToDataBase()
+{
+    BOOL saved = CAdoUtil::ExecuteNonQuerySql(WithId("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
+    for (POSITION pos = m_cells.GetHeadPosition(); pos && saved;)
+        saved = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->SaveCell(m_pid);
+    return saved;
+}
+
+void CGropuCell::RefreshWarnings()
+{
+    if (CPopedomMng::GetPopedomMng()->GetRestoreState())
+        return;
+    const CString updateWarn = CAdoUtil::ExecuteString("select va from config where name = 'UpdateWarn'");
+    const CString lastWarnDate = CAdoUtil::ExecuteString("select va from config where name = 'LWDate'");
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_cells.GetNext(pos))->OnWarningTick(updateWarn, lastWarnDate);
+}
+
+void CGropuCell::OnTimer(UINT_PTR id)
+{
+    if (id == WarningTimer)
+        RefreshWarnings();
+}
+
+void CGropuCell::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const bool gray = m_type == 2 || m_type == 5 || m_type == 11;
+    dc.FillSolidRect(&client, gray ? RGB(109, 109, 109) : RGB(255, 255, 255));
+}

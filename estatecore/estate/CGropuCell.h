@@ -1,0 +1,72 @@
+#pragma once
+// One picture of the graph view: the tiles of the children of one tree node
+// (estates under the root, buildings or park groups under an estate, cells
+// under a building, parks under a park group), and their stored layout.
+
+#include "estatecore/estate/CBaseWnd.h"
+
+#include "platform/afx/CList.h"
+
+#include <functional>
+
+class CAdoRecordSet;
+class IMyViewCtrl;
+
+// Makes the tile of one kind from its entity's row (no window yet).
+using TileMaker = std::function<CBaseWnd*(CAdoRecordSet* row)>;
+
+class CGropuCell : public CWnd {
+public:
+    CGropuCell(CString pid, UINT type, CWnd* parent, IMyViewCtrl* listener, CPoint offset);
+    // The picture of a new node, one tile per row of ids.
+    CGropuCell(CString pid, UINT type, IMyViewCtrl* listener, CAdoRecordSet* ids, CWnd* parent, CPoint offset);
+    CGropuCell();
+    ~CGropuCell() override;
+
+    // The tiles of a kind come from its maker, found by the cell-type word;
+    // a kind without a maker gets no tile.
+    static void SetTileMaker(const CString& cellType, TileMaker maker);
+
+    void CreateMyself(CWnd* parent, CPoint offset);
+    void Open(UINT type);
+    void OpenPicture(UINT type, CAdoRecordSet* records);
+    CBaseWnd* CreateCell(UINT type, CString entityId, CRect rect);
+    void ChangeCell(CString id);
+    CBaseWnd* GetCell(CString entityId);
+    BOOL DeleteCell(CString entityId);
+    void Save(CPoint point);
+    // FALSE when a statement failed (the caller's transaction then undoes it all).
+    BOOL SaveToDataBase();
+    CString GetPID() const { return m_pid; }
+    UINT GetType() const { return m_type; }
+    int GetCellCount() const { return static_cast<int>(m_cells.GetCount()); }
+    CBaseWnd* GetCellAt(int index) const;
+
+    // The 30-second warning refresh of all tiles of the picture.
+    enum { WarningTimer = 1, WarningPeriod = 30000 };
+    void RefreshWarnings();
+
+protected:
+    CBaseWnd* MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type);
+    CBaseWnd* AddTile(CBaseWnd* tile, const RECT& rect);
+    void DeleteAllCells();
+    void DeleteTile(CBaseWnd* tile);
+    CRect ViewRect() const;
+    // The cells' tiles of a changed building (or parks of a changed park
+    // group), each placed one step further right.
+    void RebuildTiles(const CString& sql, const CString& cellType);
+
+    afx_msg void OnPaint();
+    afx_msg void OnTimer(UINT_PTR id);
+
+    CString m_pid;
+    CPtrList m_cells;
+    UINT m_type = 0;
+    IMyViewCtrl* m_listener = nullptr;
+    CRect m_rect;
+    CWnd* m_view = nullptr;
+    // Tiles taken out while their own command may still be running.
+    CPtrList m_leftCells;
+
+    DECLARE_MESSAGE_MAP()
+};

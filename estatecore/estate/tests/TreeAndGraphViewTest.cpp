@@ -1,0 +1,335 @@
+// The tree view and the graph view together, as the main window docks them.
+
+#include "StructureFixture.h"
+
+#include "estatecore/core/DialogFactory.h"
+#include "estatecore/estate/CCellWnd.h"
+#include "estatecore/estate/CGraphMyView.h"
+#include "estatecore/estate/CGropuCell.h"
+#include "estatecore/estate/CTreeMyView.h"
+
+namespace {
+
+const CString kRefused = "对不起，您的权限不足，不能执行此操作。";
+
+}  // namespace
+
+class TreeAndGraphViewTest : public StructureFixture {
+protected:
+    // The account set a newcomer builds: an estate of each kind, buildings,
+    // a park group, cells and rooms.
+    void Seed()
+    {
+        AddEstate("E1", "东苑小区", "小区", "A");
+        AddEstate("E2", "中心商务楼", "商务楼", "B");
+        AddEstate("E3", "步行街", "商铺", "C");
+        AddEstate("E4", "老区", "", "D");
+        AddBuilding("B2", "E1", "A-2", "2号楼", 4);
+        AddParkGroup("P1", "E1", "地下车库");
+        AddBuilding("B1", "E1", "A-1", "1号楼", 4);
+        Run("update building set rownumber = 5 where id = 'B1'");
+        Run("update building set rownumber = 7 where id = 'B2'");
+        AddBuilding("F1", "E2", "B-1", "主楼", 1);
+        AddCell("C1", "B1", "A-1-1", "1单元", "2");
+        AddCell("C2", "B1", "A-1-2", "2单元", "3");
+        AddRooms("C1", "A-1-1", 8);
+        AddRooms("C2", "A-1-2", 10);
+        Run("update room set color = '255,200,0', ownerid = 'O1' where id = 'C1r3'");
+        Run("insert into ownerinfo (id, name, isroomname) values ('O1', '王明', '否')");
+        Run("insert into warninfo (id, roomid, type, name) values ('w', 'A-1-1-03', '物业费', '物业管理费')");
+    }
+
+    void Open()
+    {
+        top = std::make_unique<CWnd>();
+        top->Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 600), nullptr, 0);
+        top->ShowWindow(SW_SHOW);
+        treeHost = std::make_unique<CWnd>();
+        treeHost->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 600), top.get(), 0);
+        graphHost = std::make_unique<CWnd>();
+        graphHost->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(240, 0, 1000, 600), top.get(), 0);
+        graph = static_cast<CGraphMyView*>(CreateViewCtrl("CGraphMyView"));
+        tree.reset(static_cast<CTreeMyView*>(CreateViewCtrl("CTreeMyView")));
+        ASSERT_TRUE(graph && tree);
+        ASSERT_TRUE(graph->CreateMyViewCtrl(graphHost.get()));
+        ASSERT_TRUE(tree->CreateMyViewCtrl(treeHost.get()));
+        tree->AddListener(0, graph);
+        graph->AddListener(0, tree.get());
+        graph->Resize(0, 760, 600);
+        tree->Resize(0, 240, 600);
+    }
+
+    void TearDown() override
+    {
+        tree.reset();
+        top.reset();  // the graph view goes with its window
+        StructureFixture::TearDown();
+    }
+
+    HTREEITEM Node(const CString& id) { return tree->FindItem(tree->GetRootItem(), id); }
+
+    // Selects the node as the operator does; the graph view follows.
+    void Select(const CString& id)
+    {
+        HTREEITEM node = Node(id);
+        ASSERT_NE(node, nullptr) << id.toStdString();
+        tree->ClickItem(node);
+    }
+
+    void RightClick(const CString& id) { tree->RightClickItem(Node(id)); }
+
+    std::unique_ptr<CWnd> top;
+    std::unique_ptr<CWnd> treeHost;
+    std::unique_ptr<CWnd> graphHost;
+    std::unique_ptr<CTreeMyView> tree;
+    CGraphMyView* graph = nullptr;
+};
+
+TEST_F(TreeAndGraphViewTest, NodesTakeTheirTypesAndBuildingsComeBeforeParkGroups)
+{
+    Seed();
+    Open();
+    struct Case {
+        const char* id;
+        int type;
+        const char* name;
+        const char* parentName;
+    };
+    const Case cases[] = {
+        {"0", 3, "所有管理区域", ""},  {"E1", 1, "东苑小区", "所有管理区域"}, {"E2", 4, "中心商务楼", "所有管理区域"},
+        {"E3", 8, "步行街", "所有管理区域"}, {"E4", 1, "老区", "所有管理区域"}, {"B1", 2, "1号楼", "东苑小区"},
+        {"B2", 2, "2号楼", "东苑小区"}, {"P1", 11, "地下车库", "东苑小区"},  {"F1", 5, "主楼", "中心商务楼"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const tagTreeItem* record = tree->GetRecord(Node(c.id));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->type, c.type);
+        EXPECT_EQ(record->name, CString(c.name));
+        EXPECT_EQ(record->parentName, CString(c.parentName));
+    }
+    std::vector<CString> underE1;
+    for (HTREEITEM child = tree->GetChildItem(Node("E1")); child; child = tree->GetNextSiblingItem(child))
+        underE1.push_back(tree->GetItemText(child));
+    EXPECT_EQ(underE1, (std::vector<CString>{"1号楼", "2号楼", "地下车库"}));
+    // Cells and rooms have no nodes.
+    EXPECT_EQ(Node("C1"), nullptr);
+}
+
+TEST_F(TreeAndGraphViewTest, SelectingNodesShowsTheirPicturesKeptOnceBuilt)
+{
+    Seed();
+    Open();
+    ASSERT_NE(graph->GetCurrentPicture(), nullptr);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), CString("0"));
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCellCount(), 4);
+
+    Select("E1");
+    CGropuCell* estate = graph->GetCurrentPicture();
+    EXPECT_EQ(estate->GetPID(), CString("E1"));
+    // An estate with buildings shows them and not its park group.
+    EXPECT_EQ(estate->GetCellCount(), 2);
+    Select("B1");
+    CGropuCell* building = graph->GetCurrentPicture();
+    EXPECT_EQ(building->GetType(), 2u);
+    EXPECT_FALSE(estate->IsWindowVisible());
+    const int pictures = graph->GetPictureCount();
+    Select("E1");
+    EXPECT_EQ(graph->GetCurrentPicture(), estate);
+    EXPECT_TRUE(estate->IsWindowVisible());
+    EXPECT_FALSE(building->IsWindowVisible());
+    EXPECT_EQ(graph->GetPictureCount(), pictures);
+
+    // A double-click on a tile has the tree select the tile's node.
+    estate->GetCell("B2")->SendMessage(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(tree->GetSelectedItem(), Node("B2"));
+    EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), CString("B2"));
+
+    // An id no node has leaves the tree without a selection.
+    CString unknown = "nobody";
+    EXPECT_FALSE(tree->SendMessageA(77, &unknown));
+    EXPECT_EQ(tree->GetSelectedItem(), nullptr);
+    EXPECT_FALSE(tree->SendMessageA(77, nullptr));
+}
+
+TEST_F(TreeAndGraphViewTest, NodeMenusOfferTheirItemsAndEnableThemByRightAndEditMode)
+{
+    Seed();
+    Open();
+    struct Case {
+        const char* id;
+        bool right;
+        int edit;
+        std::vector<CString> texts;
+        std::vector<bool> grayed;
+    };
+    const Case cases[] = {
+        {"0", true, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, false, false, false, true, true}},
+        {"0", false, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, true, true, true, true, true}},
+        {"E1", true, 0, {"详细信息", "添加楼宇", "修改区域", "删除区域", "停车场"}, {false, true, true, true, true}},
+        {"E2", true, 1, {"详细信息", "区域分项", "修改区域", "删除区域", "停车场"}, {false, false, false, false, false}},
+        {"B1", true, 1, {"详细信息", "添加单元", "修改分项", "删除分项"}, {false, false, false, false}},
+        {"F1", true, 1, {"详细信息", "添加层", "修改分项", "删除分项"}, {false, false, false, false}},
+        {"P1", true, 1, {"详细信息", "添加停车场", "修改停车场", "删除停车场"}, {false, false, false, false}},
+        {"0", true, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, false, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        GrantGraph(c.right ? std::initializer_list<const char*>{"编辑图层"} : std::initializer_list<const char*>{});
+        CPopedomMng::GetPopedomMng()->SetEdit(c.edit);
+        RightClick(c.id);
+        EXPECT_EQ(tree->GetSelectedItem(), Node(c.id));
+        ASSERT_FALSE(seam.popupMenus.empty());
+        EXPECT_EQ(seam.popupMenus.back().texts, c.texts);
+        EXPECT_EQ(seam.popupMenus.back().grayed, c.grayed);
+    }
+    // A command that arrives without the right is refused.
+    GrantGraph({});
+    seam.messageBoxes.clear();
+    EXPECT_FALSE(tree->SendMessage(WM_COMMAND, 1147));
+    EXPECT_EQ(Shown(), (std::vector<CString>{kRefused}));
+}
+
+TEST_F(TreeAndGraphViewTest, DeletingANodeWithChargeRecordsIsRefusedOtherwiseEverythingBelowGoes)
+{
+    Seed();
+    Open();
+    GrantGraph({"编辑图层"});
+    Run("insert into propertyfee (id, roomid) values ('f', 'A-1-1-05')");
+    Select("E1");
+    Select("B1");
+    Select("E1");
+    seam.AnswerMessageBox(IDYES);
+    tree->SendMessage(WM_COMMAND, 1147);
+    ASSERT_EQ(seam.messageBoxes.size(), 2u);
+    EXPECT_EQ(seam.messageBoxes[0].text, CString("此操作将删除所有相关信息，\n确实要删除么？"));
+    EXPECT_EQ(seam.messageBoxes[1].text, CString("东苑小区有收费记录，要删除东苑小区，请先删除它的收费记录！！"));
+    EXPECT_NE(Node("E1"), nullptr);
+    EXPECT_EQ(Value("select count(*) from room"), CString("18"));
+
+    Run("delete from propertyfee");
+    Run("insert into park (id, pid, num, name) values ('K1', 'P1', 'K-1', '一区')");
+    Run("insert into carbarn (id, pid, num) values ('S1', 'K1', 'K-1-1')");
+    Run("insert into cellpopedom (id, pid, opid, cellid, operat) values ('cp', '0', '12', 'C1', 'E')");
+    graph->SendMessageA(61458, nullptr);  // layout rows for the pictures opened so far
+    seam.AnswerMessageBox(IDYES);
+    tree->SendMessage(WM_COMMAND, 1147);
+    EXPECT_EQ(Node("E1"), nullptr);
+    for (const char* table : {"building", "cell", "room", "parks", "park", "carbarn", "cellpopedom"})
+        EXPECT_EQ(Value(CString("select count(*) from ") + table + " where id in ('B1', 'B2', 'C1', 'C2', 'C1r1', 'P1', 'K1', 'S1', 'cp')"),
+                  CString("0"))
+            << table;
+    EXPECT_EQ(Value("select count(*) from graphcell where entityid in ('E1', 'B1', 'B2', 'C1', 'C2', 'C1r1') or pid in ('E1', 'B1', 'C1')"),
+              CString("0"));
+    EXPECT_EQ(Value("select count(*) from building where id = 'F1'"), CString("1"));
+    // The estate's tile leaves the root's picture; its pictures and its buildings' go.
+    Select("0");
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1"), nullptr);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCellCount(), 3);
+    EXPECT_EQ(graph->GetGroupCell("E1", 1), nullptr);
+    EXPECT_EQ(graph->GetGroupCell("B1", 2), nullptr);
+}
+
+TEST_F(TreeAndGraphViewTest, AChangedNodesTileTakesItsOwnRowAgain)
+{
+    Seed();
+    Open();
+    Select("E1");
+    Run("update estate set name = '东苑新村', place = '北区' where id = 'E1'");
+    Run("update building set name = '一号楼' where id = 'B1'");
+    CString estate = "E1";
+    CString building = "B1";
+    graph->SendMessageA(1146, &estate);
+    graph->SendMessageA(1146, &building);
+    Select("0");
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1")->GetName(), CString("东苑新村"));
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1")->GetText(), CString("小区名称：东苑新村\n地理位置：北区\n楼栋数：1"));
+    Select("E1");
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("B1")->GetName(), CString("一号楼"));
+}
+
+TEST_F(TreeAndGraphViewTest, GraphCommandsCheckTheirRightsAndIgnoreUnknownCodes)
+{
+    Seed();
+    Open();
+    EXPECT_TRUE(graph->SendMessageA(1210, nullptr));
+    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetEdit(), 0);
+    EXPECT_TRUE(seam.messageBoxes.empty());
+    EXPECT_FALSE(graph->SendMessageA(61459, nullptr));
+    EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您的权限不足，不能执行此操作！"}));
+    for (UINT code : {6u, 7u, 9u, 10u, 57665u})
+        EXPECT_FALSE(graph->SendMessageA(code, nullptr)) << code;
+
+    GrantGraph({"编辑图层"});
+    EXPECT_TRUE(graph->SendMessageA(1210, nullptr));
+    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetEdit(), 1);
+    // The second exit command asks nothing.
+    seam.messageBoxes.clear();
+    tree->SendMessageA(57665, nullptr);
+    const size_t asked = seam.messageBoxes.size();
+    EXPECT_GE(asked, 1u);
+    tree->SendMessageA(57665, nullptr);
+    EXPECT_EQ(seam.messageBoxes.size(), asked);
+}
+
+TEST_F(TreeAndGraphViewTest, AFailedLayoutSaveChangesNothingAndSaysSo)
+{
+    Seed();
+    Open();
+    graph->SendMessageA(61458, nullptr);
+    EXPECT_EQ(seam.messageBoxes.back().text, CString("保存成功。"));
+    const std::vector<std::string> saved = Rows("select pid, entityid, l, t from graphcell order by pid, entityid");
+    ASSERT_EQ(saved.size(), 4u);
+
+    Select("E1");
+    Select("B1");
+    Run("CREATE TRIGGER refuse_room_tiles BEFORE INSERT ON GRAPHCELL WHEN new.CELLTYPE = 'RoomWnd' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    CPopedomMng::GetPopedomMng()->SetChange(1);
+    graph->SendMessageA(61458, nullptr);
+    EXPECT_EQ(seam.messageBoxes.back().text, CString("保存失败"));
+    EXPECT_EQ(Rows("select pid, entityid, l, t from graphcell order by pid, entityid"), saved);
+    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetChangeState(), 1);
+}
+
+TEST_F(TreeAndGraphViewTest, Screenshots)
+{
+    Seed();
+    for (int index = 3; index <= 9; ++index) {
+        CString id;
+        id.Format("B%d", index);
+        CString name;
+        name.Format("%d号楼", index);
+        CString num;
+        num.Format("A-%d", index);
+        AddBuilding(id, "E1", num, name, 6);
+    }
+    // The pictures as an operator arranges them in the edit mode.
+    const char* estates[] = {"E1", "E2", "E3", "E4"};
+    for (int index = 0; index < 4; ++index)
+        Place("0", "EstateWnd", estates[index], 20 + index * 170, 30, 150, 150);
+    for (int index = 1; index <= 9; ++index) {
+        CString id;
+        id.Format("B%d", index);
+        Place("E1", "BuildingWnd", id, 20 + (index - 1) % 5 * 140, 20 + (index - 1) / 5 * 150, 120, 120);
+    }
+    Place("B1", "CellWnd", "C1", 20, 20, 140, 4 * 45 + 25);
+    Place("B1", "CellWnd", "C2", 180, 20, 140, 4 * 45 + 25);
+    Open();
+    tree->Expand(Node("E1"), TVE_EXPAND);
+    tree->Expand(Node("E2"), TVE_EXPAND);
+    SaveScreenshot(*top, "estate-tree-and-root-picture");
+    Select("E1");
+    SaveScreenshot(*top, "estate-picture");
+    Select("B1");
+    SaveScreenshot(*top, "building-picture");
+    // Unplaced tiles stand 50 pixels apart, wider tiles over each other.
+    Run("delete from graphcell");
+    tree.reset();
+    top.reset();
+    Open();
+    SaveScreenshot(*top, "root-picture-unplaced");
+    Select("B1");
+    auto* cell = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C2"));
+    ASSERT_NE(cell, nullptr);
+    SaveScreenshot(*cell, "cell-tile");
+}

@@ -1,0 +1,250 @@
+#include "platform/rowgate/DialectFacts.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <iterator>
+#include <limits>
+
+namespace rowgate {
+
+namespace {
+
+struct Keyword {
+    std::string_view word; // upper case
+    uint32_t roles;
+};
+
+constexpr uint32_t kData = kReserved | kStartsData | kStartsStatement;
+constexpr uint32_t kValue = kReserved | kIntroducesValue | kPrecedesSubquery;
+
+// Sorted by word.
+constexpr Keyword kKeywords[] = {
+    {"ABS", kNumberFunction},
+    {"ALL", kReserved},
+    {"ALTER", kBodyStatement},
+    {"AND", kValue},
+    {"ANY", kReserved},
+    {"AS", kReserved},
+    {"ASC", kReserved},
+    {"AVG", kAggregate | kNumberFunction},
+    {"BEGIN", kBodyStatement},
+    {"BETWEEN", kValue},
+    {"BY", kReserved | kPrecedesSubquery},
+    {"CASE", kPrecedesSubquery},
+    {"CEILING", kNumberFunction},
+    {"CHARINDEX", kIntegerFunction},
+    {"CHECK", kConstraint},
+    {"COLLATE", kReserved},
+    {"CONSTRAINT", kConstraint},
+    {"COUNT", kAggregate | kIntegerFunction},
+    {"CREATE", kReserved | kStartsStatement | kBodyStatement},
+    {"CROSS", kReserved},
+    {"CURRENT_DATE", kValueWord},
+    {"CURRENT_TIME", kValueWord},
+    {"CURRENT_TIMESTAMP", kValueWord},
+    {"DATEDIFF", kIntegerFunction},
+    {"DAY", kIntegerFunction},
+    {"DELETE", kData | kBodyStatement},
+    {"DESC", kReserved},
+    {"DISTINCT", kReserved | kPrecedesSubquery},
+    {"DROP", kReserved | kStartsStatement | kBodyStatement},
+    {"ELSE", kValue},
+    {"END", kReserved},
+    {"ESCAPE", kReserved | kIntroducesValue},
+    {"EXCEPT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"EXEC", kReserved | kStartsStatement | kBodyStatement},
+    {"EXECUTE", kReserved | kStartsStatement | kBodyStatement},
+    {"EXISTS", kReserved},
+    {"FLOOR", kNumberFunction},
+    {"FOR", kKeepsNextKeyword},
+    {"FOREIGN", kConstraint},
+    {"FROM", kReserved | kEndsSelectList | kNamesTables},
+    {"FULL", kReserved},
+    {"GROUP", kReserved | kEndsSelectList | kStartsValueList},
+    {"GROUP_CONCAT", kAggregate},
+    {"HAVING", kValue | kEndsSelectList | kStartsValueList | kEndsOrderTerms},
+    {"HOLDLOCK", kTableHint},
+    {"IF", kBodyStatement},
+    {"IN", kReserved},
+    {"INNER", kReserved},
+    {"INSERT", kData | kBodyStatement},
+    {"INTERSECT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"INTO", kReserved | kEndsSelectList | kNamesTables},
+    {"IS", kReserved | kPrecedesSubquery},
+    {"ISNUMERIC", kIntegerFunction},
+    {"JOIN", kReserved | kNamesTables},
+    {"LEFT", kReserved},
+    {"LEN", kIntegerFunction},
+    {"LIKE", kValue},
+    {"LIMIT", kReserved | kEndsSelectList | kEndsOrderTerms},
+    {"MAX", kAggregate},
+    {"MIN", kAggregate},
+    {"MONTH", kIntegerFunction},
+    {"NOLOCK", kTableHint},
+    {"NOT", kValue},
+    {"NULL", kValueWord},
+    {"OF", kKeepsNextKeyword},
+    {"OFFSET", kReserved | kEndsOrderTerms},
+    {"ON", kValue | kStartsValueList | kKeepsNextKeyword},
+    {"OR", kValue | kKeepsNextKeyword},
+    {"ORDER", kReserved | kEndsSelectList | kStartsValueList | kEndsOrderTerms},
+    {"OUTER", kReserved},
+    {"PAGLOCK", kTableHint},
+    {"PERCENT", kReserved},
+    {"PRAGMA", kReturnsRows},
+    {"PRIMARY", kConstraint},
+    {"READPAST", kTableHint},
+    {"READUNCOMMITTED", kTableHint},
+    {"RETURN", kBodyStatement},
+    {"RIGHT", kReserved},
+    {"ROUND", kNumberFunction},
+    {"ROWLOCK", kTableHint},
+    {"SELECT", kReserved | kStartsData | kStartsSelectList | kPrecedesSubquery | kStartsValueList | kReturnsRows |
+                   kBodyStatement},
+    {"SET", kReserved | kPrecedesSubquery | kStartsValueList},
+    {"SOME", kReserved},
+    {"SUM", kAggregate | kNumberFunction},
+    {"TABLE", kReserved | kNamesTables},
+    {"TABLOCK", kTableHint},
+    {"TABLOCKX", kTableHint},
+    {"THEN", kValue},
+    {"TOP", kReserved},
+    {"TOTAL", kAggregate},
+    {"TRUNCATE", kStartsStatement | kBodyStatement},
+    {"UNION", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"UNIQUE", kConstraint},
+    {"UPDATE", kData | kBodyStatement | kNamesTables},
+    {"UPDLOCK", kTableHint},
+    {"VALUES", kReserved | kStartsValueList | kReturnsRows},
+    {"WHEN", kValue},
+    {"WHERE", kValue | kEndsSelectList | kStartsValueList},
+    {"WITH", kReserved | kReturnsRows},
+    {"YEAR", kIntegerFunction},
+};
+
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const Keyword& a, const Keyword& b) { return a.word < b.word; }));
+
+constexpr size_t kLongestKeyword = 17;
+
+struct Sign {
+    std::string_view sign;
+    uint32_t roles;
+};
+
+constexpr Sign kSigns[] = {
+    {"(", kOpens | kIntroducesValue},
+    {")", kCloses},
+    {";", kEndsStatement},
+    {",", kIntroducesValue},
+    {"=", kComparison | kIntroducesValue},
+    {"<", kComparison | kIntroducesValue},
+    {">", kComparison | kIntroducesValue},
+    {"<>", kComparison | kIntroducesValue},
+    {"!=", kComparison | kIntroducesValue},
+    {"<=", kComparison | kIntroducesValue},
+    {">=", kComparison | kIntroducesValue},
+    {"!<", kComparison | kIntroducesValue},
+    {"!>", kComparison | kIntroducesValue},
+    {"==", kComparison | kIntroducesValue},
+    {"+", kArithmetic | kIntroducesValue},
+    {"-", kArithmetic | kIntroducesValue},
+    {"*", kArithmetic | kMultiplicative | kIntroducesValue},
+    {"/", kArithmetic | kMultiplicative | kIntroducesValue},
+    {"%", kArithmetic | kMultiplicative | kIntroducesValue},
+    {"&", kArithmetic},
+    {"|", kArithmetic},
+    {"^", kArithmetic},
+    {"||", kIntroducesValue},
+};
+
+constexpr std::pair<std::string_view, const char*> kArithmeticFunctions[] = {
+    {"+", "rg_plus"}, {"-", "rg_minus"}, {"*", "rg_times"}, {"/", "rg_divide"}, {"%", "rg_modulo"}};
+
+constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+
+constexpr std::pair<std::string_view, SystemType> kTypes[] = {
+    {"int", {SystemType::Integer, "INTEGER", kIntMin, kIntMax}},
+    {"integer", {SystemType::Integer, "INTEGER", kIntMin, kIntMax}},
+    {"bigint",
+     {SystemType::Integer, "INTEGER", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}},
+    {"smallint", {SystemType::Integer, "INTEGER", -32768, 32767}},
+    {"tinyint", {SystemType::Integer, "INTEGER", 0, 255}},
+    {"bit", {SystemType::Integer, "INTEGER", 0, 1}},
+    {"float", {SystemType::Float, "REAL"}},
+    {"real", {SystemType::Float, "REAL"}},
+    {"decimal", {SystemType::Decimal, "REAL"}},
+    {"numeric", {SystemType::Decimal, "REAL"}},
+    {"money", {SystemType::Decimal, "REAL"}},
+    {"smallmoney", {SystemType::Decimal, "REAL"}},
+    {"char", {SystemType::Text, "TEXT"}},
+    {"varchar", {SystemType::Text, "TEXT"}},
+    {"nchar", {SystemType::Text, "TEXT"}},
+    {"nvarchar", {SystemType::Text, "TEXT"}},
+    {"text", {SystemType::Text, "TEXT"}},
+    {"ntext", {SystemType::Text, "TEXT"}},
+    {"date", {SystemType::Date, "TEXT"}},
+    {"datetime", {SystemType::DateTime, "TEXT"}},
+    {"smalldatetime", {SystemType::DateTime, "TEXT"}},
+    {"datetime2", {SystemType::DateTime, "TEXT"}},
+};
+
+constexpr std::pair<std::string_view, const char*> kEngineFunctions[] = {{"ISNULL", "ifnull"}};
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+uint32_t KeywordRoles(std::string_view word)
+{
+    if (word.size() < 2 || word.size() > kLongestKeyword)
+        return 0;
+    char upper[kLongestKeyword];
+    for (size_t i = 0; i < word.size(); ++i)
+        upper[i] = char(std::toupper(static_cast<unsigned char>(word[i])));
+    const std::string_view key(upper, word.size());
+    const Keyword* found = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), key,
+                                            [](const Keyword& k, std::string_view w) { return k.word < w; });
+    return found != std::end(kKeywords) && found->word == key ? found->roles : 0;
+}
+
+uint32_t SymbolRoles(std::string_view sign)
+{
+    for (const Sign& s : kSigns)
+        if (s.sign == sign)
+            return s.roles;
+    return 0;
+}
+
+const char* ArithmeticFunction(std::string_view sign)
+{
+    for (const auto& [s, function] : kArithmeticFunctions)
+        if (s == sign)
+            return function;
+    return nullptr;
+}
+
+std::optional<SystemType> SystemTypeNamed(std::string_view base)
+{
+    for (const auto& [name, type] : kTypes)
+        if (SameLetters(name, base))
+            return type;
+    return std::nullopt;
+}
+
+const char* EngineFunction(std::string_view name)
+{
+    for (const auto& [dialect, engine] : kEngineFunctions)
+        if (SameLetters(dialect, name))
+            return engine;
+    return nullptr;
+}
+
+} // namespace rowgate
