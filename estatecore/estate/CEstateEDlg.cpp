@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -117,8 +118,9 @@ void CEstateEDlg::OnSaveButton()
     const CString sql = SaveStatement(values, id);
     if (sql.IsEmpty())
         return;
-    if (!RunInOneTransaction({sql})) {
-        MessageBox("保存失败!", "失败", MB_OK | MB_ICONWARNING);
+    CString reason;
+    if (!RunInOneTransaction({sql}, &reason)) {
+        ShowNotice(this, WriteFailed("保存失败!", reason));
         return;
     }
     m_strID = id;

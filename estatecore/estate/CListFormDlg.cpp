@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -317,9 +318,10 @@ CString CListFormDlg::QuotedList(const CStringArray& values)
 
 BOOL CListFormDlg::RunOrTell(const std::vector<CString>& statements)
 {
-    if (RunInOneTransaction(statements))
+    CString reason;
+    if (RunInOneTransaction(statements, &reason))
         return TRUE;
-    Refuse("保存失败");
+    ShowNotice(this, WriteFailed("保存失败", reason));
     return FALSE;
 }
 
@@ -332,8 +334,11 @@ BOOL CListFormDlg::DeleteSelectedRows(const CString& format, int column)
         statement.Format(format, DoubleQuotes(List()->GetItemText(row, column)), DoubleQuotes(m_strPID));
         statements.push_back(statement);
     }
-    if (!RunInOneTransaction(statements))
-        return Refuse("删除失败");
+    CString reason;
+    if (!RunInOneTransaction(statements, &reason)) {
+        ShowNotice(this, WriteFailed("删除失败", reason));
+        return FALSE;
+    }
     RemoveRows(rows);
     return TRUE;
 }

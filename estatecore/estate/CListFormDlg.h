@@ -139,7 +139,8 @@ protected:
     void EnableButton(int buttonId, BOOL enable);
     // The values of the row as a comma list of quoted SQL literals.
     static CString QuotedList(const CStringArray& values);
-    // Runs the statements all or none; FALSE (and "保存失败" shown) on failure.
+    // Runs the statements all or none; FALSE (and "保存失败" shown with the
+    // database's reason) on failure.
     BOOL RunOrTell(const std::vector<CString>& statements);
     // Deletes every selected row in one transaction: the format's two %s take
     // the row's text in the column and the parent id. The rows leave the list

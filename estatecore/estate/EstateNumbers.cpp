@@ -16,7 +16,7 @@ CString CellOwnNumber(const CString& name)
     return digits ? name.Left(digits) : name.Left(1);
 }
 
-int CountOtherRows(const char* table, const char* column, const CString& value, const char* idColumn,
+int CountOtherRows(const CString& table, const CString& column, const CString& value, const CString& idColumn,
                    const CString& exceptId)
 {
     CString sql;

@@ -12,5 +12,5 @@ CString CellOwnNumber(const CString& name);
 
 // The number of rows of the table whose column equals the value ("select
 // count(*) from table where column = 'value'", excepting the row with that id).
-int CountOtherRows(const char* table, const char* column, const CString& value, const char* idColumn,
+int CountOtherRows(const CString& table, const CString& column, const CString& value, const CString& idColumn,
                    const CString& exceptId);

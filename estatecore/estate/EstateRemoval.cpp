@@ -1,6 +1,7 @@
 #include "estatecore/estate/EstateRemoval.h"
 
 #include "platform/rowgate/SqlText.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -107,7 +108,8 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
 {
     const CString parks = ParksOfGroups(groups);
     const CString carSpaces = CarSpacesOfParks(parks);
-    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (" + carSpaces + ")");
+    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces +
+                         "))");
     statements.push_back("DELETE FROM GRAPHCELL WHERE ENTITYID IN (" + carSpaces + ")");
     statements.push_back("DELETE FROM CARBARN WHERE ID IN (" + carSpaces + ")");
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + parks + ") OR ENTITYID IN (" + parks + ")");
@@ -117,9 +119,12 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
 
+CString g_lastFailure;
+
 RemovalOutcome Run(const std::vector<CString>& statements)
 {
-    return RunInOneTransaction(statements) ? RemovalOutcome::Removed : RemovalOutcome::Failed;
+    g_lastFailure.Empty();
+    return RunInOneTransaction(statements, &g_lastFailure) ? RemovalOutcome::Removed : RemovalOutcome::Failed;
 }
 
 }  // namespace
@@ -133,7 +138,7 @@ BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name)
         text.Format("%s有收费记录，要删除%s，请先删除它的收费记录！！", name, name);
         owner->MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
     } else {
-        owner->MessageBox("删除失败", "提示：", MB_OK | MB_ICONWARNING);
+        ShowNotice(owner, WriteFailed("删除失败", g_lastFailure));
     }
     return FALSE;
 }

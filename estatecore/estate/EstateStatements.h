@@ -6,5 +6,6 @@
 
 #include <vector>
 
-// Runs the statements in one transaction: all of them, or none when one fails.
-BOOL RunInOneTransaction(const std::vector<CString>& statements);
+// Runs the statements in one transaction: all of them, or none when one
+// fails; then the reason goes to *reason when given.
+BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason = nullptr);

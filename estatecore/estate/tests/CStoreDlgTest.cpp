@@ -163,7 +163,9 @@ TEST_F(CStoreDlgTest, AFailedSaveOrDeleteSaysSoAndLeavesTheListAsItWas)
         Click(dialog, ADD);
         Type(dialog, NUMBER, "S7");
         Click(dialog, ADD);
-        EXPECT_EQ(Shown(), std::vector<CString>{"保存失败"});
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(FirstLine(Shown()[0]), CString("保存失败"));
+        EXPECT_EQ(seam.messageBoxes[0].caption, CString("失败"));
         EXPECT_EQ(Captions(dialog), "保存|取消");
         EXPECT_EQ(Column(list, 0), (std::vector<CString>{"S1", "S2"}));
 
@@ -178,7 +180,8 @@ TEST_F(CStoreDlgTest, AFailedSaveOrDeleteSaysSoAndLeavesTheListAsItWas)
         Click(dialog, MODIFY);
         seam.messageBoxes.clear();
         Click(dialog, DEL);
-        EXPECT_EQ(Shown(), std::vector<CString>{"删除失败"});
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(FirstLine(Shown()[0]), CString("删除失败"));
         EXPECT_EQ(Column(list, 0), (std::vector<CString>{"S1", "S2"}));
     });
 }

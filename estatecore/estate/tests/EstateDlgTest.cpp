@@ -83,7 +83,7 @@ TEST_F(EstateDlgTest, DeletingAnEstateRemovesEverythingBelowItUnlessMoneyNamesAR
         "insert into parks (id, pid, num, name) values ('PS', 'E1', 'A01-P', '车场');"
         "insert into park (id, pid, num, name) values ('PK', 'PS', 'A01-P-1', '一区');"
         "insert into carbarn (id, pid, num) values ('CB', 'PK', 'A01-P-1-1');"
-        "insert into carchargeitem (id, pid, carid) values ('CI', '0', 'CB');"
+        "insert into carchargeitem (id, pid, carid) values ('CI', '0', 'A01-P-1-1');"
         "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P2', '0', '12', 'PK', 'E');"
         "insert into graphcell (id, pid, celltype, entityid) values ('G3', 'E1', '楼宇', 'B1');"
         "insert into graphcell (id, pid, celltype, entityid) values ('G4', 'B2', '楼宇', 'B9');"

@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+// The first line of a message: a failed write's reason follows on the next.
+inline CString FirstLine(const CString& text)
+{
+    const int end = text.Find('\n');
+    return end < 0 ? text : text.Left(end);
+}
+
 class EstateFixture : public DialogFixture {
 protected:
     void SetUp() override

@@ -1,0 +1,46 @@
+#pragma once
+// The building editor: adds a building under an estate or changes one.
+
+#include "platform/afx/CArray.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/Dialog.h"
+
+class CBuildingEDlg : public CDialog {
+public:
+    explicit CBuildingEDlg(CWnd* parent = nullptr);
+
+    // mode 1 changes the building with the id, 0 adds one under the estate.
+    void SetModify(int mode, CString estateId, CString buildingId);
+    CString GetID() const { return m_strID; }
+    CString GetName() const { return m_strName; }
+    // 1 when the last save changed the unit type loaded at opening.
+    int GetChangeState() const { return m_nChange; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    afx_msg void OnSaveButton();
+    afx_msg void OnCloseButton();
+    afx_msg void OnClose();
+    afx_msg void OnUpdateNumberEdit() {}
+
+private:
+    // The statement that saves the form as the row with the id; false when a
+    // check refused it (the operator told). A cancelled change has none.
+    bool Statement(const CStringArray& form, const CString& id, CString& sql, bool& cancelled);
+
+    CString m_strID;
+    CString m_strName;
+    CString m_strEstateID;
+    CString m_strEstateNumber;
+    int m_nMode = 0;
+    int m_nChange = 0;
+    CString m_strRoomType;  // the unit type loaded at opening
+    CEdit m_edits[9];
+    CComboBox m_type;
+    CComboBox m_roomType;
+};

@@ -1,0 +1,169 @@
+#include "estatecore/estate/CCellEDlg.h"
+
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateNumbers.h"
+#include "estatecore/estate/EstateStatements.h"
+#include "platform/afx/win/DataExchange.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/SqlText.h"
+#include "viewkit/CViewKitHelper.h"
+
+namespace {
+
+enum : int { IDC_PREFIX = 4001, IDC_OWN = 4041, IDC_NAME = 3006, IDC_TYPE = 4054, IDC_VACANT = 4043,
+             IDC_REMARK = 3015, IDC_BEGIN = 4044, IDC_SAVE = 3147, IDC_CLOSE = 3003 };
+
+// The text after the second "-" of a full cell number.
+CString OwnPartOfCellNumber(CString num)
+{
+    for (int cut = 0; cut < 2; ++cut) {
+        const int dash = num.Find('-');
+        num = dash < 0 ? CString() : num.Mid(dash + 1);
+    }
+    return num;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCellEDlg, CDialog)
+    ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+    ON_EN_KILLFOCUS(IDC_BEGIN, OnKillfocusBegnumEdit)
+    ON_EN_UPDATE(IDC_NAME, OnUpdateNameEdit)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CCellEDlg::CCellEDlg(CWnd* parent) : CDialog(7004, parent) {}
+
+void CCellEDlg::SetInfo(CString cellId, CString buildingId)
+{
+    m_strID = cellId;
+    m_strBuildingID = buildingId;
+}
+
+void CCellEDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    int edit = 0;
+    for (int id : {IDC_PREFIX, IDC_OWN, IDC_NAME, IDC_VACANT, IDC_REMARK, IDC_BEGIN})
+        DDX_Control(dx, id, m_edits[edit++]);
+    DDX_Control(dx, IDC_TYPE, m_type);
+}
+
+BOOL CCellEDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetEditLimit(this);
+    static_cast<CEdit*>(GetDlgItem(IDC_REMARK))->SetLimitText(4000);
+    static_cast<CEdit*>(GetDlgItem(IDC_BEGIN))->SetLimitText(2);
+    CViewKitHelper::initComBox(&m_type, "单元类型");
+    CString sql;
+    if (m_strID.IsEmpty()) {
+        sql.Format("SELECT NUM FROM BUILDING WHERE ID='%s'", DoubleQuotes(m_strBuildingID));
+        SetDlgItemText(IDC_PREFIX, CAdoUtil::ExecuteString(sql) + "-");
+        SetDlgItemText(IDC_BEGIN, "1");
+        return TRUE;
+    }
+    sql.Format("SELECT c.NUM,c.NAME,c.TYPE,c.NPRAMOUNT,c.REMARK,c.PID,c.beginnum,b.NUM FROM CELL c, BUILDING b "
+               "WHERE b.ID = c.PID AND c.ID = '%s'",
+               DoubleQuotes(m_strID));
+    CAdoRows rows;
+    if (CAdoUtil::ReadRows(sql, rows) && !rows.empty()) {
+        const auto& row = rows.front();
+        m_strBuildingID = row[5];
+        SetDlgItemText(IDC_PREFIX, row[7] + "-");
+        SetDlgItemText(IDC_NAME, row[1]);
+        m_type.SetCurSel(m_type.FindString(-1, row[2]));
+        SetDlgItemText(IDC_VACANT, row[3]);
+        SetDlgItemText(IDC_REMARK, row[4]);
+        SetDlgItemText(IDC_BEGIN, row[6]);
+        SetDlgItemText(IDC_OWN, OwnPartOfCellNumber(row[0]));
+    }
+    for (int id : {IDC_OWN, IDC_BEGIN, IDC_TYPE})
+        GetDlgItem(id)->EnableWindow(FALSE);
+    return TRUE;
+}
+
+CString CCellEDlg::Refused(const CString& text)
+{
+    MessageBox(text, "提示：", MB_OK | MB_ICONWARNING);
+    return CString();
+}
+
+void CCellEDlg::OnSaveButton()
+{
+    if (!IsEditLegit(this))
+        return;
+    const CString id = m_strID.IsEmpty() ? CMyHelper::CreateGUID() : m_strID;
+    const CString sql = SaveStatement(id);
+    if (sql.IsEmpty())
+        return;
+    CString reason;
+    if (!RunInOneTransaction({sql}, &reason)) {
+        ShowNotice(this, WriteFailed("保存失败!", reason));
+        return;
+    }
+    m_strID = id;
+    GetDlgItemText(IDC_NAME, m_strName);
+    EndDialog(IDOK);
+}
+
+CString CCellEDlg::SaveStatement(const CString& id)
+{
+    CString prefix, own, name, type, vacant, remark, begin;
+    GetDlgItemText(IDC_PREFIX, prefix);
+    GetDlgItemText(IDC_OWN, own);
+    GetDlgItemText(IDC_NAME, name);
+    GetDlgItemText(IDC_TYPE, type);
+    GetDlgItemText(IDC_VACANT, vacant);
+    GetDlgItemText(IDC_REMARK, remark);
+    GetDlgItemText(IDC_BEGIN, begin);
+    const CString num = prefix + own;
+    if (name.IsEmpty())
+        return Refused("对不起，单元名称不能为空！\n请您重新输入！");
+    if (CountOtherRows("cell", "num", num, "id", m_strID) > 0) {
+        m_edits[0].SetFocus();
+        m_edits[0].SetSel(0, -1);
+        CString text;
+        text.Format("对不起，本楼编号为“%s”的单元已存在！\n请您重新输入！", own);
+        return Refused(text);
+    }
+    CString sql;
+    if (!m_strID.IsEmpty()) {
+        // The full number starts the numbers of the cell's rooms.
+        sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
+        if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
+            return Refused("对不起，该单元下已有房间，不能修改编号！");
+        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return CString();
+        sql.Format("UPDATE CELL SET NUM = '%s', NAME = '%s', TYPE = '%s', NPRAMOUNT = '%s', REMARK = '%s' WHERE ID = '%s'",
+                   DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark),
+                   DoubleQuotes(id));
+        return sql;
+    }
+    sql.Format("INSERT INTO CELL (ID,PID,NUM,NAME,TYPE,NPRAMOUNT,REMARK,beginnum) VALUES "
+               "('%s','%s','%s','%s','%s','%s','%s','%s')",
+               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type),
+               DoubleQuotes(vacant), DoubleQuotes(remark), DoubleQuotes(begin));
+    return sql;
+}
+
+void CCellEDlg::OnKillfocusBegnumEdit()
+{
+    CString begin;
+    GetDlgItemText(IDC_BEGIN, begin);
+    if (LeadingNumber(begin) < 0)
+        SetDlgItemText(IDC_BEGIN, "1");
+}
+
+void CCellEDlg::OnCloseButton()
+{
+    OnClose();
+}
+
+void CCellEDlg::OnClose()
+{
+    EndDialog(IDOK);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The cell editor: adds a cell under a building or changes one.
+
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/Dialog.h"
+
+class CCellEDlg : public CDialog {
+public:
+    explicit CCellEDlg(CWnd* parent = nullptr);
+
+    // An empty cell id adds a cell under the building; a cell id changes that cell.
+    void SetInfo(CString cellId, CString buildingId);
+    // The cell id: the new one after an add was saved, empty when none was.
+    CString GetID() const { return m_strID; }
+    CString GetName() const { return m_strName; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    afx_msg void OnSaveButton();
+    afx_msg void OnCloseButton();
+    afx_msg void OnClose();
+    afx_msg void OnKillfocusBegnumEdit();
+    afx_msg void OnUpdateNameEdit() {}
+
+private:
+    // Tells the operator why the save was refused; no statement.
+    CString Refused(const CString& text);
+    // The statement that saves the form; empty when a check refused it.
+    CString SaveStatement(const CString& id);
+
+    CString m_strID;
+    CString m_strName;
+    CString m_strBuildingID;
+    CEdit m_edits[6];
+    CComboBox m_type;
+};

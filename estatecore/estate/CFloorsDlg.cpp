@@ -1,0 +1,295 @@
+#include "estatecore/estate/CFloorsDlg.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/CellRights.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateNumbers.h"
+#include "platform/afx/win/DataExchange.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
+
+namespace {
+
+enum : int { IDC_PREFIX = 19013, IDC_OWN = 4001, IDC_NAME = 3006, IDC_COUNT = 4003, IDC_SECOND = 4005,
+             IDC_REMARK = 3015, IDC_LABEL1 = 19109, IDC_LABEL2 = 19110, IDC_SAVE = 3147, IDC_CLOSE = 3003 };
+
+CString Text(const CWnd* dialog, int id)
+{
+    CString text;
+    dialog->GetDlgItemText(id, text);
+    return text;
+}
+
+CString Count(const char* sql, const CString& id)
+{
+    CString query;
+    query.Format(sql, DoubleQuotes(id));
+    CString count;
+    count.Format("%d", CAdoUtil::ExecuteInt(query));
+    return count;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CStructureRowDlg, CDialog)
+    ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+END_MESSAGE_MAP()
+
+void CStructureRowDlg::SetInfo(CString parentId, CString rowId)
+{
+    m_strPID = parentId;
+    m_strID = rowId;
+}
+
+void CStructureRowDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    int edit = 0;
+    for (int id : {IDC_OWN, IDC_NAME, IDC_SECOND, IDC_REMARK})
+        DDX_Control(dx, id, m_edits[edit++]);
+}
+
+void CStructureRowDlg::LimitEdits()
+{
+    SetEditLimit(this);
+    m_edits[3].SetLimitText(4000);
+    if (!m_strID.IsEmpty())
+        m_edits[0].EnableWindow(FALSE);
+}
+
+BOOL CStructureRowDlg::Tell(const CString& text)
+{
+    MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}
+
+void CStructureRowDlg::OnSaveButton()
+{
+    if (!IsEditLegit(this))
+        return;
+    const CString own = Text(this, IDC_OWN);
+    if (own.Find('-') >= 0) {
+        MessageBox("编号中请勿使用“－”字符。");
+        return;
+    }
+    if (own.IsEmpty()) {
+        Tell("编号不能为空，请输入编号。");
+        return;
+    }
+    const CString num = Text(this, IDC_PREFIX) + own;
+    if (CountOtherRows(Table(), "num", num, "id", m_strID) > 0) {
+        m_edits[0].SetSel(0, -1);
+        m_edits[0].SetFocus();
+        Tell("该编号已经存在，请输入新的编号。");
+        return;
+    }
+    if (Text(this, CountId()).IsEmpty()) {
+        Tell(CountRequired());
+        return;
+    }
+    if (Text(this, IDC_SECOND).IsEmpty()) {
+        Tell(m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。");
+        return;
+    }
+    const bool adding = m_strID.IsEmpty();
+    if (!adding && MessageBox("确认要修改吗？\n 修改后原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    const CString id = adding ? CMyHelper::CreateGUID() : m_strID;
+    CTransactionGuard guard;
+    CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, num));
+    if (adding)
+        AfterSave(id);
+    if (!guard.Commit()) {
+        ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+        return;
+    }
+    m_strID = id;
+    m_strName = Text(this, IDC_NAME);
+    Saved();
+    EndDialog(IDOK);
+}
+
+void CStructureRowDlg::OnCloseButton()
+{
+    EndDialog(IDOK);
+}
+
+void CFloorsDlg::DoDataExchange(CDataExchange* dx)
+{
+    CStructureRowDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_COUNT, m_count);
+}
+
+BOOL CFloorsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    LimitEdits();
+    m_count.SetLimitText(4);
+    if (!m_strID.IsEmpty())
+        m_edits[2].EnableWindow(FALSE);
+    if (m_nKind == 1) {
+        SetWindowText("停车场集");
+        SetDlgItemText(IDC_LABEL1, "停车场数");
+        SetDlgItemText(IDC_LABEL2, "车位数目");
+    }
+    CString sql;
+    if (m_strID.IsEmpty()) {
+        sql.Format("SELECT NUMBER FROM ESTATE WHERE ID='%s'", DoubleQuotes(m_strPID));
+        m_strPrefix = CAdoUtil::ExecuteString(sql);
+    } else {
+        if (m_nKind == 1)
+            sql.Format("select e.number, p.name, p.PArkamount, p.caramount, p.remark, p.pid, p.num from parks p, estate e "
+                       "where e.id = p.pid and p.id = '%s'",
+                       DoubleQuotes(m_strID));
+        else
+            sql.Format("SELECT e.NUMBER, b.NAME, b.FLOORAMOUNT, b.RoomAmount, b.REMARK, b.pID, b.NUM FROM BUILDING b, "
+                       "estate e WHERE e.id = b.pid AND b.ID = '%s'",
+                       DoubleQuotes(m_strID));
+        CAdoRows rows;
+        if (CAdoUtil::ReadRows(sql, rows) && !rows.empty()) {
+            const auto& row = rows.front();
+            m_strPrefix = row[0];
+            m_strName = row[1];
+            m_strPID = row[5];
+            const int dash = row[6].Find('-');
+            SetDlgItemText(IDC_NAME, row[1]);
+            SetDlgItemText(IDC_OWN, dash < 0 ? CString() : row[6].Mid(dash + 1));
+            SetDlgItemText(IDC_SECOND, row[3]);
+            SetDlgItemText(IDC_REMARK, row[4]);
+        }
+        m_strOpeningCount = Count(m_nKind == 1 ? "select count(*) from park where pid = '%s'"
+                                               : "select count(*) from cell where pid='%s'",
+                                  m_strID);
+        SetDlgItemText(IDC_COUNT, m_strOpeningCount);
+    }
+    SetDlgItemText(IDC_PREFIX, m_strPrefix + "-");
+    return TRUE;
+}
+
+CString CFloorsDlg::CountRequired() const
+{
+    return m_nKind == 1 ? "停车场数不能为空。" : "层数不能为空。";
+}
+
+CString CFloorsDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
+{
+    const CString name = DoubleQuotes(Text(this, IDC_NAME));
+    const CString count = DoubleQuotes(Text(this, IDC_COUNT));
+    const CString second = DoubleQuotes(Text(this, IDC_SECOND));
+    const CString remark = DoubleQuotes(Text(this, IDC_REMARK));
+    CString sql;
+    const bool adding = m_strID.IsEmpty();
+    if (m_nKind == 1 && adding)
+        sql.Format("insert into parks (id, pid, name, parkamount, caramount, remark, num, type, rownumber) values "
+                   "('%s','%s','%s','%s','%s','%s','%s','停车场',(select isnull(max(rownumber), 0) + 1 from parks))",
+                   DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, second, remark, DoubleQuotes(num));
+    else if (m_nKind == 1)
+        sql.Format("update parks set name = '%s', parkAMOUNT = '%s', caramount = '%s', remark = '%s', num = '%s' "
+                   "where id = '%s'",
+                   name, count, second, remark, DoubleQuotes(num), DoubleQuotes(id));
+    else if (adding)
+        sql.Format("INSERT INTO BUILDING (ID, PID, NUMBER, NAME, FLOORAMOUNT, RoomAmount, REMARK, NUM) VALUES "
+                   "('%s','%s','%s','%s','%s','%s','%s','%s')",
+                   DoubleQuotes(id), DoubleQuotes(m_strPID), DoubleQuotes(own), name, count, second, remark,
+                   DoubleQuotes(num));
+    else
+        sql.Format("UPDATE BUILDING SET number = '%s', name = '%s', FLOORAMOUNT = '%s', roomamount = '%s', remark = "
+                   "'%s', num = '%s' WHERE ID = '%s'",
+                   DoubleQuotes(own), name, count, second, remark, DoubleQuotes(num), DoubleQuotes(id));
+    return sql;
+}
+
+void CFloorsDlg::AfterSave(const CString& id)
+{
+    CString children;
+    children.Format("select id from %s where pid = '%s'", m_nKind == 1 ? "PARK" : "CELL", DoubleQuotes(id));
+    AddCellPopedom(children, CPopedomMng::GetPopedomMng()->GetID());
+}
+
+void CFloorsDlg::Saved()
+{
+    if (Text(this, IDC_COUNT) != m_strOpeningCount)
+        m_nChange = 1;
+}
+
+void CFloorsDlg::OnCloseButton()
+{
+    m_nChange = 0;
+    EndDialog(IDOK);
+}
+
+BOOL CFloorDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    LimitEdits();
+    if (m_nKind == 1) {
+        SetWindowText("停车场");
+        SetDlgItemText(IDC_LABEL1, "车位数");
+    }
+    CString sql;
+    if (m_strID.IsEmpty()) {
+        sql.Format(m_nKind == 1 ? "select num from parks where id = '%s'" : "SELECT NUM FROM building WHERE ID='%s'",
+                   DoubleQuotes(m_strPID));
+        m_strPrefix = CAdoUtil::ExecuteString(sql);
+    } else {
+        if (m_nKind == 1)
+            sql.Format("select p.num, p.name, p.cbamount, p.remark, p.pid, ps.num from park p, parks ps "
+                       "where p.pid = ps.id and p.id = '%s'",
+                       DoubleQuotes(m_strID));
+        else
+            sql.Format("select c.num, c.NAME, c.RoomAmount, c.REMARK, c.pID, b.NUM from cell c, building b "
+                       "where b.id = c.pid and c.ID = '%s'",
+                       DoubleQuotes(m_strID));
+        CAdoRows rows;
+        if (CAdoUtil::ReadRows(sql, rows) && !rows.empty()) {
+            const auto& row = rows.front();
+            m_strPrefix = row[5];
+            m_strName = row[1];
+            m_strPID = row[4];
+            const int dash = row[0].ReverseFind('-');
+            SetDlgItemText(IDC_NAME, row[1]);
+            SetDlgItemText(IDC_OWN, dash < 0 ? CString() : row[0].Mid(dash + 1));
+            SetDlgItemText(IDC_REMARK, row[3]);
+        }
+        SetDlgItemText(IDC_SECOND, Count(m_nKind == 1 ? "select count(*) from carbarn where pid = '%s'"
+                                                      : "select count(*) from room where pid = '%s'",
+                                         m_strID));
+        m_edits[2].EnableWindow(FALSE);
+    }
+    SetDlgItemText(IDC_PREFIX, m_strPrefix + "-");
+    return TRUE;
+}
+
+CString CFloorDlg::SaveStatement(const CString& id, const CString&, const CString& num)
+{
+    const CString name = DoubleQuotes(Text(this, IDC_NAME));
+    const CString count = DoubleQuotes(Text(this, IDC_SECOND));
+    const CString remark = DoubleQuotes(Text(this, IDC_REMARK));
+    CString sql;
+    const bool adding = m_strID.IsEmpty();
+    if (m_nKind == 1 && adding)
+        sql.Format("insert into park (ID, PID, NAME, CBAmount, REMARK, NUM) values ('%s','%s','%s','%s','%s','%s')",
+                   DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, remark, DoubleQuotes(num));
+    else if (m_nKind == 1)
+        sql.Format("update park set name = '%s', CBamount = '%s', remark = '%s', num = '%s' where id = '%s'", name,
+                   count, remark, DoubleQuotes(num), DoubleQuotes(id));
+    else if (adding)
+        sql.Format("insert into cell (ID, PID, NAME, RoomAmount, REMARK, NUM, TYPE) values "
+                   "('%s','%s','%s','%s','%s','%s','0')",
+                   DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, remark, DoubleQuotes(num));
+    else
+        sql.Format("update cell set name = '%s', roomamount = '%s', remark = '%s', num = '%s' where id = '%s'", name,
+                   count, remark, DoubleQuotes(num), DoubleQuotes(id));
+    return sql;
+}
+
+void CFloorDlg::AfterSave(const CString& id)
+{
+    CString row;
+    row.Format("select id from %s where id = '%s'", m_nKind == 1 ? "PARK" : "CELL", DoubleQuotes(id));
+    AddCellPopedom(row, CPopedomMng::GetPopedomMng()->GetID());
+}

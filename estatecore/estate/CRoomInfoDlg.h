@@ -1,0 +1,53 @@
+#pragma once
+// The page of one room's own data (ROOM): number, name, occupancy,
+// orientation, areas, room counts, remark and tile colour. The room
+// information hub holds it and saves through Save.
+
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/Dialog.h"
+#include "platform/afx/win/Gdi.h"
+
+class CRoomInfoDlg : public CDialog {
+public:
+    explicit CRoomInfoDlg(CWnd* parent = nullptr);
+
+    // The room's full number; kind 0 residential, 1 commercial, 2 shop; a
+    // non-zero flag for a room not saved yet.
+    void SetRoomNum(CString num, UINT kind, int newRoom);
+    // Checks and writes the room; FALSE, the operator told, when a check
+    // refused it or the database did.
+    BOOL Save();
+    CString GetRoomNum() const { return m_strNum; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    CString m_strColor = "0,255,0";
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    afx_msg void OnColorButton();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    afx_msg void OnKillfocusBuildArea();
+    afx_msg void OnKillfocusUseArea();
+    afx_msg void OnKillfocusFurtherArea();
+
+private:
+    void ShowRoom();
+    void PaintSwatch();
+    // Tells the operator why the save was refused; no statement.
+    CString Refused(const CString& text);
+    // The statement that writes the form; empty when a check refused it.
+    CString SaveStatement(CString& fullNumber);
+
+    CString m_strNum;
+    int m_nNew = 0;
+    UINT m_nKind = 0;
+    CEdit m_edits[12];
+    CComboBox m_isBelong;
+    CComboBox m_sunny;
+    CBrush m_swatch;
+};
