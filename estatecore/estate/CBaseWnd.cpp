@@ -51,6 +51,16 @@ CString& CBaseWnd::GetText()
     return m_text;
 }
 
+CXInfoTip& CBaseWnd::GetTip()
+{
+    if (!m_tip.GetSafeHwnd() && GetSafeHwnd()) {
+        m_tip.Create(this);
+        m_tip.SetShowDelay(1500);
+        m_tip.SetFont(&m_font);
+    }
+    return m_tip;
+}
+
 CWnd* CBaseWnd::GetParentGraph()
 {
     return nullptr;
@@ -97,10 +107,11 @@ void CBaseWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
 BOOL CBaseWnd::SaveCell(CString pid)
 {
     CString sql;
-    sql.Format("INSERT INTO GRAPHCELL(ID, PID, CELLTYPE, L, T, W, H, ENTITYID) \t\tVALUES ('%s', '%s', '%s', '%d', '%d', "
-               "'%d', '%d', '%s')",
-               DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(pid), DoubleQuotes(GetCellType()), m_left, m_top,
-               m_right - m_left, m_bottom - m_top, DoubleQuotes(m_entityId));
+    sql.Format(
+        "INSERT INTO GRAPHCELL(ID, PID, CELLTYPE, L, T, W, H, ENTITYID) \t\tVALUES ('%s', '%s', '%s', '%d', '%d', "
+        "'%d', '%d', '%s')",
+        DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(pid), DoubleQuotes(GetCellType()), m_left, m_top,
+        m_right - m_left, m_bottom - m_top, DoubleQuotes(m_entityId));
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
@@ -150,10 +161,8 @@ int CBaseWnd::OnCreate(LPCREATESTRUCT create)
     if (CWnd::OnCreate(create) == -1)
         return -1;
     // The 30-second warning refresh is driven by the picture's one timer
-    // (CGropuCell), which hands each tile the values it would have read.
-    m_tip.Create(this);
-    m_tip.SetShowDelay(1500);
-    m_tip.SetFont(&m_font);
+    // (CGropuCell), which hands each tile the values it would have read. The
+    // tip control comes with the first child tile it shows tips for.
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), TRUE);
     ShowWindow(SW_HIDE);
     return 0;

@@ -43,7 +43,8 @@ public:
     CString GetNumber() const { return m_number; }
     // The stored rectangle (what SaveCell writes).
     CRect GetStoredRect() const { return CRect(m_left, m_top, m_right, m_bottom); }
-    CXInfoTip& GetTip() { return m_tip; }
+    // The tip control that shows the tips of the tile's own child tiles.
+    CXInfoTip& GetTip();
 
     // The graph right of that name; refused: says so and answers FALSE.
     BOOL CheckPopedom(CString name);

@@ -75,7 +75,7 @@ void CCellWnd::AddRoomTile(CAdoRecordSet* records, const RECT& rect)
 {
     auto* room = new CRoomWnd(records);
     room->CreateWnd(this, rect);
-    m_tip.AddTool(room, [room] { return room->GetText(); });
+    GetTip().AddTool(room, [room] { return room->GetText(); });
     m_rooms.AddTail(room);
 }
 
@@ -98,9 +98,10 @@ void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
 void CCellWnd::LayOutRooms()
 {
     CString sql;
-    sql.Format("SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
-               "FROM CELL AS C,ROOM AS R\t\t\tWHERE C.ID=R.PID AND C.ID='%s' ORDER BY len(R.num), r.num",
-               DoubleQuotes(m_entityId));
+    sql.Format(
+        "SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
+        "FROM CELL AS C,ROOM AS R\t\t\tWHERE C.ID=R.PID AND C.ID='%s' ORDER BY len(R.num), r.num",
+        DoubleQuotes(m_entityId));
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
@@ -259,9 +260,10 @@ CString CCellWnd::NextRoomNumber() const
 {
     CString sql;
     const CString number = DoubleQuotes(m_number);
-    sql.Format("select num from room where pid='%s' order by cast((substring(num, len('%s')+2,\tlen(num)-1-len('%s')+2)) "
-               "as int) desc",
-               DoubleQuotes(m_entityId), number, number);
+    sql.Format(
+        "select num from room where pid='%s' order by cast((substring(num, len('%s')+2,\tlen(num)-1-len('%s')+2)) "
+        "as int) desc",
+        DoubleQuotes(m_entityId), number, number);
     const CString highest = CAdoUtil::ExecuteString(sql);
     const int suffixLength = highest.GetLength() - m_number.GetLength() - 1;
     const int last = suffixLength > 0 ? LeadingNumber(highest.Right(suffixLength)) : 0;
@@ -275,9 +277,10 @@ void CCellWnd::AddRoom()
     int kind = 0;
     if (m_nodeType == 7) {
         CString sql;
-        sql.Format("select e.type from estate as e, building as b, cell as c where e.id = b.pid and\t\t\tb.id = c.pid and "
-                   "c.id = '%s'",
-                   DoubleQuotes(m_entityId));
+        sql.Format(
+            "select e.type from estate as e, building as b, cell as c where e.id = b.pid and\t\t\tb.id = c.pid and "
+            "c.id = '%s'",
+            DoubleQuotes(m_entityId));
         const CString estateKind = CAdoUtil::ExecuteString(sql);
         kind = estateKind == "商务楼" ? 1 : estateKind == "商铺" ? 2 : 0;
     }
@@ -285,9 +288,10 @@ void CCellWnd::AddRoom()
         return;
     // The rooms the hub saved into this cell are those without a tile, whatever number the operator gave.
     CString sql;
-    sql.Format("select R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM\t\t\t,r.usetype, r.color "
-               "FROM room as r where r.pid = '%s'",
-               DoubleQuotes(m_entityId));
+    sql.Format(
+        "select R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM\t\t\t,r.usetype, r.color "
+        "FROM room as r where r.pid = '%s'",
+        DoubleQuotes(m_entityId));
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
@@ -309,7 +313,8 @@ void CCellWnd::DeleteCell()
     // The rooms, their tile rows and the cell rights go with the cell.
     const RemovalOutcome outcome = RemoveCell(m_entityId);
     if (outcome != RemovalOutcome::Removed) {
-        MessageBox(outcome == RemovalOutcome::HasCharges ? "此单元有收费记录，要删除此单元，请先删除它的收费记录！！" : "删除失败",
+        MessageBox(outcome == RemovalOutcome::HasCharges ? "此单元有收费记录，要删除此单元，请先删除它的收费记录！！"
+                                                         : "删除失败",
                    "提示", MB_ICONINFORMATION);
         return;
     }

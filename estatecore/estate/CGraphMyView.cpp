@@ -1,6 +1,7 @@
 #include "estatecore/estate/CGraphMyView.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/RoomDialogs.h"
 #include "platform/afx/win/Dc.h"
@@ -27,11 +28,10 @@ struct ToolItem {
 };
 
 const ToolItem kToolItems[] = {
-    {"委员登记", 61448, 0}, {"员工登记", 61450, 2}, {"业主登记", 61449, 1}, {nullptr, 0, 0},
-    {"读表录入", 61451, 3}, {"手动收费", 61459, 4}, {"收费台帐", 61452, 5}, {"收费统计", 61453, 6}, {nullptr, 0, 0},
-    {"收费查询", 61454, 7}, {"欠费查询", 61455, 8}, {"装修查询", 61456, 9}, {"车辆查询", 61457, 10}, {nullptr, 0, 0},
-    {"保存图形", 61458, 11}, {nullptr, 0, 0},
-    {"退出", 57665, 12},
+    {"委员登记", 61448, 0}, {"员工登记", 61450, 2}, {"业主登记", 61449, 1},  {nullptr, 0, 0}, {"读表录入", 61451, 3},
+    {"手动收费", 61459, 4}, {"收费台帐", 61452, 5}, {"收费统计", 61453, 6},  {nullptr, 0, 0}, {"收费查询", 61454, 7},
+    {"欠费查询", 61455, 8}, {"装修查询", 61456, 9}, {"车辆查询", 61457, 10}, {nullptr, 0, 0}, {"保存图形", 61458, 11},
+    {nullptr, 0, 0},        {"退出", 57665, 12},
 };
 
 const UINT kToolIcons[] = {19074, 19075, 19076, 19067, 19072, 19070, 19071, 19069, 19068, 19073, 176, 19002, 19010};
@@ -142,8 +142,13 @@ BOOL CGraphMyView::SendMessageA(UINT id, void* param)
 {
     const CString* text = static_cast<CString*>(param);
     switch (id) {
-    case 1: case 2: case 3: case 4: case 5: case 8: case 11:
-        return text ? Open(id, *text) : TRUE;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 11: return text ? Open(id, *text) : TRUE;
     case 1145:
         if (text)
             AddCell(*text);
@@ -247,8 +252,8 @@ void CGraphMyView::AddCell(const CString& id)
     const bool parkGroup = !CAdoUtil::ExecuteString(WithId("select id from parks where id = '%s'", id)).IsEmpty();
     const UINT childType = parkGroup ? 11 : type == 1 ? 2 : 5;
     CAdoRecordSet ids;
-    CAdoUtil::ExecuteQuery(WithId(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id),
-                           ids);
+    CAdoUtil::ExecuteQuery(
+        WithId(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id), ids);
     CBaseWnd* tile = m_current->CreateCell(type, id, rect);
     auto* picture = new CGropuCell(tile ? tile->GetEntityID() : id, childType, m_listener, &ids, this, CPoint(0, 0));
     m_pictures.AddTail(picture);
@@ -345,13 +350,18 @@ void CGraphMyView::SavePos()
 void CGraphMyView::SaveToDataBase()
 {
     SavePos();
-    CTransactionGuard guard;
     BOOL saved = TRUE;
-    for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
-        saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
-    // A picture that failed leaves the guard uncommitted: nothing of the save stays.
-    if (!saved || !guard.Commit()) {
-        MessageBox("保存失败", "提示", MB_ICONINFORMATION);
+    CString failure;
+    {
+        CTransactionGuard guard;
+        for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
+            saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
+        // A picture that failed leaves the guard uncommitted: nothing of the save stays.
+        saved = saved && guard.Commit();
+        failure = guard.GetLastError();
+    }
+    if (!saved) {
+        ShowNotice(this, WriteFailed("保存失败！", failure));
         return;
     }
     Session().SetChange(0);

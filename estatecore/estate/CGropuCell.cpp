@@ -183,15 +183,18 @@ void CGropuCell::Open(UINT type)
 // when the picture is an estate's.
 void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
 {
-    CString cellType = type == 3 ? "EstateWnd" : type == 2 || type == 5 ? "CellWnd" : IsEstate(type) ? "BuildingWnd" : "ParkWnd";
+    CString cellType = type == 3                ? "EstateWnd"
+                       : type == 2 || type == 5 ? "CellWnd"
+                       : IsEstate(type)         ? "BuildingWnd"
+                                                : "ParkWnd";
     if (type == 11 && IsEstate(m_type))
         cellType = "ParksWnd";
     CRect rect = ViewRect();
     for (; !records->IsEOF(); records->MoveNext()) {
         CAdoRecordSet place;
-        CAdoUtil::ExecuteQuery(WithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'",
-                                      records->GetCollectStr(0)),
-                               place);
+        CAdoUtil::ExecuteQuery(
+            WithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'", records->GetCollectStr(0)),
+            place);
         CBaseWnd* tile = MakeTile(cellType, records, IsEstate(m_type) ? m_type : type);
         if (!tile)
             continue;
@@ -225,7 +228,8 @@ CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)
         CAdoUtil::ExecuteQuery(WithId("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId), row);
         cellType = "EstateWnd";
     } else if (type == 11) {
-        CAdoUtil::ExecuteQuery(WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId), row);
+        CAdoUtil::ExecuteQuery(WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId),
+                               row);
         cellType = "ParkWnd";
     }
     if (row.IsEOF())

@@ -25,7 +25,15 @@ const char* const kRefused = "对不起，您的权限不足，不能执行此�
 bool NeedsRoomRight(UINT command)
 {
     switch (command) {
-    case 1034: case 1035: case 1036: case 1038: case 1039: case 1040: case 1041: case 1042: case 1147: return true;
+    case 1034:
+    case 1035:
+    case 1036:
+    case 1038:
+    case 1039:
+    case 1040:
+    case 1041:
+    case 1042:
+    case 1147: return true;
     default: return false;
     }
 }
@@ -61,9 +69,11 @@ void CRoomWnd::LoadData(CAdoRecordSet* records)
     CString sql;
     if (m_useType == "商用") {
         m_ownerLabel = "公司名称：";
-        sql.Format("SELECT NAME FROM companyinfo WHERE ID = '%s' AND ISROOMNAME = '否'", DoubleQuotes(records->GetCollectStr(1)));
+        sql.Format("SELECT NAME FROM companyinfo WHERE ID = '%s' AND ISROOMNAME = '否'",
+                   DoubleQuotes(records->GetCollectStr(1)));
     } else {
-        sql.Format("SELECT NAME FROM OWNERINFO WHERE ID = '%s' AND ISROOMNAME = '否'", DoubleQuotes(records->GetCollectStr(1)));
+        sql.Format("SELECT NAME FROM OWNERINFO WHERE ID = '%s' AND ISROOMNAME = '否'",
+                   DoubleQuotes(records->GetCollectStr(1)));
     }
     m_ownerName = CAdoUtil::ExecuteString(sql);
     LoadWarnings();
@@ -79,8 +89,12 @@ void CRoomWnd::LoadWarnings()
     if (CAdoUtil::ExecuteQuery(sql, records)) {
         for (; !records.IsEOF(); records.MoveNext()) {
             const CString type = records.GetCollectStr(0);
-            BYTE* mark = type == "水费" ? &m_water : type == "电费" ? &m_electricity : type == "物业费" ? &m_property
-                       : type == "周期性费用" ? &m_cyclic : type == "其它费用" ? &m_other : nullptr;
+            BYTE* mark = type == "水费"         ? &m_water
+                         : type == "电费"       ? &m_electricity
+                         : type == "物业费"     ? &m_property
+                         : type == "周期性费用" ? &m_cyclic
+                         : type == "其它费用"   ? &m_other
+                                                : nullptr;
             if (mark)
                 *mark = 1;
             CString line;
@@ -88,8 +102,9 @@ void CRoomWnd::LoadWarnings()
             arrears = line;
         }
     }
-    m_text.Format("房间名称：%s\n房间编号：%s\n%s%s\n是否入住：%s\n朝向：%s\n建筑面积：%s\n使用面积：%s\n\n欠费项目：%s", m_name,
-                  m_number, m_ownerLabel, m_ownerName, m_occupancy, m_orientation, m_buildArea, m_useArea, arrears);
+    m_text.Format(
+        "房间名称：%s\n房间编号：%s\n%s%s\n是否入住：%s\n朝向：%s\n建筑面积：%s\n使用面积：%s\n\n欠费项目：%s", m_name,
+        m_number, m_ownerLabel, m_ownerName, m_occupancy, m_orientation, m_buildArea, m_useArea, arrears);
     m_reloadPending = 0;
 }
 
@@ -262,9 +277,10 @@ BOOL CRoomWnd::OnCommand(WPARAM wParam, LPARAM)
 void CRoomWnd::Reload()
 {
     CString sql;
-    sql.Format("SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
-               "FROM BUILDING AS B,CELL AS C,ROOM AS R\t\t\tWHERE B.ID=C.PID AND C.ID=R.PID AND r.ID='%s' ORDER BY R.NAME",
-               DoubleQuotes(m_entityId));
+    sql.Format(
+        "SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
+        "FROM BUILDING AS B,CELL AS C,ROOM AS R\t\t\tWHERE B.ID=C.PID AND C.ID=R.PID AND r.ID='%s' ORDER BY R.NAME",
+        DoubleQuotes(m_entityId));
     CAdoRecordSet records;
     if (CAdoUtil::ExecuteQuery(sql, records) && !records.IsEOF())
         LoadData(&records);
@@ -278,7 +294,8 @@ void CRoomWnd::DeleteRoom()
     // The room goes with its tile row, and its cell's room count follows.
     const RemovalOutcome outcome = RemoveRoom(m_entityId);
     if (outcome != RemovalOutcome::Removed) {
-        MessageBox(outcome == RemovalOutcome::HasCharges ? "此房间有收费记录，要删除此房间，请先删除它的收费记录！！" : "删除失败",
+        MessageBox(outcome == RemovalOutcome::HasCharges ? "此房间有收费记录，要删除此房间，请先删除它的收费记录！！"
+                                                         : "删除失败",
                    "提示", MB_ICONINFORMATION);
         return;
     }

@@ -127,10 +127,11 @@ void CTreeMyView::FillTree(tagTreeItem* record, HTREEITEM node)
         sql = "SELECT ID, NAME, TYPE FROM ESTATE ORDER BY NUMBER";
     } else {
         const CString id = DoubleQuotes(record->id);
-        sql.Format("SELECT ID, NAME, TYPE FROM (SELECT ID, NAME, TYPE, 0 AS PART, ROWNUMBER FROM BUILDING WHERE PID = '%s' "
-                   "UNION ALL SELECT ID, NAME, TYPE, 1 AS PART, ROWNUMBER FROM PARKS WHERE PID = '%s') AS CHILDREN "
-                   "ORDER BY PART, ROWNUMBER",
-                   id, id);
+        sql.Format(
+            "SELECT ID, NAME, TYPE FROM (SELECT ID, NAME, TYPE, 0 AS PART, ROWNUMBER FROM BUILDING WHERE PID = '%s' "
+            "UNION ALL SELECT ID, NAME, TYPE, 1 AS PART, ROWNUMBER FROM PARKS WHERE PID = '%s') AS CHILDREN "
+            "ORDER BY PART, ROWNUMBER",
+            id, id);
     }
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
@@ -227,7 +228,13 @@ BOOL CTreeMyView::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT command = LOWORD(wParam);
     switch (command) {
     case 1144: ShowListInfo(); return TRUE;
-    case 22: case 20: case 21: case 1145: case 1146: case 1147: case 1151: break;
+    case 22:
+    case 20:
+    case 21:
+    case 1145:
+    case 1146:
+    case 1147:
+    case 1151: break;
     default: return CTreeCtrl::OnCommand(wParam, lParam);
     }
     if (!MayEdit()) {
@@ -334,17 +341,20 @@ void CTreeMyView::ShowListInfo()
     CString title;
     if (record->parentName.IsEmpty()) {
         title = "所有管理区域信息";
-        titles = "编号,名称,地理位置,楼栋数,总占地面积,总建筑面积,总使用面积,绿化率,开发商,承建商,开工日期,竣工日期,移交日期,"
-                 "总经理,电话,维修负责人,投诉受理人,保卫处负责人";
-        query = "SELECT NUMBER, NAME, PLACE, BAMOUNT, OCCUPYAREA, BUILDAREA, USEAREA, VIRESCENCERATE, DEVELOPER, BUILDER, "
-                "STARTDATE, ENDDATE, HANDOVERDATE, GENERALMANAGER, TELEPHONE, MPRINCIPAL, LDEPUTY, WPRINCIPAL FROM ESTATE "
-                "ORDER BY NUMBER";
+        titles =
+            "编号,名称,地理位置,楼栋数,总占地面积,总建筑面积,总使用面积,绿化率,开发商,承建商,开工日期,竣工日期,移交日期,"
+            "总经理,电话,维修负责人,投诉受理人,保卫处负责人";
+        query =
+            "SELECT NUMBER, NAME, PLACE, BAMOUNT, OCCUPYAREA, BUILDAREA, USEAREA, VIRESCENCERATE, DEVELOPER, BUILDER, "
+            "STARTDATE, ENDDATE, HANDOVERDATE, GENERALMANAGER, TELEPHONE, MPRINCIPAL, LDEPUTY, WPRINCIPAL FROM ESTATE "
+            "ORDER BY NUMBER";
     } else if (record->parentName == kRootName) {
         title = record->name;
         titles = "编号,楼号,名称,类型,户型,位置,层数,单元数,房间总数,空房数量,备注";
-        query.Format("SELECT NUM, NUMBER, NAME, TYPE, ROOMTYPE, POSITION, FLOORAMOUNT, CELLAMOUNT, ROOMAMOUNT, NPRAMOUNT, "
-                     "REMARK FROM BUILDING WHERE PID = '%s'",
-                     id);
+        query.Format(
+            "SELECT NUM, NUMBER, NAME, TYPE, ROOMTYPE, POSITION, FLOORAMOUNT, CELLAMOUNT, ROOMAMOUNT, NPRAMOUNT, "
+            "REMARK FROM BUILDING WHERE PID = '%s'",
+            id);
     } else if (record->type == 11) {
         title = record->parentName + "--" + record->name;
         titles = "编号,名称,车位数,备注";
@@ -364,7 +374,8 @@ BOOL CTreeMyView::SendMessageA(UINT id, void* param)
     switch (id) {
     case 1901: ToggleBar(); return TRUE;
     // Backing up and restoring the database come with their own subsystem.
-    case 2301: case 2302: return TRUE;
+    case 2301:
+    case 2302: return TRUE;
     case 57665: Exit(); return TRUE;
     case 1164:
         if (m_listener)

@@ -1,8 +1,14 @@
 #include "estatecore/estate/StructureEditors.h"
 
-EditorOutcome RunEstateEditor(const CString&, const CString&)
+#include "estatecore/estate/CEstateEDlg.h"
+
+EditorOutcome RunEstateEditor(const CString& id, const CString& kindWord)
 {
-    return {};
+    CEstateEDlg dialog;
+    dialog.SetModify(id.IsEmpty() ? 0 : 1, id, kindWord);
+    dialog.DoModal();
+    // A changed estate keeps its id; an added one has an id only once saved.
+    return {dialog.GetID(), dialog.GetName(), !dialog.GetID().IsEmpty()};
 }
 
 EditorOutcome RunBuildingEditor(const CString&, const CString&)

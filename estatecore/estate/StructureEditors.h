@@ -6,8 +6,8 @@
 #include "platform/afx/CString.h"
 
 struct EditorOutcome {
-    CString id;        // the row saved (empty: nothing was saved)
-    CString name;      // its name after the run
+    CString id;    // the row saved (empty: nothing was saved)
+    CString name;  // its name after the run
     BOOL changed = FALSE;
 };
 

@@ -71,13 +71,28 @@ TEST_F(GraphTilesTest, CellsLayTheirRoomsOutFloorByFloor)
         std::vector<Place> places;
     };
     const Case cases[] = {
-        {"entrance, full grid", 6, "2户型", 12, 2, CSize(95, 295),
+        {"entrance, full grid",
+         6,
+         "2户型",
+         12,
+         2,
+         CSize(95, 295),
          {{0, Grid(0, 5)}, {1, Grid(1, 5)}, {2, Grid(0, 4)}, {10, Grid(0, 0)}, {11, Grid(1, 0)}}},
         {"entrance, top floor empty", 6, "2", 10, 2, CSize(95, 295), {{8, Grid(0, 1)}, {9, Grid(1, 1)}}},
-        {"entrance, extra rooms from the bottom again", 6, "2", 14, 2, CSize(95, 295),
+        {"entrance, extra rooms from the bottom again",
+         6,
+         "2",
+         14,
+         2,
+         CSize(95, 295),
          {{11, Grid(1, 0)}, {12, Grid(0, 5)}, {13, Grid(1, 5)}}},
         {"three to a floor", 2, "3", 6, 2, CSize(140, 115), {{0, Grid(0, 1)}, {2, Grid(2, 1)}, {3, Grid(0, 0)}}},
-        {"commercial floor, six to a row", 6, "0", 8, 5, CSize(0, 200),
+        {"commercial floor, six to a row",
+         6,
+         "0",
+         8,
+         5,
+         CSize(0, 200),
          {{0, Grid(0, 0)}, {5, Grid(5, 0)}, {6, Grid(0, 1)}, {7, Grid(1, 1)}}},
     };
     int run = 0;
@@ -206,8 +221,8 @@ TEST_F(GraphTilesTest, SavingAPictureReplacesItsRowsAndRoomsAreStoredUnderTheirC
     AddEstate("E2", "西苑", "商务楼", "B");
     AddEstate("E3", "南苑", "商铺", "C");
     for (int index = 0; index < 4; ++index)
-        Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('old" + CString(std::to_string(index)) +
-            "', '0', 'EstateWnd', '1', '1', '1', '1', 'gone')");
+        Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('old" +
+            CString(std::to_string(index)) + "', '0', 'EstateWnd', '1', '1', '1', '1', 'gone')");
     auto root = OpenPicture("0", 3);
     ASSERT_EQ(root->GetCellCount(), 3);
     EXPECT_TRUE(root->SaveToDataBase());

@@ -81,8 +81,9 @@ TEST_F(RoomAndCellTilesTest, RoomMenuItemsFollowTheRoomRightAndTheEditMode)
         room->SendMessage(WM_RBUTTONUP);
         ASSERT_FALSE(seam.popupMenus.empty());
         const UiSeam::PopupMenuShown menu = seam.popupMenus.back();
-        EXPECT_EQ(menu.texts, (std::vector<CString>{"装修申请", "退业主押金", "物业收费", "还原退款", "自定义退款", "房间信息",
-                                                     "表读数录入", "其它费用录入", "最近收费记录", "删除房间"}));
+        EXPECT_EQ(menu.texts,
+                  (std::vector<CString>{"装修申请", "退业主押金", "物业收费", "还原退款", "自定义退款", "房间信息",
+                                        "表读数录入", "其它费用录入", "最近收费记录", "删除房间"}));
         auto grayed = GrayedById(menu);
         for (UINT id : {1034u, 1035u, 1036u, 1038u, 1039u, 1040u, 1041u, 1042u})
             EXPECT_EQ(grayed[id], c.othersGrayed) << id;

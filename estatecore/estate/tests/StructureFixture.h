@@ -5,8 +5,8 @@
 
 #include "estatecore/core/tests/DialogFixture.h"
 
-#include "platform/afx/win/Wnd.h"
 #include "platform/afx/win/WinStyles.h"
+#include "platform/afx/win/Wnd.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -39,8 +39,8 @@ protected:
     // The operator's edit right on a cell (rooms included).
     static void GrantCell(const CString& cellId)
     {
-        Run("insert into cellpopedom (id, pid, opid, cellid, operat) values ('" + cellId + "-e', '0', '12', '" + cellId +
-            "', 'E')");
+        Run("insert into cellpopedom (id, pid, opid, cellid, operat) values ('" + cellId + "-e', '0', '12', '" +
+            cellId + "', 'E')");
     }
 
     static void AddEstate(const CString& id, const CString& name, const CString& type, const CString& number)
@@ -52,9 +52,10 @@ protected:
                             int floors, const CString& type = "多层")
     {
         CString sql;
-        sql.Format("insert into building (id, pid, num, number, name, type, flooramount) values ('%s', '%s', '%s', '%s', "
-                   "'%s', '%s', '%d')",
-                   id, estateId, num, num, name, type, floors);
+        sql.Format(
+            "insert into building (id, pid, num, number, name, type, flooramount) values ('%s', '%s', '%s', '%s', "
+            "'%s', '%s', '%d')",
+            id, estateId, num, num, name, type, floors);
         Run(sql);
     }
     static void AddParkGroup(const CString& id, const CString& estateId, const CString& name)
@@ -70,8 +71,8 @@ protected:
     }
     static void AddRoom(const CString& id, const CString& cellId, const CString& num, const CString& name = CString())
     {
-        Run("insert into room (id, pid, num, name, color, usetype, isbelong) values ('" + id + "', '" + cellId + "', '" +
-            num + "', '" + (name.IsEmpty() ? num : name) + "', '0,255,0', '自用', '否')");
+        Run("insert into room (id, pid, num, name, color, usetype, isbelong) values ('" + id + "', '" + cellId +
+            "', '" + num + "', '" + (name.IsEmpty() ? num : name) + "', '0,255,0', '自用', '否')");
     }
     // Rooms "<cell>-01" .. of a cell, ids "<cellId>r1" ...
     static void AddRooms(const CString& cellId, const CString& cellNum, int count)
@@ -109,9 +110,10 @@ protected:
     static void Place(const CString& pid, const CString& cellType, const CString& entityId, int l, int t, int w, int h)
     {
         CString sql;
-        sql.Format("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('%s', '%s', '%s', '%d', '%d', "
-                   "'%d', '%d', '%s')",
-                   pid + entityId, pid, cellType, l, t, w, h, entityId);
+        sql.Format(
+            "insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('%s', '%s', '%s', '%d', '%d', "
+            "'%d', '%d', '%s')",
+            pid + entityId, pid, cellType, l, t, w, h, entityId);
         Run(sql);
     }
 

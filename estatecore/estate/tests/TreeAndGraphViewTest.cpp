@@ -7,6 +7,10 @@
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "platform/afx/win/Gdi.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -96,9 +100,15 @@ TEST_F(TreeAndGraphViewTest, NodesTakeTheirTypesAndBuildingsComeBeforeParkGroups
         const char* parentName;
     };
     const Case cases[] = {
-        {"0", 3, "所有管理区域", ""},  {"E1", 1, "东苑小区", "所有管理区域"}, {"E2", 4, "中心商务楼", "所有管理区域"},
-        {"E3", 8, "步行街", "所有管理区域"}, {"E4", 1, "老区", "所有管理区域"}, {"B1", 2, "1号楼", "东苑小区"},
-        {"B2", 2, "2号楼", "东苑小区"}, {"P1", 11, "地下车库", "东苑小区"},  {"F1", 5, "主楼", "中心商务楼"},
+        {"0", 3, "所有管理区域", ""},
+        {"E1", 1, "东苑小区", "所有管理区域"},
+        {"E2", 4, "中心商务楼", "所有管理区域"},
+        {"E3", 8, "步行街", "所有管理区域"},
+        {"E4", 1, "老区", "所有管理区域"},
+        {"B1", 2, "1号楼", "东苑小区"},
+        {"B2", 2, "2号楼", "东苑小区"},
+        {"P1", 11, "地下车库", "东苑小区"},
+        {"F1", 5, "主楼", "中心商务楼"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -164,14 +174,30 @@ TEST_F(TreeAndGraphViewTest, NodeMenusOfferTheirItemsAndEnableThemByRightAndEdit
         std::vector<bool> grayed;
     };
     const Case cases[] = {
-        {"0", true, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, false, false, false, true, true}},
-        {"0", false, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, true, true, true, true, true}},
+        {"0",
+         true,
+         1,
+         {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"},
+         {false, false, false, false, true, true}},
+        {"0",
+         false,
+         1,
+         {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"},
+         {false, true, true, true, true, true}},
         {"E1", true, 0, {"详细信息", "添加楼宇", "修改区域", "删除区域", "停车场"}, {false, true, true, true, true}},
-        {"E2", true, 1, {"详细信息", "区域分项", "修改区域", "删除区域", "停车场"}, {false, false, false, false, false}},
+        {"E2",
+         true,
+         1,
+         {"详细信息", "区域分项", "修改区域", "删除区域", "停车场"},
+         {false, false, false, false, false}},
         {"B1", true, 1, {"详细信息", "添加单元", "修改分项", "删除分项"}, {false, false, false, false}},
         {"F1", true, 1, {"详细信息", "添加层", "修改分项", "删除分项"}, {false, false, false, false}},
         {"P1", true, 1, {"详细信息", "添加停车场", "修改停车场", "删除停车场"}, {false, false, false, false}},
-        {"0", true, 1, {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"}, {false, false, false, false, true, true}},
+        {"0",
+         true,
+         1,
+         {"详细信息", "添加小区", "添加商务楼", "添加商铺", "修改", "删除"},
+         {false, false, false, false, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -216,11 +242,14 @@ TEST_F(TreeAndGraphViewTest, DeletingANodeWithChargeRecordsIsRefusedOtherwiseEve
     tree->SendMessage(WM_COMMAND, 1147);
     EXPECT_EQ(Node("E1"), nullptr);
     for (const char* table : {"building", "cell", "room", "parks", "park", "carbarn", "cellpopedom"})
-        EXPECT_EQ(Value(CString("select count(*) from ") + table + " where id in ('B1', 'B2', 'C1', 'C2', 'C1r1', 'P1', 'K1', 'S1', 'cp')"),
+        EXPECT_EQ(Value(CString("select count(*) from ") + table +
+                        " where id in ('B1', 'B2', 'C1', 'C2', 'C1r1', 'P1', 'K1', 'S1', 'cp')"),
                   CString("0"))
             << table;
-    EXPECT_EQ(Value("select count(*) from graphcell where entityid in ('E1', 'B1', 'B2', 'C1', 'C2', 'C1r1') or pid in ('E1', 'B1', 'C1')"),
-              CString("0"));
+    EXPECT_EQ(
+        Value(
+            "select count(*) from graphcell where entityid in ('E1', 'B1', 'B2', 'C1', 'C2', 'C1r1') or pid in ('E1', 'B1', 'C1')"),
+        CString("0"));
     EXPECT_EQ(Value("select count(*) from building where id = 'F1'"), CString("1"));
     // The estate's tile leaves the root's picture; its pictures and its buildings' go.
     Select("0");
@@ -243,7 +272,8 @@ TEST_F(TreeAndGraphViewTest, AChangedNodesTileTakesItsOwnRowAgain)
     graph->SendMessageA(1146, &building);
     Select("0");
     EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1")->GetName(), CString("东苑新村"));
-    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1")->GetText(), CString("小区名称：东苑新村\n地理位置：北区\n楼栋数：1"));
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("E1")->GetText(),
+              CString("小区名称：东苑新村\n地理位置：北区\n楼栋数：1"));
     Select("E1");
     EXPECT_EQ(graph->GetCurrentPicture()->GetCell("B1")->GetName(), CString("一号楼"));
 }
@@ -286,9 +316,40 @@ TEST_F(TreeAndGraphViewTest, AFailedLayoutSaveChangesNothingAndSaysSo)
     Run("CREATE TRIGGER refuse_room_tiles BEFORE INSERT ON GRAPHCELL WHEN new.CELLTYPE = 'RoomWnd' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     CPopedomMng::GetPopedomMng()->SetChange(1);
     graph->SendMessageA(61458, nullptr);
-    EXPECT_EQ(seam.messageBoxes.back().text, CString("保存失败"));
+    EXPECT_EQ(seam.messageBoxes.back().text.Left(5), CString("保存失败！"));
     EXPECT_EQ(Rows("select pid, entityid, l, t from graphcell order by pid, entityid"), saved);
     EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetChangeState(), 1);
+}
+
+TEST_F(TreeAndGraphViewTest, TheGraphToolbarCarriesItsCommandsAndTheirIcons)
+{
+    Open();
+    tagToolBarInfo* info = graph->GetToolBarInfo();
+    std::vector<std::string> items;
+    for (POSITION pos = info->items.GetHeadPosition(); pos;) {
+        const auto* item = static_cast<tagToolBarItem*>(info->items.GetNext(pos));
+        items.push_back(item->style ? "|"
+                                    : item->text.toStdString() + " " + std::to_string(item->id) + " " +
+                                          std::to_string(item->image));
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"委员登记 61448 0", "员工登记 61450 2", "业主登记 61449 1", "|",
+                                        "读表录入 61451 3", "手动收费 61459 4", "收费台帐 61452 5", "收费统计 61453 6",
+                                        "|", "收费查询 61454 7", "欠费查询 61455 8", "装修查询 61456 9",
+                                        "车辆查询 61457 10", "|", "保存图形 61458 11", "|", "退出 57665 12"}));
+    ASSERT_EQ(info->pImageList->GetImageCount(), 13);
+    EXPECT_EQ(info->pImageList->GetImageSize(), CSize(19, 19));
+    QImage strip(13 * 21, 21, QImage::Format_ARGB32);
+    strip.fill(Qt::lightGray);
+    for (int index = 0; index < 13; ++index) {
+        const QImage icon = info->pImageList->GetImage(index);
+        EXPECT_FALSE(icon.isNull()) << index;
+        // Every icon draws something of its own.
+        EXPECT_NE(icon.pixelColor(9, 9).alpha(), 0) << index;
+        QPainter(&strip).drawImage(index * 21 + 1, 1, icon);
+    }
+    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
+    EXPECT_TRUE(strip.save(ESTATE_TEST_BIN "/screenshots/graph-toolbar-icons.png"));
 }
 
 TEST_F(TreeAndGraphViewTest, Screenshots)

@@ -1,0 +1,209 @@
+// Opening and repainting the graph view's two largest pictures: an estate
+// with 40 buildings, and a building whose cell has 30 floors of 8 rooms
+// (240 room tiles, each with its holder, its tip and arrears marks). Each
+// picture's time is reported against the time of the statements it runs,
+// run by themselves through CAdoUtil in the same process, on the same
+// account set made by the installation's scripts.
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/CCellWnd.h"
+#include "estatecore/estate/CGropuCell.h"
+#include "platform/afx/win/WinStyles.h"
+#include "platform/afx/win/Wnd.h"
+#include "platform/rowgate/RowGate.h"
+#include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/SqlDriver.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kBuildings = 40;
+constexpr int kFloors = 30;
+constexpr int kRoomsPerFloor = 8;
+constexpr int kRuns = 7;
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median time of a step in milliseconds; what the step leaves is
+// cleared after each run, outside the time, with the events it posted.
+double Time(
+    const std::function<void()>& step, const std::function<void()>& clear = [] {})
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        const auto start = Clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        clear();
+        QCoreApplication::processEvents();
+    }
+    return Median(times);
+}
+
+std::string ReadScript(const std::string& name)
+{
+    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Run(const CString& sql)
+{
+    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
+        std::fprintf(stderr, "failed: %s\n", sql.toStdString().c_str());
+        std::exit(1);
+    }
+}
+
+void Seed()
+{
+    CTransactionGuard guard;
+    Run("insert into estate (id, pid, number, name, place, bamount, type) values ('E', '0', 'A', '东苑', '东区', '40', '小区')");
+    for (int building = 1; building <= kBuildings; ++building) {
+        CString sql;
+        sql.Format(
+            "insert into building (id, pid, num, number, name, type, flooramount) values ('B%d', 'E', 'A-%d', '%d', "
+            "'%d号楼', '高层', '%d')",
+            building, building, building, building, kFloors);
+        Run(sql);
+    }
+    CString sql;
+    sql.Format("insert into cell (id, pid, num, name, type) values ('C', 'B1', 'A-1-1', '1单元', '%d户型')",
+               kRoomsPerFloor);
+    Run(sql);
+    for (int floor = 1; floor <= kFloors; ++floor) {
+        for (int room = 1; room <= kRoomsPerFloor; ++room) {
+            const int index = (floor - 1) * kRoomsPerFloor + room;
+            sql.Format("insert into room (id, pid, num, name, color, usetype, isbelong, ownerid, buildarea, usearea) "
+                       "values ('R%d', 'C', 'A-1-1-%03d', '%d%02d', '0,255,0', '自用', '是', 'O%d', '90.5', '80.2')",
+                       index, index, floor, room, index);
+            Run(sql);
+            sql.Format("insert into ownerinfo (id, name, isroomname) values ('O%d', '业主%d', '否')", index, index);
+            Run(sql);
+            sql.Format(
+                "insert into warninfo (id, roomid, type, name) values ('W%d', 'A-1-1-%03d', '物业费', '物业管理费')",
+                index, index);
+            Run(sql);
+            sql.Format("insert into warninfo (id, roomid, type, name) values ('V%d', 'A-1-1-%03d', '水费', '水费')",
+                       index, index);
+            Run(sql);
+        }
+    }
+    if (!guard.Commit()) {
+        std::fprintf(stderr, "seeding failed\n");
+        std::exit(1);
+    }
+}
+
+int RowsOf(const CString& sql)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return static_cast<int>(rows.size());
+}
+
+// The statements the estate's picture runs: its buildings, and each
+// building's stored place.
+void EstateStatements()
+{
+    RowsOf("SELECT * from estateandbuild where BPID='E'");
+    for (int building = 1; building <= kBuildings; ++building) {
+        CString sql;
+        sql.Format("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = 'B%d'", building);
+        RowsOf(sql);
+    }
+}
+
+// The statements the building's picture runs: its cells, the cell's place,
+// its rooms, and each room's holder and arrears.
+void CellStatements()
+{
+    RowsOf("SELECT * from buildandcell where cpID='B1'");
+    RowsOf("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = 'C'");
+    CAdoRows rooms;
+    CAdoUtil::ReadRows(
+        "SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, "
+        "r.color FROM CELL AS C,ROOM AS R\t\t\tWHERE C.ID=R.PID AND C.ID='C' ORDER BY len(R.num), r.num",
+        rooms);
+    for (const auto& room : rooms) {
+        CString sql;
+        sql.Format("SELECT NAME FROM OWNERINFO WHERE ID = '%s' AND ISROOMNAME = '否'", DoubleQuotes(room[1]));
+        CAdoUtil::ExecuteString(sql);
+        sql.Format("select distinct type, name from warninfo where roomid = '%s'", DoubleQuotes(room[7]));
+        RowsOf(sql);
+    }
+}
+
+void Report(const char* picture, CWnd& host, const CString& pid, UINT type, const std::function<void()>& statements)
+{
+    const double sqlTime = Time(statements);
+    std::unique_ptr<CGropuCell> opened;
+    const double openTime =
+        Time([&] { opened = std::make_unique<CGropuCell>(pid, type, &host, nullptr, CPoint(0, 0)); },
+             [&] { opened.reset(); });
+    CGropuCell shown(pid, type, &host, nullptr, CPoint(0, 0));
+    shown.ShowWindow(SW_SHOW);
+    // What the view shows of the picture.
+    const double paintTime = Time([&] { shown.widget()->grab(QRect(0, 0, 1200, 1000)); });
+    std::printf("%-34s %3d tiles   statements %8.2f ms   open %8.2f ms (%.2f x)   repaint %8.2f ms (%.2f x)\n", picture,
+                shown.GetCellCount(), sqlTime, openTime, openTime / sqlTime, paintTime, paintTime / sqlTime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    (void)argc;
+    (void)argv;
+    AfxEnsureApplication();
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("graph-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::current_path(folder);
+    rowgate::CreateDatabaseFile("data/bench.db");
+    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
+    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
+        CString error;
+        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
+            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
+            return 1;
+        }
+    }
+    Seed();
+
+    CWnd host;
+    host.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 1000), nullptr, 0);
+    std::printf("each time the median of %d runs; a ratio is the time over the picture's statements' own time\n",
+                kRuns);
+    Report("estate picture, 40 buildings", host, "E", 1, EstateStatements);
+    Report("cell picture, 30 x 8 rooms", host, "B1", 2, CellStatements);
+
+    CAdoUtil::ReleaseConnection();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
