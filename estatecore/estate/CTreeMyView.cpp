@@ -299,8 +299,9 @@ void CTreeMyView::ModifyCell()
     } else if (record->type == 5 || record->type == 11) {
         outcome = RunFloorsEditor(CString(), record->id, record->type == 11);
     }
-    // Any saved change renames the node, whatever the editor changed.
-    if (!outcome.changed)
+    // A saved rename shows in the node too, whatever else the editor changed.
+    const bool renamed = !outcome.name.IsEmpty() && outcome.name != record->name;
+    if (!outcome.changed && !renamed)
         return;
     record->name = outcome.name;
     Notify(1146, record->id);

@@ -1,32 +1,51 @@
 #include "estatecore/estate/StructureEditors.h"
 
+#include "estatecore/estate/CBuildingEDlg.h"
+#include "estatecore/estate/CCellEDlg.h"
 #include "estatecore/estate/CEstateEDlg.h"
+#include "estatecore/estate/CFloorsDlg.h"
+
+// In every editor an added row has an id only once it was saved; a changed
+// row keeps its id, and its name is the one saved (or the one it had).
 
 EditorOutcome RunEstateEditor(const CString& id, const CString& kindWord)
 {
     CEstateEDlg dialog;
     dialog.SetModify(id.IsEmpty() ? 0 : 1, id, kindWord);
     dialog.DoModal();
-    // A changed estate keeps its id; an added one has an id only once saved.
     return {dialog.GetID(), dialog.GetName(), !dialog.GetID().IsEmpty()};
 }
 
-EditorOutcome RunBuildingEditor(const CString&, const CString&)
+EditorOutcome RunBuildingEditor(const CString& estateId, const CString& buildingId)
 {
-    return {};
+    CBuildingEDlg dialog;
+    dialog.SetModify(buildingId.IsEmpty() ? 0 : 1, estateId, buildingId);
+    dialog.DoModal();
+    return {dialog.GetID(), dialog.GetName(), dialog.GetChangeState() != 0};
 }
 
-EditorOutcome RunFloorsEditor(const CString&, const CString&, BOOL)
+EditorOutcome RunFloorsEditor(const CString& estateId, const CString& id, BOOL parkGroup)
 {
-    return {};
+    CFloorsDlg dialog;
+    dialog.SetInfo(estateId, id);
+    dialog.SetType(parkGroup ? 1 : 0);
+    dialog.DoModal();
+    return {dialog.GetID(), dialog.GetName(), dialog.GetChangeState() != 0};
 }
 
-EditorOutcome RunCellEditor(const CString&, const CString&)
+EditorOutcome RunCellEditor(const CString& buildingId, const CString& cellId)
 {
-    return {};
+    CCellEDlg dialog;
+    dialog.SetInfo(cellId, buildingId);
+    dialog.DoModal();
+    return {dialog.GetID(), dialog.GetName(), FALSE};
 }
 
-EditorOutcome RunFloorEditor(const CString&, const CString&, BOOL)
+EditorOutcome RunFloorEditor(const CString& parentId, const CString& id, BOOL park)
 {
-    return {};
+    CFloorDlg dialog;
+    dialog.SetInfo(parentId, id);
+    dialog.SetType(park ? 1 : 0);
+    dialog.DoModal();
+    return {dialog.GetID(), dialog.GetName(), FALSE};
 }

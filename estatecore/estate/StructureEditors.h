@@ -6,9 +6,9 @@
 #include "platform/afx/CString.h"
 
 struct EditorOutcome {
-    CString id;    // the row saved (empty: nothing was saved)
-    CString name;  // its name after the run
-    BOOL changed = FALSE;
+    CString id;            // the row saved (empty: nothing was saved)
+    CString name;          // its name after the run
+    BOOL changed = FALSE;  // the editor reports a change (an estate: always after a run)
 };
 
 // The estate editor; kind word "小区", "商务楼" or "商铺". An empty id adds.

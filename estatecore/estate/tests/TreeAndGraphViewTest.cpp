@@ -321,6 +321,59 @@ TEST_F(TreeAndGraphViewTest, AFailedLayoutSaveChangesNothingAndSaysSo)
     EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetChangeState(), 1);
 }
 
+TEST_F(TreeAndGraphViewTest, ANewcomerBuildsAnEstateFromTheTreeAndSeesItInTheGraph)
+{
+    Open();
+    GrantGraph({"编辑图层"});
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    const int save = 3147;
+
+    seam.AnswerModal([&](CDialog& d) {
+        Type(d, 4001, "A01");
+        Type(d, 3006, "东苑");
+        Click(d, save);
+        return IDOK;
+    });
+    RightClick("0");
+    tree->SendMessage(WM_COMMAND, 22);
+    const CString estate = Value("select id from estate where name = '东苑'");
+    ASSERT_FALSE(estate.IsEmpty());
+    EXPECT_EQ(tree->GetRecord(tree->GetSelectedItem())->type, 1);
+    EXPECT_EQ(graph->GetGroupCell("0", 3)->GetCellCount(), 1);
+
+    seam.AnswerModal([&](CDialog& d) {
+        Type(d, 3016, "1");
+        Type(d, 3006, "一号楼");
+        Type(d, 4040, "6");
+        Type(d, 4041, "1");
+        Click(d, save);
+        return IDOK;
+    });
+    tree->SendMessage(WM_COMMAND, 1145);
+    const CString building = Value("select id from building where name = '一号楼'");
+    ASSERT_FALSE(building.IsEmpty());
+    EXPECT_EQ(tree->GetSelectedItem(), Node(building));
+    EXPECT_EQ(tree->GetRecord(Node(building))->type, 2);
+    // The estate's picture shows the new building, and the building's own picture is ready.
+    ASSERT_NE(graph->GetGroupCell(estate, 1), nullptr);
+    EXPECT_NE(graph->GetGroupCell(estate, 1)->GetCell(building), nullptr);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), building);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetType(), 2u);
+
+    seam.AnswerModal([&](CDialog& d) {
+        Type(d, 4041, "1");
+        Type(d, 3006, "1单元");
+        Click(d, save);
+        return IDOK;
+    });
+    tree->SendMessage(WM_COMMAND, 1145);
+    const CString cell = Value("select id from cell where name = '1单元'");
+    ASSERT_FALSE(cell.IsEmpty());
+    EXPECT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
+    EXPECT_EQ(Node(cell), nullptr);
+    SaveScreenshot(*top, "newcomer-building");
+}
+
 TEST_F(TreeAndGraphViewTest, TheGraphToolbarCarriesItsCommandsAndTheirIcons)
 {
     Open();
