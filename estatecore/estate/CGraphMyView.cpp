@@ -186,7 +186,7 @@ BOOL CGraphMyView::SendMessageA(UINT id, void* param)
         if (command.command == id) {
             if (!HavePopedom(command.right))
                 return FALSE;
-            RunToolbarDialog(command.dialog);
+            RunToolbarDialog(command.dialog, id);
             return TRUE;
         }
     }

@@ -1,6 +1,10 @@
 #include "estatecore/estate/RoomDialogs.h"
 
+#include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
+#include "viewkit/IMyDialog.h"
+
+#include <memory>
 
 namespace {
 
@@ -65,4 +69,12 @@ void RunChargePayBack(const CString& roomNum)
     OpenForRoom("CRePayBackDlg", CString(), roomNum);
 }
 
-void RunToolbarDialog(const CString&) {}
+void RunToolbarDialog(const CString& className, UINT command)
+{
+    // As the shell runs a menu's dialog: told its command, then shown modally.
+    std::unique_ptr<IMyDialog> dialog(CreateMyDialog(className));
+    if (!dialog)
+        return;
+    dialog->SendMessageA(command, nullptr);
+    dialog->ShowDialog();
+}

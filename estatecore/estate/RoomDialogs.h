@@ -18,5 +18,6 @@ void RunOtherChargeInput(const CString& roomNum);
 void RunRefundment(const CString& roomNum);
 void RunChargeHistory(const CString& roomNum);
 void RunChargePayBack(const CString& roomNum);
-// A toolbar dialog of the graph view by its class name (none is built yet).
-void RunToolbarDialog(const CString& className);
+// A toolbar dialog of the graph view by its class name, from the library's
+// dialog factory (nothing while its subsystem is not built).
+void RunToolbarDialog(const CString& className, UINT command);

@@ -11,7 +11,7 @@ namespace rowgate {
 namespace {
 
 struct Keyword {
-    std::string_view word; // upper case
+    std::string_view word;  // upper case
     uint32_t roles;
 };
 
@@ -200,7 +200,7 @@ bool SameLetters(std::string_view a, std::string_view b)
            });
 }
 
-} // namespace
+}  // namespace
 
 uint32_t KeywordRoles(std::string_view word)
 {
@@ -247,4 +247,4 @@ const char* EngineFunction(std::string_view name)
     return nullptr;
 }
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -14,7 +14,7 @@ namespace rowgate {
 struct ProcedureStep {
     enum class Kind { Statement, If, Block };
     Kind kind = Kind::Statement;
-    std::string text;                 // Statement: its text; If: the condition
+    std::string text;                  // Statement: its text; If: the condition
     std::vector<ProcedureStep> steps;  // Block: its steps; If: then [, else]
 };
 

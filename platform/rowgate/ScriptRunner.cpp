@@ -1,13 +1,14 @@
 #include "platform/rowgate/ScriptRunner.h"
 
 #include "platform/rowgate/Session.h"
+#include "platform/rowgate/SqlTokenizer.h"
 
 #include <algorithm>
 #include <iostream>
 
 namespace {
 
-// The first line of a batch, to show which one failed.
+// The first line of a batch, to show which one failed; its literal values stay out of the log.
 std::string firstLine(const std::string& batch)
 {
     size_t begin = batch.find_first_not_of(" \t\r\n");
@@ -31,8 +32,8 @@ BOOL RunScript(const CString& script, CAdoConnection* connection, CString* error
             try {
                 session->runBatch(batches[i]);
             } catch (const std::exception& e) {
-                throw rowgate::SqlError("batch " + std::to_string(i + 1) + " (" + firstLine(batches[i]) +
-                                        "): " + e.what());
+                throw rowgate::SqlError("batch " + std::to_string(i + 1) + " (" +
+                                        firstLine(rowgate::WithoutLiterals(batches[i])) + "): " + e.what());
             }
         }
         return TRUE;

@@ -14,10 +14,10 @@ namespace {
 // A statement as a tree: a parenthesised group holds its content as children,
 // so each rewrite works on one level and sees sub-selects as single nodes.
 struct Node {
-    SqlToken token;          // for a group: its "("
-    std::vector<Node> inner; // a group's content
+    SqlToken token;           // for a group: its "("
+    std::vector<Node> inner;  // a group's content
     bool group = false;
-    bool closeSpace = false; // blanks before the group's ")"
+    bool closeSpace = false;  // blanks before the group's ")"
 };
 using Nodes = std::vector<Node>;
 
@@ -241,8 +241,8 @@ size_t OperandEnd(const Nodes& s, size_t i)
     if (i >= s.size())
         return start;
     size_t j = i + 1;
-    const bool name = IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) ||
-                      IsKind(s, i, TokenKind::TempName);
+    const bool name =
+        IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName) || IsKind(s, i, TokenKind::TempName);
     const bool value = IsGroup(s, i) || IsKind(s, i, TokenKind::String) || IsKind(s, i, TokenKind::Number) ||
                        IsKind(s, i, TokenKind::Variable);
     if (!name && !value)
@@ -250,8 +250,8 @@ size_t OperandEnd(const Nodes& s, size_t i)
     if (name) {
         if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsCallGroup(s, j)))
             return start;
-        while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) ||
-                                       IsKind(s, j + 1, TokenKind::QuotedName) || IsSymbol(s, j + 1, "*")))
+        while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) || IsKind(s, j + 1, TokenKind::QuotedName) ||
+                                       IsSymbol(s, j + 1, "*")))
             j += 2;
         if (IsCallGroup(s, j))
             ++j;
@@ -284,8 +284,8 @@ size_t OperandStart(const Nodes& s, size_t end)
     if (k == 0)
         return end;
     --k;
-    const bool name = IsKind(s, k, TokenKind::Word) || IsKind(s, k, TokenKind::QuotedName) ||
-                      IsKind(s, k, TokenKind::TempName);
+    const bool name =
+        IsKind(s, k, TokenKind::Word) || IsKind(s, k, TokenKind::QuotedName) || IsKind(s, k, TokenKind::TempName);
     if (IsCallGroup(s, k) && k > 0 && (IsKind(s, k - 1, TokenKind::Word) || IsKind(s, k - 1, TokenKind::QuotedName)) &&
         !IsReserved(s, k - 1))
         --k;
@@ -307,7 +307,7 @@ size_t ExpressionStart(const Nodes& s, size_t end)
     while (start < end && start > 0 && IsBinaryOperator(s, start - 1)) {
         const size_t before = OperandStart(s, start - 1);
         if (before == start - 1)
-            return start - 1; // a sign
+            return start - 1;  // a sign
         start = before;
     }
     return start;
@@ -418,6 +418,7 @@ public:
         CollateSelectItems();
         CollateOrderTerms("ORDER");
         CollateOrderTerms("GROUP");
+        WrapLimitedMembers();
     }
 
 private:
@@ -463,8 +464,9 @@ private:
             }
             if (!IsCallGroup(s_, i + 1))
                 continue;
-            if (IsWord(s_, i, "ISNULL")) {
-                token.text = "ifnull";
+            const char* engine = IsKind(s_, i, TokenKind::Word) ? EngineFunction(token.text) : nullptr;
+            if (engine) {
+                token.text = engine;
             } else if (IsAnyWord(s_, i, {"LEFT", "RIGHT"})) {
                 token.text = IsWord(s_, i, "LEFT") ? "\"left\"" : "\"right\"";
                 token.kind = TokenKind::QuotedName;
@@ -477,8 +479,8 @@ private:
     }
 
     struct Affinity {
-        std::string type; // as rg_convert reads it
-        std::string_view cast; // the engine's type the result carries
+        std::string type;       // as rg_convert reads it
+        std::string_view cast;  // the engine's type the result carries
     };
 
     static Affinity AffinityOf(const Nodes& typeNodes)
@@ -509,8 +511,7 @@ private:
             args.push_back(Symbol(",", false));
             args.insert(args.end(), style->begin(), style->end());
         }
-        Nodes castInner{Word("rg_convert", false), Group(std::move(args), false), Word("AS"),
-                        Word(affinity.cast)};
+        Nodes castInner{Word("rg_convert", false), Group(std::move(args), false), Word("AS"), Word(affinity.cast)};
         s_[i].token.text = "CAST";
         s_[i + 1] = Group(std::move(castInner), false);
     }
@@ -553,9 +554,9 @@ private:
     {
         bool compound = false;
         for (size_t i = 0; i < s_.size(); ++i)
-            compound = compound || (IsCompoundWord(s_, i) && ((i > 0 && IsSelectGroup(s_, i - 1)) ||
-                                                              IsSelectGroup(s_, i + 1) ||
-                                                              (IsWord(s_, i + 1, "ALL") && IsSelectGroup(s_, i + 2))));
+            compound = compound ||
+                       (IsCompoundWord(s_, i) && ((i > 0 && IsSelectGroup(s_, i - 1)) || IsSelectGroup(s_, i + 1) ||
+                                                  (IsWord(s_, i + 1, "ALL") && IsSelectGroup(s_, i + 2))));
         if (!compound)
             return;
         for (size_t i = 0; i < s_.size(); ++i) {
@@ -611,14 +612,30 @@ private:
             if (member && end == s_.size())
                 end = FindWord(s_, "ORDER", p + 1);
             s_.insert(s_.begin() + long(end), {Word("LIMIT"), count});
-            end += 2;
-            if (member) {
-                Nodes select(s_.begin() + long(p), s_.begin() + long(end));
-                const bool space = select.front().token.spaceBefore;
-                s_.erase(s_.begin() + long(p), s_.begin() + long(end));
-                const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
-                s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
-            }
+        }
+    }
+
+    // A compound member with a limit of its own is wrapped, so that the limit
+    // stays its own; this comes last, when the member's own rewrites are done.
+    void WrapLimitedMembers()
+    {
+        for (size_t p = 0; p < s_.size(); ++p) {
+            if (!IsWord(s_, p, "SELECT"))
+                continue;
+            size_t end = p + 1;
+            while (end < s_.size() && !IsCompoundWord(s_, end))
+                ++end;
+            const bool member = end < s_.size() || IsMemberStart(p);
+            if (member && end == s_.size())
+                end = FindWord(s_, "ORDER", p + 1);
+            if (!member || FindWord(s_, "LIMIT", p, end) == end)
+                continue;
+            Nodes select(s_.begin() + long(p), s_.begin() + long(end));
+            const bool space = select.front().token.spaceBefore;
+            s_.erase(s_.begin() + long(p), s_.begin() + long(end));
+            const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
+            s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
+            p += wrapped.size() - 1;
         }
     }
 
@@ -783,26 +800,50 @@ private:
     void ConvertLiteralsAgainstTypedValues()
     {
         for (size_t i = 1; i + 1 < s_.size(); ++i) {
-            if (!IsComparison(s_, i))
-                continue;
-            if (IsKind(s_, i + 1, TokenKind::String) && !IsBinaryOperator(s_, i + 2) && !IsWord(s_, i + 2, "COLLATE"))
-                ConvertLiteral(i + 1, KindOfRange(s_, ExpressionStart(s_, i), i));
-            else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
-                ConvertLiteral(i - 1, KindOfRange(s_, i + 1, ExpressionEnd(s_, i + 1)));
+            if (IsComparison(s_, i)) {
+                if (IsLoneLiteral(s_, i + 1))
+                    ConvertLiteral(s_, i + 1, KindBefore(i));
+                else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
+                    ConvertLiteral(s_, i - 1, KindOfRange(s_, i + 1, ExpressionEnd(s_, i + 1)));
+            } else if (IsWord(s_, i, "BETWEEN") && IsLoneLiteral(s_, i + 1) && IsWord(s_, i + 2, "AND") &&
+                       IsLoneLiteral(s_, i + 3)) {
+                const ValueKind kind = KindBefore(i);
+                ConvertLiteral(s_, i + 3, kind);
+                ConvertLiteral(s_, i + 1, kind);
+            } else if (IsWord(s_, i, "IN") && IsCallGroup(s_, i + 1) && !IsSelectGroup(s_, i + 1)) {
+                const ValueKind kind = KindBefore(i);
+                Nodes& list = s_[i + 1].inner;
+                for (size_t k = list.size(); k-- > 0;)
+                    if (IsKind(list, k, TokenKind::String) && (k == 0 || IsSymbol(list, k - 1, ",")) &&
+                        (k + 1 == list.size() || IsSymbol(list, k + 1, ",")))
+                        ConvertLiteral(list, k, kind);
+            }
         }
     }
 
-    void ConvertLiteral(size_t i, ValueKind kind)
+    static bool IsLoneLiteral(const Nodes& s, size_t i)
+    {
+        return IsKind(s, i, TokenKind::String) && !IsBinaryOperator(s, i + 1) && !IsWord(s, i + 1, "COLLATE");
+    }
+
+    // The kind of the expression before the operator at i (a NOT before it left out).
+    ValueKind KindBefore(size_t i) const
+    {
+        const size_t end = IsWord(s_, i - 1, "NOT") ? i - 1 : i;
+        return KindOfRange(s_, ExpressionStart(s_, end), end);
+    }
+
+    static void ConvertLiteral(Nodes& s, size_t i, ValueKind kind)
     {
         static constexpr const char* types[] = {nullptr, "'int'", "'float'", "'datetime'"};
         const char* type = types[int(kind)];
         if (!type)
             return;
-        Node literal = s_[i];
+        Node literal = s[i];
         const bool space = literal.token.spaceBefore;
         literal.token.spaceBefore = true;
-        s_[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
-        s_.insert(s_.begin() + long(i), Word("rg_convert", space));
+        s[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
+        s.insert(s.begin() + long(i), Word("rg_convert", space));
     }
 
     // Text literals, computed values and columns of tables made by SELECT INTO
@@ -820,9 +861,9 @@ private:
             return start > 0 && start <= k && (IsWord(s_, start - 1, "SET") || IsSymbol(s_, start - 1, ","));
         };
         auto markComputed = [&](size_t k) {
-            const bool name = ((IsKind(s_, k, TokenKind::Word) && !IsReserved(s_, k)) ||
-                               IsKind(s_, k, TokenKind::QuotedName)) &&
-                              !assigned(k);
+            const bool name =
+                ((IsKind(s_, k, TokenKind::Word) && !IsReserved(s_, k)) || IsKind(s_, k, TokenKind::QuotedName)) &&
+                !assigned(k);
             if ((IsGroup(s_, k) || name) && !IsWord(s_, k + 1, "COLLATE"))
                 marks.push_back(k);
         };
@@ -879,8 +920,7 @@ private:
 
     static bool IsName(const Nodes& s, size_t i)
     {
-        return (IsKind(s, i, TokenKind::Word) && !IsReserved(s, i) &&
-                !Has(s, i, kValueWord)) ||
+        return (IsKind(s, i, TokenKind::Word) && !IsReserved(s, i) && !Has(s, i, kValueWord)) ||
                IsKind(s, i, TokenKind::QuotedName);
     }
 
@@ -892,11 +932,10 @@ private:
             if (IsSymbol(item, k, "=") || IsKind(item, k, TokenKind::Variable))
                 return;
         size_t expressionEnd = FindWord(item, "AS");
-        const bool alias = expressionEnd < item.size() ||
-                           (item.size() >= 2 && (IsName(item, item.size() - 1) ||
-                                                 IsKind(item, item.size() - 1, TokenKind::String)) &&
-                            OperandStart(item, item.size() - 1) < item.size() - 1 &&
-                            !IsSymbol(item, item.size() - 2, "."));
+        const bool alias =
+            expressionEnd < item.size() ||
+            (item.size() >= 2 && (IsName(item, item.size() - 1) || IsKind(item, item.size() - 1, TokenKind::String)) &&
+             OperandStart(item, item.size() - 1) < item.size() - 1 && !IsSymbol(item, item.size() - 2, "."));
         if (alias && expressionEnd == item.size())
             expressionEnd = item.size() - 1;
         Nodes collate{Word("COLLATE"), Word(kCollate)};
@@ -922,8 +961,7 @@ private:
             if (!IsWord(s_, i, clause) || !IsWord(s_, i + 1, "BY"))
                 continue;
             size_t end = i + 2;
-            while (end < s_.size() &&
-                   !Has(s_, end, kEndsOrderTerms))
+            while (end < s_.size() && !Has(s_, end, kEndsOrderTerms))
                 ++end;
             std::vector<Nodes> terms = SplitAtCommas(s_, i + 2, end);
             for (Nodes& term : terms)
@@ -976,7 +1014,7 @@ public:
     void Run()
     {
         if (IsWord(s_, 0, "PRAGMA"))
-            return; // the engine's own statement
+            return;  // the engine's own statement
         if (IsWord(s_, 0, "DELETE") && !IsWord(s_, 1, "FROM"))
             s_.insert(s_.begin() + 1, Word("FROM"));
         if (IsWord(s_, 0, "INSERT") && !IsAnyWord(s_, 1, {"INTO", "OR"}))
@@ -1114,7 +1152,8 @@ private:
         for (size_t i = 0; i < s.size(); ++i) {
             if (s[i].group)
                 RenameQualifier(s[i].inner, alias, table);
-            else if (IsSymbol(s, i + 1, ".") && (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName)) &&
+            else if (IsSymbol(s, i + 1, ".") &&
+                     (IsKind(s, i, TokenKind::Word) || IsKind(s, i, TokenKind::QuotedName)) &&
                      EqualsNoCase(UnquotedName(s[i].token), alias) && !(i > 0 && IsSymbol(s, i - 1, "."))) {
                 const bool space = s[i].token.spaceBefore;
                 s[i].token = table;
@@ -1294,7 +1333,7 @@ std::string_view TrimLine(std::string_view line)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SqlStatement> TranslateBatch(std::string_view batch)
 {
@@ -1327,4 +1366,4 @@ std::vector<std::string> SplitScript(std::string_view script)
     return batches;
 }
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -12,11 +12,11 @@
 namespace rowgate {
 
 struct SqlStatement {
-    std::string sql;                    // the statement in the engine's dialect (SQLite)
-    std::string procedure;              // set for "exec name args": the procedure's name, sql empty
-    std::vector<std::string> arguments; // the procedure's literal arguments, unquoted
-    std::vector<std::string> argumentNames; // each argument's "@name", "" for one passed by position
-    bool returnsRows = false;           // a select (or an exec)
+    std::string sql;                         // the statement in the engine's dialect (SQLite)
+    std::string procedure;                   // set for "exec name args": the procedure's name, sql empty
+    std::vector<std::string> arguments;      // the procedure's literal arguments, unquoted
+    std::vector<std::string> argumentNames;  // each argument's "@name", "" for one passed by position
+    bool returnsRows = false;                // a select (or an exec)
 };
 
 struct SqlDialectError : std::runtime_error {
@@ -30,4 +30,4 @@ std::vector<SqlStatement> TranslateBatch(std::string_view batch);
 // A script -> its batches, split at lines holding only "GO" (any letter case, blanks around).
 std::vector<std::string> SplitScript(std::string_view script);
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -15,16 +15,16 @@ enum CharClass : uint8_t {
     kLetter,  // letters, _, $ and the bytes of non-ASCII characters
     kDigit,
     kSpace,
-    kQuote,   // '
-    kQuotedName, // " and `
-    kBracket, // [
-    kAt,      // @
-    kHash,    // #
-    kMinus,   // - or the start of -- comment
-    kSlash,   // / or the start of /* comment
-    kDot,     // . or the start of .5
-    kLetterN, // N, n: a word or the N of N'...'
-    kPairStart, // the first character of a two-character sign
+    kQuote,       // '
+    kQuotedName,  // " and `
+    kBracket,     // [
+    kAt,          // @
+    kHash,        // #
+    kMinus,       // - or the start of -- comment
+    kSlash,       // / or the start of /* comment
+    kDot,         // . or the start of .5
+    kLetterN,     // N, n: a word or the N of N'...'
+    kPairStart,   // the first character of a two-character sign
 };
 
 constexpr std::array<CharClass, 256> MakeClasses()
@@ -144,8 +144,8 @@ private:
         ++pos_;
         for (;;) {
             if (pos_ >= sql_.size())
-                throw SqlDialectError(std::string("Unclosed ") + what + " near: " +
-                                      std::string(sql_.substr(start, 60)));
+                throw SqlDialectError(std::string("Unclosed ") + what +
+                                      " near: " + std::string(sql_.substr(start, 60)));
             if (sql_[pos_] == close) {
                 if (At(pos_ + 1) != close) {
                     ++pos_;
@@ -166,16 +166,10 @@ private:
                 return ReadWord(start);
             ++pos_;
             return ReadString(start);
-        case kQuote:
-            return ReadString(start);
-        case kBracket:
-            ReadQuoted(']', "bracket");
-            return Make(TokenKind::QuotedName, start);
-        case kQuotedName:
-            ReadQuoted(sql_[pos_], "quoted name");
-            return Make(TokenKind::QuotedName, start);
-        case kDigit:
-            return ReadNumber(start);
+        case kQuote: return ReadString(start);
+        case kBracket: ReadQuoted(']', "bracket"); return Make(TokenKind::QuotedName, start);
+        case kQuotedName: ReadQuoted(sql_[pos_], "quoted name"); return Make(TokenKind::QuotedName, start);
+        case kDigit: return ReadNumber(start);
         case kDot:
             if (ClassOf(At(pos_ + 1)) == kDigit)
                 return ReadNumber(start);
@@ -187,10 +181,8 @@ private:
                 ++pos_;
             return Make(mark == '@' ? TokenKind::Variable : TokenKind::TempName, start);
         }
-        case kLetter:
-            return ReadWord(start);
-        default:
-            break;
+        case kLetter: return ReadWord(start);
+        default: break;
         }
         return ReadSign(start);
     }
@@ -248,7 +240,7 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -354,4 +346,4 @@ std::string WithoutLiterals(std::string_view sql)
     return shown;
 }
 
-} // namespace rowgate
+}  // namespace rowgate

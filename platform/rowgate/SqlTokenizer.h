@@ -12,13 +12,13 @@
 namespace rowgate {
 
 enum class TokenKind {
-    Word,       // keyword or bare name (letters, digits, _, $, non-ASCII)
-    QuotedName, // [name], "name" or `name`
-    String,     // 'text' with doubled quotes inside; an N before it lies outside the token's text
+    Word,        // keyword or bare name (letters, digits, _, $, non-ASCII)
+    QuotedName,  // [name], "name" or `name`
+    String,      // 'text' with doubled quotes inside; an N before it lies outside the token's text
     Number,
-    Variable,   // @name or @@name
-    TempName,   // #name, a temporary table of the connection
-    Symbol      // operators and punctuation, two-character ones as one token
+    Variable,  // @name or @@name
+    TempName,  // #name, a temporary table of the connection
+    Symbol     // operators and punctuation, two-character ones as one token
 };
 
 // A token views the text it was read from, which must outlive it.
@@ -64,4 +64,4 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // rest of the text.
 std::string WithoutLiterals(std::string_view sql);
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -110,8 +110,8 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
         if ((previous & kEndsStatement) && lists.AtOuterLevel())
             dataStatement = roles & kStartsData;
         lists.See(roles);
-        const bool lift = token.kind == TokenKind::String && dataStatement && (previous & kIntroducesValue) &&
-                          !lists.Inside();
+        const bool lift =
+            token.kind == TokenKind::String && dataStatement && (previous & kIntroducesValue) && !lists.Inside();
         previous = roles;
         if (!lift)
             continue;
@@ -129,7 +129,7 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
     return shape;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<StatementShape> ShapeOf(std::string_view batch)
 {
@@ -159,4 +159,4 @@ bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std:
     return true;
 }
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -36,8 +36,8 @@ std::string argumentLiteral(const StoredProcedure& procedure, const ProcedurePar
     if (argument.empty())
         return "0";
     if (!isNumber(argument))
-        throw SqlError("procedure " + procedure.name + ": error converting the argument " + parameter.name +
-                       " to " + parameter.type);
+        throw SqlError("procedure " + procedure.name + ": error converting the argument " + parameter.name + " to " +
+                       parameter.type);
     return argument;
 }
 

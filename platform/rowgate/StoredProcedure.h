@@ -13,8 +13,8 @@
 namespace rowgate {
 
 struct ProcedureParameter {
-    std::string name;  // with its "@"
-    std::string type;  // "nvarchar(50)", "int", ...
+    std::string name;                         // with its "@"
+    std::string type;                         // "nvarchar(50)", "int", ...
     std::optional<std::string> defaultValue;  // as written, quotes included
 };
 

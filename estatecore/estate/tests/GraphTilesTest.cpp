@@ -5,6 +5,7 @@
 #include "estatecore/estate/CCellWnd.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/CRoomWnd.h"
+#include "platform/rowgate/CAdoRecordSet.h"
 
 #include <vector>
 
@@ -281,4 +282,32 @@ TEST_F(GraphTilesTest, EstateAndBuildingTilesTakeTheirKindAndTexts)
         EXPECT_EQ(building->GetStoredRect(), CRect(50, 480, 170, 600));
         EXPECT_EQ(building->GetText(), "楼宇编号：" + id + "-1\n楼宇名称：1号楼\n单元数：3\n房间数：60\n空房数：5");
     }
+}
+
+TEST_F(GraphTilesTest, ParkTilesComeFromTheMakerRegisteredForTheirWord)
+{
+    AddEstate("E", "东苑", "小区", "A");
+    AddParkGroup("P1", "E", "地下车库");
+    AddParkGroup("P2", "E", "地面车位");
+    // Without a maker for the word the picture has no tile.
+    EXPECT_EQ(OpenPicture("E", 1)->GetCellCount(), 0);
+
+    struct ParkGroupTile : CBaseWnd {
+        explicit ParkGroupTile(CAdoRecordSet* row)
+        {
+            m_entityId = row->GetCollectStr(0);
+            m_name = row->GetCollectStr(1);
+            m_nodeType = 11;
+        }
+        CString GetCellType() override { return "ParksWnd"; }
+    };
+    CGropuCell::SetTileMaker("ParksWnd", [](CAdoRecordSet* row) -> CBaseWnd* { return new ParkGroupTile(row); });
+    auto picture = OpenPicture("E", 1);
+    ASSERT_EQ(picture->GetCellCount(), 2);
+    EXPECT_EQ(picture->GetCellAt(0)->GetName(), CString("地下车库"));
+    EXPECT_EQ(picture->GetCellAt(1)->GetCellType(), CString("ParksWnd"));
+    EXPECT_TRUE(picture->SaveToDataBase());
+    EXPECT_EQ(Rows("select celltype, entityid from graphcell where pid = 'E' order by entityid"),
+              (std::vector<std::string>{"ParksWnd|P1", "ParksWnd|P2"}));
+    CGropuCell::SetTileMaker("ParksWnd", nullptr);
 }

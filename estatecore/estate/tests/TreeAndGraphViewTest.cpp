@@ -278,6 +278,60 @@ TEST_F(TreeAndGraphViewTest, AChangedNodesTileTakesItsOwnRowAgain)
     EXPECT_EQ(graph->GetCurrentPicture()->GetCell("B1")->GetName(), CString("一号楼"));
 }
 
+TEST_F(TreeAndGraphViewTest, ARenamedCommercialBuildingRenamesItsNodeWithoutACountChange)
+{
+    Seed();
+    Open();
+    GrantGraph({"编辑图层"});
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    Run("update building set cellamount = '1' where id = 'F1'");
+    Select("F1");
+    seam.AnswerModal([&](CDialog& d) {
+        Type(d, 3006, "东塔");
+        Type(d, 4005, "10");
+        Click(d, 3147);
+        return IDOK;
+    });
+    tree->SendMessage(WM_COMMAND, 1146);
+    EXPECT_EQ(Value("select name from building where id = 'F1'"), CString("东塔"));
+    EXPECT_EQ(tree->GetItemText(Node("F1")), CString("东塔"));
+    EXPECT_EQ(tree->GetRecord(Node("F1"))->name, CString("东塔"));
+}
+
+TEST_F(TreeAndGraphViewTest, ANewBuildingWithoutCellsGetsABuildingPicture)
+{
+    Seed();
+    Open();
+    Select("E1");
+    AddBuilding("B9", "E1", "A-9", "9号楼", 3);
+    CString id = "B9";
+    graph->SendMessageA(1145, &id);
+    EXPECT_NE(graph->GetCurrentPicture()->GetCell("B9"), nullptr);
+    EXPECT_NE(graph->GetGroupCell("B9", 2), nullptr);
+    EXPECT_EQ(graph->GetGroupCell("B9", 11), nullptr);
+    AddParkGroup("P9", "E1", "地面车位");
+    id = "P9";
+    graph->SendMessageA(1145, &id);
+    EXPECT_NE(graph->GetGroupCell("P9", 11), nullptr);
+}
+
+TEST_F(TreeAndGraphViewTest, PositionsSavedWhileScrolledComeBackWhereTheyWere)
+{
+    Seed();
+    Open();
+    Select("B1");
+    auto* cell = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C1"));
+    cell->MoveWindow(300, 700, 95, 205);
+    graph->ScrollToPosition(CPoint(150, 400));
+    graph->SendMessageA(61458, nullptr);
+    EXPECT_EQ(Value("select l || ',' || t from graphcell where entityid = 'C1'"), CString("300,700"));
+    tree.reset();
+    top.reset();
+    Open();
+    Select("B1");
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell("C1")->GetStoredRect(), CRect(300, 700, 395, 905));
+}
+
 TEST_F(TreeAndGraphViewTest, GraphCommandsCheckTheirRightsAndIgnoreUnknownCodes)
 {
     Seed();

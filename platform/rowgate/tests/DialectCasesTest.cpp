@@ -91,8 +91,8 @@ std::string RunCached(sqlite3* db, const std::string& batch)
 }
 
 struct DialectCase {
-    const char* batch;    // as the business code writes it
-    const char* expected; // rows of the last select, or "error"
+    const char* batch;     // as the business code writes it
+    const char* expected;  // rows of the last select, or "error"
 };
 
 void PrintTo(const DialectCase& c, std::ostream* os)
@@ -130,13 +130,15 @@ const DialectCase kPlus[] = {
     {"select '2008' + '-' + '06'", "2008-06"},
     {"SELECT P.CHARGEYEAR + '-' + P.CHARGEMONTH AS '描述' FROM PROPERTYFEE P with(nolock) WHERE ID = 'p1'", "2008-06"},
     {"select p.chargeyear+'-'+p.chargemonth+'-01' from propertyfee p where p.chargeyear+'-'+p.chargemonth+'-01' "
-     "between '2008-06-01' and '2008-07-01'", "2008-06-01"},
+     "between '2008-06-01' and '2008-07-01'",
+     "2008-06-01"},
     {"select cast(chargeyear as int)*12+cast(chargemonth as int) from propertyfee where id = 'p1'", "24102"},
     {"select 1 + '2', 1.5 + 1, 2 - 1 + 'x' + 3", "error"},
     {"select 1 + '2', 1.5 + 1, 'a' + 'b' + 'c'", "3|2.5|abc"},
     {"select va + 'x', null + 'x' from config where name = 'digit'", "2x|NULL"},
     {"select case when va = '2' then va + '1' else '0' end + '-' + case va when '3' then 'x' else va + 'y' end "
-     "from config where name = 'digit'", "21-2y"},
+     "from config where name = 'digit'",
+     "21-2y"},
     {"update config set va = va + '5,' where name = 'chargeroomid'; select va from config where name = 'CHARGEROOMID'",
      "3,4,5,"},
     {"select id from propertyfee where id+'业主保证金' in('p2业主保证金', 'P3业主保证金') order by id", "p2\np3"},
@@ -168,9 +170,9 @@ const DialectCase kFunctions[] = {
     {"select substring('A-01-07', len('A-01')+2, 2), substring('abc', 0, 2), substring('abc', -1, 3)", "07|a|a"},
     {"select substring('abc', 1, -1)", "error"},
     {"select substring('abc', 2, 9223372036854775807), substring('abc', -9223372036854775807, 9223372036854775807), "
-     "round(5, -400)", "bc||0"},
-    {"select isnumeric('12.5'), isnumeric('abc'), isnumeric(''), isnumeric(' -3 '), isnumeric('1,000')",
-     "1|0|0|1|1"},
+     "round(5, -400)",
+     "bc||0"},
+    {"select isnumeric('12.5'), isnumeric('abc'), isnumeric(''), isnumeric(' -3 '), isnumeric('1,000')", "1|0|0|1|1"},
     {"select len(replace(newid(),'-','')), replace(newid(),'-','') like '%[^0-9A-F]%'", "32|0"},
     {"select getdate() like '[12][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'", "1"},
     {"select isnull(ownerid, '无') from room order by num", "o1\n无\nc1"},
@@ -190,8 +192,7 @@ const DialectCase kCollation[] = {
     {"select upper(operat), count(*) from cellpopedom group by operat order by operat", "E|1\nL|2"},
     {"select num from room where num like 'a-%' order by num", "A-01\na-02"},
     {"select num from room where num like '[ab]-0[^2]' order by num", "A-01\nB-01"},
-    {"select 1 where 'A_B' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\' and 'a%' like '%[%]'",
-     "1"},
+    {"select 1 where 'A_B' like 'a\\_b' escape '\\' and 'axb' not like 'a\\_b' escape '\\' and 'a%' like '%[%]'", "1"},
     {"select name from config where name in ('DIGIT', 'chargeroomid') order by name", "ChargeRoomID\nDIGIT"},
     {"select 1 where 'ＡＢ' = 'ab'", "1"},
 };
@@ -201,40 +202,49 @@ const DialectCase kStatements[] = {
     {"DELETE ROOM WHERE NUM = 'a-02'; select count(*) from room", "2"},
     {"delete room; select count(*) from room", "0"},
     {"insert config values ('X', '1'); insert into [config] (name, va) values (N'Y', N'中'); "
-     "select va from dbo.config where name in ('x', 'y') order by name", "1\n中"},
+     "select va from dbo.config where name in ('x', 'y') order by name",
+     "1\n中"},
     {"select * from room where num in ()", "error"},
     {"SELECT TOP 1 num FROM room with(nolock) ORDER BY num DESC", "B-01"},
     {"select top (2) num from room order by num", "A-01\na-02"},
     {"update room set ownerid = (select top 1 o.id from ownerinfo o where o.roomid = room.num order by o.id desc) "
-     "where ownerid is not null; select ownerid from room order by num", "o2\nNULL\no3"},
-    {"select num, (select o.name from ownerinfo o where o.roomid = r.num) from room r where num = 'b-01'",
-     "B-01|安然"},
+     "where ownerid is not null; select ownerid from room order by num",
+     "o2\nNULL\no3"},
+    {"select num, (select o.name from ownerinfo o where o.roomid = r.num) from room r where num = 'b-01'", "B-01|安然"},
     {"select num, (select o.name from ownerinfo o where o.roomid = r.num) from room r", "error"},
     {"select num from room r where (select o.name from ownerinfo o where o.id = r.ownerid) = '张三'", "A-01"},
     {"select r.num, ((SELECT O.NAME FROM OWNERINFO O WHERE O.ID=R.OWNERID) UNION ALL (SELECT C.NAME FROM "
      "COMPANYINFO C WHERE C.ID=R.OWNERID) UNION ALL (SELECT ' ' WHERE R.OWNERID IS NULL)) AS '名称' "
-     "from room r order by r.num", "A-01|张三\na-02| \nB-01|物业公司"},
+     "from room r order by r.num",
+     "A-01|张三\na-02| \nB-01|物业公司"},
     {"select (select name from ownerinfo where roomid = 'A-01' union all select name from companyinfo)", "error"},
     {"(SELECT O.NAME, O.ID FROM OWNERINFO O WHERE O.ROOMID = 'A-01') union all (SELECT c.NAME, c.id FROM "
-     "companyinfo c) order by 2", "物业公司|c1\n张三|o1\n李四|o2"},
+     "companyinfo c) order by 2",
+     "物业公司|c1\n张三|o1\n李四|o2"},
     {"(select top 1 name from ownerinfo order by id) union all (select name from companyinfo)", "张三\n物业公司"},
     {"select name from companyinfo union all (select top 1 name from ownerinfo order by id desc)", "物业公司\n王五"},
     {"select ((select o.name from ownerinfo o where o.id = r.ownerid)union(select c.name from companyinfo c "
-     "where c.id = r.ownerid)) from room r where r.num = 'b-01'", "物业公司"},
+     "where c.id = r.ownerid)) from room r where r.num = 'b-01'",
+     "物业公司"},
     {"select num as roomid, buildarea into #ttt from room where num like 'a%'; "
      "update r set r.buildarea = tt.buildarea + '0' from #ttt tt, room r where tt.roomid = r.num; "
-     "select num, buildarea from room order by num", "A-01|800\na-02|900\nB-01|70"},
+     "select num, buildarea from room order by num",
+     "A-01|800\na-02|900\nB-01|70"},
     {"select upper(num) as roomid, '1' + buildarea 'area' into #t from room; "
-     "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num", "3|540"},
+     "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num",
+     "3|540"},
     {"select * into #t from room; select count(*) from #t where num = 'A-02'", "1"},
     {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'), ('digit', '2'); "
-     "select ln from #TTT where ln = 'ABC '; drop table #ttt", "abc"},
+     "select ln from #TTT where ln = 'ABC '; drop table #ttt",
+     "abc"},
     {"create table #ttt(ln nvarchar(1000), pn int); insert into #ttt values ('digit', 2); "
-     "select c.name, t.pn from #ttt t, config c where t.ln = c.name", "DIGIT|2"},
+     "select c.name, t.pn from #ttt t, config c where t.ln = c.name",
+     "DIGIT|2"},
     {"select id, name into ownercopy from ownerinfo where id in ('o1', 'o2'); select name from ownercopy order by id",
      "张三\n李四"},
     {"update room set room.buildarea = '1' from ownerinfo where ownerinfo.roomid = room.num and ownerinfo.id = 'o3';"
-     " select num from room where buildarea = '1'", "B-01"},
+     " select num from room where buildarea = '1'",
+     "B-01"},
     {"delete from ownerinfo /* all; of them */ where name = '张三' -- and ; more\n; select count(*) from ownerinfo",
      "3"},
     {"insert into config values ('a;b', 'it''s'); select va from config where name = 'A;B'", "it's"},
@@ -245,6 +255,7 @@ const DialectCase kCompoundMembers[] = {
     {"select top 1 name from companyinfo union all select top 2 opid from cellpopedom", "物业公司\nu1\nu1"},
     {"select top 1 opid from cellpopedom union all select top 1 name from companyinfo", "u1\n物业公司"},
     {"select id from companyinfo union all select top 1 opid from cellpopedom order by 1 desc", "u1\nc1"},
+    {"select count(*) from (select top 1 'a' as k from room union select top 1 'A' from room) d", "1"},
 };
 INSTANTIATE_TEST_SUITE_P(CompoundMembers, DialectCasesTest, ::testing::ValuesIn(kCompoundMembers));
 
@@ -259,6 +270,9 @@ const DialectCase kNumbersAgainstTexts[] = {
     {"select roomid from ownerinfo group by roomid having count(*) > '1'", "A-01"},
     {"select 1 where convert(datetime, '2008-2-5') = '2008-02-05'", "1"},
     {"select 1 where len('abc') = '3.5'", "error"},
+    {"select count(*) from room where len(num) between '3' and '4'", "3"},
+    {"select count(*) from room where len(num) in ('4', '9')", "3"},
+    {"select count(*) from room where len(num) not in ('4')", "0"},
 };
 INSTANTIATE_TEST_SUITE_P(NumbersAgainstTexts, DialectCasesTest, ::testing::ValuesIn(kNumbersAgainstTexts));
 
@@ -309,7 +323,8 @@ const DialectCase kArithmetic[] = {
     {"select isblank / 0 from propertyfee", "error"},
     {"select 7 / 2, 7 % 3, 7.0 / 2, '6' * 2, 10 - '4', -7 / 2, 2147483646 + 1", "3|1|3.5|12|6|-3|2147483647"},
     {"select convert(varchar(5), 123456), convert(varchar(6), 123456), convert(decimal(3,1), '12.34'), "
-     "convert(bigint, 3e9)", "*|123456|12.3|3000000000"},
+     "convert(bigint, 3e9)",
+     "*|123456|12.3|3000000000"},
 };
 INSTANTIATE_TEST_SUITE_P(Arithmetic, DialectCasesTest, ::testing::ValuesIn(kArithmetic));
 
@@ -366,4 +381,4 @@ const ValueChange kValueChanges[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Literals, ValueChangeTest, ::testing::ValuesIn(kValueChanges));
 
-} // namespace
+}  // namespace

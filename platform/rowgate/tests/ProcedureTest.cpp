@@ -93,8 +93,12 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
 
 TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
 {
-    const char* calls[] = {"exec stat",           "exec nosuch '1'",        "exec stat '1', 0, 0, 'extra'",
-                           "exec stat '1-1', 'x'", "exec stat @nosuch = '1'", "exec stat @kind = 1"};
+    const char* calls[] = {"exec stat",
+                           "exec nosuch '1'",
+                           "exec stat '1', 0, 0, 'extra'",
+                           "exec stat '1-1', 'x'",
+                           "exec stat @nosuch = '1'",
+                           "exec stat @kind = 1"};
     for (const char* call : calls) {
         SCOPED_TRACE(call);
         CAdoRecordSet records;
@@ -112,11 +116,12 @@ TEST_F(ProcedureTest, BadCallsFailAndTheConnectionGoesOn)
 TEST_F(ProcedureTest, ProcedureIsReplacedAfterItsDrop)
 {
     CString error;
-    ASSERT_TRUE(RunScript("if exists (select * from sysobjects where name = 'stat' and xtype = 'P')\n"
-                          "    drop procedure [dbo].[Stat]\n"
-                          "GO\n"
-                          "create procedure stat @room nvarchar(50) as select count(*) from charge where room = @room\n",
-                          nullptr, &error))
+    ASSERT_TRUE(
+        RunScript("if exists (select * from sysobjects where name = 'stat' and xtype = 'P')\n"
+                  "    drop procedure [dbo].[Stat]\n"
+                  "GO\n"
+                  "create procedure stat @room nvarchar(50) as select count(*) from charge where room = @room\n",
+                  nullptr, &error))
         << error.toStdString();
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec stat '1-1'"), 2);
     EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("DROP PROC stat"));
@@ -184,6 +189,15 @@ TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
     EXPECT_NE(error.toStdString().find("batch 3"), std::string::npos) << error.toStdString();
     EXPECT_EQ(CAdoUtil::ExecuteString("select group_concat(x) from a"), CString("1"));
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where name = 'b'"), 0);
+}
+
+TEST_F(AccountSetFixture, ScriptFailureLeavesLiteralValuesOut)
+{
+    CString error;
+    EXPECT_FALSE(
+        RunScript("create table a (x nvarchar(10))\nGO\ninsert into nosuch values ('secret')\n", nullptr, &error));
+    EXPECT_NE(error.toStdString().find("batch 2 (insert into nosuch values ('...'))"), std::string::npos)
+        << error.toStdString();
 }
 
 }  // namespace

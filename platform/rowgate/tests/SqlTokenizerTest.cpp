@@ -55,4 +55,4 @@ TEST(SqlTokenizerTest, LogTextLeavesOutEveryLiteralValue)
         EXPECT_EQ(rowgate::WithoutLiterals(c.sql), c.logged) << c.sql;
 }
 
-} // namespace
+}  // namespace
