@@ -131,6 +131,8 @@ TEST_F(TreeAndGraphViewTest, SelectingNodesShowsTheirPicturesKeptOnceBuilt)
     Seed();
     Open();
     ASSERT_NE(graph->GetCurrentPicture(), nullptr);
+    EXPECT_EQ(graph->GetScrollPosition().x, 0);
+    EXPECT_EQ(graph->GetScrollPosition().y, 0);
     EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), CString("0"));
     EXPECT_EQ(graph->GetCurrentPicture()->GetCellCount(), 4);
 
