@@ -7,6 +7,7 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
@@ -42,7 +43,7 @@ const DialogClass kDialogClasses[] = {
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},
     {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
     // Charge items and meter readings
-    {"CChargeSetDlg", nullptr}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
     {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", nullptr},

@@ -17,8 +17,12 @@ const InternalDialog kInternalDialogs[] = {
     // Charge items and meter readings
     {"CInputReadingDlg", nullptr},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr}, {"CInputOtherChargeDlg", nullptr}, {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr}, {"CRePayBackDlg", nullptr}, {"first::CPayBackDlg", nullptr},
+    {"CGetChargeDlg", nullptr},
+    {"CInputOtherChargeDlg", nullptr},
+    {"CRefundmentDlg", nullptr},
+    {"CHistoryFeeDlg", nullptr},
+    {"CRePayBackDlg", nullptr},
+    {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},
 };

@@ -16,10 +16,20 @@ ListFormLayout BuildingLayout()
 {
     return {IDC_BUILDING_LIST,
             "编号,楼号,名称,类型,户型,位置,层数,单元数,房间总数,空房数量,备注",
-            {{IDC_NUM, "NUM"}, {IDC_NUMBER, "NUMBER"}, {IDC_NAME, "NAME"}, {4054, "TYPE", "楼宇类型", "多层"},
-             {4055, "ROOMTYPE", "单元类型", "2户型"}, {4003, "POSITION"}, {4040, "FLOORAMOUNT"},
-             {4041, "CELLAMOUNT"}, {3007, "ROOMAMOUNT"}, {4043, "NPRAMOUNT"}, {3015, "REMARK"}},
-            COL_NUMBER, listform::kBuildingCaptions, "BUILDING"};
+            {{IDC_NUM, "NUM"},
+             {IDC_NUMBER, "NUMBER"},
+             {IDC_NAME, "NAME"},
+             {4054, "TYPE", "楼宇类型", "多层"},
+             {4055, "ROOMTYPE", "单元类型", "2户型"},
+             {4003, "POSITION"},
+             {4040, "FLOORAMOUNT"},
+             {4041, "CELLAMOUNT"},
+             {3007, "ROOMAMOUNT"},
+             {4043, "NPRAMOUNT"},
+             {3015, "REMARK"}},
+            COL_NUMBER,
+            listform::kBuildingCaptions,
+            "BUILDING"};
 }
 
 }  // namespace
@@ -107,7 +117,8 @@ std::vector<CString> CBuildingDlg::AfterInsert(const CString& id) const
 CString CBuildingDlg::BuildingId(const CString& number) const
 {
     CString sql;
-    sql.Format("SELECT ID FROM BUILDING WHERE NUMBER = '%s' AND PID = '%s'", DoubleQuotes(number), DoubleQuotes(m_strPID));
+    sql.Format("SELECT ID FROM BUILDING WHERE NUMBER = '%s' AND PID = '%s'", DoubleQuotes(number),
+               DoubleQuotes(m_strPID));
     return CAdoUtil::ExecuteString(sql);
 }
 

@@ -14,16 +14,27 @@
 
 namespace {
 
-enum : int { IDC_PREFIX = 4001, IDC_NUMBER = 3016, IDC_NAME = 3006, IDC_TYPE = 4054, IDC_ROOMTYPE = 4055,
-             IDC_POSITION = 4003, IDC_FLOORS = 4040, IDC_CELLS = 4041, IDC_VACANT = 4043, IDC_REMARK = 3015,
-             IDC_SAVE = 3147, IDC_CLOSE = 3003 };
+enum : int {
+    IDC_PREFIX = 4001,
+    IDC_NUMBER = 3016,
+    IDC_NAME = 3006,
+    IDC_TYPE = 4054,
+    IDC_ROOMTYPE = 4055,
+    IDC_POSITION = 4003,
+    IDC_FLOORS = 4040,
+    IDC_CELLS = 4041,
+    IDC_VACANT = 4043,
+    IDC_REMARK = 3015,
+    IDC_SAVE = 3147,
+    IDC_CLOSE = 3003
+};
 
 // The form in the order it is read: NUM (prefix and number joined) first.
 enum : int { F_NUM, F_NUMBER, F_NAME, F_TYPE, F_ROOMTYPE, F_POSITION, F_FLOORS, F_CELLS, F_VACANT, F_REMARK, F_COUNT };
-const int kFormIds[] = {IDC_NUMBER, IDC_NAME, IDC_TYPE, IDC_ROOMTYPE, IDC_POSITION, IDC_FLOORS, IDC_CELLS, IDC_VACANT,
-                        IDC_REMARK};
-const char* const kColumns[] = {"NUM", "NUMBER", "NAME", "TYPE", "ROOMTYPE", "POSITION", "FLOORAMOUNT", "CELLAMOUNT",
-                                "NPRAMOUNT", "REMARK"};
+const int kFormIds[] = {IDC_NUMBER, IDC_NAME,  IDC_TYPE,   IDC_ROOMTYPE, IDC_POSITION,
+                        IDC_FLOORS, IDC_CELLS, IDC_VACANT, IDC_REMARK};
+const char* const kColumns[] = {"NUM",      "NUMBER",      "NAME",       "TYPE",      "ROOMTYPE",
+                                "POSITION", "FLOORAMOUNT", "CELLAMOUNT", "NPRAMOUNT", "REMARK"};
 
 }  // namespace
 
@@ -71,9 +82,10 @@ BOOL CBuildingEDlg::OnInitDialog()
     }
     GetDlgItem(IDC_FLOORS)->EnableWindow(FALSE);
     GetDlgItem(IDC_CELLS)->EnableWindow(FALSE);
-    sql.Format("SELECT e.NUMBER,b.NUMBER,b.NAME,b.TYPE,b.ROOMTYPE,b.POSITION,b.FLOORAMOUNT,b.CELLAMOUNT,b.NPRAMOUNT,b.REMARK "
-               "FROM BUILDING b, ESTATE e WHERE e.ID = b.PID AND b.ID = '%s'",
-               DoubleQuotes(m_strID));
+    sql.Format(
+        "SELECT e.NUMBER,b.NUMBER,b.NAME,b.TYPE,b.ROOMTYPE,b.POSITION,b.FLOORAMOUNT,b.CELLAMOUNT,b.NPRAMOUNT,b.REMARK "
+        "FROM BUILDING b, ESTATE e WHERE e.ID = b.PID AND b.ID = '%s'",
+        DoubleQuotes(m_strID));
     CAdoRows rows;
     if (CAdoUtil::ReadRows(sql, rows) && !rows.empty()) {
         const auto& row = rows.front();
@@ -176,15 +188,17 @@ bool CBuildingEDlg::Statement(const CStringArray& form, const CString& id, CStri
             MessageBox("对不起，该楼宇下已有单元，不能修改编号！", "提示：", MB_OK | MB_ICONWARNING);
             return false;
         }
-        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
             cancelled = true;
             return true;
         }
         sql.Format("UPDATE BUILDING SET %s WHERE ID = '%s'", assignments, DoubleQuotes(id));
     } else {
-        sql.Format("INSERT INTO BUILDING (ID,PID,NUM,NUMBER,NAME,TYPE,ROOMTYPE,POSITION,FLOORAMOUNT,CELLAMOUNT,NPRAMOUNT,"
-                   "REMARK) VALUES ('%s','%s'%s)",
-                   DoubleQuotes(id), DoubleQuotes(m_strEstateID), literals);
+        sql.Format(
+            "INSERT INTO BUILDING (ID,PID,NUM,NUMBER,NAME,TYPE,ROOMTYPE,POSITION,FLOORAMOUNT,CELLAMOUNT,NPRAMOUNT,"
+            "REMARK) VALUES ('%s','%s'%s)",
+            DoubleQuotes(id), DoubleQuotes(m_strEstateID), literals);
     }
     return true;
 }

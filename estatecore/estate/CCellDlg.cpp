@@ -16,9 +16,15 @@ ListFormLayout CellLayout()
 {
     return {IDC_CELL_LIST,
             "编号,名称,类型,房间总数,空房总数,备注",
-            {{IDC_NUM, "NUM", nullptr, nullptr, false}, {IDC_NAME, "NAME"}, {IDC_TYPE, "TYPE", "单元类型", "2户型"},
-             {IDC_ROOMAMOUNT, "ROOMAMOUNT"}, {4043, "NPRAMOUNT"}, {3015, "REMARK"}},
-            COL_NAME, listform::kCellCaptions, "CELL"};
+            {{IDC_NUM, "NUM", nullptr, nullptr, false},
+             {IDC_NAME, "NAME"},
+             {IDC_TYPE, "TYPE", "单元类型", "2户型"},
+             {IDC_ROOMAMOUNT, "ROOMAMOUNT"},
+             {4043, "NPRAMOUNT"},
+             {3015, "REMARK"}},
+            COL_NAME,
+            listform::kCellCaptions,
+            "CELL"};
 }
 
 }  // namespace

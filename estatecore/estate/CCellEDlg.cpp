@@ -12,8 +12,17 @@
 
 namespace {
 
-enum : int { IDC_PREFIX = 4001, IDC_OWN = 4041, IDC_NAME = 3006, IDC_TYPE = 4054, IDC_VACANT = 4043,
-             IDC_REMARK = 3015, IDC_BEGIN = 4044, IDC_SAVE = 3147, IDC_CLOSE = 3003 };
+enum : int {
+    IDC_PREFIX = 4001,
+    IDC_OWN = 4041,
+    IDC_NAME = 3006,
+    IDC_TYPE = 4054,
+    IDC_VACANT = 4043,
+    IDC_REMARK = 3015,
+    IDC_BEGIN = 4044,
+    IDC_SAVE = 3147,
+    IDC_CLOSE = 3003
+};
 
 // The text after the second "-" of a full cell number.
 CString OwnPartOfCellNumber(CString num)
@@ -136,17 +145,19 @@ CString CCellEDlg::SaveStatement(const CString& id)
         sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
         if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
             return Refused("对不起，该单元下已有房间，不能修改编号！");
-        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return CString();
-        sql.Format("UPDATE CELL SET NUM = '%s', NAME = '%s', TYPE = '%s', NPRAMOUNT = '%s', REMARK = '%s' WHERE ID = '%s'",
-                   DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark),
-                   DoubleQuotes(id));
+        sql.Format(
+            "UPDATE CELL SET NUM = '%s', NAME = '%s', TYPE = '%s', NPRAMOUNT = '%s', REMARK = '%s' WHERE ID = '%s'",
+            DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark),
+            DoubleQuotes(id));
         return sql;
     }
     sql.Format("INSERT INTO CELL (ID,PID,NUM,NAME,TYPE,NPRAMOUNT,REMARK,beginnum) VALUES "
                "('%s','%s','%s','%s','%s','%s','%s','%s')",
-               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type),
-               DoubleQuotes(vacant), DoubleQuotes(remark), DoubleQuotes(begin));
+               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), DoubleQuotes(num), DoubleQuotes(name),
+               DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark), DoubleQuotes(begin));
     return sql;
 }
 

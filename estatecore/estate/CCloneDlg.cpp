@@ -11,10 +11,19 @@ namespace first {
 
 namespace {
 
-enum : int { IDC_SOURCE = 4001, IDC_CANDIDATES = 3105, IDC_TARGETS = 3118, IDC_MOVE = 3119, IDC_MOVE_BACK = 3121,
-             IDC_MOVE_ALL = 3117, IDC_MOVE_ALL_BACK = 3120, IDC_CLONE = 4148, IDC_FEES = 4108 };
+enum : int {
+    IDC_SOURCE = 4001,
+    IDC_CANDIDATES = 3105,
+    IDC_TARGETS = 3118,
+    IDC_MOVE = 3119,
+    IDC_MOVE_BACK = 3121,
+    IDC_MOVE_ALL = 3117,
+    IDC_MOVE_ALL_BACK = 3120,
+    IDC_CLONE = 4148,
+    IDC_FEES = 4108
+};
 
-const char* const kRoomColumns[] = {"BUILDAREA", "USEAREA", "HAMOUNT",    "CAMOUNT", "TAMOUNT", "DAMOUNT",
+const char* const kRoomColumns[] = {"BUILDAREA", "USEAREA",    "HAMOUNT",  "CAMOUNT", "TAMOUNT", "DAMOUNT",
                                     "VAMOUNT",   "WITHASUNNY", "ISBELONG", "REMARK",  "color"};
 const char* const kCarSpaceColumns[] = {"area", "position", "ischarge", "type", "REMARK", "color"};
 
@@ -55,8 +64,9 @@ CString CopyStatement(const char* table, const char* const* columns, size_t coun
 void CopyFees(const CString& source, const std::vector<CString>& targets)
 {
     CString sql;
-    sql.Format("select latefee, cyc, unit, unprice, remark, bday, eday, bdate, cdays from carchargeitem where carid = '%s'",
-               DoubleQuotes(source));
+    sql.Format(
+        "select latefee, cyc, unit, unprice, remark, bday, eday, bdate, cdays from carchargeitem where carid = '%s'",
+        DoubleQuotes(source));
     CAdoRows fees;
     if (!CAdoUtil::ReadRows(sql, fees) || fees.empty())
         return;
@@ -231,10 +241,9 @@ BOOL CCloneDlg::Clone()
     CTransactionGuard guard;
     if (fees)
         CopyFees(m_strSourceNum, targets);
-    CAdoUtil::ExecuteNonQuerySql(carSpaces ? CopyStatement("carbarn", kCarSpaceColumns, std::size(kCarSpaceColumns),
-                                                           m_strSourceNum, quoted)
-                                           : CopyStatement("room", kRoomColumns, std::size(kRoomColumns), m_strSourceNum,
-                                                           quoted));
+    CAdoUtil::ExecuteNonQuerySql(
+        carSpaces ? CopyStatement("carbarn", kCarSpaceColumns, std::size(kCarSpaceColumns), m_strSourceNum, quoted)
+                  : CopyStatement("room", kRoomColumns, std::size(kRoomColumns), m_strSourceNum, quoted));
     if (!guard.Commit())
         return FALSE;
     if (fees)

@@ -33,10 +33,24 @@ ListFormLayout EstateLayout()
         IDC_ESTATE_LIST,
         "编号,名称,地理位置,楼 栋 数,总占地面积,总建筑面积,总使用面积,绿 化 率,开 发 商,承 建 商,开工日期,竣工日期,移交日期,"
         "总 经 理,联系电话, 维修负责人,投诉受理人,保卫处负责人",
-        {{IDC_NUMBER, "NUMBER"}, {IDC_NAME, "NAME"}, {4003, "PLACE"}, {4004, "BAMOUNT"}, {4005, "OCCUPYAREA"},
-         {4006, "BUILDAREA"}, {4007, "USEAREA"}, {4, "VIRESCENCERATE"}, {4009, "DEVELOPER"}, {4010, "BUILDER"},
-         Date(IDC_STARTDATE, "STARTDATE"), Date(IDC_ENDDATE, "ENDDATE"), Date(4021, "HANDOVERDATE"),
-         {4014, "GENERALMANAGER"}, {4015, "TELEPHONE"}, {4016, "MPRINCIPAL"}, {4017, "LDEPUTY"}, {4018, "WPRINCIPAL"}},
+        {{IDC_NUMBER, "NUMBER"},
+         {IDC_NAME, "NAME"},
+         {4003, "PLACE"},
+         {4004, "BAMOUNT"},
+         {4005, "OCCUPYAREA"},
+         {4006, "BUILDAREA"},
+         {4007, "USEAREA"},
+         {4, "VIRESCENCERATE"},
+         {4009, "DEVELOPER"},
+         {4010, "BUILDER"},
+         Date(IDC_STARTDATE, "STARTDATE"),
+         Date(IDC_ENDDATE, "ENDDATE"),
+         Date(4021, "HANDOVERDATE"),
+         {4014, "GENERALMANAGER"},
+         {4015, "TELEPHONE"},
+         {4016, "MPRINCIPAL"},
+         {4017, "LDEPUTY"},
+         {4018, "WPRINCIPAL"}},
         COL_NUMBER,
         listform::kEstateCaptions,
         "ESTATE"};
@@ -103,9 +117,10 @@ BOOL CEstateDlg::CheckBeforeWrite(const CStringArray& values)
     if (m_nEdit != 1 || values[COL_NUMBER] == List()->GetItemText(m_nEditRow, COL_NUMBER))
         return TRUE;
     CString sql;
-    sql.Format("SELECT count(*) FROM ESTATE e WHERE e.NUMBER = '%s' AND (EXISTS (SELECT 1 FROM BUILDING b WHERE b.PID = "
-               "e.ID) OR EXISTS (SELECT 1 FROM PARKS p WHERE p.pid = e.ID))",
-               DoubleQuotes(List()->GetItemText(m_nEditRow, COL_NUMBER)));
+    sql.Format(
+        "SELECT count(*) FROM ESTATE e WHERE e.NUMBER = '%s' AND (EXISTS (SELECT 1 FROM BUILDING b WHERE b.PID = "
+        "e.ID) OR EXISTS (SELECT 1 FROM PARKS p WHERE p.pid = e.ID))",
+        DoubleQuotes(List()->GetItemText(m_nEditRow, COL_NUMBER)));
     if (CAdoUtil::ExecuteInt(sql) > 0)
         return Refuse("对不起，该管理区域下已有楼宇或停车场，不能修改编号！");
     return TRUE;
@@ -123,8 +138,8 @@ void CEstateDlg::OnItemchangedEstateList(NMHDR*, LRESULT* result)
 
 void CEstateDlg::OnDelButton()
 {
-    if (MessageBox("此操作将删除该瞎区的所有信息 且 不可恢复！\n\t   确实要删除么？", "敬告", MB_YESNO | MB_ICONWARNING) ==
-        IDYES)
+    if (MessageBox("此操作将删除该瞎区的所有信息 且 不可恢复！\n\t   确实要删除么？", "敬告",
+                   MB_YESNO | MB_ICONWARNING) == IDYES)
         DelAllInfomation();
 }
 
@@ -148,7 +163,8 @@ void CEstateDlg::PrepareDetail()
     CString sql;
     sql.Format("SELECT ID FROM ESTATE WHERE NUMBER = '%s'", DoubleQuotes(number));
     m_detail.m_strEstateID = CAdoUtil::ExecuteString(sql);
-    m_detail.m_strTitle = "辖区详细信息     所在辖区编号: " + number + "  所在辖区名称: " + List()->GetItemText(row, COL_NAME);
+    m_detail.m_strTitle =
+        "辖区详细信息     所在辖区编号: " + number + "  所在辖区名称: " + List()->GetItemText(row, COL_NAME);
 }
 
 void CEstateDlg::SetPopMenuState()

@@ -5,10 +5,10 @@
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
+#include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
-#include "platform/afx/win/DataExchange.h"
 
 #include <iterator>
 
@@ -22,12 +22,12 @@ const struct {
     const char* column;
     bool date;
 } kFields[] = {
-    {IDC_NUMBER, "NUMBER", false},      {IDC_NAME, "NAME", false},        {4003, "PLACE", false},
-    {4005, "OCCUPYAREA", false},        {4006, "BUILDAREA", false},       {4007, "USEAREA", false},
-    {4, "VIRESCENCERATE", false},       {4009, "DEVELOPER", false},       {4010, "BUILDER", false},
-    {4019, "STARTDATE", true},          {4020, "ENDDATE", true},          {4021, "HANDOVERDATE", true},
-    {4014, "GENERALMANAGER", false},    {4015, "TELEPHONE", false},       {4016, "MPRINCIPAL", false},
-    {4017, "LDEPUTY", false},           {4018, "WPRINCIPAL", false},
+    {IDC_NUMBER, "NUMBER", false},   {IDC_NAME, "NAME", false},   {4003, "PLACE", false},
+    {4005, "OCCUPYAREA", false},     {4006, "BUILDAREA", false},  {4007, "USEAREA", false},
+    {4, "VIRESCENCERATE", false},    {4009, "DEVELOPER", false},  {4010, "BUILDER", false},
+    {4019, "STARTDATE", true},       {4020, "ENDDATE", true},     {4021, "HANDOVERDATE", true},
+    {4014, "GENERALMANAGER", false}, {4015, "TELEPHONE", false},  {4016, "MPRINCIPAL", false},
+    {4017, "LDEPUTY", false},        {4018, "WPRINCIPAL", false},
 };
 
 }  // namespace
@@ -90,7 +90,8 @@ BOOL CEstateEDlg::OnInitDialog()
             if (!kFields[column].date)
                 GetDlgItem(kFields[column].id)->SetWindowText(value);
             else if (!value.IsEmpty())
-                static_cast<CDateTimeCtrl*>(GetDlgItem(kFields[column].id))->SetTime(CStringHelper::StringToTime(value));
+                static_cast<CDateTimeCtrl*>(GetDlgItem(kFields[column].id))
+                    ->SetTime(CStringHelper::StringToTime(value));
         }
         row.CloseConnection();
     }
@@ -145,7 +146,8 @@ CString CEstateEDlg::SaveStatement(const std::vector<CString>& values, const CSt
     if (m_nMode == 1) {
         CString assignments;
         for (size_t column = 0; column < values.size(); ++column)
-            assignments += CString(column ? "," : "") + kFields[column].column + " = '" + DoubleQuotes(values[column]) + "'";
+            assignments +=
+                CString(column ? "," : "") + kFields[column].column + " = '" + DoubleQuotes(values[column]) + "'";
         sql.Format("UPDATE ESTATE SET %s, type = '%s' WHERE ID = '%s'", assignments, DoubleQuotes(m_strKind),
                    DoubleQuotes(id));
         return sql;

@@ -13,8 +13,18 @@
 
 namespace {
 
-enum : int { IDC_PREFIX = 19013, IDC_OWN = 4001, IDC_NAME = 3006, IDC_COUNT = 4003, IDC_SECOND = 4005,
-             IDC_REMARK = 3015, IDC_LABEL1 = 19109, IDC_LABEL2 = 19110, IDC_SAVE = 3147, IDC_CLOSE = 3003 };
+enum : int {
+    IDC_PREFIX = 19013,
+    IDC_OWN = 4001,
+    IDC_NAME = 3006,
+    IDC_COUNT = 4003,
+    IDC_SECOND = 4005,
+    IDC_REMARK = 3015,
+    IDC_LABEL1 = 19109,
+    IDC_LABEL2 = 19110,
+    IDC_SAVE = 3147,
+    IDC_CLOSE = 3003
+};
 
 CString Text(const CWnd* dialog, int id)
 {
@@ -96,7 +106,8 @@ void CStructureRowDlg::OnSaveButton()
         return;
     }
     const bool adding = m_strID.IsEmpty();
-    if (!adding && MessageBox("确认要修改吗？\n 修改后原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (!adding &&
+        MessageBox("确认要修改吗？\n 修改后原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const CString id = adding ? CMyHelper::CreateGUID() : m_strID;
     CTransactionGuard guard;
@@ -142,9 +153,10 @@ BOOL CFloorsDlg::OnInitDialog()
         m_strPrefix = CAdoUtil::ExecuteString(sql);
     } else {
         if (m_nKind == 1)
-            sql.Format("select e.number, p.name, p.PArkamount, p.caramount, p.remark, p.pid, p.num from parks p, estate e "
-                       "where e.id = p.pid and p.id = '%s'",
-                       DoubleQuotes(m_strID));
+            sql.Format(
+                "select e.number, p.name, p.PArkamount, p.caramount, p.remark, p.pid, p.num from parks p, estate e "
+                "where e.id = p.pid and p.id = '%s'",
+                DoubleQuotes(m_strID));
         else
             sql.Format("SELECT e.NUMBER, b.NAME, b.FLOORAMOUNT, b.RoomAmount, b.REMARK, b.pID, b.NUM FROM BUILDING b, "
                        "estate e WHERE e.id = b.pid AND b.ID = '%s'",

@@ -39,7 +39,8 @@ void CListFormDlg::DoDataExchange(CDataExchange* dx)
     CBusinessDlg::DoDataExchange(dx);
     DDX_Control(dx, m_layout.listId, m_list);
     for (int column = 0; column < ColumnCount(); ++column)
-        DDX_Control(dx, m_layout.fields[static_cast<size_t>(column)].controlId, *m_controls[static_cast<size_t>(column)]);
+        DDX_Control(dx, m_layout.fields[static_cast<size_t>(column)].controlId,
+                    *m_controls[static_cast<size_t>(column)]);
 }
 
 BOOL CListFormDlg::OnInitDialog()
@@ -261,8 +262,8 @@ BOOL CListFormDlg::Save()
     for (const ListFormField& field : m_layout.fields)
         columns += CString(",") + field.column;
     CString insert;
-    insert.Format("INSERT INTO %s (ID,PID%s) VALUES('%s','%s',%s)", m_layout.table, columns, id,
-                  DoubleQuotes(m_strPID), QuotedList(StoredValues(values)));
+    insert.Format("INSERT INTO %s (ID,PID%s) VALUES('%s','%s',%s)", m_layout.table, columns, id, DoubleQuotes(m_strPID),
+                  QuotedList(StoredValues(values)));
     std::vector<CString> statements{insert};
     for (const CString& statement : AfterInsert(id))
         statements.push_back(statement);

@@ -16,10 +16,10 @@
 // as they were.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/rowgate/SqlText.h"
 #include "estatecore/estate/ListFormCaptions.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CString.h"
+#include "platform/rowgate/SqlText.h"
 
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -48,8 +48,8 @@ struct ListFormLayout {
     int keyColumn;  // the list column (and form field) of the key
     ListFormCaptions captions;
     const char* table;
-    bool setsTitle = true;   // the window title from m_strTitle
-    bool limitsEdits = true; // every bound edit limited to 40 characters
+    bool setsTitle = true;    // the window title from m_strTitle
+    bool limitsEdits = true;  // every bound edit limited to 40 characters
 };
 
 class CListFormDlg : public CBusinessDlg {
@@ -88,8 +88,8 @@ public:
     // The parent id of the rows listed and the window title.
     CString m_strPID;
     CString m_strTitle;
-    int m_nEdit = 0;     // 1 while an existing row is changed
-    int m_nEditRow = -1; // the list row being changed
+    int m_nEdit = 0;      // 1 while an existing row is changed
+    int m_nEditRow = -1;  // the list row being changed
     CListCtrlEx m_list;
 
 protected:
@@ -111,13 +111,21 @@ protected:
     virtual BOOL CheckRequired(const CStringArray& values);
     // Checks after the duplicate test, before anything is written (numbers
     // composed from the key); each refusal tells the operator.
-    virtual BOOL CheckBeforeWrite(const CStringArray& values) { (void)values; return TRUE; }
+    virtual BOOL CheckBeforeWrite(const CStringArray& values)
+    {
+        (void)values;
+        return TRUE;
+    }
     // The form's values as the list and the table take them (trimmed areas).
     virtual void NormalizeValues(CStringArray& values) const { (void)values; }
     // The values as the table stores them, after NormalizeValues.
     virtual CStringArray StoredValues(const CStringArray& values) const { return values; }
     // Further statements of the same transaction as the insert of the row with that id.
-    virtual std::vector<CString> AfterInsert(const CString& id) const { (void)id; return {}; }
+    virtual std::vector<CString> AfterInsert(const CString& id) const
+    {
+        (void)id;
+        return {};
+    }
     // Further statements of the same transaction as the update of the row the
     // locator text found.
     virtual std::vector<CString> AfterUpdate(const CString& oldLocator, const CStringArray& stored) const

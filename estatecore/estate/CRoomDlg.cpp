@@ -17,10 +17,21 @@ ListFormLayout RoomLayout()
 {
     return {IDC_ROOM_LIST,
             "房间编号,房间名称,是否入住,朝向,建筑面积,套内面积,厅数,厨房间数,卫生间数,居住间数,阳台数,备注",
-            {{IDC_NUM, "NUM", nullptr, nullptr, false}, {IDC_NAME, "NAME"}, {4065, "ISBELONG", "是否", "是"},
-             {4066, "WITHASUNNY", "朝向", "东"}, {4030, "BUILDAREA"}, {4031, "USEAREA"}, {4046, "HAMOUNT"},
-             {4067, "CAMOUNT"}, {4048, "TAMOUNT"}, {4049, "DAMOUNT"}, {4050, "VAMOUNT"}, {3015, "REMARK"}},
-            COL_NAME, listform::kRoomCaptions, "ROOM"};
+            {{IDC_NUM, "NUM", nullptr, nullptr, false},
+             {IDC_NAME, "NAME"},
+             {4065, "ISBELONG", "是否", "是"},
+             {4066, "WITHASUNNY", "朝向", "东"},
+             {4030, "BUILDAREA"},
+             {4031, "USEAREA"},
+             {4046, "HAMOUNT"},
+             {4067, "CAMOUNT"},
+             {4048, "TAMOUNT"},
+             {4049, "DAMOUNT"},
+             {4050, "VAMOUNT"},
+             {3015, "REMARK"}},
+            COL_NAME,
+            listform::kRoomCaptions,
+            "ROOM"};
 }
 
 CString Trimmed(const CString& area)

@@ -16,13 +16,27 @@
 
 namespace {
 
-enum : int { IDC_CELLNUM = 4041, IDC_OWN = 4001, IDC_NAME = 3006, IDC_ISBELONG = 4065, IDC_SUNNY = 4066,
-             IDC_BUILDAREA = 4030, IDC_USEAREA = 4031, IDC_DAREA = 4051, IDC_HALLS = 4046, IDC_KITCHENS = 4067,
-             IDC_TOILETS = 4048, IDC_LIVING = 4049, IDC_BALCONIES = 4050, IDC_REMARK = 3015, IDC_SWATCH = 3021,
-             IDC_COLOR = 3138 };
+enum : int {
+    IDC_CELLNUM = 4041,
+    IDC_OWN = 4001,
+    IDC_NAME = 3006,
+    IDC_ISBELONG = 4065,
+    IDC_SUNNY = 4066,
+    IDC_BUILDAREA = 4030,
+    IDC_USEAREA = 4031,
+    IDC_DAREA = 4051,
+    IDC_HALLS = 4046,
+    IDC_KITCHENS = 4067,
+    IDC_TOILETS = 4048,
+    IDC_LIVING = 4049,
+    IDC_BALCONIES = 4050,
+    IDC_REMARK = 3015,
+    IDC_SWATCH = 3021,
+    IDC_COLOR = 3138
+};
 
-const int kEditIds[] = {IDC_CELLNUM, IDC_OWN,     IDC_NAME,   IDC_BUILDAREA, IDC_USEAREA, IDC_DAREA,
-                        IDC_HALLS,   IDC_KITCHENS, IDC_TOILETS, IDC_LIVING,  IDC_BALCONIES, IDC_REMARK};
+const int kEditIds[] = {IDC_CELLNUM, IDC_OWN,      IDC_NAME,    IDC_BUILDAREA, IDC_USEAREA,   IDC_DAREA,
+                        IDC_HALLS,   IDC_KITCHENS, IDC_TOILETS, IDC_LIVING,    IDC_BALCONIES, IDC_REMARK};
 const int kCountIds[] = {IDC_HALLS, IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES};
 // What a commercial room does not show, with the labels.
 const int kHiddenForCommerce[] = {IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES, IDC_DAREA,
@@ -112,8 +126,9 @@ void CRoomInfoDlg::ShowRoom()
     if (!CAdoUtil::ReadRows(sql, rows) || rows.empty())
         return;
     const auto& row = rows.front();
-    const int ids[] = {IDC_NAME, 0, 0, IDC_BUILDAREA, IDC_USEAREA, IDC_HALLS, IDC_KITCHENS, IDC_TOILETS, IDC_LIVING,
-                       IDC_BALCONIES, IDC_REMARK, 0, IDC_DAREA};
+    const int ids[] = {IDC_NAME,     0,           0,          IDC_BUILDAREA, IDC_USEAREA, IDC_HALLS,
+                       IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES, IDC_REMARK,  0,
+                       IDC_DAREA};
     for (size_t column = 0; column < std::size(ids); ++column) {
         if (ids[column])
             SetDlgItemText(ids[column], row[column]);
@@ -232,13 +247,14 @@ CString CRoomInfoDlg::SaveStatement(CString& fullNumber)
     if (m_nNew) {
         CString cell;
         cell.Format("select id from cell where num = '%s'", DoubleQuotes(cellNum));
-        sql.Format("insert into room (id, pid, name, num, isbelong, withasunny, buildarea, usearea, hamount, camount, "
-                   "tamount, damount, vamount, remark, usetype, color, upstate, darea) values ('%s','%s','%s','%s','%s',"
-                   "'%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','0','%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(CAdoUtil::ExecuteString(cell)), DoubleQuotes(name),
-                   DoubleQuotes(fullNumber), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
-                   DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
-                   useType, DoubleQuotes(m_strColor), DoubleQuotes(texts[5]));
+        sql.Format(
+            "insert into room (id, pid, name, num, isbelong, withasunny, buildarea, usearea, hamount, camount, "
+            "tamount, damount, vamount, remark, usetype, color, upstate, darea) values ('%s','%s','%s','%s','%s',"
+            "'%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','0','%s')",
+            CMyHelper::CreateGUID(), DoubleQuotes(CAdoUtil::ExecuteString(cell)), DoubleQuotes(name),
+            DoubleQuotes(fullNumber), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
+            DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
+            useType, DoubleQuotes(m_strColor), DoubleQuotes(texts[5]));
         return sql;
     }
     sql.Format("select buildarea, usearea, upstate from room where num = '%s'", DoubleQuotes(m_strNum));

@@ -8,27 +8,52 @@ namespace first {
 
 namespace {
 
-enum : int { IDC_STORE_LIST = 4045, IDC_STALL_LIST = 4046, IDC_NUMBER = 4001, IDC_ISCHARGE = 4055, IDC_CHARGESTYLE = 4056,
-             IDC_CHARGESTANDARD = 4033 };
+enum : int {
+    IDC_STORE_LIST = 4045,
+    IDC_STALL_LIST = 4046,
+    IDC_NUMBER = 4001,
+    IDC_ISCHARGE = 4055,
+    IDC_CHARGESTYLE = 4056,
+    IDC_CHARGESTANDARD = 4033
+};
 
 ListFormLayout StoreLayout()
 {
     return {IDC_STORE_LIST,
             "编号,名称,建筑面积,使用面积,商铺位置,是否收费,收费方式,收费标准,备注",
-            {{IDC_NUMBER, "NUMBER"}, {3006, "NAME"}, {4030, "BUILDAREA"}, {4031, "USERAREA"}, {4039, "POSITION"},
-             {IDC_ISCHARGE, "ISCHARGE", "是否"}, {IDC_CHARGESTYLE, "CHARGESTYLE", "收费方式"},
-             {IDC_CHARGESTANDARD, "CHARGESTANDARD"}, {3015, "REMARK"}},
-            0, listform::kStoreCaptions, "STORE", false, false};
+            {{IDC_NUMBER, "NUMBER"},
+             {3006, "NAME"},
+             {4030, "BUILDAREA"},
+             {4031, "USERAREA"},
+             {4039, "POSITION"},
+             {IDC_ISCHARGE, "ISCHARGE", "是否"},
+             {IDC_CHARGESTYLE, "CHARGESTYLE", "收费方式"},
+             {IDC_CHARGESTANDARD, "CHARGESTANDARD"},
+             {3015, "REMARK"}},
+            0,
+            listform::kStoreCaptions,
+            "STORE",
+            false,
+            false};
 }
 
 ListFormLayout StallLayout()
 {
     return {IDC_STALL_LIST,
             "编号,面积,摊位类型,摊位地点,是否收费,收费方式,收费标准,备注",
-            {{IDC_NUMBER, "NUMBER"}, {3025, "AREA"}, {4038, "TYPE"}, {4039, "POSITION"},
-             {IDC_ISCHARGE, "ISCHARGE", "是否"}, {IDC_CHARGESTYLE, "CHARGESTYLE", "收费方式"},
-             {IDC_CHARGESTANDARD, "CHARGESTANDARD"}, {3015, "REMARK"}},
-            0, listform::kStallCaptions, "STALL", false, false};
+            {{IDC_NUMBER, "NUMBER"},
+             {3025, "AREA"},
+             {4038, "TYPE"},
+             {4039, "POSITION"},
+             {IDC_ISCHARGE, "ISCHARGE", "是否"},
+             {IDC_CHARGESTYLE, "CHARGESTYLE", "收费方式"},
+             {IDC_CHARGESTANDARD, "CHARGESTANDARD"},
+             {3015, "REMARK"}},
+            0,
+            listform::kStallCaptions,
+            "STALL",
+            false,
+            false};
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ namespace first {
 // charge combo box disables the charging method and standard.
 class CChargedPlaceDlg : public CListFormDlg {
 public:
-    CChargedPlaceDlg(UINT templateId, ListFormLayout layout, CWnd* parent) : CListFormDlg(templateId, std::move(layout), parent) {}
+    CChargedPlaceDlg(UINT templateId, ListFormLayout layout, CWnd* parent)
+        : CListFormDlg(templateId, std::move(layout), parent)
+    {
+    }
 
     afx_msg void OnSelchangeIschargeCombo();
 

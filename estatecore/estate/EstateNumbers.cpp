@@ -1,7 +1,7 @@
 #include "estatecore/estate/EstateNumbers.h"
 
-#include "platform/rowgate/SqlText.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 CString FullNumber(const CString& parentNumber, const CString& own)
 {

@@ -1,10 +1,10 @@
 #include "estatecore/estate/EstateRemoval.h"
 
-#include "platform/rowgate/SqlText.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/SqlText.h"
 
 #include <vector>
 
@@ -146,8 +146,7 @@ BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name)
 CString ChargedRoomUnderEstate(const CString& estateId)
 {
     const CString room = FirstChargedRoom(RoomsOfCells(CellsOfBuildings(BuildingsOfEstate(estateId))));
-    return room.IsEmpty() ? FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))))
-                          : room;
+    return room.IsEmpty() ? FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId)))) : room;
 }
 
 CString ChargedRoomUnderBuilding(const CString& buildingId)
@@ -179,7 +178,8 @@ RemovalOutcome RemoveEstate(const CString& estateId)
     RemoveParkGroups(ParkGroupsOfEstate(estateId), statements);
     statements.push_back("DELETE FROM STORE WHERE PID = " + Quoted(estateId));
     statements.push_back("DELETE FROM STALL WHERE PID = " + Quoted(estateId));
-    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) + " OR ENTITYID = " + Quoted(estateId));
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) +
+                         " OR ENTITYID = " + Quoted(estateId));
     statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
     return Run(statements);
 }

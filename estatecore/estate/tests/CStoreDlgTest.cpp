@@ -10,8 +10,16 @@
 
 namespace {
 
-enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139, NUMBER = 4001, NAME = 3006, ISCHARGE = 4055, STYLE = 4056,
-             STANDARD = 4033 };
+enum : int {
+    ADD = 3001,
+    MODIFY = 4022,
+    DEL = 3139,
+    NUMBER = 4001,
+    NAME = 3006,
+    ISCHARGE = 4055,
+    STYLE = 4056,
+    STANDARD = 4033
+};
 
 class CStoreDlgTest : public DialogFixture {
 protected:
@@ -84,8 +92,9 @@ TEST_F(CStoreDlgTest, CaptionsCarryTheStateThroughAddSaveModifyCancelAndDelete)
         Click(dialog, ADD);
         EXPECT_EQ(Captions(dialog), "添加|修改");
         EXPECT_EQ(Column(list, 0), (std::vector<CString>{"S1", "S2", "S3"}));
-        EXPECT_EQ(Value("select name || '|' || ischarge || '|' || chargestyle from store where pid = 'E1' and number = 'S3'"),
-                  CString("三号铺|是|按月收费"));
+        EXPECT_EQ(
+            Value("select name || '|' || ischarge || '|' || chargestyle from store where pid = 'E1' and number = 'S3'"),
+            CString("三号铺|是|按月收费"));
 
         // Modify the selected row; cancel keeps the typed texts in the closed form.
         list.ClickItem(1);

@@ -25,7 +25,8 @@ protected:
     }
 
     // Runs the editor, typing the texts into the form and saving it; the editor's id.
-    CString RunEditor(int mode, const CString& id, const CString& kind, const std::vector<std::pair<int, CString>>& texts)
+    CString RunEditor(int mode, const CString& id, const CString& kind,
+                      const std::vector<std::pair<int, CString>>& texts)
     {
         CEstateEDlg editor;
         editor.SetModify(mode, id, kind);
@@ -102,8 +103,8 @@ TEST_F(EstateDlgTest, DeletingAnEstateRemovesEverythingBelowItUnlessMoneyNamesAR
         Click(d, DEL);
         EXPECT_EQ(Column(list, 0), std::vector<CString>{"B02"});
     });
-    for (const char* table : {"building", "cell", "room", "store", "stall", "parks", "park", "carbarn", "carchargeitem",
-                              "cellpopedom"})
+    for (const char* table :
+         {"building", "cell", "room", "store", "stall", "parks", "park", "carbarn", "carchargeitem", "cellpopedom"})
         EXPECT_EQ(Count(std::string("select count(*) from ") + table), "0") << table;
     EXPECT_EQ(Count("select id from graphcell"), "G4");
     EXPECT_EQ(Count("select count(*) from estate"), "1");
@@ -118,7 +119,8 @@ TEST_F(EstateDlgTest, TheContextMenuAndDoubleClickOpenTheDetailWindow)
         list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
         list.RightClickItem(1);
         ASSERT_EQ(seam.popupMenus.size(), 1u);
-        EXPECT_EQ(seam.popupMenus[0].texts, (std::vector<CString>{"楼宇信息", "商铺信息", "摊位信息", "停车场信息", "车位信息"}));
+        EXPECT_EQ(seam.popupMenus[0].texts,
+                  (std::vector<CString>{"楼宇信息", "商铺信息", "摊位信息", "停车场信息", "车位信息"}));
         for (UINT id : {1034u, 1044u, 1054u, 1064u, 1074u})
             EXPECT_EQ(d.m_menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << id;
 
@@ -172,7 +174,8 @@ TEST_F(EstateDlgTest, TheEditorStoresTheKindAndRefusesNumbersAndNames)
         const char* kind;
         const char* type;
     };
-    const KindCase kinds[] = {{"小区", "小区"}, {"商务层", "商务楼"}, {"县城", "商铺"}, {"商铺管理层", "商铺"}, {"别的", "小区"}};
+    const KindCase kinds[] = {
+        {"小区", "小区"}, {"商务层", "商务楼"}, {"县城", "商铺"}, {"商铺管理层", "商铺"}, {"别的", "小区"}};
     int n = 0;
     for (const KindCase& c : kinds) {
         const CString number = CString("K") + CString(std::to_string(++n));

@@ -108,7 +108,8 @@ TEST_F(EstateEditorsTest, TheCellEditorAddsAndChangesCells)
         Click(d, SAVE);
     });
     ASSERT_FALSE(adder.GetID().IsEmpty());
-    EXPECT_EQ(Value("select num || '|' || beginnum from cell where id = '" + adder.GetID() + "'"), CString("A01-3-2|1"));
+    EXPECT_EQ(Value("select num || '|' || beginnum from cell where id = '" + adder.GetID() + "'"),
+              CString("A01-3-2|1"));
 
     // A change keeps the own number; cancelling the question keeps the editor open.
     seam.messageBoxes.clear();

@@ -1,5 +1,5 @@
-#include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/DialogFactory.h"
+#include "estatecore/core/InternalOpener.h"
 
 #include "platform/afx/win/UiSeam.h"
 

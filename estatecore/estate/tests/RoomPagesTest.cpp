@@ -49,11 +49,17 @@ TEST_F(RoomPagesTest, ANewRoomIsProposedSavedAndNamedOncePerCell)
     EXPECT_FALSE(page.Save());
     EXPECT_EQ(Shown(), std::vector<CString>{"此名称已经存在，请选择其它的名称 。"});
     Type(page, 3006, "0107");
+    // A cancelled colour dialog keeps the colour; a chosen one is saved.
+    seam.AnswerColorDialog(RGB(10, 20, 30), FALSE);
+    Click(page, 3138);
+    EXPECT_EQ(page.m_strColor, CString("0,255,0"));
+    seam.AnswerColorDialog(RGB(10, 20, 30));
+    Click(page, 3138);
     ASSERT_TRUE(page.Save());
     EXPECT_EQ(page.GetRoomNum(), CString("A01-3-1-07"));
     EXPECT_EQ(Value("select pid || '|' || buildarea || '|' || usearea || '|' || hamount || '|' || usetype || '|' || "
                     "color || '|' || upstate from room where num = 'A01-3-1-07'"),
-              CString("C1|0|0|2|自用|0,255,0|0"));
+              CString("C1|0|0|2|自用|10,20,30|0"));
     ExpectTidyLayout(page, "CRoomInfoDlg", true);
 }
 
@@ -64,12 +70,12 @@ TEST_F(RoomPagesTest, AreasAreCheckedAndAChangeOfAreaResetsTheUploadState)
         const char* build;
         const char* use;
         const char* remark;
-        const char* message;   // null: saved
-        const char* upstate;   // after the save
+        const char* message;  // null: saved
+        const char* upstate;  // after the save
     };
     const Case cases[] = {
         {"75", "80", "", "套内面积不能大于建筑面积。", "1"},
-        {"75.0", "75", "", nullptr, "0"},        // the texts differ
+        {"75.0", "75", "", nullptr, "0"},          // the texts differ
         {"75.0", "75", "只改备注", nullptr, "1"},  // only the remark changed
     };
     for (const Case& c : cases) {

@@ -1,0 +1,143 @@
+#include "estatecore/charges/ChargeAssignment.h"
+
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/RowGate.h"
+
+namespace {
+
+// The rooms of the building: number, holder.
+CAdoRows RoomsOf(const CString& buildingId)
+{
+    CString sql;
+    sql.Format("select r.num, isnull(r.ownerid, '') from room r, cell c where r.pid = c.id and c.pid = '%s'",
+               DoubleQuotes(buildingId));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return rows;
+}
+
+void AddToRoom(const CString& name, const CString& category, const CString& room, const CString& ownerId)
+{
+    CString exists;
+    exists.Format("select id from usercharge where chargetype = '%s' and style = '%s' and roomid = '%s'",
+                  DoubleQuotes(name), DoubleQuotes(category), DoubleQuotes(room));
+    if (!CAdoUtil::ExecuteString(exists).IsEmpty())
+        return;
+    const CString id = CMyHelper::CreateGUID();
+    CString insert;
+    insert.Format("insert into usercharge(id, pid, roomid, chargetype, style) values('%s', '0', '%s', '%s', '%s')", id,
+                  DoubleQuotes(room), DoubleQuotes(name), DoubleQuotes(category));
+    CAdoUtil::ExecuteNonQuerySql(insert);
+    for (const CString& statement : StartingChargeStatements(room, ownerId, name, category, id))
+        CAdoUtil::ExecuteNonQuerySql(statement);
+}
+
+// Collected records of the item in the building's rooms: a room belongs to
+// the building when its number begins with one of its cells' numbers and "-".
+int CollectedRecords(const CString& name, const CString& buildingId)
+{
+    CString inBuilding;
+    inBuilding.Format("exists (select 1 from cell c where c.pid = '%s' and roomid like c.num + '-%%')",
+                      DoubleQuotes(buildingId));
+    CString sql;
+    sql.Format("select (select count(*) from oncecharge where name = '%s' and sign = '已收' and %s) + "
+               "(select count(*) from propertyfee where name = '%s' and %s) + "
+               "(select count(*) from othercharge where name = '%s' and opid is not null and %s)",
+               DoubleQuotes(name), inBuilding, DoubleQuotes(name), inBuilding, DoubleQuotes(name), inBuilding);
+    return CAdoUtil::ExecuteInt(sql);
+}
+
+Notice Refusal(const CString& name)
+{
+    return {"“" + name + "”费用中存在有收费记录的，不能删除，你可以选择停用些费用！", NoticeIcon::Information};
+}
+
+// Inside the caller's guard.
+void RemoveFromBuilding(const CString& name, const ChargeBuilding& building)
+{
+    CString sql;
+    sql.Format("delete usercharge where chargetype = '%s' and roomid in "
+               "(select r.num from room r, cell c where r.pid = c.id and c.pid = '%s');"
+               "delete buildingcharge where buildingid = '%s' and chargename = '%s'",
+               DoubleQuotes(name), DoubleQuotes(building.id), DoubleQuotes(building.id), DoubleQuotes(name));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(building.num + "%");
+}
+
+Notice RefuseCollected(const CString& name, const std::vector<ChargeBuilding>& buildings)
+{
+    for (const ChargeBuilding& building : buildings) {
+        if (CollectedRecords(name, building.id) > 0)
+            return Refusal(name);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<ChargeBuilding> BuildingsByIds(const std::vector<CString>& ids)
+{
+    std::vector<ChargeBuilding> buildings;
+    for (const CString& id : ids) {
+        CString sql;
+        sql.Format("select num from building where id = '%s'", DoubleQuotes(id));
+        buildings.push_back({id, CAdoUtil::ExecuteString(sql)});
+    }
+    return buildings;
+}
+
+Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings)
+{
+    CTransactionGuard guard;
+    for (const ChargeBuilding& building : buildings) {
+        CString exists;
+        exists.Format("select id from buildingcharge where chargename = '%s' and buildingid = '%s'", DoubleQuotes(name),
+                      DoubleQuotes(building.id));
+        if (CAdoUtil::ExecuteString(exists).IsEmpty()) {
+            CString insert;
+            insert.Format("insert into buildingcharge(id, pid, buildingid, chargename) values('%s', 0, '%s', '%s')",
+                          CMyHelper::CreateGUID(), DoubleQuotes(building.id), DoubleQuotes(name));
+            CAdoUtil::ExecuteNonQuerySql(insert);
+        }
+        for (const auto& room : RoomsOf(building.id))
+            AddToRoom(name, category, room[0], room[1]);
+        CPopedomMng::GetPopedomMng()->UpdateRoom(building.num + "%");
+    }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+Notice RemoveChargeFromBuildings(const CString& name, const std::vector<ChargeBuilding>& buildings)
+{
+    CTransactionGuard guard;
+    if (Notice refused = RefuseCollected(name, buildings))
+        return refused;
+    for (const ChargeBuilding& building : buildings)
+        RemoveFromBuilding(name, building);
+    if (!guard.Commit())
+        return WriteFailed("删除失败！", guard.GetLastError());
+    return {};
+}
+
+Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& buildings)
+{
+    CTransactionGuard guard;
+    if (Notice refused = RefuseCollected(name, buildings))
+        return refused;
+    for (const ChargeBuilding& building : buildings)
+        RemoveFromBuilding(name, building);
+    CString sql;
+    sql.Format("delete usercharge where chargetype = '%s' and style <> '车位费';"
+               "delete buildingcharge where chargename = '%s';"
+               "delete chargeitem where name = '%s'",
+               DoubleQuotes(name), DoubleQuotes(name), DoubleQuotes(name));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    if (!guard.Commit())
+        return WriteFailed("删除失败！", guard.GetLastError());
+    return {};
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A charge item's assignment to whole buildings: its BUILDINGCHARGE row and
+// one USERCHARGE row per room. Each call is one transaction over all the
+// buildings; the buildings' rooms are queued for the arrears service.
+
+#include "estatecore/core/Notice.h"
+
+#include <vector>
+
+// A building of the area tree: its id and its number (the prefix of its rooms' numbers).
+struct ChargeBuilding {
+    CString id;
+    CString num;
+};
+
+std::vector<ChargeBuilding> BuildingsByIds(const std::vector<CString>& ids);
+
+// Adds the item to the buildings and every room in them that lacks it; a
+// periodic or heating item gets its starting row in rooms that have a holder.
+// An empty notice when saved.
+Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings);
+
+// Removes the item from the buildings and their rooms; refused, with nothing
+// changed, when any of their rooms holds a collected record of the item.
+Notice RemoveChargeFromBuildings(const CString& name, const std::vector<ChargeBuilding>& buildings);
+
+// Deletes the item, its assignments everywhere and its removal from the
+// buildings, in one transaction; refused like the removal.
+Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& buildings);

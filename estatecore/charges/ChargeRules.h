@@ -1,0 +1,31 @@
+#pragma once
+// The charge rules that the charge dialogs, the collection desk and the
+// arrears service share, so that all of them compute the same amounts from
+// the same rows. Use these functions; do not read the columns another way.
+
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+// The multiplier of a meter (WATERCHARGEITEM.MUL) as every amount uses it:
+// the whole-number part of the text ("2.5" multiplies by 2); an empty text
+// counts 1.
+int MeterMultiplier(const CString& mul);
+
+// The late-fee rate (LATEFEE of CHARGEITEM, WATERCHARGEITEM, CARCHARGEITEM)
+// in percent of the overdue amount per overdue day, as every late fee uses
+// it: the whole-number part of the text ("0.5" charges nothing).
+int LateFeeRate(const CString& latefee);
+
+// TRUE for the categories that count in cycles from a starting OTHERCHARGE
+// row: "周期性费用" and "采暖费".
+BOOL CountsFromStartingRow(const CString& category);
+
+// The statements that seed a room's starting row of a periodic or heating
+// item for the room's holder: a zero-amount OTHERCHARGE row whose start, end
+// and charge time are the start date (today for "周期性费用", the item's
+// BTIME as stored for "采暖费"), and the start date into the USERCHARGE row.
+// None for other categories or when the holder id is empty. Run them in the
+// caller's transaction, then queue the room.
+std::vector<CString> StartingChargeStatements(const CString& roomNum, const CString& ownerId, const CString& itemName,
+                                              const CString& category, const CString& userChargeId);
