@@ -13,6 +13,8 @@
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/COwnerRegDlg.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", nullptr}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
+    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},

@@ -1,5 +1,7 @@
 #include "estatecore/core/InternalOpener.h"
 
+#include "estatecore/owners/CInfoDlg.h"
+
 namespace {
 
 struct InternalDialog {
@@ -13,11 +15,12 @@ struct InternalDialog {
 // (SetRoomID, SetRoomNum, ...) and runs it modally.
 const InternalDialog kInternalDialogs[] = {
     // Owners, tenants and clients
-    {"CInfoDlg", nullptr},
+    {"CInfoDlg", RunInfoDlg},
     // Charge items and meter readings
-    {"CInputReadingDlg", nullptr},
+    {"CInputReadingDlg", nullptr}, {"CAddChargeDlg", nullptr},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr},
+    {"CForegiftMngDlg", nullptr},
     {"CInputOtherChargeDlg", nullptr},
     {"CRefundmentDlg", nullptr},
     {"CHistoryFeeDlg", nullptr},

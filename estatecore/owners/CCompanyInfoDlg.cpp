@@ -1,0 +1,217 @@
+#include "estatecore/owners/CCompanyInfoDlg.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/owners/OwnerPickers.h"
+#include "platform/afx/CTime.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+namespace {
+
+enum : int {
+    IDC_NAME = 3006, IDC_KIND = 4078, IDC_TRADE = 19012, IDC_CORPORATION = 19011, IDC_FUND = 4077,
+    IDC_EMPLOYEES = 19007, IDC_BEGIN = 19010, IDC_SECOND = 3057, IDC_SECONDLABEL = 19119, IDC_PHONE = 4126,
+    IDC_FAX = 19008, IDC_WEB = 19009, IDC_REMARK = 3015, IDC_FIND = 4135
+};
+
+enum : size_t { VAL_BEGIN = 6, VAL_SECOND = 7 };
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCompanyInfoDlg, CInfoPage)
+    ON_BN_CLICKED(IDC_FIND, OnFindButton)
+END_MESSAGE_MAP()
+
+void CCompanyInfoDlg::DoDataExchange(CDataExchange* dx)
+{
+    CInfoPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_NAME, m_name);
+    DDX_Control(dx, IDC_KIND, m_kindEdit);
+    DDX_Control(dx, IDC_TRADE, m_trade);
+    DDX_Control(dx, IDC_CORPORATION, m_corporation);
+    DDX_Control(dx, IDC_FUND, m_fund);
+    DDX_Control(dx, IDC_EMPLOYEES, m_employees);
+    DDX_Control(dx, IDC_BEGIN, m_begin);
+    DDX_Control(dx, IDC_SECOND, m_second);
+    DDX_Control(dx, IDC_SECONDLABEL, m_secondLabel);
+    DDX_Control(dx, IDC_PHONE, m_phone);
+    DDX_Control(dx, IDC_FAX, m_fax);
+    DDX_Control(dx, IDC_WEB, m_web);
+    DDX_Control(dx, IDC_REMARK, m_remark);
+    DDX_Control(dx, IDC_FIND, m_find);
+}
+
+BOOL CCompanyInfoDlg::OnInitDialog()
+{
+    CInfoPage::OnInitDialog();
+    SetEditLimit(this);
+    m_remark.LimitText(4000);
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom("维护公司资料", 1)) {
+        EnableCtrl(FALSE);
+        m_second.EnableWindow(FALSE);
+    }
+    SetWindowReady();
+    Load();
+    return TRUE;
+}
+
+void CCompanyInfoDlg::EnableCtrl(BOOL enable)
+{
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_begin, &m_corporation, &m_employees, &m_fax, &m_fund,
+                                                      &m_kindEdit, &m_name, &m_phone, &m_remark, &m_trade, &m_web})
+        control->EnableWindow(enable);
+}
+
+void CCompanyInfoDlg::SetRoomNum(CString num, UINT kind)
+{
+    m_num = num;
+    m_kind = kind;
+    if (WindowReady())
+        Load();
+}
+
+void CCompanyInfoDlg::Load()
+{
+    CString sql;
+    if (m_kind == 1) {
+        EnableCtrl(FALSE);
+        m_secondLabel.SetWindowText("车位使用日:");
+        m_find.ShowWindow(SW_SHOW);
+        sql.Format("SELECT c.NAME,c.kind, c.trade,c.corporation,c.loginfund, employeecount, \t\t\tc.bpactdate, "
+                   "cc.udate, c.phone, c.fax, c.web, c.REMARK,c.ID FROM companyinfo c, carbarn cc\t\t\tWHERE cc.num = "
+                   "'%s' and c.id = cc.ownerid",
+                   DoubleQuotes(m_num));
+    } else {
+        m_secondLabel.SetWindowText("合同终止日:");
+        sql.Format("SELECT NAME,kind, trade,corporation,loginfund, employeecount,\t\t\t\tbpactdate, epactdate, phone, "
+                   "fax, web, REMARK,c.ID FROM companyinfo c WHERE c.ID \t\t\t\tIN(SELECT OWNERID FROM room WHERE NUM "
+                   "= '%s')",
+                   DoubleQuotes(m_num));
+    }
+    if (!InitCtrlText(sql)) {
+        // A room left without company (moved out) takes a new one on this page.
+        m_companyId = "";
+        m_firstCompanyId = "";
+    }
+}
+
+BOOL CCompanyInfoDlg::InitCtrlText(const CString& sql)
+{
+    CEdit* texts[] = {&m_name, &m_kindEdit, &m_trade, &m_corporation, &m_fund, &m_employees,
+                      &m_phone, &m_fax, &m_web, &m_remark};
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (rows.empty()) {
+        for (CEdit* edit : texts)
+            edit->SetWindowText("");
+        m_begin.SetTime(CTime::GetCurrentTime());
+        m_second.SetTime(CTime::GetCurrentTime());
+        return FALSE;
+    }
+    const std::vector<CString>& row = rows.front();
+    for (size_t i = 0; i < 6; ++i)
+        texts[i]->SetWindowText(row[i]);
+    ShowDate(m_begin, row[VAL_BEGIN]);
+    ShowDate(m_second, row[VAL_SECOND]);
+    for (size_t i = 6; i < 10; ++i)
+        texts[i]->SetWindowText(row[i + 2]);
+    m_companyId = row[12];
+    if (m_firstCompanyId.IsEmpty())
+        m_firstCompanyId = m_companyId;
+    return TRUE;
+}
+
+void CCompanyInfoDlg::OnFindButton()
+{
+    m_companyId = PickCompany(this, m_companyId);
+    CString sql;
+    if (m_kind == 1)
+        sql.Format("SELECT c.NAME,c.kind, c.trade,c.corporation,c.loginfund, employeecount, \t\tc.bpactdate, '', "
+                   "c.phone, c.fax, c.web, c.REMARK,c.ID FROM companyinfo c \t\tWHERE c.ID = '%s' ",
+                   DoubleQuotes(m_companyId));
+    else
+        sql.Format("SELECT NAME,kind, trade,corporation,loginfund, employeecount,\t\t\tbpactdate, epactdate, phone, "
+                   "fax, web, REMARK,ID FROM companyinfo WHERE ID = '%s'",
+                   DoubleQuotes(m_companyId));
+    InitCtrlText(sql);
+}
+
+std::vector<CString> CCompanyInfoDlg::Values() const
+{
+    std::vector<CString> values(12);
+    const CEdit* texts[] = {&m_name, &m_kindEdit, &m_trade, &m_corporation, &m_fund, &m_employees};
+    for (size_t i = 0; i < 6; ++i)
+        texts[i]->GetWindowText(values[i]);
+    values[VAL_BEGIN] = PickedDate(m_begin);
+    values[VAL_SECOND] = PickedDate(m_second);
+    m_phone.GetWindowText(values[8]);
+    m_fax.GetWindowText(values[9]);
+    m_web.GetWindowText(values[10]);
+    m_remark.GetWindowText(values[11]);
+    return values;
+}
+
+BOOL CCompanyInfoDlg::Validate()
+{
+    if (!m_firstCompanyId.IsEmpty() && m_companyId != m_firstCompanyId) {
+        MessageBox("请先进行变更！", "提示", MB_ICONINFORMATION);
+        return FALSE;
+    }
+    const std::vector<CString> values = Values();
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i != VAL_BEGIN && i != VAL_SECOND && values[i].Find('\'') >= 0) {
+            AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！");
+            return FALSE;
+        }
+    }
+    if (values[0].IsEmpty() && !m_companyId.IsEmpty()) {
+        MessageBox("公司名称不能为空。", "提示", MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::vector<CString> CCompanyInfoDlg::WriteStatements()
+{
+    m_newCompanyId = "";
+    const std::vector<CString> values = Values();
+    if (values[0].IsEmpty())
+        return {};
+    const char* secondColumn = m_kind == 1 ? "CUSEDATE" : "EPACTDATE";
+    const char* table = m_kind == 1 ? "carbarn" : "ROOM";
+    std::vector<CString> quoted;
+    for (const CString& value : values)
+        quoted.push_back(DoubleQuotes(value));
+
+    CString sql;
+    CString companyId = m_companyId;
+    if (!companyId.IsEmpty()) {
+        sql.Format("UPDATE companyinfo SET NAME='%s',kind='%s',trade='%s',corporation='%s',\t\tloginfund='%s',"
+                   "employeecount='%s', bpactdate ='%s', %s='%s',phone='%s',\t\tfax='%s',web='%s',REMARK='%s'\t\t"
+                   "WHERE ID='%s'",
+                   quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], secondColumn,
+                   quoted[7], quoted[8], quoted[9], quoted[10], quoted[11], DoubleQuotes(companyId));
+    } else {
+        companyId = m_newCompanyId = CMyHelper::CreateGUID();
+        CString list;
+        CViewKitHelper::GetReplaceString(list, values.data(), static_cast<int>(values.size()));
+        sql.Format("INSERT INTO companyinfo\t\t\t(ID,PID,NAME,kind, trade,corporation,loginfund, employeecount,\t\t\t"
+                   "bpactdate, %s, phone, fax, web, REMARK, ROOMID)\t\t\tVALUES('%s','%s',%s, '%s')",
+                   secondColumn, companyId, "0", list, DoubleQuotes(m_num));
+    }
+    CString room;
+    room.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(companyId), quoted[7],
+                DoubleQuotes(m_num));
+    return {sql, room};
+}
+
+void CCompanyInfoDlg::Saved()
+{
+    if (!m_newCompanyId.IsEmpty())
+        m_companyId = m_newCompanyId;
+    if (m_firstCompanyId.IsEmpty())
+        m_firstCompanyId = m_companyId;
+    m_newCompanyId = "";
+}

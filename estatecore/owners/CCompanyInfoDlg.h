@@ -1,0 +1,46 @@
+#pragma once
+// The company page: the company that holds one room (kind 0) or car space
+// (kind 1), shown and saved inside an information hub.
+
+#include "estatecore/owners/CInfoPage.h"
+#include "platform/afx/win/Controls.h"
+
+class CCompanyInfoDlg : public CInfoPage {
+public:
+    explicit CCompanyInfoDlg(CWnd* parent = nullptr) : CInfoPage(19012, parent) {}
+
+    // Stores the number and kind; loads that company once the window exists.
+    void SetRoomNum(CString num, UINT kind);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL Validate() override;
+    std::vector<CString> WriteStatements() override;
+    void Saved() override;
+
+    CString GetCompanyID() const { return m_companyId; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnFindButton();
+
+private:
+    void Load();
+    // Shows the thirteen columns of a company query's first row; empties the
+    // texts without one (the company id stays) and answers FALSE.
+    BOOL InitCtrlText(const CString& sql);
+    void EnableCtrl(BOOL enable);
+    // The twelve values in the order of the statements: ten texts and two dates.
+    std::vector<CString> Values() const;
+
+    CString m_num;
+    CString m_companyId;
+    CString m_firstCompanyId;
+    CString m_newCompanyId;
+    UINT m_kind = 0;
+
+    CEdit m_name, m_kindEdit, m_trade, m_corporation, m_fund, m_employees, m_phone, m_fax, m_web, m_remark;
+    CDateTimeCtrl m_begin, m_second;
+    CStatic m_secondLabel;
+    CButton m_find;
+};

@@ -1,0 +1,59 @@
+#include "estatecore/owners/CInfoPage.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/core/Notice.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/RowGate.h"
+
+BOOL CInfoPage::Save()
+{
+    if (!Validate())
+        return FALSE;
+    {
+        CTransactionGuard guard;
+        for (const CString& statement : WriteStatements())
+            CAdoUtil::ExecuteNonQuerySql(statement);
+        if (!guard.Commit()) {
+            const CString reason = guard.GetLastError();
+            ShowNotice(this, WriteFailed("保存失败！", reason));
+            return FALSE;
+        }
+    }
+    Saved();
+    return TRUE;
+}
+
+BOOL CInfoPage::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+        CWnd* focus = GetFocus();
+        if (!focus || focus->GetDlgCtrlID() != IDOK)
+            return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+BOOL CInfoPage::RefuseQuotes(std::initializer_list<const CString*> texts)
+{
+    for (const CString* text : texts) {
+        if (text->Find('\'') >= 0) {
+            AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！");
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CString PickedDate(const CDateTimeCtrl& picker)
+{
+    CTime time;
+    picker.GetTime(time);
+    return CStringHelper::TimeToString(time, 0);
+}
+
+void ShowDate(CDateTimeCtrl& picker, const CString& date)
+{
+    if (!date.IsEmpty())
+        picker.SetTime(CStringHelper::StringToTime(date));
+}

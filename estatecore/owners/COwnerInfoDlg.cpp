@@ -1,0 +1,202 @@
+#include "estatecore/owners/COwnerInfoDlg.h"
+
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/owners/OwnerPickers.h"
+#include "platform/afx/CTime.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+namespace {
+
+enum : int {
+    IDC_NAME = 3006, IDC_SEX = 4123, IDC_NATIVEPLACE = 4125, IDC_IDCARD = 4124, IDC_TELEPHONE = 4126,
+    IDC_COMPANY = 4076, IDC_REMARK = 3015, IDC_BELONGDATE = 4139, IDC_RECEIVEDATE = 4140, IDC_RECEIVELABEL = 19118,
+    IDC_FIND = 4135, IDC_SPARE = 4128
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COwnerInfoDlg, CInfoPage)
+    ON_BN_CLICKED(IDC_FIND, OnFindButton)
+END_MESSAGE_MAP()
+
+void COwnerInfoDlg::DoDataExchange(CDataExchange* dx)
+{
+    CInfoPage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_NAME, m_name);
+    DDX_Control(dx, IDC_SEX, m_sex);
+    DDX_Control(dx, IDC_NATIVEPLACE, m_nativePlace);
+    DDX_Control(dx, IDC_IDCARD, m_idCard);
+    DDX_Control(dx, IDC_TELEPHONE, m_telephone);
+    DDX_Control(dx, IDC_COMPANY, m_company);
+    DDX_Control(dx, IDC_REMARK, m_remark);
+    DDX_Control(dx, IDC_SPARE, m_spare);
+    DDX_Control(dx, IDC_BELONGDATE, m_belongDate);
+    DDX_Control(dx, IDC_RECEIVEDATE, m_receiveDate);
+    DDX_Control(dx, IDC_RECEIVELABEL, m_receiveLabel);
+    DDX_Control(dx, IDC_FIND, m_find);
+}
+
+BOOL COwnerInfoDlg::OnInitDialog()
+{
+    CInfoPage::OnInitDialog();
+    SetEditLimit(this);
+    m_spare.LimitText(50);
+    m_idCard.LimitText(18);
+    m_nativePlace.LimitText(50);
+    m_remark.LimitText(4000);
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom("维护业主资料", 1)) {
+        m_receiveDate.EnableWindow(FALSE);
+        m_find.EnableWindow(FALSE);
+        EnableCtrl(FALSE);
+    }
+    CViewKitHelper::initComBox(&m_sex, "性别");
+    SetWindowReady();
+    Load();
+    return TRUE;
+}
+
+void COwnerInfoDlg::EnableCtrl(BOOL enable)
+{
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_belongDate, &m_company, &m_spare, &m_idCard, &m_name,
+                                                      &m_nativePlace, &m_remark, &m_telephone, &m_sex})
+        control->EnableWindow(enable);
+}
+
+void COwnerInfoDlg::SetRoomID(CString num, UINT kind)
+{
+    m_num = num;
+    m_kind = kind;
+    if (WindowReady())
+        Load();
+}
+
+CString COwnerInfoDlg::OwnerColumns(const char* seventh) const
+{
+    CString columns;
+    columns.Format("o.NAME, o.SEX, o.NATIVEPLACE, o.IDCARDNUMBER, o.TELEPHONE, o.COMPANY, %s, o.BELONGDATE, o.REMARK, o.ID",
+                   seventh);
+    return columns;
+}
+
+void COwnerInfoDlg::Load()
+{
+    CString sql;
+    if (m_kind == 1) {
+        EnableCtrl(FALSE);
+        m_find.ShowWindow(SW_SHOW);
+        m_receiveLabel.SetWindowText("使用日期:");
+        sql.Format("SELECT %s FROM OWNERINFO o, carbarn c WHERE o.ID = c.OWNERID AND c.NUM = '%s'",
+                   OwnerColumns("c.udate"), DoubleQuotes(m_num));
+    } else {
+        m_receiveLabel.SetWindowText("领房日期:");
+        sql.Format("SELECT %s FROM OWNERINFO o, room r WHERE o.ID = r.OWNERID AND r.NUM = '%s'",
+                   OwnerColumns("o.RECEIVEDATE"), DoubleQuotes(m_num));
+    }
+    InitCtrlText(sql);
+    // A room left without owner (moved out) takes a new owner on this page.
+    if (m_firstOwnerId.IsEmpty() || m_ownerId.IsEmpty())
+        m_firstOwnerId = m_ownerId;
+}
+
+void COwnerInfoDlg::InitCtrlText(const CString& sql)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (rows.empty()) {
+        for (CWnd* edit : std::initializer_list<CWnd*>{&m_name, &m_nativePlace, &m_idCard, &m_telephone, &m_company,
+                                                       &m_remark, &m_sex})
+            edit->SetWindowText("");
+        m_sex.SetCurSel(-1);
+        m_belongDate.SetTime(CTime::GetCurrentTime());
+        m_receiveDate.SetTime(CTime::GetCurrentTime());
+        m_ownerId = "";
+        return;
+    }
+    const std::vector<CString>& row = rows.front();
+    m_name.SetWindowText(row[0]);
+    m_sex.SetCurSel(m_sex.FindString(-1, row[1]));
+    m_nativePlace.SetWindowText(row[2]);
+    m_idCard.SetWindowText(row[3]);
+    m_telephone.SetWindowText(row[4]);
+    m_company.SetWindowText(row[5]);
+    ShowDate(m_receiveDate, row[6]);
+    ShowDate(m_belongDate, row[7]);
+    m_remark.SetWindowText(row[8]);
+    m_ownerId = row[9];
+}
+
+void COwnerInfoDlg::OnFindButton()
+{
+    m_ownerId = PickRegisteredOwner(this, m_ownerId);
+    CString sql;
+    sql.Format("SELECT %s FROM OWNERINFO o WHERE o.ID = '%s'", OwnerColumns(m_kind == 1 ? "''" : "o.RECEIVEDATE"),
+               DoubleQuotes(m_ownerId));
+    InitCtrlText(sql);
+}
+
+BOOL COwnerInfoDlg::Validate()
+{
+    if (!m_ownerId.IsEmpty() && !m_firstOwnerId.IsEmpty() && m_ownerId != m_firstOwnerId) {
+        MessageBox("请先进行变更！", "提示", MB_ICONINFORMATION);
+        return FALSE;
+    }
+    CString name, nativePlace, idCard, telephone, company, remark;
+    m_name.GetWindowText(name);
+    m_nativePlace.GetWindowText(nativePlace);
+    m_idCard.GetWindowText(idCard);
+    m_telephone.GetWindowText(telephone);
+    m_company.GetWindowText(company);
+    m_remark.GetWindowText(remark);
+    return RefuseQuotes({&name, &nativePlace, &idCard, &telephone, &company, &remark}) ? FALSE : TRUE;
+}
+
+std::vector<CString> COwnerInfoDlg::WriteStatements()
+{
+    CString name, sex, nativePlace, idCard, telephone, company, remark;
+    m_name.GetWindowText(name);
+    m_sex.GetWindowText(sex);
+    m_nativePlace.GetWindowText(nativePlace);
+    m_idCard.GetWindowText(idCard);
+    m_telephone.GetWindowText(telephone);
+    m_company.GetWindowText(company);
+    m_remark.GetWindowText(remark);
+    const CString date = PickedDate(m_receiveDate);
+    const CString belongDate = PickedDate(m_belongDate);
+    const char* dateColumn = m_kind == 1 ? "CUSEDATE" : "RECEIVEDATE";
+    const char* table = m_kind == 1 ? "carbarn" : "room";
+
+    std::vector<CString> statements;
+    CString sql;
+    m_newOwnerId = "";
+    CString ownerId = m_ownerId;
+    if (!ownerId.IsEmpty()) {
+        sql.Format("UPDATE OWNERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
+                   "COMPANY='%s', %s ='%s', BELONGDATE='%s',REMARK='%s'\t\tWHERE ID='%s'",
+                   DoubleQuotes(name), DoubleQuotes(sex), DoubleQuotes(nativePlace), DoubleQuotes(idCard),
+                   DoubleQuotes(telephone), DoubleQuotes(company), dateColumn, DoubleQuotes(date),
+                   DoubleQuotes(belongDate), DoubleQuotes(remark), DoubleQuotes(ownerId));
+        statements.push_back(sql);
+    } else if (!name.IsEmpty()) {
+        ownerId = m_newOwnerId = CMyHelper::CreateGUID();
+        sql.Format("INSERT INTO OWNERINFO (ID, PID, NAME, SEX, NATIVEPLACE, IDCARDNUMBER, TELEPHONE, COMPANY, %s, "
+                   "BELONGDATE, REMARK, ROOMID) VALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', "
+                   "'%s', '%s')",
+                   dateColumn, ownerId, DoubleQuotes(name), DoubleQuotes(sex), DoubleQuotes(nativePlace),
+                   DoubleQuotes(idCard), DoubleQuotes(telephone), DoubleQuotes(company), DoubleQuotes(date),
+                   DoubleQuotes(belongDate), DoubleQuotes(remark), DoubleQuotes(m_num));
+        statements.push_back(sql);
+    }
+    sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(ownerId),
+               DoubleQuotes(date), DoubleQuotes(m_num));
+    statements.push_back(sql);
+    return statements;
+}
+
+void COwnerInfoDlg::Saved()
+{
+    if (!m_newOwnerId.IsEmpty())
+        m_ownerId = m_newOwnerId;
+    m_newOwnerId = "";
+}

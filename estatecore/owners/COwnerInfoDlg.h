@@ -1,0 +1,45 @@
+#pragma once
+// The owner page: the individual owner of one room (kind 0) or car space
+// (kind 1), shown and saved inside an information hub.
+
+#include "estatecore/owners/CInfoPage.h"
+#include "platform/afx/win/Controls.h"
+
+class COwnerInfoDlg : public CInfoPage {
+public:
+    explicit COwnerInfoDlg(CWnd* parent = nullptr) : CInfoPage(4117, parent) {}
+
+    // Stores the number and kind; loads that owner once the window exists.
+    void SetRoomID(CString num, UINT kind);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL Validate() override;
+    std::vector<CString> WriteStatements() override;
+    void Saved() override;
+
+    CString GetOwnerID() const { return m_ownerId; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnFindButton();
+
+private:
+    void Load();
+    // Shows the ten columns of an owner query's first row; clears the page without one.
+    void InitCtrlText(const CString& sql);
+    void EnableCtrl(BOOL enable);
+    CString OwnerColumns(const char* seventh) const;
+
+    CString m_num;
+    CString m_ownerId;
+    CString m_firstOwnerId;
+    CString m_newOwnerId;  // made by WriteStatements, taken by Saved
+    UINT m_kind = 0;
+
+    CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_remark, m_spare;
+    CComboBox m_sex;
+    CDateTimeCtrl m_belongDate, m_receiveDate;
+    CStatic m_receiveLabel;
+    CButton m_find;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The residents page: the resident of one room, shown and saved inside the
+// room information hub.
+
+#include "estatecore/owners/CInfoPage.h"
+#include "platform/afx/win/Controls.h"
+
+class CUserInfoDlg : public CInfoPage {
+public:
+    explicit CUserInfoDlg(CWnd* parent = nullptr) : CInfoPage(4017, parent) {}
+
+    // Stores the number; the page loads its resident when its window is made.
+    void SetRoomNum(CString num) { m_num = num; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL Validate() override;
+    std::vector<CString> WriteStatements() override;
+    void Saved() override;
+
+private:
+    void InitCtrlText();
+    void EnableCtrl(BOOL enable);
+    CString Text(const CEdit& edit) const;
+
+    CString m_num;
+    CString m_residentId;
+    CString m_newResidentId;
+
+    CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_residence, m_hhpn, m_remark;
+    CComboBox m_sex;
+    CDateTimeCtrl m_belongDate;
+};

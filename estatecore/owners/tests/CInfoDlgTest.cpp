@@ -1,0 +1,165 @@
+#include "estatecore/owners/CInfoDlg.h"
+#include "estatecore/core/InternalOpener.h"
+
+#include "OwnersFixture.h"
+
+namespace {
+
+class InfoDlgTest : public OwnersFixture {
+protected:
+    void RunHub(UINT kind, const std::function<void(CInfoDlg&)>& drive)
+    {
+        CInfoDlg hub(nullptr);
+        hub.SetRoomNum(kRoom, kind, 0);
+        RunModal<CInfoDlg>(hub, drive);
+    }
+    static std::string Col(const char* sql) { return Count(sql); }
+};
+
+TEST_F(InfoDlgTest, PagesShareOneRectangleAndSwitchByKind)
+{
+    GiveRoomAnOwner();
+    RunHub(0, [&](CInfoDlg& hub) {
+        CString title;
+        hub.GetWindowText(title);
+        EXPECT_EQ(title.toStdString(), "A01-3-1-0101号房间基本信息");
+        EXPECT_EQ(TextOf(hub, 4120).toStdString(), "业主资料");
+        EXPECT_EQ(TextOf(hub, 4124).toStdString(), "退业主押金");
+        EXPECT_TRUE(Visible(hub.m_ownerPage));
+        EXPECT_EQ(TextOf(hub.m_ownerPage, 3006).toStdString(), "张三");
+        Click(hub, 4122);
+        EXPECT_TRUE(Visible(hub.m_residentPage));
+        EXPECT_FALSE(Visible(hub.m_ownerPage));
+        Click(hub, 4119);
+        EXPECT_FALSE(Visible(hub.m_residentPage) || Visible(hub.m_ownerPage) || Visible(hub.m_companyPage));
+        CRect owner, company;
+        hub.m_ownerPage.GetWindowRect(&owner);
+        hub.m_companyPage.GetWindowRect(&company);
+        EXPECT_EQ(owner, company);
+        Click(hub, 4120);
+        ExpectTidyLayout(hub, "CInfoDlg", false);
+    });
+
+    GiveRoomACompany("A01-3-1-0102");
+    CInfoDlg hub(nullptr);
+    hub.SetRoomNum("A01-3-1-0102", 1, 0);
+    RunModal<CInfoDlg>(hub, [&](CInfoDlg& d) {
+        EXPECT_EQ(TextOf(d, 4120).toStdString(), "公司资料");
+        EXPECT_EQ(TextOf(d, 4125).toStdString(), "公司变更");
+        EXPECT_EQ(TextOf(d, 4124).toStdString(), "押金管理");
+        EXPECT_FALSE(Visible(*d.GetDlgItem(4122)));
+        EXPECT_TRUE(Visible(d.m_companyPage));
+        EXPECT_EQ(TextOf(d.m_companyPage, 3006).toStdString(), "甲公司");
+        EXPECT_EQ(TextOf(d.m_companyPage, 19119).toStdString(), "合同终止日:");
+        ExpectTidyLayout(d, "CInfoDlg-company", false);
+    });
+}
+
+TEST_F(InfoDlgTest, FirstOwnerSavedWithRoomAndChargesSeededOnce)
+{
+    AssignCharges();
+    RunHub(0, [&](CInfoDlg& hub) {
+        Type(hub.m_ownerPage, 3006, "李四");
+        PickDate(hub.m_ownerPage, 4139, 2025, 5, 1);
+        PickDate(hub.m_ownerPage, 4140, 2025, 4, 20);
+        Type(hub.m_residentPage, 3006, "王五");
+        Click(hub, 3147);
+        // A second save with the same date seeds nothing more.
+        Click(hub, 3147);
+    });
+    ASSERT_EQ(Shown(), (std::vector<CString>{"你的记录已成功保存。", "你的记录已成功保存。"}));
+    EXPECT_EQ(Col("select o.name || '|' || o.belongdate || '|' || o.receivedate || '|' || r.udate from room r, ownerinfo o "
+                  "where r.ownerid = o.id and r.num = 'A01-3-1-0101'"),
+              "李四|2025-05-01|2025-04-20|2025-04-20");
+    EXPECT_EQ(Col("select count(*) from ownerinfo"), "1");
+    EXPECT_EQ(Col("select u.name from userinfo u, room r where r.residentid = u.id and r.num = 'A01-3-1-0101'"), "王五");
+    EXPECT_EQ(Col("select group_concat(name || '@' || starttime || '@' || charge, ';') from "
+                  "(select * from othercharge order by name)"),
+              "暖气费@2024-11-15@0;卫生费@" + Today() + "@0");
+    EXPECT_EQ(Col("select group_concat(id || '=' || isnull(bdate, ''), ';') from (select * from usercharge order by id)"),
+              "U1=" + Today() + ";U2=2024-11-15;U3=2025-05-01;U4=");
+    EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
+}
+
+TEST_F(InfoDlgTest, UnchangedOwnerDateSeedsNothingAndQueuesNothing)
+{
+    GiveRoomAnOwner();
+    AssignCharges();
+    RunHub(0, [&](CInfoDlg& hub) {
+        Type(hub.m_ownerPage, 4126, "1234567");
+        Click(hub, 3147);
+    });
+    EXPECT_EQ(Col("select telephone from ownerinfo where id = 'O1'"), "1234567");
+    EXPECT_EQ(Col("select count(*) from othercharge"), "0");
+    EXPECT_EQ(Col("select isnull(va, '') from config where name = 'chargeroomid'"), "");
+}
+
+TEST_F(InfoDlgTest, CommercialRoomKeepsItsCompanyWhenThePageRefuses)
+{
+    GiveRoomACompany();
+    RunHub(1, [&](CInfoDlg& hub) {
+        Type(hub.m_residentPage, 3006, "王五");
+        Type(hub.m_companyPage, 3006, "");
+        Click(hub, 3147);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"公司名称不能为空。"}));
+    EXPECT_EQ(Col("select ownerid from room where num = 'A01-3-1-0101'"), "K1");
+    EXPECT_EQ(Col("select count(*) from userinfo"), "0");
+}
+
+TEST_F(InfoDlgTest, RefusedWriteSavesNoPageAndSaysSo)
+{
+    GiveRoomACompany();
+    RefuseWrites("companyinfo");
+    RunHub(1, [&](CInfoDlg& hub) {
+        Type(hub.m_residentPage, 3006, "王五");
+        Type(hub.m_companyPage, 4126, "88888888");
+        Click(hub, 3147);
+    });
+    ASSERT_EQ(seam.messageBoxes.size(), 1u);
+    EXPECT_TRUE(seam.messageBoxes[0].text.Find("保存失败！") == 0);
+    EXPECT_EQ(Col("select ownerid from room where num = 'A01-3-1-0101'"), "K1");
+    EXPECT_EQ(Col("select count(*) from userinfo"), "0");
+}
+
+TEST_F(InfoDlgTest, QuoteInAPageIsRefusedBeforeAnythingIsWritten)
+{
+    RunHub(0, [&](CInfoDlg& hub) {
+        Type(hub.m_ownerPage, 3006, "李四");
+        Type(hub.m_residentPage, 3015, "it's");
+        Click(hub, 3147);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"}));
+    EXPECT_EQ(Col("select count(*) from ownerinfo"), "0");
+}
+
+TEST_F(InfoDlgTest, ViewOnlyOperatorCannotEditOrCollect)
+{
+    Run("delete from cellpopedom where operat = 'E'");
+    RunHub(0, [&](CInfoDlg& hub) {
+        for (int id : {3147, 4125, 4124, 4148, 4123, 4121})
+            EXPECT_FALSE(Enabled(hub, id)) << id;
+        for (int id : {4119, 4120, 4122, 4085, 3003})
+            EXPECT_TRUE(Enabled(hub, id)) << id;
+        Click(hub, 4085);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您的权限不足，不能执行此操作。"}));
+}
+
+TEST_F(InfoDlgTest, TilesOpenTheHubThroughTheInternalOpener)
+{
+    GiveRoomAnOwner();
+    seam.AnswerModal([&](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetTemplateId(), 4116u);
+        CString title;
+        dialog.GetWindowText(title);
+        EXPECT_EQ(title.toStdString(), "A01-3-1-0101号房间基本信息");
+        return IDOK;
+    });
+    RoomContext room;
+    room.roomNum = kRoom;
+    EXPECT_TRUE(OpenInternalDialog("CInfoDlg", room));
+    EXPECT_EQ(seam.modals.size(), 1u);
+}
+
+}  // namespace
