@@ -4,7 +4,6 @@
 // picture's time is reported against the time of the statements it runs,
 // run by themselves through CAdoUtil in the same process, on the same
 // account set made by the installation's scripts.
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CCellWnd.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "platform/afx/win/WinStyles.h"
@@ -34,7 +33,7 @@ namespace {
 constexpr int kBuildings = 40;
 constexpr int kFloors = 30;
 constexpr int kRoomsPerFloor = 8;
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,22 +41,6 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The median time of a step in milliseconds; what the step leaves is
-// cleared after each run, outside the time, with the events it posted.
-double Time(
-    const std::function<void()>& step, const std::function<void()>& clear = [] {})
-{
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = Clock::now();
-        step();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        clear();
-        QCoreApplication::processEvents();
-    }
-    return Median(times);
 }
 
 std::string ReadScript(const std::string& name)
@@ -155,19 +138,42 @@ void CellStatements()
     }
 }
 
+// One run of a step in milliseconds; what it leaves is cleared afterwards,
+// outside the time, with the events it posted.
+double Once(const std::function<void()>& step, const std::function<void()>& clear)
+{
+    const auto start = Clock::now();
+    step();
+    const double time = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    clear();
+    QCoreApplication::processEvents();
+    return time;
+}
+
+// The statements and the picture take turns, so that a busy machine slows
+// both alike; each ratio is the median of the runs' own ratios.
 void Report(const char* picture, CWnd& host, const CString& pid, UINT type, const std::function<void()>& statements)
 {
-    const double sqlTime = Time(statements);
-    std::unique_ptr<CGropuCell> opened;
-    const double openTime =
-        Time([&] { opened = std::make_unique<CGropuCell>(pid, type, &host, nullptr, CPoint(0, 0)); },
-             [&] { opened.reset(); });
-    CGropuCell shown(pid, type, &host, nullptr, CPoint(0, 0));
-    shown.ShowWindow(SW_SHOW);
-    // What the view shows of the picture.
-    const double paintTime = Time([&] { shown.widget()->grab(QRect(0, 0, 1200, 1000)); });
-    std::printf("%-34s %3d tiles   statements %8.2f ms   open %8.2f ms (%.2f x)   repaint %8.2f ms (%.2f x)\n", picture,
-                shown.GetCellCount(), sqlTime, openTime, openTime / sqlTime, paintTime, paintTime / sqlTime);
+    std::unique_ptr<CGropuCell> shown;
+    std::vector<double> sql, open, paint, openRatio, paintRatio;
+    for (int run = 0; run < kRuns; ++run) {
+        sql.push_back(Once(statements, [] {}));
+        open.push_back(
+            Once([&] { shown = std::make_unique<CGropuCell>(pid, type, &host, nullptr, CPoint(0, 0)); }, [] {}));
+        shown->ShowWindow(SW_SHOW);
+        // What the view shows of the picture.
+        paint.push_back(Once([&] { shown->widget()->grab(QRect(0, 0, 1200, 1000)); }, [&] { shown.reset(); }));
+        openRatio.push_back(open.back() / sql.back());
+        paintRatio.push_back(paint.back() / sql.back());
+    }
+    shown = std::make_unique<CGropuCell>(pid, type, &host, nullptr, CPoint(0, 0));
+    int tiles = shown->GetCellCount();
+    for (int index = 0; index < shown->GetCellCount(); ++index) {
+        if (auto* cell = dynamic_cast<CCellWnd*>(shown->GetCellAt(index)))
+            tiles += cell->GetRoomCount();
+    }
+    std::printf("%-30s %3d tiles   statements %7.2f ms   open %7.2f ms (%.2f x)   repaint %7.2f ms (%.2f x)\n", picture,
+                tiles, Median(sql), Median(open), Median(openRatio), Median(paint), Median(paintRatio));
 }
 
 }  // namespace
@@ -197,8 +203,7 @@ int main(int argc, char** argv)
 
     CWnd host;
     host.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 1000), nullptr, 0);
-    std::printf("each time the median of %d runs; a ratio is the time over the picture's statements' own time\n",
-                kRuns);
+    std::printf("medians of %d runs; a ratio is a time over that of the picture's own statements\n", kRuns);
     Report("estate picture, 40 buildings", host, "E", 1, EstateStatements);
     Report("cell picture, 30 x 8 rooms", host, "B1", 2, CellStatements);
 
