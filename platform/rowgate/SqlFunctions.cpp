@@ -830,9 +830,12 @@ void RoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (!number)
         return ConvertFailed(ctx, TargetType{TargetType::Float, "float"});
     const double rounded = RoundDecimal(*number, digits, truncate);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, int64_t(rounded));
-    sqlite3_result_double(ctx, rounded);
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER)
+        return sqlite3_result_double(ctx, rounded);
+    const std::optional<int64_t> whole = WholeNumber(rounded);
+    if (!whole)
+        return Overflow(ctx, "bigint");
+    sqlite3_result_int64(ctx, *whole);
 }
 
 // ---- dates and ids ----------------------------------------------------------

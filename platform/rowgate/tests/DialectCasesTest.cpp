@@ -315,6 +315,7 @@ const DialectCase kArithmetic[] = {
     {"select -2147483647 - 2", "error"},
     {"select convert(bigint, 1e19)", "error"},
     {"select convert(int, 3e9)", "error"},
+    {"select round(9223372036854775807, -1)", "error"},
     {"select convert(decimal(3,1), '123.4')", "error"},
     {"select convert(nvarchar(5), 123456)", "error"},
     {"select convert(varchar(5), 1.5e10)", "error"},
