@@ -35,7 +35,8 @@ BEGIN_MESSAGE_MAP(CInfoDlg, CDialog)
 END_MESSAGE_MAP()
 
 CInfoDlg::CInfoDlg(CWnd* parent)
-    : CDialog(4116, parent), m_ownerPage(this), m_residentPage(this), m_companyPage(this)
+    : CDialog(4116, parent), m_clonePage(this), m_residentPage(this), m_ownerPage(this), m_roomPage(this),
+      m_companyPage(this)
 {
 }
 
@@ -49,11 +50,13 @@ void CInfoDlg::SetRoomNum(CString num, UINT kind, int newRoom)
     m_num = num;
     m_kind = kind;
     m_newRoom = newRoom;
+    m_roomPage.SetRoomNum(num, kind, newRoom);
     if (newRoom != 0)
         return;
     // The owner and company pages take kind 0: their kind 1 is a car space.
     m_ownerPage.SetRoomID(num, 0);
     m_residentPage.SetRoomNum(num);
+    m_clonePage.SetSourceNum(num);
     m_companyPage.SetRoomNum(num, 0);
 }
 
@@ -62,10 +65,13 @@ BOOL CInfoDlg::OnInitDialog()
     CDialog::OnInitDialog();
     // Each page loads the room it was given when its window is made.
     m_ownerPage.Create(4117, this);
+    m_roomPage.Create(4014, this);
     m_residentPage.Create(4017, this);
+    m_clonePage.Create(5015, this);
     m_companyPage.Create(19012, this);
     m_pagesMade = true;
     PlacePages();
+    m_clonePage.SetCloneType(0);
 
     const bool commercial = m_kind == 1;
     SetDlgItemText(IDC_VARY, commercial ? "公司变更" : "业主变更");
@@ -73,7 +79,7 @@ BOOL CInfoDlg::OnInitDialog()
     SetDlgItemText(IDC_BACKPAY, commercial ? "押金管理" : "退业主押金");
     GetDlgItem(IDC_RESIDENT)->ShowWindow(commercial ? SW_HIDE : SW_SHOW);
     SetWindowText(m_num + "号房间基本信息");
-    OnOwnerinfoButton();
+    ShowPage(&m_roomPage);
     if (m_newRoom == 0 && !CPopedomMng::GetPopedomMng()->HavePopedom(m_num, "e", CPopedomMng::Room)) {
         for (int id : {IDC_SAVE, IDC_VARY, IDC_BACKPAY, IDC_CLONE, IDC_READING, IDC_CHARGEITEM})
             GetDlgItem(id)->EnableWindow(FALSE);
@@ -95,13 +101,13 @@ void CInfoDlg::PlacePages()
     GetClientRect(&client);
     client.top += 30;
     client.bottom -= 60;
-    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_residentPage, &m_companyPage})
+    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
         page->MoveWindow(client.left, client.top, client.Width(), client.Height(), TRUE);
 }
 
 void CInfoDlg::ShowPage(CWnd* shown)
 {
-    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_residentPage, &m_companyPage})
+    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
         page->ShowWindow(page == shown ? SW_SHOW : SW_HIDE);
 }
 
@@ -115,7 +121,7 @@ BOOL CInfoDlg::HavePopedom(const CString& name)
 
 void CInfoDlg::OnRoominfoButton()
 {
-    ShowPage(nullptr);
+    ShowPage(&m_roomPage);
 }
 
 void CInfoDlg::OnOwnerinfoButton()
@@ -134,55 +140,79 @@ void CInfoDlg::OnResidentButton()
 void CInfoDlg::OnCloneButton()
 {
     if (HavePopedom("维护房间信息"))
-        ShowPage(nullptr);
+        ShowPage(&m_clonePage);
 }
 
 std::vector<CInfoPage*> CInfoDlg::SavedPages()
 {
-    if (m_newRoom != 0)
-        return {};
     return {&m_ownerPage, &m_residentPage, &m_companyPage};
+}
+
+BOOL CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
+{
+    if (!m_roomPage.Save())
+        return FALSE;
+    if (m_newRoom != 0) {
+        // The pages keep what was typed before the room existed.
+        m_ownerPage.SetNumberOnly(m_roomPage.GetRoomNum());
+        m_residentPage.SetRoomNum(m_roomPage.GetRoomNum());
+        m_companyPage.SetNumberOnly(m_roomPage.GetRoomNum());
+    }
+    for (CInfoPage* page : pages) {
+        for (const CString& statement : page->WriteStatements())
+            CAdoUtil::ExecuteNonQuerySql(statement);
+    }
+    return TRUE;
 }
 
 void CInfoDlg::OnSaveButton()
 {
-    const CString oldOwnerDate = RoomOwnerDate(m_num);
     const std::vector<CInfoPage*> pages = SavedPages();
     for (CInfoPage* page : pages) {
         if (!page->Validate())
             return;
     }
+    const CString oldOwnerDate = RoomOwnerDate(m_num);
+    CString reason;
     {
         CTransactionGuard guard;
-        for (CInfoPage* page : pages) {
-            for (const CString& statement : page->WriteStatements())
-                CAdoUtil::ExecuteNonQuerySql(statement);
-        }
-        SaveCharge(oldOwnerDate);
-        if (!guard.Commit()) {
-            const CString reason = guard.GetLastError();
-            ShowNotice(this, WriteFailed("保存失败！", reason));
+        if (!WritePages(pages)) {
+            m_roomPage.SetRoomNum(m_num, m_kind, m_newRoom);
             return;
         }
+        SaveCharge(oldOwnerDate);
+        if (!guard.Commit())
+            reason = guard.GetLastError();
+    }
+    if (!reason.IsEmpty()) {
+        m_roomPage.SetRoomNum(m_num, m_kind, m_newRoom);
+        ShowNotice(this, WriteFailed("保存失败！", reason));
+        return;
     }
     for (CInfoPage* page : pages)
         page->Saved();
+    if (m_newRoom != 0) {
+        m_num = m_roomPage.GetRoomNum();
+        m_newRoom = 0;
+        m_clonePage.SetSourceNum(m_num);
+    }
     MessageBox("你的记录已成功保存。", "保存成功", MB_ICONINFORMATION);
 }
 
 void CInfoDlg::SaveCharge(const CString& oldOwnerDate)
 {
+    const CString num = m_roomPage.GetRoomNum();
     CString sql;
-    sql.Format("select ownerid from room where num = '%s'", DoubleQuotes(m_num));
+    sql.Format("select ownerid from room where num = '%s'", DoubleQuotes(num));
     const CString ownerId = CAdoUtil::ExecuteString(sql);
     if (ownerId.IsEmpty())
         return;
-    const CString ownerDate = RoomOwnerDate(m_num);
+    const CString ownerDate = RoomOwnerDate(num);
     if (ownerDate == oldOwnerDate)
         return;
-    for (const CString& statement : OwnerDateChargeStatements(m_num, ownerId, ownerDate))
+    for (const CString& statement : OwnerDateChargeStatements(num, ownerId, ownerDate))
         CAdoUtil::ExecuteNonQuerySql(statement);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_num);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(num);
 }
 
 BOOL CInfoDlg::OpenForRoom(const char* className, const CString& roomId)

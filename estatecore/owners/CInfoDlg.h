@@ -1,8 +1,10 @@
 #pragma once
-// The information hub of one room: its owner, residents and company pages
-// on one rectangle, saved together, and the buttons that open the room's
+// The information hub of one room: its room, owner, residents, company and
+// clone pages on one rectangle, the first four saved together, and the buttons that open the room's
 // charges, readings, deposits, owner change and collection.
 
+#include "estatecore/estate/CCloneDlg.h"
+#include "estatecore/estate/CRoomInfoDlg.h"
 #include "estatecore/owners/CCompanyInfoDlg.h"
 #include "estatecore/owners/COwnerInfoDlg.h"
 #include "estatecore/owners/CUserInfoDlg.h"
@@ -23,8 +25,10 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
-    COwnerInfoDlg m_ownerPage;
+    first::CCloneDlg m_clonePage;
     CUserInfoDlg m_residentPage;
+    COwnerInfoDlg m_ownerPage;
+    CRoomInfoDlg m_roomPage;
     CCompanyInfoDlg m_companyPage;
 
 protected:
@@ -47,9 +51,12 @@ private:
     // Shows one page and hides the others; null hides them all.
     void ShowPage(CWnd* page);
     void PlacePages();
-    // The pages that save, in their order: the owner page first, the company
-    // page last, since both write the room's holder.
+    // The pages saved after the room page, in their order: the owner page
+    // first, the company page last, since both write the room's holder.
     std::vector<CInfoPage*> SavedPages();
+    // Inside the save's transaction: the room page, then the pages given the
+    // room's number; FALSE when one of them failed.
+    BOOL WritePages(const std::vector<CInfoPage*>& pages);
     // Inside the save's transaction: restarts the room's charges when its
     // holder date moved away from the old one, and queues the room then.
     void SaveCharge(const CString& oldOwnerDate);

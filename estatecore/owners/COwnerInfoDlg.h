@@ -12,6 +12,10 @@ public:
     // Stores the number and kind; loads that owner once the window exists.
     void SetRoomID(CString num, UINT kind);
 
+    // Gives the page the number of a room saved for the first time, keeping
+    // what was typed before.
+    void SetNumberOnly(CString num) { m_num = num; }
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;

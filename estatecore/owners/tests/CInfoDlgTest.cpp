@@ -25,17 +25,27 @@ TEST_F(InfoDlgTest, PagesShareOneRectangleAndSwitchByKind)
         EXPECT_EQ(title.toStdString(), "A01-3-1-0101号房间基本信息");
         EXPECT_EQ(TextOf(hub, 4120).toStdString(), "业主资料");
         EXPECT_EQ(TextOf(hub, 4124).toStdString(), "退业主押金");
+        EXPECT_TRUE(Visible(hub.m_roomPage));
+        EXPECT_FALSE(Visible(hub.m_ownerPage));
+        Click(hub, 4120);
         EXPECT_TRUE(Visible(hub.m_ownerPage));
         EXPECT_EQ(TextOf(hub.m_ownerPage, 3006).toStdString(), "张三");
+        Click(hub, 4148);
+        EXPECT_TRUE(Visible(hub.m_clonePage));
         Click(hub, 4122);
         EXPECT_TRUE(Visible(hub.m_residentPage));
         EXPECT_FALSE(Visible(hub.m_ownerPage));
         Click(hub, 4119);
-        EXPECT_FALSE(Visible(hub.m_residentPage) || Visible(hub.m_ownerPage) || Visible(hub.m_companyPage));
-        CRect owner, company;
+        EXPECT_TRUE(Visible(hub.m_roomPage));
+        EXPECT_FALSE(Visible(hub.m_residentPage) || Visible(hub.m_ownerPage) || Visible(hub.m_companyPage) ||
+                     Visible(hub.m_clonePage));
+        CRect owner, company, room;
         hub.m_ownerPage.GetWindowRect(&owner);
         hub.m_companyPage.GetWindowRect(&company);
+        hub.m_roomPage.GetWindowRect(&room);
         EXPECT_EQ(owner, company);
+        EXPECT_EQ(owner, room);
+        ExpectTidyLayout(hub, "CInfoDlg-room", false);
         Click(hub, 4120);
         ExpectTidyLayout(hub, "CInfoDlg", false);
     });
@@ -48,6 +58,7 @@ TEST_F(InfoDlgTest, PagesShareOneRectangleAndSwitchByKind)
         EXPECT_EQ(TextOf(d, 4125).toStdString(), "公司变更");
         EXPECT_EQ(TextOf(d, 4124).toStdString(), "押金管理");
         EXPECT_FALSE(Visible(*d.GetDlgItem(4122)));
+        Click(d, 4120);
         EXPECT_TRUE(Visible(d.m_companyPage));
         EXPECT_EQ(TextOf(d.m_companyPage, 3006).toStdString(), "甲公司");
         EXPECT_EQ(TextOf(d.m_companyPage, 19119).toStdString(), "合同终止日:");
@@ -131,6 +142,41 @@ TEST_F(InfoDlgTest, QuoteInAPageIsRefusedBeforeAnythingIsWritten)
     });
     EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"}));
     EXPECT_EQ(Col("select count(*) from ownerinfo"), "0");
+}
+
+TEST_F(InfoDlgTest, NewRoomIsSavedWithTheOwnerTypedBeforeItExisted)
+{
+    AssignCharges("A01-3-1-0103");
+    CInfoDlg hub(nullptr);
+    hub.SetRoomNum("A01-3-1-0103", 0, 1);
+    RunModal<CInfoDlg>(hub, [&](CInfoDlg& d) {
+        CString title;
+        d.GetWindowText(title);
+        EXPECT_EQ(title.toStdString(), "A01-3-1-0103号房间基本信息");
+        Type(d.m_ownerPage, 3006, "李四");
+        PickDate(d.m_ownerPage, 4139, 2025, 5, 1);
+        Click(d, 3147);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"你的记录已成功保存。"}));
+    EXPECT_EQ(hub.GetRoomNum().toStdString(), "A01-3-1-0103");
+    EXPECT_EQ(Col("select r.pid || '|' || o.name || '|' || o.roomid from room r, ownerinfo o "
+                  "where r.ownerid = o.id and r.num = 'A01-3-1-0103'"),
+              "C1|李四|A01-3-1-0103");
+    EXPECT_EQ(Col("select bdate from usercharge where id = 'U3'"), "2025-05-01");
+}
+
+TEST_F(InfoDlgTest, NewRoomRefusedByALaterPageLeavesNoRoom)
+{
+    CInfoDlg hub(nullptr);
+    hub.SetRoomNum("A01-3-1-0103", 0, 1);
+    RefuseWrites("userinfo");
+    RunModal<CInfoDlg>(hub, [&](CInfoDlg& d) {
+        Type(d.m_residentPage, 3006, "王五");
+        Click(d, 3147);
+    });
+    ASSERT_EQ(seam.messageBoxes.size(), 1u);
+    EXPECT_EQ(seam.messageBoxes[0].text.Find("保存失败！"), 0);
+    EXPECT_EQ(Col("select count(*) from room where num = 'A01-3-1-0103'"), "0");
 }
 
 TEST_F(InfoDlgTest, ViewOnlyOperatorCannotEditOrCollect)
