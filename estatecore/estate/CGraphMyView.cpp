@@ -135,6 +135,9 @@ void CGraphMyView::Resize(UINT, int, int)
 BOOL CGraphMyView::AddListener(UINT, IMyViewCtrl* listener)
 {
     m_listener = listener;
+    // The root's picture may be open before the listener is linked.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SetListener(listener);
     return TRUE;
 }
 

@@ -93,6 +93,13 @@ CGropuCell::~CGropuCell()
         DestroyWindow();
 }
 
+void CGropuCell::SetListener(IMyViewCtrl* listener)
+{
+    m_listener = listener;
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_cells.GetNext(pos))->AddListener(0, listener);
+}
+
 void CGropuCell::CreateMyself(CWnd* parent, CPoint offset)
 {
     m_view = parent;

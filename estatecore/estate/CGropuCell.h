@@ -27,6 +27,8 @@ public:
     // a kind without a maker gets no tile.
     static void SetTileMaker(const CString& cellType, TileMaker maker);
 
+    // The listener of the picture and of every tile it holds.
+    void SetListener(IMyViewCtrl* listener);
     void CreateMyself(CWnd* parent, CPoint offset);
     void Open(UINT type);
     void OpenPicture(UINT type, CAdoRecordSet* records);

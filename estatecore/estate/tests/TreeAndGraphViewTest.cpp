@@ -152,7 +152,11 @@ TEST_F(TreeAndGraphViewTest, SelectingNodesShowsTheirPicturesKeptOnceBuilt)
     EXPECT_FALSE(building->IsWindowVisible());
     EXPECT_EQ(graph->GetPictureCount(), pictures);
 
-    // A double-click on a tile has the tree select the tile's node.
+    // A double-click on a tile has the tree select the tile's node, also in
+    // the root's picture, opened before the views were linked.
+    graph->GetGroupCell("0", 3)->GetCell("E2")->SendMessage(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(tree->GetSelectedItem(), Node("E2"));
+    EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), CString("E2"));
     estate->GetCell("B2")->SendMessage(WM_LBUTTONDBLCLK);
     EXPECT_EQ(tree->GetSelectedItem(), Node("B2"));
     EXPECT_EQ(graph->GetCurrentPicture()->GetPID(), CString("B2"));
