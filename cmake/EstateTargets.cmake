@@ -5,6 +5,7 @@
 #   NAME_tests from the calling folder's tests/*.cpp alone.
 # estate_program(NAME [LINKS targets...])
 #   A program NAME from every .cpp of the calling folder, tests likewise.
+# Each test carries its program's name as a ctest label (ctest -L RowGate_tests).
 # Headers are included by their path from the top of the tree:
 #   #include "platform/afx/CString.h"
 
@@ -27,7 +28,8 @@ function(estate_tests name)
   add_dependencies(${name}_tests installation)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    # One value per property: the discovery splits list values apart.
+    PROPERTIES LABELS ${name}_tests ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
