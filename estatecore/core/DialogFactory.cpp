@@ -14,7 +14,9 @@
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
 #include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
+#include "estatecore/owners/CQueryOwnerDlg.h"
 
 namespace {
 
@@ -41,9 +43,9 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", nullptr},
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
-    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
+    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
