@@ -13,6 +13,7 @@
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "estatecore/owners/CClientInfoDlg.h"
 #include "estatecore/owners/CCompanysDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
@@ -45,7 +46,7 @@ const DialogClass kDialogClasses[] = {
     // Owners, tenants and clients
     {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", nullptr},
     {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
-    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
+    {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
