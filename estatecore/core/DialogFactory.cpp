@@ -15,6 +15,8 @@
 #include "estatecore/estate/CTreeMyView.h"
 #include "estatecore/owners/CClientInfoDlg.h"
 #include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/CCouncialDlg.h"
+#include "estatecore/owners/CCouncilMemberDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
@@ -45,7 +47,7 @@ const DialogClass kDialogClasses[] = {
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
     {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
+    {"CCouncialDlg", Create<CCouncialDlg>}, {"CCouncilMemberDlg", Create<CCouncilMemberDlg>}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
