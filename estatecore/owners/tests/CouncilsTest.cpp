@@ -105,3 +105,42 @@ TEST_F(CouncilsTest, MemberIsThePickedOwnerEvenWhenAnotherSharesTheName)
 }
 
 }  // namespace
+
+#include "estatecore/owners/COwnerCouncilDlg.h"
+
+namespace {
+
+class OwnerCouncilDlgTest : public OwnersFixture {};
+
+TEST_F(OwnerCouncilDlgTest, OfficersKeepUniqueNumbersAndUnknownTermDates)
+{
+    Run("insert into ownercouncil (id, pid, number, name) values ('X1', '0', 'G1', '周九')");
+    first::COwnerCouncilDlg dialog(nullptr);
+    RunModal<first::COwnerCouncilDlg>(dialog, [&](first::COwnerCouncilDlg& d) {
+        for (const char* number : {"G1", "G2"}) {
+            if (TextOf(d, 3001) == "添加")
+                Click(d, 3001);
+            Type(d, 4001, number);
+            Type(d, 3006, "吴十");
+            Type(d, 4076, "物业公司");
+            Type(d, 4015, "12345");
+            Click(d, 3001);
+        }
+        EXPECT_EQ(Column(ListOf(d, 5000), 0), (std::vector<CString>{"G1", "G2"}));
+        // Changing keeps its own number; taking another's is refused.
+        ListOf(d, 5000).ClickItem(1);
+        Click(d, 4022);
+        Type(d, 4001, "G1");
+        Click(d, 3001);
+        Type(d, 4001, "G3");
+        Click(d, 3001);
+        EXPECT_EQ(TextOf(d, 3001).toStdString(), "添加");
+        ExpectTidyLayout(d, "COwnerCouncilDlg", true);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，编号为“G1”的记录已存在！", "对不起，编号为“G1”的记录已存在！"}));
+    EXPECT_EQ(Count("select telephone || '|' || company || '|' || beginterm || '|' || endterm from ownercouncil "
+                    "where number = 'G3'"),
+              "物业公司|12345|不详|不详");
+}
+
+}  // namespace
