@@ -8,6 +8,9 @@
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
@@ -51,10 +54,10 @@ const DialogClass kDialogClasses[] = {
     {"CCouncialDlg", Create<CCouncialDlg>}, {"CCouncilMemberDlg", Create<CCouncilMemberDlg>}, {"CCompanysDlg", Create<CCompanysDlg>},
     {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
-    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
-    {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
-    {"CNBFeeItemDlg", nullptr},
+    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr}, {"CNBFeeDlg", nullptr},
