@@ -11,7 +11,10 @@
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingQueryDlg.h"
 #include "estatecore/charges/CWarnSetDlg.h"
+#include "estatecore/charges/CWatAndEleNumDlg.h"
+#include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
@@ -56,8 +59,8 @@ const DialogClass kDialogClasses[] = {
     {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
-    {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
-    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", Create<CReadingQueryDlg>},
+    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>}, {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},

@@ -212,7 +212,7 @@ std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::st
         out.append(sql, copied, from - copied);
         out += '(';
         out.append(sql, from, tokens[test->end - 1].end - from);
-        out += " AND " + fold + " >= rg_like_low(" + *bounds + ") AND " + fold + " < rg_like_high(" + *bounds + "))";
+        out += " AND " + fold + " BETWEEN rg_like_low(" + *bounds + ") AND rg_like_high(" + *bounds + "))";
         copied = tokens[test->end - 1].end;
     }
     out.append(sql, copied);

@@ -10,8 +10,8 @@ namespace rowgate {
 // own LIKE and collation. This pass gives each such test of a statement in
 // the engine's dialect a range an index on rg_fold(column) can serve:
 //
-//   a.num LIKE ?1 COLLATE c   ->   (a.num LIKE ?1 COLLATE c AND rg_fold(a.num) >= rg_like_low(?1)
-//                                   AND rg_fold(a.num) < rg_like_high(?1))
+//   a.num LIKE ?1 COLLATE c   ->
+//   (a.num LIKE ?1 COLLATE c AND rg_fold(a.num) BETWEEN rg_like_low(?1) AND rg_like_high(?1))
 //
 // Every text the LIKE accepts lies in the range (see SqlFunctions.cpp), so the
 // result is the same for every value and in every context. Only a LIKE whose

@@ -971,12 +971,19 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // rg_fold(x): x folded as LIKE folds it. A text matches "prefix%" only when its
 // fold begins with the fold of the prefix, so an index on rg_fold(column)
-// serves the lookup with the range [rg_like_low(pattern), rg_like_high(pattern)).
+// serves the lookup with rg_fold(column) BETWEEN rg_like_low(pattern) AND
+// rg_like_high(pattern).
 void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
-    ResultText(ctx, Encode(Folded(Decode(Text(argv[0])))));
+    const std::string_view text = Text(argv[0]);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return ResultText(ctx, Encode(Folded(Decode(text))));
+    std::string folded(text);  // ASCII folds letter by letter
+    for (char& c : folded)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    ResultText(ctx, folded);
 }
 
 // The folded characters a pattern begins with, up to its first wildcard or
@@ -1011,17 +1018,17 @@ void LikeLowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     ResultText(ctx, LikePrefix(argc, argv));
 }
 
-// The prefix with its last byte raised (a character's last byte is below 0xC0), or
-// for an empty prefix a blob, which sorts after every text.
+// The prefix and a byte 0xFF, which no folded text holds: every folded text
+// that begins with the prefix lies between the two bounds, inclusive. For an
+// empty prefix a blob, which sorts after every text.
 void LikeHighFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    std::string high = LikePrefix(argc, argv);
-    if (high.empty())
+    const std::string prefix = LikePrefix(argc, argv);
+    if (prefix.empty())
         return sqlite3_result_zeroblob(ctx, 0);
-    high.back() = char(static_cast<unsigned char>(high.back()) + 1);
-    ResultText(ctx, high);
+    ResultText(ctx, prefix + '\xFF');
 }
 
 // ---- registration ------------------------------------------------------------

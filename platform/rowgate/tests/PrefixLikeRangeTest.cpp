@@ -14,8 +14,7 @@ using rowgate::WithPrefixLikeRanges;
 
 std::string Range(const std::string& column, const std::string& pattern)
 {
-    return " AND rg_fold(" + column + ") >= rg_like_low(" + pattern + ") AND rg_fold(" + column + ") < rg_like_high(" +
-           pattern + "))";
+    return " AND rg_fold(" + column + ") BETWEEN rg_like_low(" + pattern + ") AND rg_like_high(" + pattern + "))";
 }
 
 struct RewriteCase {
