@@ -10,6 +10,7 @@
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingQueryDlg.h"
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
@@ -56,7 +57,7 @@ const DialogClass kDialogClasses[] = {
     {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
-    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
+    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", Create<CReadingQueryDlg>},
     {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts

@@ -190,7 +190,7 @@ void configure(SqliteConnection& connection)
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
+std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool readOnly)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -203,6 +203,8 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
     if (!holdsDatabase(db))
         throw SqlError("file " + path + " is not a database");
     configure(*connection);
+    if (readOnly)
+        execute(db, "PRAGMA query_only = ON;");
     return connection;
 }
 
