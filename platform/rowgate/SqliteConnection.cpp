@@ -200,6 +200,9 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool re
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
+    // The header check reads the file: while another process writes it, the
+    // check waits as every later statement does instead of failing at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!holdsDatabase(db))
         throw SqlError("file " + path + " is not a database");
     configure(*connection);

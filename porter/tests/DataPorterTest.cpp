@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,12 +62,13 @@ protected:
     }
 
     // The program's standard output for these arguments.
-    std::string Porter(const QStringList& arguments)
+    std::string Porter(const QStringList& arguments, const QStringList& settings = {"LC_ALL=C.UTF-8"})
     {
         QProcess process;
         process.setWorkingDirectory(QString::fromStdString(m_folder.string()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", "C.UTF-8");
+        for (const QString& setting : settings)
+            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
         process.setProcessEnvironment(environment);
         process.start(QString(ESTATE_HOME) + "/DataPorter", arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -90,12 +95,63 @@ TEST_F(DataPorterTest, WithoutArgumentsPrintsTheUsageLines)
               "c:指定的配置文件）\r\n\r\n");
 }
 
+TEST_F(DataPorterTest, ChineseReachesAConsoleWithoutChineseCharacterSetWhole)
+{
+    EXPECT_EQ(Porter({"-oa", "-abc=x y"}, {"LC_ALL=C"}), "语法有误！\r\n");
+}
+
+TEST_F(DataPorterTest, MessagesAreWrittenInTheLocalesCharacterSet)
+{
+    QProcess localedef;
+    const QString target = QString::fromStdString((m_folder / "zh_CN.GBK").string());
+    localedef.start("localedef", {"-i", "zh_CN", "-f", "GBK", target});
+    if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
+        GTEST_SKIP() << "no Chinese locale can be made here";
+    const QStringList gbk = {"LOCPATH=" + QString::fromStdString(m_folder.string()), "LC_ALL=zh_CN.GBK"};
+    EXPECT_EQ(Porter({"-oa", "-abc=x y"}, gbk), "\xD3\xEF\xB7\xA8\xD3\xD0\xCE\xF3\xA3\xA1\r\n");
+}
+
+// The program with its standard output on a terminal.
+std::string PorterOnTerminal(const std::vector<std::string>& arguments)
+{
+    int terminal = -1;
+    int console = -1;
+    if (openpty(&terminal, &console, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(console, STDOUT_FILENO);
+        std::vector<char*> argv = {const_cast<char*>(ESTATE_HOME "/DataPorter")};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(console);
+    std::string output;
+    char buffer[256];
+    for (ssize_t count; (count = read(terminal, buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(count));
+    close(terminal);
+    waitpid(child, nullptr, 0);
+    return output;
+}
+
+TEST_F(DataPorterTest, ATerminalShowsTheMessagesInLightCyan)
+{
+    const std::string output = PorterOnTerminal({"-oa", "-abc=x y"});
+    // The terminal turns each line end into CR LF, so CR CR LF arrives.
+    EXPECT_EQ(output, "\x1b[96m语法有误！\r\r\n\x1b[39m");
+}
+
 TEST_F(DataPorterTest, MalformedCommandLinesAreRefused)
 {
     const QStringList cases[] = {
         {"-oa", "-abc=all sets"},           // quoted by the shell: a three-letter name
         {"-oa", "-a = \"estate\""},         // blanks around "="
         {"-oa", "-a=\"estate"},             // no closing quote
+        {"-ox", "-t=config", "-m=0"},       // no rows per file
     };
     for (const QStringList& arguments : cases)
         EXPECT_EQ(Porter(arguments), "语法有误！\r\n") << arguments.join(' ').toStdString();
