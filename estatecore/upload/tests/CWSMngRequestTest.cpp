@@ -117,7 +117,7 @@ TEST_F(CWSMngRequestTest, NamesCarryThePrefixTimeStampAndOneRunningCount)
     const std::string sqlName = NextName("", "s.sql");
     CWSMng::CreateUpLoadSql("delete from t where id = '1';");
 
-    EXPECT_EQ(Files("request/pending"), (std::vector<std::string>{xmlName, sqlName}));
+    EXPECT_EQ(Files("request/pending"), (std::vector<std::string>{sqlName, xmlName})); // sorted
     EXPECT_TRUE(Files("request/pendingcharge").empty());
     EXPECT_EQ(CWSMng::GetWSMng()->GetTimes().GetLength(), 14);
     EXPECT_EQ(sqlName.substr(0, 14), xmlName.substr(1, 14));
