@@ -3,7 +3,6 @@
 #include "platform/afx/CFile.h"
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
-#include "platform/dbadmin/SqliteFile.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/ScriptRunner.h"
@@ -57,14 +56,41 @@ void ReplaceFile(const QString& from, const QString& to)
         Fail(QStringLiteral("无法写入文件“%1”").arg(to));
 }
 
-void CopyIntoNewFile(SqliteFile& source, const QString& path, const QString& journalMode)
+using Database = std::unique_ptr<rowgate::SqlConnection>;
+
+// Runs a step of the engine; its failure becomes the operator's description.
+template <typename Step>
+auto Engine(Step step)
+{
+    try {
+        return step();
+    } catch (const rowgate::SqlError& error) {
+        Fail(QString::fromUtf8(error.what()));
+    }
+}
+
+Database OpenFile(const QString& path, rowgate::FileAccess access)
+{
+    return Engine([&] { return rowgate::OpenRawDatabaseFile(QFile::encodeName(path).toStdString(), access); });
+}
+
+bool HasConfigTable(rowgate::SqlConnection& database)
+{
+    return Engine([&] {
+        return !database.run("select 1 from sqlite_master where type = 'table' and lower(name) = 'config'").rows.empty();
+    });
+}
+
+void CopyIntoNewFile(rowgate::SqlConnection& source, const QString& path, const QString& journalMode)
 {
     const QString part = PartFilePath(path);
     RemoveDatabaseFiles(part);
     try {
-        SqliteFile target(part, SqliteFile::Mode::Create);
-        target.CopyFrom(source);
-        target.Execute(QStringLiteral("PRAGMA journal_mode = ") + journalMode);
+        Database target = OpenFile(part, rowgate::FileAccess::Create);
+        Engine([&] {
+            target->copyFrom(source);
+            target->run("PRAGMA journal_mode = " + journalMode.toStdString());
+        });
     } catch (const DbAdminError&) {
         RemoveDatabaseFiles(part);
         throw;
@@ -151,8 +177,8 @@ void ServerConnection::CreateDatabase(const CString& name)
 void ServerConnection::DropDatabase(const CString& name)
 {
     const QString path = RequireDatabaseFile(name);
-    SqliteFile database(path, SqliteFile::Mode::ReadWrite);
-    if (!database.TakeExclusively())
+    Database database = OpenFile(path, rowgate::FileAccess::ReadWrite);
+    if (!Engine([&] { return database->takeExclusively(); }))
         Fail(QStringLiteral("数据库“%1”正在使用，无法删除").arg(name.toQString()));
     // The exclusive lock keeps newcomers out until the files are gone.
     RemoveDatabaseFiles(path);
@@ -165,8 +191,8 @@ void ServerConnection::BackupDatabase(const CString& name, const CString& file)
     // beside it would pull that file away from the programs that have it open.
     if (IsInDataFolder(target))
         Fail(QStringLiteral("备份文件“%1”不能放在数据文件夹中").arg(target));
-    SqliteFile source(RequireDatabaseFile(name), SqliteFile::Mode::ReadWrite);
-    CopyIntoNewFile(source, target, QStringLiteral("DELETE"));
+    Database source = OpenFile(RequireDatabaseFile(name), rowgate::FileAccess::ReadWrite);
+    CopyIntoNewFile(*source, target, QStringLiteral("DELETE"));
     ReplaceFile(PartFilePath(target), target);
 }
 
@@ -175,7 +201,7 @@ void ServerConnection::CheckAccountSetFile(const CString& file) const
     const QString path = LocalPath(file);
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("文件“%1”不存在").arg(path));
-    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) || !SqliteFile(path, SqliteFile::Mode::ReadOnly).HasTable(QStringLiteral("config")))
+    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) || !HasConfigTable(*OpenFile(path, rowgate::FileAccess::ReadOnly)))
         Fail(QStringLiteral("文件“%1”不是帐套数据库的备份").arg(path));
 }
 
@@ -184,14 +210,15 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
     RequireConnected();
     RequireSafeName(name);
     CheckAccountSetFile(file);
-    SqliteFile source(LocalPath(file), SqliteFile::Mode::ReadOnly);
+    Database source = OpenFile(LocalPath(file), rowgate::FileAccess::ReadOnly);
     const QString existing = FindDatabaseFile(name);
     if (!existing.isEmpty()) {
-        SqliteFile(existing, SqliteFile::Mode::ReadWrite).CopyFrom(source);
+        Database database = OpenFile(existing, rowgate::FileAccess::ReadWrite);
+        Engine([&] { database->copyFrom(*source); });
         return;
     }
     const QString path = NewAccountSetFilePath(name.toQString());
-    CopyIntoNewFile(source, path, QStringLiteral("WAL"));
+    CopyIntoNewFile(*source, path, QStringLiteral("WAL"));
     if (!QFile::rename(PartFilePath(path), path)) {
         RemoveDatabaseFiles(PartFilePath(path));
         Fail(QStringLiteral("无法创建文件“%1”").arg(path));

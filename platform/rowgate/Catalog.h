@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 // The engine's own objects on every connection: the table of stored
 // procedures, the object catalog (sysobjects, object_id, objectproperty)
 // and the connection's own copies of the scratch tables.

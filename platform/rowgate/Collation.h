@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 
 #include <cstdint>
 #include <string_view>

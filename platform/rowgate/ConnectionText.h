@@ -1,4 +1,6 @@
 #pragma once
+// RowGate's driver interface: for the platform layer and the test fixtures;
+// business code uses RowGate.h.
 // Connection texts in the form the programs keep them:
 //   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
 // with or without "User ID", "Password" or "Integrated Security"; keys in

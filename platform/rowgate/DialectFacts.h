@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 // What the business dialect's words, signs and types mean to RowGate's
 // passes, as data: one keyword table, one table of signs, one table of types.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 // The language of stored procedure bodies: statements in the business
 // code's dialect ended by ";", IF condition statement [ELSE statement], and
 // BEGIN ... END blocks wherever a statement may stand.

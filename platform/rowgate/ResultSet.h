@@ -1,4 +1,6 @@
 #pragma once
+// RowGate's driver interface: for the platform layer and the test fixtures;
+// business code uses RowGate.h.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// RowGate's driver interface: for the platform layer and the test fixtures;
+// business code uses RowGate.h.
 // Runs a script such as the account-set creation scripts: batches split at
 // lines holding only "GO", each run all or nothing like one
 // ExecuteNonQuerySql text; CREATE PROCEDURE batches store a procedure.

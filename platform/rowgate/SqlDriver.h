@@ -1,4 +1,6 @@
 #pragma once
+// RowGate's driver interface: for the platform layer and the test fixtures;
+// business code uses RowGate.h.
 
 #include "platform/rowgate/ResultSet.h"
 
@@ -25,12 +27,26 @@ public:
     // The same with texts bound to its parameters ?1, ?2, ...
     virtual ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) = 0;
     virtual bool inTransaction() const = 0;
+    // Copies the whole content of source into this database in one step of
+    // the online backup: a consistent snapshot of source, written under this
+    // database's write lock, so its other connections see the new content.
+    virtual void copyFrom(SqlConnection& source) = 0;
+    // Takes the database for this connection alone, at once: false while any
+    // other connection, of this process or another, has it open.
+    virtual bool takeExclusively() = 0;
 };
 
 // Opens the account-set database in the file at path; never creates one.
 // A read-only connection refuses every change. Throws SqlError when the
 // file is missing or is not a database.
 std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool readOnly = false);
+
+enum class FileAccess { ReadOnly, ReadWrite, Create };
+
+// Opens a database file as it is, for the tools that handle account sets
+// whole (copies, checks, removal): statements in the engine's own dialect,
+// nothing set up or changed on opening. Throws SqlError.
+std::unique_ptr<SqlConnection> OpenRawDatabaseFile(const std::string& path, FileAccess access);
 
 // Whether the file holds a database (an empty file does not). The engine
 // reads the file: account-set files are never opened otherwise, since

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 // The one lexer of RowGate: the translator, procedure bodies, the literal
 // lifting of the translation cache and the log read SQL through it.
 

@@ -102,6 +102,32 @@ public:
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
+    void copyFrom(SqlConnection& source) override
+    {
+        sqlite3_backup* backup =
+            sqlite3_backup_init(db_, "main", dynamic_cast<SqliteConnection&>(source).db_, "main");
+        if (!backup)
+            throw SqlError(sqlite3_errmsg(db_));
+        // Waiting for the locks is the busy timeout's job.
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            throw SqlError(sqlite3_errstr(rc));
+    }
+
+    bool takeExclusively() override
+    {
+        // Every open connection to a WAL database keeps a shared lock on its file.
+        sqlite3_busy_timeout(db_, 0);
+        const int rc = sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
+                                    nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            return false;
+        if (rc != SQLITE_OK)
+            throw SqlError(sqlite3_errmsg(db_));
+        return true;
+    }
+
     sqlite3* handle() const { return db_; }
 
 private:
@@ -208,6 +234,22 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool re
     configure(*connection);
     if (readOnly)
         execute(db, "PRAGMA query_only = ON;");
+    return connection;
+}
+
+std::unique_ptr<SqlConnection> OpenRawDatabaseFile(const std::string& path, FileAccess access)
+{
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == FileAccess::ReadOnly)
+        flags = SQLITE_OPEN_READONLY;
+    else if (access == FileAccess::ReadWrite)
+        flags = SQLITE_OPEN_READWRITE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto connection = std::make_unique<SqliteConnection>(db);
+    if (rc != SQLITE_OK)
+        throw SqlError(path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return connection;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
 // Stored procedures, kept in the account-set database as the text that
 // created them: "CREATE PROCEDURE name @a type, @b type = default AS body".
 
