@@ -6,6 +6,7 @@
 #include "basekit/ARACrypt.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/InstallPaths.h"
 
 class CFileHelper {
 public:
@@ -35,7 +36,7 @@ public:
     static constexpr int kPieceLength = 1000;
     static constexpr const char* kDefaultKey = "qepdolumvabyhictrefzowa";
     static constexpr const char* kKeySettingName = "RequestKey";
-    static constexpr const char* kKeySettingFile = "config/config.txt";
+    static constexpr const char* kKeySettingFile = install::kConfigFile;
 
 private:
     static void CopyFile(const CString& source, const CString& target, UINT openMode);

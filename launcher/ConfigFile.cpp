@@ -2,9 +2,8 @@
 
 #include "platform/afx/CFile.h"
 #include "platform/afx/CStdioFile.h"
+#include "platform/afx/InstallPaths.h"
 #include "platform/confstore/AtomicFile.h"
-
-const char kConfigFile[] = ".\\config\\config.txt";
 
 namespace {
 
@@ -25,7 +24,7 @@ bool IsDataBasesLine(const CString& line)
 std::optional<std::vector<CString>> ReadConfigLines()
 {
     CStdioFile file;
-    if (!file.Open(kConfigFile, CFile::modeRead | CFile::shareDenyNone))
+    if (!file.Open(install::kConfigFile, CFile::modeRead | CFile::shareDenyNone))
         return std::nullopt;
     std::vector<CString> lines;
     for (CString line; file.ReadString(line);)
@@ -89,5 +88,5 @@ CString ConfigWithAccountSet(const std::optional<std::vector<CString>>& oldLines
 
 bool WriteConfigText(const CString& text)
 {
-    return WriteFileAtomically(QString::fromStdString(ToNativePath(kConfigFile)), ToGbk(text).toByteArray());
+    return WriteFileAtomically(QString::fromStdString(ToNativePath(install::kConfigFile)), ToGbk(text).toByteArray());
 }

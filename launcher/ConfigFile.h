@@ -3,11 +3,10 @@
 // account-set wizard reads and writes it: GBK text, lines ended by CR LF.
 
 #include "platform/afx/CString.h"
+#include "platform/afx/InstallPaths.h"
 
 #include <optional>
 #include <vector>
-
-extern const char kConfigFile[];
 
 // The file's lines without their line ends; nothing when it cannot be read.
 std::optional<std::vector<CString>> ReadConfigLines();

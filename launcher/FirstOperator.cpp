@@ -1,13 +1,14 @@
 #include "launcher/FirstOperator.h"
 
 #include "basekit/CPasswordHash.h"
+#include "platform/afx/InstallPaths.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/confstore/AppConfig.h"
 #include "platform/dbadmin/DbAdminError.h"
 
 namespace {
 
-const CString kSettingFile = ".\\config\\firstoperator.txt";
+const CString kSettingFile = install::kFirstOperatorFile;
 
 CString FirstOperatorPassword()
 {

@@ -5,6 +5,7 @@
 #include "launcher/FirstOperator.h"
 #include "launcher/HandOff.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/InstallPaths.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/confstore/AtomicFile.h"
@@ -276,8 +277,8 @@ bool frmConnection::CreateAccountSet(const CString& name, CreationPath path)
 {
     if (!CreateDatabase(*m_server, name))
         return false;
-    const bool filled = RunScriptFile(*m_server, name, ".\\config\\CreateDB.txt")
-                        && RunScriptFile(*m_server, name, ".\\config\\insertdata.txt")
+    const bool filled = RunScriptFile(*m_server, name, install::kCreateScript)
+                        && RunScriptFile(*m_server, name, install::kSeedScript)
                         && SetFirstOperatorPassword(*m_server, name);
     if (!filled) {
         DropDatabase(*m_server, name);
@@ -340,7 +341,7 @@ CString frmConnection::ConnectionString(CreationPath path, const CString& name) 
 
 void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)
 {
-    const QString file = QString::fromStdString(ToNativePath(kConfigFile));
+    const QString file = QString::fromStdString(ToNativePath(install::kConfigFile));
     bool written = false;
     {
         const FileUpdateLock lock(file);
@@ -350,7 +351,7 @@ void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)
                   WriteConfigText(ConfigWithAccountSet(lines, name, ConnectionString(path, name)));
     }
     if (!written) {
-        MessageBox("无法读写文件“" + CString(kConfigFile) + "”。", "错误", MB_OK | MB_ICONINFORMATION);
+        MessageBox("无法读写文件“" + CString(install::kConfigFile) + "”。", "错误", MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (WriteHandOffFile() && StartShell())

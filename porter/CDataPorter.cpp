@@ -2,6 +2,7 @@
 
 #include "platform/afx/CFile.h"
 #include "platform/afx/CStdioFile.h"
+#include "platform/afx/InstallPaths.h"
 #include "porter/CXmlExporter.h"
 #include "porter/CommandLine.h"
 #include "porter/ConsoleWriter.h"
@@ -49,7 +50,7 @@ void CDataPorter::Run(const CString& commandLine)
     m_file = m_store.ValueOf("f");
     m_configFile = m_store.ValueOf("c");
     if (m_configFile.IsEmpty())
-        m_configFile = ".\\config\\config.txt";
+        m_configFile = install::kConfigFile;
     CString command;
     for (const char* candidate : kCommands) {
         if (m_store.FindName(candidate) >= 0) {

@@ -1,6 +1,7 @@
 #include "shell/CVtFrameWorkApp.h"
 
 #include "basekit/CXMLHelper.h"
+#include "platform/afx/InstallPaths.h"
 #include "platform/afx/LastError.h"
 #include "platform/afx/NamedMutex.h"
 #include "platform/afx/Process.h"
@@ -86,11 +87,11 @@ BOOL CVtFrameWorkApp::InitInstance()
 void CVtFrameWorkApp::LoadSkin()
 {
     m_hSkin = ::LoadLibrary("Skin.dll");
-    CAppConfig::GetAppConfig().Open(".\\config\\config.txt");
+    CAppConfig::GetAppConfig().Open(install::kConfigFile);
     m_strSkin = CAppConfig::GetAppConfig().GetValue("Skin");
     if (m_strSkin.IsEmpty() || !IsPlainName(m_strSkin))
         return;
-    m_strSkin = ".\\skins\\" + m_strSkin + ".skn";
+    m_strSkin = install::kSkinsFolder + m_strSkin + ".skn";
     const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(m_hSkin, "LoadSkin"));
     if (loadSkin && m_strSkin.GetLength() <= kMaxSkinPath)
         loadSkin(m_strSkin.toUtf8().constData());

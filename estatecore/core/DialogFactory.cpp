@@ -7,6 +7,7 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
@@ -49,7 +50,7 @@ const DialogClass kDialogClasses[] = {
     {"CPartPopedomDlg", Create<CPartPopedomDlg>}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
-    {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", nullptr},
+    {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", Create<CTypeMngDlg>},
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients

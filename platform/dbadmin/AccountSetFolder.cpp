@@ -1,5 +1,7 @@
 #include "platform/dbadmin/AccountSetFolder.h"
 
+#include "platform/afx/InstallPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,7 +18,7 @@ constexpr qsizetype kMaxNameBytes = 255 - static_cast<qsizetype>(sizeof(".db.par
 
 QString CurrentDataFolder()
 {
-    return QDir::current().absoluteFilePath(QStringLiteral("data"));
+    return QDir::current().absoluteFilePath(QString::fromLatin1(install::kDataFolder));
 }
 
 bool IsInDataFolder(const QString& path)

@@ -2,6 +2,8 @@
 // in resources/estatecoreres beside this library; loading the library by name
 // (LoadLibrary("EstateCoreRes.dll")) tells the windowing layer where they are.
 
+#include "platform/afx/InstallPaths.h"
+
 #include <QFileInfo>
 #include <QString>
 
@@ -13,7 +15,7 @@ extern "C" __attribute__((visibility("default"))) const char* EstateCoreResFolde
         Dl_info info{};
         if (!dladdr(reinterpret_cast<void*>(&EstateCoreResFolder), &info) || !info.dli_fname)
             return QByteArray();
-        return (QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/resources/estatecoreres").toUtf8();
+        return (QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/" + install::kResourceLibraryFolder).toUtf8();
     }();
     return folder.constData();
 }

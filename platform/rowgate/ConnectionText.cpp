@@ -1,5 +1,6 @@
 #include "platform/rowgate/ConnectionText.h"
 
+#include "platform/afx/InstallPaths.h"
 #include "platform/rowgate/SqlDriver.h"
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace rowgate {
 
 namespace {
 
-constexpr const char* kDataFolder = "data";
+constexpr const char* kDataFolder = install::kDataFolder;
 constexpr const char* kDatabaseSuffix = ".db";
 
 std::string_view trimmed(std::string_view text)

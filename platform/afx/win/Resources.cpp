@@ -1,5 +1,6 @@
 #include "platform/afx/win/Resources.h"
 
+#include "platform/afx/InstallPaths.h"
 #include "platform/afx/Module.h"
 #include "platform/afx/win/WinMessages.h"
 #include "platform/afx/win/WinStyles.h"
@@ -28,8 +29,8 @@ QString DefaultResourceFolder()
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&DefaultResourceFolder), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/resources/estatecoreres";
-    return QDir::currentPath() + "/resources/estatecoreres";
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/" + install::kResourceLibraryFolder;
+    return QDir::currentPath() + "/" + install::kResourceLibraryFolder;
 }
 
 QString ReadTextFile(const QString& path)
