@@ -8,13 +8,24 @@
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingQueryDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
+#include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/estate/CTreeMyView.h"
+#include "estatecore/owners/CClientInfoDlg.h"
 #include "estatecore/owners/CCompanysDlg.h"
+#include "estatecore/owners/CCouncialDlg.h"
+#include "estatecore/owners/CCouncilMemberDlg.h"
+#include "estatecore/owners/COwnerCouncilDlg.h"
+#include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
+#include "estatecore/owners/CQueryOwnerDlg.h"
 
 namespace {
 
@@ -41,14 +52,14 @@ const DialogClass kDialogClasses[] = {
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", nullptr}, {"COwnerCouncilDlg", nullptr},
-    {"CCouncialDlg", nullptr}, {"CCouncilMemberDlg", nullptr}, {"CCompanysDlg", Create<CCompanysDlg>},
-    {"CClientInfoDlg", nullptr}, {"CQueryOwnerDlg", nullptr},
+    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", Create<first::COwnerCouncilDlg>},
+    {"CCouncialDlg", Create<CCouncialDlg>}, {"CCouncilMemberDlg", Create<CCouncilMemberDlg>}, {"CCompanysDlg", Create<CCompanysDlg>},
+    {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
-    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", nullptr}, {"CBatchInPut", nullptr},
-    {"CWaterChargeSetDlg", nullptr}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", nullptr},
-    {"CWarnSetDlg", nullptr}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
-    {"CNBFeeItemDlg", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
+    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", Create<CReadingQueryDlg>},
+    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr}, {"CNBFeeDlg", nullptr},

@@ -1,5 +1,7 @@
 #include "estatecore/core/InternalOpener.h"
 
+#include "estatecore/charges/CAddChargeDlg.h"
+#include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 
 namespace {
@@ -17,7 +19,7 @@ const InternalDialog kInternalDialogs[] = {
     // Owners, tenants and clients
     {"CInfoDlg", RunInfoDlg},
     // Charge items and meter readings
-    {"CInputReadingDlg", nullptr}, {"CAddChargeDlg", nullptr},
+    {"CInputReadingDlg", RunInputReadingDlg}, {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr},
     {"CForegiftMngDlg", nullptr},

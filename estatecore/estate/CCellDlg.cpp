@@ -1,5 +1,6 @@
 #include "estatecore/estate/CCellDlg.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CRoomDlg.h"
 #include "estatecore/estate/EstateNumbers.h"
 #include "estatecore/estate/EstateRemoval.h"
@@ -154,4 +155,17 @@ void CCellDlg::OnDblclkCellList(NMHDR*, LRESULT* result)
     rooms.m_strPID = CellId(name);
     rooms.m_strTitle += "       所在单元名称:  " + name;
     rooms.DoModal();
+}
+
+std::vector<CString> CCellDlg::AfterInsert(const CString& id) const
+{
+    // The operator who adds a cell may view and edit it, as for a building he adds.
+    std::vector<CString> grants;
+    for (const char* right : {"L", "E"}) {
+        CString sql;
+        sql.Format("insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
+                   DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
+        grants.push_back(sql);
+    }
+    return grants;
 }

@@ -29,6 +29,7 @@ protected:
     CString DuplicateMessage(const CString& key) const override;
     BOOL CheckRequired(const CStringArray& values) override;
     BOOL CheckBeforeWrite(const CStringArray& values) override;
+    std::vector<CString> AfterInsert(const CString& id) const override;
 
 private:
     CString CellId(const CString& name) const;

@@ -1,5 +1,6 @@
 #include "estatecore/estate/CCellEDlg.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateNumbers.h"
@@ -109,8 +110,18 @@ void CCellEDlg::OnSaveButton()
     const CString sql = SaveStatement(id);
     if (sql.IsEmpty())
         return;
+    std::vector<CString> statements{sql};
+    if (m_strID.IsEmpty()) {
+        // The operator who adds a cell may view and edit it, as for a building he adds.
+        for (const char* right : {"L", "E"}) {
+            CString grant;
+            grant.Format("insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
+                         DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
+            statements.push_back(grant);
+        }
+    }
     CString reason;
-    if (!RunInOneTransaction({sql}, &reason)) {
+    if (!RunInOneTransaction(statements, &reason)) {
         ShowNotice(this, WriteFailed("保存失败!", reason));
         return;
     }

@@ -1,11 +1,12 @@
 #include "estatecore/estate/EstateRemoval.h"
 
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -119,12 +120,25 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
 
+// Why the last removal failed, for its report.
 CString g_lastFailure;
 
-RemovalOutcome Run(const std::vector<CString>& statements)
+// Runs the statements unless the check finds a charged room or car space; the
+// check runs inside the same transaction, so it still holds for the deletes.
+RemovalOutcome Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements)
 {
     g_lastFailure.Empty();
-    return RunInOneTransaction(statements, &g_lastFailure) ? RemovalOutcome::Removed : RemovalOutcome::Failed;
+    CTransactionGuard guard;
+    if (!firstCharged().IsEmpty())
+        return RemovalOutcome::HasCharges;
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            break;
+    }
+    if (guard.Commit())
+        return RemovalOutcome::Removed;
+    g_lastFailure = guard.GetLastError();
+    return RemovalOutcome::Failed;
 }
 
 }  // namespace
@@ -171,8 +185,6 @@ CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId)
 
 RemovalOutcome RemoveEstate(const CString& estateId)
 {
-    if (!ChargedRoomUnderEstate(estateId).IsEmpty())
-        return RemovalOutcome::HasCharges;
     std::vector<CString> statements;
     RemoveBuildings(BuildingsOfEstate(estateId), statements);
     RemoveParkGroups(ParkGroupsOfEstate(estateId), statements);
@@ -181,25 +193,21 @@ RemovalOutcome RemoveEstate(const CString& estateId)
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) +
                          " OR ENTITYID = " + Quoted(estateId));
     statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
-    return Run(statements);
+    return Run([&] { return ChargedRoomUnderEstate(estateId); }, statements);
 }
 
 RemovalOutcome RemoveBuilding(const CString& buildingId)
 {
-    if (!ChargedRoomUnderBuilding(buildingId).IsEmpty())
-        return RemovalOutcome::HasCharges;
     std::vector<CString> statements;
     RemoveBuildings("SELECT " + Quoted(buildingId), statements);
-    return Run(statements);
+    return Run([&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
 }
 
 RemovalOutcome RemoveCell(const CString& cellId)
 {
-    if (!ChargedRoomUnderCell(cellId).IsEmpty())
-        return RemovalOutcome::HasCharges;
     std::vector<CString> statements;
     RemoveCells("SELECT " + Quoted(cellId), statements);
-    return Run(statements);
+    return Run([&] { return ChargedRoomUnderCell(cellId); }, statements);
 }
 
 RemovalOutcome RemoveRoom(const CString& roomId)
@@ -214,31 +222,18 @@ RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds)
         rooms += (rooms.IsEmpty() ? "" : ",") + Quoted(id);
     if (rooms.IsEmpty())
         return RemovalOutcome::Removed;
-    if (!FirstChargedRoom(rooms).IsEmpty())
-        return RemovalOutcome::HasCharges;
-    // The cells keep the count of their rooms.
-    const CString cells = "SELECT DISTINCT pid FROM ROOM WHERE id IN (" + rooms + ")";
-    CAdoRecordSet records;
-    std::vector<CString> cellList;
-    if (CAdoUtil::ExecuteQuery(cells, records)) {
-        for (; !records.IsEOF(); records.MoveNext())
-            cellList.push_back(records.GetCollectStr(0));
-        records.CloseConnection();
-    }
-    std::vector<CString> statements;
+    // The cells keep the count of the rooms they keep.
+    std::vector<CString> statements{
+        "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID AND "
+        "r.id NOT IN (" +
+        rooms + ")) WHERE ID IN (SELECT pid FROM ROOM WHERE id IN (" + rooms + "))"};
     RemoveRoomRows(rooms, statements);
-    for (const CString& cell : cellList) {
-        statements.push_back("UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM WHERE pid = " + Quoted(cell) +
-                             ") WHERE ID = " + Quoted(cell));
-    }
-    return Run(statements);
+    return Run([&] { return FirstChargedRoom(rooms); }, statements);
 }
 
 RemovalOutcome RemoveParkGroup(const CString& parkGroupId)
 {
-    if (!ChargedCarSpaceUnderParkGroup(parkGroupId).IsEmpty())
-        return RemovalOutcome::HasCharges;
     std::vector<CString> statements;
     RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
-    return Run(statements);
+    return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements);
 }

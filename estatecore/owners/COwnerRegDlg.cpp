@@ -4,6 +4,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/OwnerCharges.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(COwnerRegDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_LAST, OnLastButton)
     ON_BN_CLICKED(IDC_NEXT, OnNextButton)
     ON_BN_CLICKED(IDC_CANCEL, OnCancelButton)
+    ON_BN_CLICKED(IDC_FINDOWNER, OnFindOwnerButton)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
@@ -413,6 +415,20 @@ void COwnerRegDlg::SaveCharge(const CString& num, const CString& belongDate, con
         return;
     for (const CString& statement : OwnerDateChargeStatements(num, ownerId, belongDate))
         CAdoUtil::ExecuteNonQuerySql(statement);
+}
+
+void COwnerRegDlg::OnFindOwnerButton()
+{
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0 || m_rows[static_cast<size_t>(row)].company)
+        return;
+    first::COwnerDataDlg records(this);
+    records.SetSelectOwnerID(m_rows[static_cast<size_t>(row)].ownerId);
+    records.DoModal();
+    m_currentOwnerId = records.GetSelectOwnerID();
+    SetListCtrl(row, m_currentOwnerId);
+    m_currentRow = row;
+    SetCtrlText();
 }
 
 void COwnerRegDlg::CloseForm()

@@ -22,6 +22,20 @@ uint32_t storedCollatorVersion(SqlConnection& connection)
     return static_cast<uint32_t>(connection.run("PRAGMA main.user_version").rows.at(0).at(0).integer);
 }
 
+// Indexes on rg_fold(...) hold texts folded with the collator's character
+// data, which changes with the collator's version.
+void reindexFoldedTexts(SqlConnection& connection)
+{
+    const ResultSet indexes =
+        connection.run("SELECT name FROM main.sqlite_master WHERE type = 'index' AND instr(sql, 'rg_fold(') > 0");
+    for (const auto& row : indexes.rows) {
+        std::string quoted;
+        for (const char c : row.at(0).text)
+            quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        connection.run("REINDEX main.\"" + quoted + "\"");
+    }
+}
+
 // "[dbo].[name]", "dbo.name" and "[name]" all name the object "name".
 std::string plainObjectName(std::string name)
 {
@@ -106,6 +120,7 @@ void PrepareDatabase(SqlConnection& connection, uint32_t collatorVersion)
                        " (name TEXT PRIMARY KEY COLLATE NOCASE, definition TEXT NOT NULL)");
         if (storedCollatorVersion(connection) != collatorVersion) {
             connection.run("REINDEX Chinese_PRC_CI_AS");
+            reindexFoldedTexts(connection);
             connection.run("PRAGMA main.user_version = " + std::to_string(static_cast<int32_t>(collatorVersion)));
         }
         connection.run("COMMIT");

@@ -52,6 +52,8 @@ public:
     {
         a = WithoutTrailingBlanks(a);
         b = WithoutTrailingBlanks(b);
+        if (a == b)
+            return 0;
         if (IsAscii(a) && IsAscii(b))
             return CompareAscii(a, b);
         UErrorCode status = U_ZERO_ERROR;

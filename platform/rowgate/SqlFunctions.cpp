@@ -967,6 +967,70 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, LikeMatcher(Decode(Text(argv[0])), Decode(Text(argv[1])), escape).Match());
 }
 
+// ---- index ranges of a prefix LIKE ------------------------------------------------
+
+// rg_fold(x): x folded as LIKE folds it. A text matches "prefix%" only when its
+// fold begins with the fold of the prefix, so an index on rg_fold(column)
+// serves the lookup with rg_fold(column) BETWEEN rg_like_low(pattern) AND
+// rg_like_high(pattern).
+void FoldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const std::string_view text = Text(argv[0]);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return ResultText(ctx, Encode(Folded(Decode(text))));
+    std::string folded(text);  // ASCII folds letter by letter
+    for (char& c : folded)
+        c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    ResultText(ctx, folded);
+}
+
+// The folded characters a pattern begins with, up to its first wildcard or
+// class; the escape character, the optional second argument, takes the one
+// after it as a character.
+std::string LikePrefix(int argc, sqlite3_value** argv)
+{
+    const std::u32string pattern = Folded(Decode(Text(argv[0])));
+    const std::u32string escape = argc > 1 ? Decode(Text(argv[1])) : std::u32string();
+    const char32_t escapeChar = escape.size() == 1 ? Fold(escape[0]) : 0xFFFFFFFF;
+    std::u32string prefix;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == escapeChar && i + 1 < pattern.size())
+            prefix += pattern[++i];
+        else if (pattern[i] == escapeChar || pattern[i] == U'%' || pattern[i] == U'_' || pattern[i] == U'[')
+            break;
+        else
+            prefix += pattern[i];
+    }
+    return Encode(prefix);
+}
+
+bool AnyNull(int argc, sqlite3_value** argv)
+{
+    return std::any_of(argv, argv + argc, IsNull);
+}
+
+void LikeLowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, LikePrefix(argc, argv));
+}
+
+// The prefix and a byte 0xFF, which no folded text holds: every folded text
+// that begins with the prefix lies between the two bounds, inclusive. For an
+// empty prefix a blob, which sorts after every text.
+void LikeHighFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const std::string prefix = LikePrefix(argc, argv);
+    if (prefix.empty())
+        return sqlite3_result_zeroblob(ctx, 0);
+    ResultText(ctx, prefix + '\xFF');
+}
+
 // ---- registration ------------------------------------------------------------
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -1009,6 +1073,13 @@ void RegisterSqlFunctions(sqlite3* db)
     Add(db, "newid", 0, NewIdFunction, false);
     Add(db, "like", 2, LikeFunction);
     Add(db, "like", 3, LikeFunction);
+    // Indexes hold rg_fold's values: it is innocuous as well.
+    sqlite3_create_function_v2(db, "rg_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               FoldFunction, nullptr, nullptr, nullptr);
+    for (const int argc : {1, 2}) {
+        Add(db, "rg_like_low", argc, LikeLowFunction);
+        Add(db, "rg_like_high", argc, LikeHighFunction);
+    }
 }
 
 } // namespace rowgate

@@ -1,6 +1,7 @@
 // The engine behind the driver interface: SQLite.
 #include "platform/rowgate/Catalog.h"
 #include "platform/rowgate/Collation.h"
+#include "platform/rowgate/PrefixLikeRange.h"
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlFunctions.h"
 
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 constexpr size_t kStatementCacheLimit = 1024;
+// An account set's lookups read most of its pages: the page cache holds a
+// large account set's indexes (the engine's default keeps 2 MB), and reads
+// of the file go through the memory map instead of copies.
+constexpr int kCacheKibibytes = 64 * 1024;
+constexpr long long kMemoryMapBytes = 1LL << 30;
 
 // Whether the open file holds a database: the engine reads the header. A
 // descriptor of our own would be worse than useless: closing any descriptor
@@ -70,7 +76,7 @@ public:
 
     ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
     {
-        sqlite3_stmt* statement = prepared(sql);
+        sqlite3_stmt* statement = prepared(WithPrefixLikeRanges(sql, parameters));
         bind(statement, parameters);
         ResultSet result;
         int rc;
@@ -173,6 +179,8 @@ void configure(SqliteConnection& connection)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    execute(db, ("PRAGMA cache_size = -" + std::to_string(kCacheKibibytes) +
+                 "; PRAGMA mmap_size = " + std::to_string(kMemoryMapBytes) + ";").c_str());
     RegisterSqlFunctions(db);
     RegisterCatalogFunctions(db);
     PrepareDatabase(connection, CollatorVersion());

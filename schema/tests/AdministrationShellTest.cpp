@@ -40,8 +40,9 @@ TEST_F(NewAccountSet, EngineShellChecksAndQueriesAnAccountSetWithTheExtension)
         // The name compares through the collation (case ignored) and len is the dialect's.
         {{load}, "select len(username) from operatorpopedom where name = 'ADMIN'", 0, "5"},
         {{load}, "select count(*) from operatorpopedom where name = 'admin  ' collate Chinese_PRC_CI_AS", 0, "1"},
-        // Without it the shell cannot even check the file.
-        {{}, "pragma integrity_check", 1, "no such collation sequence"},
+        // Without it the shell cannot even check the file: it knows neither the
+        // collation nor the folding function of the indexes.
+        {{}, "pragma integrity_check", 1, "Error: in prepare, "},
     };
     for (const Case& c : cases) {
         int code = -1;

@@ -153,6 +153,9 @@ TEST_F(EstateListsTest, CellNumberAndRoomProposalFollowTheForm)
     });
     EXPECT_EQ(Value("select num || '|' || type || '|' || roomamount from cell where name = '10单元'"),
               CString("A01-3-10|3户型|18"));
+    EXPECT_EQ(Value("select group_concat(operat) from (select p.operat from cellpopedom p, cell c "
+                    "where p.cellid = c.id and c.name = '10单元' order by p.operat desc)"),
+              CString("L,E"));
 }
 
 TEST_F(EstateListsTest, RoomValuesAreTrimmedAndCountedAsTheyAreSaved)

@@ -135,7 +135,11 @@ TEST_F(RoomPagesTest, CloningCopiesTheSourceToTheTargetsOnly)
     page.m_candidates.ClickItem(2);
     Click(page, 3119);
     EXPECT_EQ(page.m_targets.GetCount(), 1);
-    Click(page, 4148);
+    // Enter clones as the clone button does, and goes no further.
+    MSG enter;
+    enter.message = WM_KEYDOWN;
+    enter.wParam = VK_RETURN;
+    EXPECT_TRUE(page.PreTranslateMessage(&enter));
     EXPECT_EQ(Shown(), std::vector<CString>{"克隆成功！"});
     EXPECT_EQ(Value("select buildarea || '|' || withasunny || '|' || color from room where id = 'R2'"),
               CString("88|南|1,2,3"));

@@ -192,6 +192,57 @@ TEST_F(InfoDlgTest, ViewOnlyOperatorCannotEditOrCollect)
     EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您的权限不足，不能执行此操作。"}));
 }
 
+TEST_F(InfoDlgTest, AfterAnOwnerChangeTheHubTakesANewOwnerAndNeverWritesTheOldOneBack)
+{
+    GiveRoomAnOwner();
+    RunHub(0, [&](CInfoDlg& hub) {
+        seam.AnswerModal([&](CDialog& vary) {
+            Click(vary, 3138);
+            return IDOK;
+        });
+        Click(hub, 4125);
+        EXPECT_EQ(TextOf(hub.m_ownerPage, 3006).toStdString(), "");
+        Type(hub.m_ownerPage, 3006, "李四");
+        Click(hub, 3147);
+        Type(hub.m_ownerPage, 4126, "555");
+        Click(hub, 3147);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"确认要变更吗？", "变更成功！", "你的记录已成功保存。", "你的记录已成功保存。"}));
+    EXPECT_EQ(Col("select o.name || '|' || o.telephone from room r, ownerinfo o where r.ownerid = o.id and r.id = 'R1'"),
+              "李四|555");
+    EXPECT_EQ(Col("select name from ownerinfo where id = 'O1'"), "张三");
+}
+
+TEST_F(InfoDlgTest, OwnerAndCompanyPagesServeCarSpaces)
+{
+    Run("insert into carbarn (id, pid, num, ownerid, udate) values ('CS1', 'C1', 'P-001', 'O1', '2024-05-05');"
+        "insert into carbarn (id, pid, num) values ('CS2', 'C1', 'P-002');"
+        "insert into ownerinfo (id, pid, name, receivedate) values ('O1', '0', '张三', '2000-01-01')");
+    RunHub(0, [&](CInfoDlg& hub) {
+        COwnerInfoDlg owner(&hub);
+        owner.SetRoomID("P-001", 1);
+        owner.Create(4117, &hub);
+        EXPECT_EQ(TextOf(owner, 19118).toStdString(), "使用日期:");
+        EXPECT_EQ(TextOf(owner, 4140).toStdString(), "2024-05-05");
+        EXPECT_FALSE(Enabled(owner, 3006));
+        PickDate(owner, 4140, 2025, 1, 2);
+        EXPECT_TRUE(owner.Save());
+
+        CCompanyInfoDlg company(&hub);
+        company.SetRoomNum("P-002", 1);
+        company.Create(19012, &hub);
+        EXPECT_EQ(TextOf(company, 19119).toStdString(), "车位使用日:");
+        company.GetDlgItem(3006)->SetWindowText("丙公司");
+        PickDate(company, 3057, 2025, 3, 4);
+        EXPECT_TRUE(company.Save());
+    });
+    EXPECT_EQ(Col("select cusedate || '|' || receivedate from ownerinfo where id = 'O1'"), "2025-01-02|2000-01-01");
+    EXPECT_EQ(Col("select udate from carbarn where id = 'CS1'"), "2025-01-02");
+    EXPECT_EQ(Col("select c.name || '|' || c.cusedate || '|' || b.udate from carbarn b, companyinfo c "
+                  "where b.ownerid = c.id and b.id = 'CS2'"),
+              "丙公司|2025-03-04|2025-03-04");
+}
+
 TEST_F(InfoDlgTest, TilesOpenTheHubThroughTheInternalOpener)
 {
     GiveRoomAnOwner();

@@ -1,0 +1,187 @@
+#include "estatecore/charges/CAddChargeDlg.h"
+
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "platform/rowgate/RowGate.h"
+
+namespace {
+
+enum : int { IDC_ALL_ITEMS = 3155, IDC_ROOM_ITEMS = 3159, IDC_ADD_ALL = 3130, IDC_ADD_ONE = 3139, IDC_REMOVE_ALL = 3127,
+             IDC_REMOVE_ONE = 3140, IDC_SAVE = 3147 };
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAddChargeDlg, CBusinessDlg)
+    ON_BN_CLICKED(IDC_ADD_ALL, OnAddAll)
+    ON_BN_CLICKED(IDC_ADD_ONE, OnAddOne)
+    ON_BN_CLICKED(IDC_REMOVE_ALL, OnRemoveAll)
+    ON_BN_CLICKED(IDC_REMOVE_ONE, OnRemoveOne)
+    ON_BN_CLICKED(IDC_SAVE, OnSave)
+    ON_BN_CLICKED(3003, OnCloseButton)
+END_MESSAGE_MAP()
+
+void CAddChargeDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_ALL_ITEMS, m_allItems);
+    DDX_Control(dx, IDC_ROOM_ITEMS, m_roomItems);
+}
+
+BOOL CAddChargeDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    m_roomItems.InsertColumn(0, "收费项目", LVCFMT_LEFT, 160);
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select name from chargeitem where stop = 0 "
+                       "union all select chargename from waterchargeitem where stop = 0",
+                       rows);
+    for (const auto& row : rows)
+        m_allItems.AddString(row[0]);
+    CString sql;
+    sql.Format("select distinct chargetype from usercharge where roomid = '%s' and style <> '车位费' "
+               "union all select distinct chargename from usermeter where roomid = '%s'",
+               DoubleQuotes(m_strRoomID), DoubleQuotes(m_strRoomID));
+    CAdoUtil::ReadRows(sql, rows);
+    for (const auto& row : rows)
+        m_roomItems.InsertItem(0, row[0]);
+    return TRUE;
+}
+
+BOOL CAddChargeDlg::RoomHolds(const CString& name) const
+{
+    for (int row = 0; row < m_roomItems.GetItemCount(); ++row) {
+        if (m_roomItems.GetItemText(row, 0) == name)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CAddChargeDlg::Append(const CString& name)
+{
+    m_roomItems.InsertItem(m_roomItems.GetItemCount(), name);
+}
+
+void CAddChargeDlg::OnAddAll()
+{
+    for (int index = 0; index < m_allItems.GetCount(); ++index) {
+        CString name;
+        m_allItems.GetText(index, name);
+        if (!RoomHolds(name))
+            Append(name);
+    }
+}
+
+void CAddChargeDlg::OnAddOne()
+{
+    const int index = m_allItems.GetCurSel();
+    if (index < 0)
+        return;
+    CString name;
+    m_allItems.GetText(index, name);
+    if (RoomHolds(name))
+        ShowNotice(this, {"该费用已经加入，请核实！", NoticeIcon::Information, "提示"});
+    else
+        Append(name);
+}
+
+BOOL CAddChargeDlg::Removable(const CString& name)
+{
+    CString sql;
+    const CString item = DoubleQuotes(name);
+    const CString room = DoubleQuotes(m_strRoomID);
+    sql.Format("select (select count(*) from watandele where name = '%s' and roomid = '%s' and state = '已收') + "
+               "(select count(*) from oncecharge where name = '%s' and roomid = '%s' and sign = '已收') + "
+               "(select count(*) from propertyfee where name = '%s' and roomid = '%s') + "
+               "(select count(*) from othercharge where name = '%s' and roomid = '%s' and opid is not null)",
+               item, room, item, room, item, room, item, room);
+    if (CAdoUtil::ExecuteInt(sql) == 0)
+        return TRUE;
+    ShowNotice(this, {"“" + name + "”费用中存在有收费记录的，不能再将该费用删除！", NoticeIcon::Information, "提示"});
+    return FALSE;
+}
+
+void CAddChargeDlg::OnRemoveAll()
+{
+    if (m_roomItems.GetItemCount() == 0)
+        return;
+    if (ShowNotice(this, {"确认要移除用户的全部费用吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
+        return;
+    while (m_roomItems.GetItemCount() > 0 && Removable(m_roomItems.GetItemText(0, 0)))
+        m_roomItems.DeleteItem(0);
+}
+
+void CAddChargeDlg::OnRemoveOne()
+{
+    for (int row = m_roomItems.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+         row = m_roomItems.GetNextItem(row - 1, LVNI_SELECTED)) {
+        if (!Removable(m_roomItems.GetItemText(row, 0)))
+            return;
+        m_roomItems.DeleteItem(row);
+    }
+}
+
+// Inside the save's transaction.
+void CAddChargeDlg::SaveItem(const CString& name, BOOL held, const CString& ownerId)
+{
+    const CString item = DoubleQuotes(name);
+    const CString room = DoubleQuotes(m_strRoomID);
+    CString sql;
+    if (!held) {
+        sql.Format("delete usercharge where roomid = '%s' and chargetype = '%s';"
+                   "delete usermeter where roomid = '%s' and chargename = '%s'",
+                   room, item, room, item);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        return;
+    }
+    sql.Format("select id from usercharge where roomid = '%s' and chargetype = '%s' "
+               "union all select id from usermeter where roomid = '%s' and chargename = '%s'",
+               room, item, room, item);
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return;
+    sql.Format("select chargetype from chargeitem where name = '%s'", item);
+    const CString category = CAdoUtil::ExecuteString(sql);
+    const CString id = CMyHelper::CreateGUID();
+    if (category.IsEmpty()) {
+        sql.Format("insert into usermeter(id, pid, roomid, chargename) values('%s', 0, '%s', '%s')", id, room, item);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        return;
+    }
+    sql.Format("insert into usercharge(id, pid, roomid, chargetype, style) values('%s', '0', '%s', '%s', '%s')", id,
+               room, item, DoubleQuotes(category));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    for (const CString& statement : StartingChargeStatements(m_strRoomID, ownerId, name, category, id))
+        CAdoUtil::ExecuteNonQuerySql(statement);
+}
+
+void CAddChargeDlg::OnSave()
+{
+    if (!IsEditLegit(this))
+        return;
+    {
+        CTransactionGuard guard;
+        CString sql;
+        sql.Format("select isnull(ownerid, '') from room where num = '%s'", DoubleQuotes(m_strRoomID));
+        const CString ownerId = CAdoUtil::ExecuteString(sql);
+        for (int index = 0; index < m_allItems.GetCount(); ++index) {
+            CString name;
+            m_allItems.GetText(index, name);
+            SaveItem(name, RoomHolds(name), ownerId);
+        }
+        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+        if (!guard.Commit()) {
+            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+            return;
+        }
+    }
+    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "成功"});
+}
+
+BOOL RunAddChargeDlg(const RoomContext& room)
+{
+    CAddChargeDlg dialog(nullptr);
+    dialog.SetRoomID(room.roomNum);
+    dialog.DoModal();
+    return TRUE;
+}

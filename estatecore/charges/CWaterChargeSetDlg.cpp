@@ -1,0 +1,479 @@
+#include "estatecore/charges/CWaterChargeSetDlg.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeAssignment.h"
+#include "estatecore/charges/MeterAssignment.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+namespace {
+
+enum : int { IDC_LIST = 3155, IDC_NAME = 3169, IDC_PRICE = 3010, IDC_TYPE = 3114, IDC_METER = 3142, IDC_SHARED = 4108,
+             IDC_STYLE = 19146, IDC_LATEFEE = 19122, IDC_FLOATING = 19126, IDC_CDAYS = 19124, IDC_FIXED = 19125,
+             IDC_BDAY = 3120, IDC_EDAY = 3121, IDC_MUL = 19123, IDC_DOWN = 4109, IDC_STOP = 19168, IDC_ADD = 3001,
+             IDC_MODIFY = 3004, IDC_DELETE = 3002, IDC_TO = 3139, IDC_FROM = 3168, IDC_AREA = 3110 };
+
+const int kFields[] = {IDC_NAME, IDC_PRICE, IDC_TYPE, IDC_METER, IDC_SHARED, IDC_LATEFEE, IDC_FLOATING, IDC_CDAYS,
+                       IDC_FIXED, IDC_BDAY, IDC_EDAY, IDC_MUL, IDC_DOWN};
+
+void SelectStarting(CComboBox* combo, const CString& text)
+{
+    const int index = combo->FindString(-1, text);
+    combo->SetCurSel(index < 0 ? 0 : index);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWaterChargeSetDlg, CBusinessDlg)
+    ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickList)
+    ON_NOTIFY(NM_CLICK, IDC_AREA, OnClickAreaTree)
+    ON_BN_CLICKED(IDC_ADD, OnAddButton)
+    ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
+    ON_BN_CLICKED(IDC_DELETE, OnDeleteButton)
+    ON_BN_CLICKED(IDC_TO, OnAddToBuildings)
+    ON_BN_CLICKED(IDC_FROM, OnRemoveFromBuildings)
+    ON_BN_CLICKED(IDC_FLOATING, OnFloatingRadio)
+    ON_BN_CLICKED(IDC_FIXED, OnFixedRadio)
+    ON_BN_CLICKED(IDC_SHARED, OnApportionBox)
+    ON_BN_CLICKED(IDC_STOP, OnStopBox)
+    ON_BN_CLICKED(3003, OnCancel)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_PRICE, IDC_PRICE, OnKillfocusNumber)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_LATEFEE, IDC_LATEFEE, OnKillfocusNumber)
+    ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_BDAY, IDC_EDAY, OnKillfocusDay)
+    ON_EN_KILLFOCUS(IDC_CDAYS, OnKillfocusFloatingDays)
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+CWaterChargeSetDlg::~CWaterChargeSetDlg()
+{
+    FreeAreaData();
+}
+
+void CWaterChargeSetDlg::FreeAreaData()
+{
+    while (!m_areaData.IsEmpty())
+        delete static_cast<CString*>(m_areaData.RemoveHead());
+}
+
+void CWaterChargeSetDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_LIST, m_list);
+    DDX_Control(dx, IDC_AREA, m_areaTree);
+}
+
+CString CWaterChargeSetDlg::Text(int id) const
+{
+    CString text;
+    GetDlgItemText(id, text);
+    return text;
+}
+
+void CWaterChargeSetDlg::Enable(int id, BOOL enable)
+{
+    GetDlgItem(id)->EnableWindow(enable);
+}
+
+BOOL CWaterChargeSetDlg::Checked(int id) const
+{
+    return IsDlgButtonChecked(id) == BST_CHECKED;
+}
+
+BOOL CWaterChargeSetDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    CViewKitHelper::FillListHeader(&m_list, "费用名称,单价,表类型,表名称,是否公摊,公摊方式,滞纳金收取比例,浮动天数,收费起始日,"
+                                            "收费终止日,倍率,顺序,是否停用",
+                                   80);
+    CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
+    EnableContent(FALSE);
+    CViewKitHelper::initComBox(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), "表类型");
+    FillListCtrl();
+    FreeAreaData();
+    FillEstateTree(&m_areaTree, m_areaData, 0, TRUE, 2);
+    auto* style = static_cast<CComboBox*>(GetDlgItem(IDC_STYLE));
+    CViewKitHelper::FillComboBox(style, "单元/层,区域分项", ",");
+    style->SetCurSel(style->FindStringExact(-1, "单元/层"));
+    return TRUE;
+}
+
+void CWaterChargeSetDlg::FillListCtrl()
+{
+    m_list.DeleteAllItems();
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select chargename, unitprice, type, name, case when isapportion = '1' then '是' else '否' end, "
+                       "apportionstyle, latefee, cdays, bday, eday, mul, "
+                       "case when upper(rorder) = 'DOWN' then '倒序' else '正序' end, "
+                       "case when stop = '0' then '使用' else '停用' end from waterchargeitem",
+                       rows);
+    for (const auto& row : rows) {
+        const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
+        for (int column = 1; column < static_cast<int>(row.size()); ++column)
+            m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
+    }
+}
+
+void CWaterChargeSetDlg::EnableContent(BOOL enable)
+{
+    for (int id : kFields)
+        Enable(id, enable);
+    if (enable) {
+        ApplyModeRule();
+        Enable(IDC_STYLE, Checked(IDC_SHARED));
+        Enable(IDC_STOP, !m_strName.IsEmpty() && !Checked(IDC_STOP));
+    } else {
+        Enable(IDC_STYLE, FALSE);
+        Enable(IDC_STOP, FALSE);
+    }
+}
+
+void CWaterChargeSetDlg::Clear()
+{
+    for (auto [id, text] : {std::pair{IDC_NAME, ""}, {IDC_METER, ""}, {IDC_PRICE, "0.0"}, {IDC_LATEFEE, "0"},
+                            {IDC_BDAY, "1"}, {IDC_EDAY, "27"}, {IDC_CDAYS, "1"}, {IDC_MUL, "1"}})
+        SetDlgItemText(id, text);
+    CheckDlgButton(IDC_SHARED, BST_UNCHECKED);
+    CheckDlgButton(IDC_STOP, BST_UNCHECKED);
+    static_cast<CComboBox*>(GetDlgItem(IDC_TYPE))->SetCurSel(0);
+    static_cast<CComboBox*>(GetDlgItem(IDC_STYLE))->SetCurSel(0);
+}
+
+void CWaterChargeSetDlg::ApplyModeRule()
+{
+    const BOOL fixed = Checked(IDC_FIXED);
+    Enable(IDC_BDAY, fixed);
+    Enable(IDC_EDAY, fixed);
+    Enable(IDC_CDAYS, !fixed);
+}
+
+void CWaterChargeSetDlg::OnFloatingRadio()
+{
+    ApplyModeRule();
+    SetDlgItemText(IDC_CDAYS, "1");
+}
+
+void CWaterChargeSetDlg::OnFixedRadio()
+{
+    ApplyModeRule();
+    SetDlgItemText(IDC_BDAY, "1");
+    SetDlgItemText(IDC_EDAY, "27");
+}
+
+void CWaterChargeSetDlg::OnApportionBox()
+{
+    Enable(IDC_STYLE, Checked(IDC_SHARED));
+}
+
+void CWaterChargeSetDlg::OnStopBox()
+{
+    if (Checked(IDC_STOP) &&
+        ShowNotice(this, {"确认要停用些费用吗？停用后将不可启用！", NoticeIcon::Warning, "确认"}, MB_OKCANCEL) != IDOK)
+        CheckDlgButton(IDC_STOP, BST_UNCHECKED);
+}
+
+void CWaterChargeSetDlg::OnKillfocusNumber(UINT id)
+{
+    CheckNumberEdit(GetDlgItem(static_cast<int>(id)));
+}
+
+void CWaterChargeSetDlg::OnKillfocusDay(UINT id)
+{
+    const int day = LeadingNumber(Text(static_cast<int>(id)));
+    if (day == 0 || day > 31)
+        SetDlgItemText(static_cast<int>(id), "31");
+}
+
+void CWaterChargeSetDlg::OnKillfocusFloatingDays()
+{
+    if (CStringHelper::atold(Text(IDC_CDAYS)) == 0)
+        SetDlgItemText(IDC_CDAYS, "0");
+}
+
+BOOL CWaterChargeSetDlg::Editing() const
+{
+    return Text(IDC_ADD) != "添加";
+}
+
+void CWaterChargeSetDlg::EndEdit()
+{
+    SetDlgItemText(IDC_ADD, "添加");
+    SetDlgItemText(IDC_MODIFY, "修改");
+    EnableContent(FALSE);
+}
+
+void CWaterChargeSetDlg::OnClickList(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row < 0)
+        return;
+    if (Editing()) {
+        if (ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES && !Save())
+            return;
+        EndEdit();
+    }
+    for (int id : {IDC_DELETE, IDC_MODIFY, IDC_TO, IDC_FROM})
+        Enable(id, TRUE);
+    m_strName = m_list.GetItemText(row, 0);
+    SetDlgItemText(IDC_NAME, m_strName);
+    SetDlgItemText(IDC_PRICE, m_list.GetItemText(row, 1));
+    SelectStarting(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), m_list.GetItemText(row, 2));
+    SetDlgItemText(IDC_METER, m_list.GetItemText(row, 3));
+    CheckDlgButton(IDC_SHARED, m_list.GetItemText(row, 4) == "是" ? BST_CHECKED : BST_UNCHECKED);
+    SelectStarting(static_cast<CComboBox*>(GetDlgItem(IDC_STYLE)), m_list.GetItemText(row, 5));
+    SetDlgItemText(IDC_LATEFEE, m_list.GetItemText(row, 6));
+    SetDlgItemText(IDC_CDAYS, m_list.GetItemText(row, 7));
+    SetDlgItemText(IDC_BDAY, m_list.GetItemText(row, 8));
+    SetDlgItemText(IDC_EDAY, m_list.GetItemText(row, 9));
+    SetDlgItemText(IDC_MUL, m_list.GetItemText(row, 10));
+    CheckDlgButton(IDC_DOWN, m_list.GetItemText(row, 11) == "倒序" ? BST_CHECKED : BST_UNCHECKED);
+    const BOOL fixed = !m_list.GetItemText(row, 8).IsEmpty();
+    CheckDlgButton(IDC_FIXED, fixed ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_FLOATING, fixed ? BST_UNCHECKED : BST_CHECKED);
+    const BOOL stopped = m_list.GetItemText(row, 12) == "停用";
+    CheckDlgButton(IDC_STOP, stopped ? BST_CHECKED : BST_UNCHECKED);
+    if (stopped) {
+        Enable(IDC_TO, FALSE);
+        Enable(IDC_FROM, FALSE);
+    }
+    ClearCheck();
+    SelectBuilding();
+}
+
+void CWaterChargeSetDlg::OnAddButton()
+{
+    if (Editing()) {
+        if (Save()) {
+            FillListCtrl();
+            EndEdit();
+        }
+        return;
+    }
+    Clear();
+    CheckDlgButton(IDC_FLOATING, BST_CHECKED);
+    CheckDlgButton(IDC_FIXED, BST_UNCHECKED);
+    m_strName.Empty();
+    for (int id : {IDC_DELETE, IDC_TO, IDC_FROM})
+        Enable(id, FALSE);
+    Enable(IDC_MODIFY, TRUE);
+    SetDlgItemText(IDC_ADD, "保存");
+    SetDlgItemText(IDC_MODIFY, "取消");
+    EnableContent(TRUE);
+    GetDlgItem(IDC_NAME)->SetFocus();
+}
+
+// A saved item keeps its name: meters, buildings and readings name it.
+void CWaterChargeSetDlg::OnModifyButton()
+{
+    if (Editing()) {
+        EndEdit();
+        Enable(IDC_MODIFY, FALSE);
+        return;
+    }
+    for (int id : {IDC_DELETE, IDC_FROM, IDC_TO})
+        Enable(id, FALSE);
+    SetDlgItemText(IDC_ADD, "保存");
+    SetDlgItemText(IDC_MODIFY, "取消");
+    EnableContent(TRUE);
+    for (int id : {IDC_NAME, IDC_SHARED, IDC_STYLE, IDC_DOWN})
+        Enable(id, FALSE);
+}
+
+void CWaterChargeSetDlg::OnCancel()
+{
+    if (Editing()) {
+        const int answer = ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO);
+        if (answer == IDYES && !Save())
+            return;
+        EndEdit();
+    }
+    EndDialog(IDOK);
+}
+
+BOOL CWaterChargeSetDlg::Refuse(const CString& text)
+{
+    ShowNotice(this, {text, NoticeIcon::Information, "提示"});
+    return FALSE;
+}
+
+BOOL CWaterChargeSetDlg::Save()
+{
+    const CString name = Text(IDC_NAME);
+    const CString meter = Text(IDC_METER);
+    const CString order = Checked(IDC_DOWN) ? "DOWN" : "UP";
+    if (name.Find('\'') >= 0 || meter.Find('\'') >= 0) {
+        AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
+        return FALSE;
+    }
+    const BOOL floating = Checked(IDC_FLOATING);
+    const CString cdays = floating ? Text(IDC_CDAYS) : CString("0");
+    const CString bday = floating ? CString() : Text(IDC_BDAY);
+    const CString eday = floating ? CString() : Text(IDC_EDAY);
+    if (!floating && (bday.IsEmpty() || eday.IsEmpty()))
+        return Refuse("收费起止时间不能为空！");
+    if (name.IsEmpty())
+        return Refuse("费用名称不能为空！");
+    if (Text(IDC_MUL).IsEmpty())
+        return Refuse("倍率不能为空！");
+    if (meter.IsEmpty())
+        return Refuse("表名不能为空！");
+    if (Text(IDC_PRICE).IsEmpty())
+        return Refuse("单价不能为空！");
+    const int shared = Checked(IDC_SHARED) ? 1 : 0;
+    const CString style = shared ? Text(IDC_STYLE) : CString();
+    const int stop = Checked(IDC_STOP) ? 1 : 0;
+    {
+        CTransactionGuard guard;
+        CString sql;
+        sql.Format("select chargename from waterchargeitem where chargename = '%s' and chargename <> '%s' "
+                   "union all select name from chargeitem where name = '%s'",
+                   DoubleQuotes(name), DoubleQuotes(m_strName), DoubleQuotes(name));
+        if (name == "车位费" || !CAdoUtil::ExecuteString(sql).IsEmpty()) {
+            guard.Commit();
+            return Refuse("该费用已经存在！");
+        }
+        const CString values[] = {DoubleQuotes(Text(IDC_PRICE)), DoubleQuotes(Text(IDC_TYPE)), DoubleQuotes(meter),
+                                  DoubleQuotes(Text(IDC_LATEFEE)), DoubleQuotes(cdays), DoubleQuotes(bday),
+                                  DoubleQuotes(eday), DoubleQuotes(Text(IDC_MUL)), DoubleQuotes(style)};
+        if (!m_strName.IsEmpty()) {
+            sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
+                       "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
+                       "where chargename = '%s'",
+                       values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
+                       stop, DoubleQuotes(m_strName));
+        } else {
+            sql.Format("insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
+                       "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
+                       "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
+                       CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
+                       values[4], values[5], values[6], values[7], order, values[8], stop);
+        }
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+        if (!guard.Commit()) {
+            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+            return FALSE;
+        }
+    }
+    m_strName = name;
+    ShowNotice(this, {"你的记录保存成功！", NoticeIcon::Information, "提示"});
+    return TRUE;
+}
+
+std::vector<HTREEITEM> CWaterChargeSetDlg::CheckedBuildings() const
+{
+    std::vector<HTREEITEM> checked;
+    HTREEITEM root = m_areaTree.GetRootItem();
+    for (HTREEITEM estate = root ? m_areaTree.GetChildItem(root) : nullptr; estate;
+         estate = m_areaTree.GetNextSiblingItem(estate)) {
+        for (HTREEITEM building = m_areaTree.GetChildItem(estate); building;
+             building = m_areaTree.GetNextSiblingItem(building)) {
+            if (m_areaTree.GetCheck(building))
+                checked.push_back(building);
+        }
+    }
+    return checked;
+}
+
+void CWaterChargeSetDlg::ClearCheck()
+{
+    HTREEITEM root = m_areaTree.GetRootItem();
+    if (root)
+        CViewKitHelper::SetAllCheck(&m_areaTree, root, FALSE);
+}
+
+void CWaterChargeSetDlg::SelectBuilding()
+{
+    CString sql;
+    sql.Format("select e.name, b.name from buildingcharge bc, building b, estate e where bc.chargename = '%s' and "
+               "b.id = bc.buildingid and e.id = b.pid",
+               DoubleQuotes(m_strName));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    HTREEITEM root = m_areaTree.GetRootItem();
+    for (const auto& row : rows) {
+        for (HTREEITEM estate = root ? m_areaTree.GetChildItem(root) : nullptr; estate;
+             estate = m_areaTree.GetNextSiblingItem(estate)) {
+            if (m_areaTree.GetItemText(estate) != row[0])
+                continue;
+            HTREEITEM building = m_areaTree.GetChildItem(estate);
+            while (building && m_areaTree.GetItemText(building) != row[1])
+                building = m_areaTree.GetNextSiblingItem(building);
+            if (building) {
+                m_areaTree.SetCheck(building, TRUE);
+                break;
+            }
+        }
+    }
+}
+
+void CWaterChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    CPoint point;
+    GetCursorPos(&point);
+    m_areaTree.ScreenToClient(&point);
+    if (HTREEITEM item = m_areaTree.HitTest(point))
+        OnTreeCheckClick(&m_areaTree, item, TRUE);
+}
+
+void CWaterChargeSetDlg::OnAddToBuildings()
+{
+    std::vector<CString> ids;
+    for (HTREEITEM item : CheckedBuildings())
+        ids.push_back(*reinterpret_cast<CString*>(m_areaTree.GetItemData(item)));
+    const CString style = Checked(IDC_SHARED) ? Text(IDC_STYLE) : CString();
+    if (Notice failed = AddMetersToBuildings(m_strName, Checked(IDC_SHARED), style, BuildingsByIds(ids)))
+        ShowNotice(this, failed);
+    else
+        ShowNotice(this, {"已经将费用添加至用户！", NoticeIcon::Information, "成功"});
+}
+
+BOOL CWaterChargeSetDlg::RemoveFromBuildings()
+{
+    const std::vector<HTREEITEM> checked = CheckedBuildings();
+    std::vector<CString> ids;
+    for (HTREEITEM item : checked)
+        ids.push_back(*reinterpret_cast<CString*>(m_areaTree.GetItemData(item)));
+    if (Notice refused = RemoveMetersFromBuildings(m_strName, BuildingsByIds(ids))) {
+        ShowNotice(this, refused);
+        return FALSE;
+    }
+    for (HTREEITEM item : checked)
+        m_areaTree.SetCheck(item, FALSE);
+    return TRUE;
+}
+
+void CWaterChargeSetDlg::OnRemoveFromBuildings()
+{
+    if (RemoveFromBuildings())
+        ShowNotice(this, {"费用从用户中成功删除！", NoticeIcon::Information, "成功"});
+}
+
+void CWaterChargeSetDlg::OnDeleteButton()
+{
+    const CString name = Text(IDC_NAME);
+    if (name.IsEmpty())
+        return;
+    CString sql;
+    sql.Format("select id from watandele where name = '%s'", DoubleQuotes(name));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
+        ShowNotice(this, {"该费用已经存在读数，请清除读数记录后再删除此表！", NoticeIcon::Information, "提示"});
+        return;
+    }
+    if (ShowNotice(this, {"确实要删除所选费用吗？", NoticeIcon::None, "提示"}, MB_OKCANCEL) != IDOK)
+        return;
+    if (Notice failed = DeleteMeterItem(name)) {
+        ShowNotice(this, failed);
+        return;
+    }
+    ClearCheck();
+    m_strName.Empty();
+    ShowNotice(this, {"删除费用成功！", NoticeIcon::Information, "成功"});
+    FillListCtrl();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The meters of a water or electricity item on whole buildings: its
+// BUILDINGCHARGE row and its USERMETER rows (per room; per cell, or one for
+// the building, for a shared meter). Each call is one transaction; the
+// buildings' rooms are queued for the arrears service.
+
+#include "estatecore/charges/ChargeAssignment.h"
+
+// Adds the item's meters to the buildings that do not have the item yet.
+Notice AddMetersToBuildings(const CString& name, BOOL shared, const CString& style,
+                            const std::vector<ChargeBuilding>& buildings);
+
+// Removes every meter of the item in the buildings (rooms, cells, the
+// building itself); refused, with nothing changed, when a room of one of
+// them has a collected reading of the item.
+Notice RemoveMetersFromBuildings(const CString& name, const std::vector<ChargeBuilding>& buildings);
+
+// Deletes the item with every meter and building row that names it.
+Notice DeleteMeterItem(const CString& name);

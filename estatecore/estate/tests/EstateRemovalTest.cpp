@@ -1,0 +1,51 @@
+#include "EstateFixture.h"
+
+#include "estatecore/estate/EstateRemoval.h"
+
+namespace {
+
+using EstateRemovalTest = EstateFixture;
+
+TEST_F(EstateRemovalTest, ACascadeThatFailsHalfWayLeavesEveryRow)
+{
+    Run("create trigger refuse before delete on building begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(RemoveEstate("E1"), RemovalOutcome::Failed);
+    for (const char* table : {"estate", "building", "cell", "room", "graphcell", "cellpopedom"})
+        EXPECT_NE(Count(std::string("select count(*) from ") + table), "0") << table;
+    EXPECT_EQ(Count("select count(*) from room"), "2");
+}
+
+TEST_F(EstateRemovalTest, EveryMoneyTableKeepsItsRoom)
+{
+    struct Case {
+        const char* insert;
+    };
+    const Case cases[] = {
+        {"insert into propertyfee (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into othercharge (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into watandele (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into oncecharge (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into buycharge (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into refundment (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')"},
+        {"insert into fitmentapply (id, pid) values ('M', 'R1')"},
+        {"insert into fithistory (id, pid) values ('M', 'R1')"},
+    };
+    for (const Case& c : cases) {
+        Run(c.insert);
+        EXPECT_EQ(RemoveRoom("R1"), RemovalOutcome::HasCharges) << c.insert;
+        EXPECT_EQ(RemoveCell("C1"), RemovalOutcome::HasCharges) << c.insert;
+        EXPECT_EQ(Count("select count(*) from room"), "2") << c.insert;
+        for (const char* table : {"propertyfee", "othercharge", "watandele", "oncecharge", "buycharge", "refundment",
+                                  "fitmentapply", "fithistory"})
+            Run(std::string("delete from ") + table);
+    }
+    // The rows that only describe the room go with it.
+    Run("insert into usercharge (id, pid, roomid) values ('U', '0', 'A01-3-1-0101');"
+        "insert into oweinfo (id, roomid) values ('O', 'A01-3-1-0101')");
+    EXPECT_EQ(RemoveRoom("R1"), RemovalOutcome::Removed);
+    EXPECT_EQ(Count("select count(*) from usercharge"), "0");
+    EXPECT_EQ(Count("select count(*) from oweinfo"), "0");
+    EXPECT_EQ(Count("select count(*) from graphcell where entityid = 'R1'"), "0");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// The owners' councils: number, name, estate and the buildings of that
+// estate each council manages, ticked in a building list.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/TreeCtrl.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+#include <vector>
+
+class CCouncialDlg : public CBusinessDlg {
+public:
+    explicit CCouncialDlg(CWnd* parent = nullptr) : CBusinessDlg(19019, parent) {}
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnClickShowList(NMHDR* header, LRESULT* result);
+    afx_msg void OnModifyButton();
+    afx_msg void OnDeleteButton();
+    afx_msg void OnAddButton();
+    afx_msg void OnSelchangeEstateCombo();
+    afx_msg void OnSelButton();
+    afx_msg void OnUselButton();
+
+private:
+    // A listed council: its id and the ids of the buildings it manages.
+    struct CouncilRow {
+        CString id;
+        std::vector<CString> buildings;
+    };
+
+    void FillListCtrl();
+    void FillTreeCtrl();
+    void TickAll(BOOL tick);
+    void EnableCtrl(BOOL enable);
+    void EmptyForm();
+    // The ticked buildings' ids and names, each joined by ",".
+    void GetIDsNamesFromTree(CString& ids, CString& names) const;
+    BOOL Save();
+    BOOL Refuse(const char* text, CWnd* focus, bool selectText = false);
+    CString Caption(int id) const;
+
+    CListCtrlEx m_list;
+    CEdit m_number, m_name;
+    CComboBox m_estate;
+    CTreeCtrl m_buildings;
+    std::vector<CString> m_estateIds;
+    std::vector<CString> m_buildingIds;  // by the tree item's data
+    std::vector<CouncilRow> m_rows;      // by list row
+    int m_currentRow = -1;
+    int m_change = 0;
+};

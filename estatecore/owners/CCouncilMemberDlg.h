@@ -1,0 +1,40 @@
+#pragma once
+// The members of the owners' councils: each an owner picked from the owner
+// registration, with a member number and the council it sits on.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+class CCouncilMemberDlg : public CBusinessDlg {
+public:
+    explicit CCouncilMemberDlg(CWnd* parent = nullptr) : CBusinessDlg(19020, parent) {}
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    afx_msg void OnFindButton();
+    afx_msg void OnClickShowList(NMHDR* header, LRESULT* result);
+    afx_msg void OnAddButton();
+    afx_msg void OnDeleteButton();
+    afx_msg void OnModifyButton();
+    afx_msg void OnQueryButton();
+
+private:
+    void Reload();
+    void SetNullText();
+    void SetEnableWindow(BOOL enable);
+    void SetEnableButton(BOOL enable);
+    void SetCaptions(bool editing);
+    BOOL Save();
+    BOOL Refuse(const char* text, CWnd* focus, bool selectText = false);
+    CString Caption(int id) const;
+
+    CListCtrlEx m_list;
+    CEdit m_number, m_name, m_telephone, m_address, m_queryNumber, m_queryName;
+    CComboBox m_council, m_sex, m_queryCouncil;
+    CString m_ownerId;  // the owner picked for a new member
+    int m_change = 0;
+};
