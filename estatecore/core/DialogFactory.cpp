@@ -12,6 +12,7 @@
 #include "estatecore/charges/CNBFeeItemDlg.h"
 #include "estatecore/charges/CReadingQueryDlg.h"
 #include "estatecore/charges/CWarnSetDlg.h"
+#include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
@@ -58,7 +59,7 @@ const DialogClass kDialogClasses[] = {
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
     {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", Create<CReadingQueryDlg>},
-    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", nullptr}, {"CNewInputWEReadingDlg", nullptr},
+    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>}, {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},

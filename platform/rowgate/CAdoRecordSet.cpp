@@ -58,6 +58,13 @@ long CAdoRecordSet::GetFieldCount() const
     return m_result ? static_cast<long>(m_result->columns.size()) : 0;
 }
 
+CString CAdoRecordSet::GetFieldName(long column) const
+{
+    if (column < 0 || column >= GetFieldCount())
+        return CString();
+    return CString(m_result->columns[static_cast<size_t>(column)]);
+}
+
 CString CAdoRecordSet::GetLastError() const
 {
     return m_lastError;

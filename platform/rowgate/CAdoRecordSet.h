@@ -24,6 +24,8 @@ public:
     // Valid before the first row is read.
     long GetRecordCount() const;
     long GetFieldCount() const;
+    // The column's name as the query gives it; "" past the last column.
+    CString GetFieldName(long column) const;
     // Empty when the query that filled the set succeeded.
     CString GetLastError() const;
     void Close();

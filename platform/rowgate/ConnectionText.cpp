@@ -52,6 +52,8 @@ ConnectionText ParseConnectionText(std::string_view text)
         } else if (sameIgnoringCase(key, "Data Source")) {
             result.server = value;
             hasServer = true;
+        } else if (sameIgnoringCase(key, "Mode")) {
+            result.readOnly = sameIgnoringCase(value, "Read");
         }
     }
     if (!hasCatalog || result.catalog.empty())

@@ -2,7 +2,7 @@
 // Connection texts in the form the programs keep them:
 //   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
 // with or without "User ID", "Password" or "Integrated Security"; keys in
-// any letter case. The server "(local)" or "(local)\ANYNAME" is the embedded
+// any letter case. "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME" is the embedded
 // engine, whose account set NAME is the file data/NAME.db under the current
 // folder.
 
@@ -14,6 +14,7 @@ namespace rowgate {
 struct ConnectionText {
     std::string catalog;  // "Initial Catalog"
     std::string server;   // "Data Source"
+    bool readOnly = false;  // "Mode=Read"
 };
 
 // Throws SqlError when a key is missing or a part is not "key=value".

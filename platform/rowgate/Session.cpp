@@ -244,7 +244,8 @@ void Session::rollback()
 
 std::shared_ptr<Session> OpenSession(std::string_view connectionText)
 {
-    return std::make_shared<Session>(OpenDatabaseFile(DatabaseFileOf(connectionText)));
+    return std::make_shared<Session>(
+        OpenDatabaseFile(DatabaseFileOf(connectionText), ParseConnectionText(connectionText).readOnly));
 }
 
 }  // namespace rowgate

@@ -28,8 +28,9 @@ public:
 };
 
 // Opens the account-set database in the file at path; never creates one.
-// Throws SqlError when the file is missing or is not a database.
-std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path);
+// A read-only connection refuses every change. Throws SqlError when the
+// file is missing or is not a database.
+std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool readOnly = false);
 
 // Whether the file holds a database (an empty file does not). The engine
 // reads the file: account-set files are never opened otherwise, since

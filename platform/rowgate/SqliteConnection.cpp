@@ -190,7 +190,7 @@ void configure(SqliteConnection& connection)
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
+std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool readOnly)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -200,9 +200,14 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path)
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
+    // The header check reads the file: while another process writes it, the
+    // check waits as every later statement does instead of failing at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (!holdsDatabase(db))
         throw SqlError("file " + path + " is not a database");
     configure(*connection);
+    if (readOnly)
+        execute(db, "PRAGMA query_only = ON;");
     return connection;
 }
 

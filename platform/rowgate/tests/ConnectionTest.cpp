@@ -43,6 +43,23 @@ TEST_F(ConnectionTest, TextsInTheProgramsFormsOpenTheAccountSet)
     }
 }
 
+TEST_F(ConnectionTest, ModeReadOpensForReadingOnly)
+{
+    run("create table config (name nvarchar(50), va nvarchar(50))");
+    run("insert into config values ('MRID', 'abc')");
+    CAdoConnection reader;
+    ASSERT_TRUE(CAdoUtil::Connect(reader, "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local);Mode=Read"));
+    CAdoRecordSet records;
+    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select name as [key], va from config", records, &reader));
+    EXPECT_EQ(records.GetFieldName(0), CString("key"));
+    EXPECT_EQ(records.GetFieldName(1), CString("va"));
+    EXPECT_EQ(records.GetFieldName(2), CString());
+    for (const char* change : {"delete from config", "insert into config values ('x', 'y')", "drop table config",
+                               "create table other (a int)"})
+        EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql(change, &reader)) << change;
+    EXPECT_EQ(CAdoUtil::ExecuteString("select count(*) from config"), CString("1"));
+}
+
 TEST_F(ConnectionTest, BadInputFailsClearlyAndCreatesNoFile)
 {
     fs::create_directories("other/data");

@@ -1,0 +1,221 @@
+#include "traynotice/Form1.h"
+#include "traynotice/TrayStart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "TrayNotice_tests";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+}
+
+const char kNotice[] =
+    "<html><head><meta charset=\"utf-8\"><title>../keep.txt</title></head><body>"
+    "<p><b>停水通知</b></p><p>明天上午9点至12点停水，请提前储水。</p>"
+    "<p><a href=\"http://example.com/notice\" target=\"_blank\">详情</a></p></body></html>";
+
+class TrayNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_home = fs::temp_directory_path() / ("tray-" + std::to_string(::getpid()) + "-" + test);
+        fs::remove_all(m_home);
+        fs::create_directories(m_home / "messages");
+        setenv("VTHOME", m_home.c_str(), 1);
+        Form1::LinkOpener() = [this](const QUrl& url) { m_opened.push_back(url.toString().toStdString()); };
+    }
+
+    void TearDown() override
+    {
+        unsetenv("VTHOME");
+        fs::remove_all(m_home);
+    }
+
+    void Write(const std::string& name, const std::string& text = kNotice)
+    {
+        std::ofstream(m_home / name, std::ios::binary) << text;
+    }
+
+    static void Look(Form1& host)
+    {
+        host.Timer1_Timer();
+        host.Timer1_Timer();
+    }
+
+    static void Trigger(Form1& host, const char* item)
+    {
+        QAction* action = host.TrayMenu()->findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+
+    static QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
+    static QPoint OutOfSight() { return Screen().bottomRight() + QPoint(1, 1); }
+    static QPoint LowerRight()
+    {
+        return QPoint(Screen().right() + 1 - Form2::kWidth, Screen().bottom() + 1 - Form2::kHeight - 33);
+    }
+
+    fs::path m_home;
+    std::vector<std::string> m_opened;
+};
+
+TEST_F(TrayNoticeTest, ShowsTheFirstMessageEverySecondTickAtTheLowerRight)
+{
+    Write("messages/notice.html");
+    Form1 host;
+    EXPECT_EQ(host.TrayIcon()->toolTip(), QString("消息提示"));
+    EXPECT_EQ(host.TrayMenu()->title(), QString("菜单"));
+    QStringList items;
+    for (QAction* action : host.TrayMenu()->actions())
+        items << action->text();
+    EXPECT_EQ(items, QStringList({"关闭当前提示", "删除当前提示", "退出程序"}));
+    EXPECT_TRUE(host.Popup()->isVisible());
+    EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+    EXPECT_EQ(host.Popup()->size(), QSize(200, 140));
+
+    host.Timer1_Timer();
+    EXPECT_EQ(host.ShownFile(), QString());
+    host.Timer1_Timer();
+    EXPECT_EQ(host.ShownFile(), QString::fromStdString((m_home / "messages/notice.html").string()));
+    EXPECT_EQ(host.Popup()->pos(), LowerRight());
+    EXPECT_TRUE(host.Popup()->WebBrowser1()->toPlainText().contains("明天上午9点至12点停水"));
+    EXPECT_EQ(host.Popup()->WebBrowser1()->geometry(), QRect(0, 0, 200, 140));
+
+    fs::create_directories(ESTATE_TEST_BIN "/screenshots");
+    EXPECT_TRUE(host.Popup()->grab().save(ESTATE_TEST_BIN "/screenshots/TrayNoticePopup.png"));
+}
+
+TEST_F(TrayNoticeTest, CloseHidesTheMessageUntilTheNextLook)
+{
+    Write("messages/notice.html");
+    Form1 host;
+    Look(host);
+    Trigger(host, "mnu_close");
+    EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+    EXPECT_TRUE(fs::exists(m_home / "messages/notice.html"));
+    Look(host);
+    EXPECT_EQ(host.Popup()->pos(), LowerRight());
+}
+
+TEST_F(TrayNoticeTest, DeleteRemovesExactlyTheShownFileNotThePathItsTitleNames)
+{
+    Write("messages/first.html");
+    Write("messages/second.html");
+    Write("keep.txt", "settings");
+    Form1 host;
+    Look(host);
+    const fs::path shown = host.ShownFile().toStdString();
+    const fs::path other = m_home / "messages" / (shown.filename() == "first.html" ? "second.html" : "first.html");
+    Trigger(host, "mnu_del");
+    EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+    EXPECT_FALSE(fs::exists(shown));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(m_home / "keep.txt"));
+
+    Look(host);
+    EXPECT_EQ(host.ShownFile().toStdString(), other.string());
+    // A link put in place of the shown file goes, never the file it points to.
+    fs::rename(other, m_home / "moved.html");
+    fs::create_symlink(m_home / "keep.txt", other);
+    Trigger(host, "mnu_del");
+    EXPECT_TRUE(fs::exists(m_home / "keep.txt"));
+    EXPECT_TRUE(fs::exists(m_home / "moved.html"));
+}
+
+TEST_F(TrayNoticeTest, APageAskingForANewWindowDeletesItsMessage)
+{
+    struct Case {
+        const char* link;
+        bool opened;
+    } cases[] = {
+        {"http://example.com/notice", true},
+        {"https://example.com/pay", true},
+        {"file:///etc/hostname", false},
+        {"run.sh", false},
+    };
+    Form1 host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        m_opened.clear();
+        Write("messages/notice.html");
+        Look(host);
+        ASSERT_FALSE(host.ShownFile().isEmpty());
+        emit host.Popup()->WebBrowser1()->anchorClicked(QUrl(c.link));
+        EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+        EXPECT_FALSE(fs::exists(m_home / "messages/notice.html"));
+        EXPECT_EQ(m_opened, c.opened ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(TrayNoticeTest, ShowsNothingWithoutMessagesOrWithoutHome)
+{
+    fs::create_directories(m_home / "messages/sub");
+    {
+        Form1 host;
+        Look(host);
+        EXPECT_EQ(host.ShownFile(), QString());
+        EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+    }
+    Write("messages/notice.html");
+    unsetenv("VTHOME");
+    Form1 host;
+    Look(host);
+    EXPECT_EQ(host.MessagesFolder(), QString());
+    EXPECT_EQ(host.ShownFile(), QString());
+    EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+}
+
+TEST_F(TrayNoticeTest, MakesTheMessagesFolderOnlyOneLevelDeep)
+{
+    fs::remove_all(m_home / "messages");
+    { Form1 host; }
+    EXPECT_TRUE(fs::is_directory(m_home / "messages"));
+    setenv("VTHOME", (m_home / "absent/deeper").c_str(), 1);
+    { Form1 host; }
+    EXPECT_FALSE(fs::exists(m_home / "absent"));
+}
+
+TEST_F(TrayNoticeTest, TheFirstLeftClickShowsTheHostWindow)
+{
+    Form1 host;
+    EXPECT_FALSE(host.isVisible());
+    host.OnTrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_FALSE(host.isMinimized());
+    host.OnTrayActivated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(host.isVisible());
+}
+
+TEST(TrayStartTest, WithoutASystemTraySaysSoAndEnds)
+{
+    EnsureApplication();
+    QString told;
+    EXPECT_EQ(RunTrayNotice(false, [&](const QString& text) { told = text; }), 1);
+    EXPECT_TRUE(told.contains("系统托盘"));
+}
+
+}  // namespace
