@@ -1,0 +1,60 @@
+# estate_precompile_headers()
+#   Every target of the tree that links Qt Widgets reuses one precompiled header,
+#   cmake/pch/Widgets.h, compiled once per build tree. The header checks do not.
+#   With GCC 12 a precompiled standard library turns its inlined string copies
+#   into false array-bounds, overflow and overlap warnings: those are off where
+#   the header is reused.
+#   Targets without windows compile as they are.
+
+option(ESTATE_PCH "Precompile the Qt and platform-layer headers" ON)
+
+# Whether target links Qt Widgets, directly or through the tree's libraries.
+function(estate_links_widgets target out)
+  set(found FALSE)
+  get_target_property(imported ${target} IMPORTED)
+  if(NOT imported)
+    get_target_property(type ${target} TYPE)
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(links ${target} ${property})
+      foreach(link IN LISTS links)
+        if(link STREQUAL "Qt6::Widgets")
+          set(found TRUE)
+        elseif(TARGET ${link})
+          estate_links_widgets(${link} below)
+          if(below)
+            set(found TRUE)
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(estate_precompile_headers)
+  if(NOT ESTATE_PCH)
+    return()
+  endif()
+  add_library(EstatePchWidgets OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch/Holder.cpp)
+  target_include_directories(EstatePchWidgets PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(EstatePchWidgets PRIVATE Qt6::Widgets)
+  target_precompile_headers(EstatePchWidgets PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/Widgets.h)
+  set_target_properties(EstatePchWidgets PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+
+  estate_targets_under(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(SHARED_LIBRARY|EXECUTABLE)$" OR target MATCHES "^EstatePch")
+      continue()
+    endif()
+    estate_links_widgets(${target} widgets)
+    if(widgets)
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM EstatePchWidgets)
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    endif()
+  endforeach()
+endfunction()
