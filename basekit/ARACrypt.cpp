@@ -24,13 +24,12 @@ std::uint32_t Widen(char byte)
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
 }
 
-} // namespace
+}  // namespace
 
 ARACrypt::ARACrypt()
-    : m_registerA(kFallbackA), m_registerB(kFallbackB), m_registerC(kFallbackC),
-      m_feedbackA(kFeedbackA), m_feedbackB(kFeedbackB), m_feedbackC(kFeedbackC),
-      m_lowFillA(~kHighFillA), m_lowFillB(~kHighFillB), m_lowFillC(~kHighFillC),
-      m_highFillA(kHighFillA), m_highFillB(kHighFillB), m_highFillC(kHighFillC)
+    : m_registerA(kFallbackA), m_registerB(kFallbackB), m_registerC(kFallbackC), m_feedbackA(kFeedbackA),
+      m_feedbackB(kFeedbackB), m_feedbackC(kFeedbackC), m_lowFillA(~kHighFillA), m_lowFillB(~kHighFillB),
+      m_lowFillC(~kHighFillC), m_highFillA(kHighFillA), m_highFillB(kHighFillB), m_highFillC(kHighFillC)
 {
 }
 

@@ -27,7 +27,7 @@ inline constexpr std::uint32_t kFallbackC = 0xFDB97531;
 // The seed of an empty key; a seed always has this many bytes.
 inline constexpr int kSeedLength = 12;
 inline constexpr char kDefaultSeed[kSeedLength + 1] = "EstateOffice";
-} // namespace ARACryptConstants
+}  // namespace ARACryptConstants
 
 class ARACrypt {
 public:

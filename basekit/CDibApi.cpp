@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr WORD kBitmapFileType = 0x4D42; // "BM"
+constexpr WORD kBitmapFileType = 0x4D42;  // "BM"
 constexpr DWORD kWin30HeaderSize = 40;
 constexpr int kFileHeaderSize = 14;
 
@@ -60,20 +60,15 @@ QRgb TableColour(const BYTE* dib, unsigned index)
 QRgb PixelColour(const BYTE* dib, const BYTE* row, int x, int bits)
 {
     switch (bits) {
-    case 1:
-        return TableColour(dib, (row[x / 8] >> (7 - x % 8)) & 1);
-    case 4:
-        return TableColour(dib, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
-    case 8:
-        return TableColour(dib, row[x]);
+    case 1: return TableColour(dib, (row[x / 8] >> (7 - x % 8)) & 1);
+    case 4: return TableColour(dib, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+    case 8: return TableColour(dib, row[x]);
     case 16: {
         const WORD value = ReadWord(row + 2 * x);
         return qRgb(((value >> 10) & 0x1F) << 3, ((value >> 5) & 0x1F) << 3, (value & 0x1F) << 3);
     }
-    case 24:
-        return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    default:
-        return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default: return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
     }
 }
 
@@ -115,7 +110,7 @@ bool HoldsItsHeader(const std::vector<BYTE>& packed)
     return packed.size() >= header && packed.size() >= ReadDword(dib) + CDibApi::PaletteSize(dib);
 }
 
-} // namespace
+}  // namespace
 
 CDibApi CDibApi::m_dibApi;
 
@@ -298,13 +293,9 @@ WORD CDibApi::DIBNumColors(const BYTE* dib)
             return static_cast<WORD>(used);
     }
     switch (BitCount(dib)) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
     }
 }

@@ -48,7 +48,7 @@ BOOL Refused(const CWorkbookTable& table)
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 CExportHelper CExportHelper::m_exportHelper;
 
@@ -150,7 +150,8 @@ BOOL CExportHelper::GetDefaultXlsFileName(CString& path)
 BOOL CExportHelper::MakeSurePathExists(CString& path, BOOL isFilePath)
 {
     const QString native = QString::fromStdString(ToNativePath(path));
-    for (qsizetype slash = native.indexOf(QLatin1Char('/'), 1); slash > 0; slash = native.indexOf(QLatin1Char('/'), slash + 1))
+    for (qsizetype slash = native.indexOf(QLatin1Char('/'), 1); slash > 0;
+         slash = native.indexOf(QLatin1Char('/'), slash + 1))
         QDir().mkdir(native.left(slash));
     if (!isFilePath)
         QDir().mkdir(native);

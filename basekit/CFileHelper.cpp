@@ -32,7 +32,7 @@ BOOL WriteBytes(const QString& path, const QByteArray& bytes, BOOL append)
     return file.commit() ? TRUE : FALSE;
 }
 
-} // namespace
+}  // namespace
 
 CString CFileHelper::m_strKey = CFileHelper::ReadKeySetting(CFileHelper::kKeySettingFile);
 ARACrypt CFileHelper::m_araCrypt;

@@ -28,8 +28,8 @@ QByteArray Derive(const CString& password, const QByteArray& salt)
     QByteArray digest(kDigestBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          kIterations, EVP_sha256(), kDigestBytes, reinterpret_cast<unsigned char*>(digest.data()))
-        != 1)
+                          kIterations, EVP_sha256(), kDigestBytes,
+                          reinterpret_cast<unsigned char*>(digest.data())) != 1)
         throw std::runtime_error("PBKDF2 failed");
     return digest;
 }
@@ -57,7 +57,7 @@ std::optional<HashedForm> Parse(const CString& stored)
     return HashedForm{*salt, *digest};
 }
 
-} // namespace
+}  // namespace
 
 CString CPasswordHash::Hash(const CString& password)
 {
@@ -65,8 +65,8 @@ CString CPasswordHash::Hash(const CString& password)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw std::runtime_error("no random bytes for a salt");
     const QByteArray digest = Derive(password, salt);
-    return CString(kMarker + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$')
-                   + QString::fromLatin1(digest.toBase64()));
+    return CString(kMarker + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+                   QString::fromLatin1(digest.toBase64()));
 }
 
 bool CPasswordHash::IsHashed(const CString& stored)

@@ -156,7 +156,7 @@ bool ParseDateTime(CString text, std::time_t& result)
     return Normalise(fields, &result);
 }
 
-} // namespace
+}  // namespace
 
 void CStringHelper::DismemberCString(CString& head, CString& text, CString separator)
 {
@@ -272,8 +272,8 @@ CTime CStringHelper::StringToTime(CString text)
 
 CTime CStringHelper::StringsToTime(CString text)
 {
-    const CTime time(ReadInt(text.Mid(0, 4)), ReadInt(text.Mid(4, 2)), ReadInt(text.Mid(6, 2)),
-                     ReadInt(text.Mid(8, 2)), ReadInt(text.Mid(10, 2)), ReadInt(text.Mid(12, 2)));
+    const CTime time(ReadInt(text.Mid(0, 4)), ReadInt(text.Mid(4, 2)), ReadInt(text.Mid(6, 2)), ReadInt(text.Mid(8, 2)),
+                     ReadInt(text.Mid(10, 2)), ReadInt(text.Mid(12, 2)));
     return time.GetTime() == static_cast<std::time_t>(-1) ? CTime(static_cast<std::time_t>(0)) : time;
 }
 
@@ -335,8 +335,7 @@ CString CStringHelper::GetDate(CString date, int years, int months, int days)
     return PrintDate(fields);
 }
 
-CString CStringHelper::GetDate(CString dateTime, int years, int months, int days, int hours, int minutes,
-                               int seconds)
+CString CStringHelper::GetDate(CString dateTime, int years, int months, int days, int hours, int minutes, int seconds)
 {
     const int blank = dateTime.Find(u' ');
     CString date = blank < 0 ? dateTime : dateTime.Left(blank);

@@ -52,7 +52,8 @@ BOOL CWorkbookTable::WriteRow(const std::vector<CString>& values)
         return FALSE;
     for (size_t column = 0; column < values.size(); ++column) {
         const std::string text = values[column].toStdString();
-        const lxw_error error = worksheet_write_string(m_sheet, m_nextRow, static_cast<lxw_col_t>(column), text.c_str(), nullptr);
+        const lxw_error error =
+            worksheet_write_string(m_sheet, m_nextRow, static_cast<lxw_col_t>(column), text.c_str(), nullptr);
         if (error)
             return Fail(error);
     }

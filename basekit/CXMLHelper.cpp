@@ -29,7 +29,7 @@ struct ReleaseOutput {
     void operator()(DOMLSOutput* output) const { output->release(); }
 };
 
-} // namespace
+}  // namespace
 
 CXMLHelper::CXMLHelper(const char* text) : m_unicodeForm(Replicate(QString::fromUtf8(text ? text : ""))) {}
 
@@ -54,8 +54,8 @@ void CXMLHelper::WriteXMLFile(CString path, DOMNode* node, CString encoding)
 {
     const CXMLHelper encodingName(encoding);
     const CXMLHelper features("LS");
-    auto* implementation = static_cast<DOMImplementationLS*>(
-        DOMImplementationRegistry::getDOMImplementation(features.unicodeForm()));
+    auto* implementation =
+        static_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(features.unicodeForm()));
     std::unique_ptr<DOMLSSerializer, ReleaseSerializer> writer(
         implementation->createLSSerializer(XMLPlatformUtils::fgMemoryManager));
     std::unique_ptr<DOMLSOutput, ReleaseOutput> output(implementation->createLSOutput());

@@ -70,8 +70,9 @@ const Statement kMix[] = {
     {"SELECT NAME FROM OWNERINFO WHERE ID = 'O%d' AND ISROOMNAME = '否'",
      "SELECT NAME FROM OWNERINFO WHERE ID = 'O%d' AND ISROOMNAME = '否'",
      "SELECT NAME FROM OWNERINFO WHERE ID = ? AND ISROOMNAME = '否'", "O%d", Statement::String},
-    {"select num, name, buildarea from room where pid = 'C%d'", "select num, name, buildarea from room where pid = 'C%d'",
-     "select num, name, buildarea from room where pid = ?", "C%d", Statement::Query, kCells},
+    {"select num, name, buildarea from room where pid = 'C%d'",
+     "select num, name, buildarea from room where pid = 'C%d'", "select num, name, buildarea from room where pid = ?",
+     "C%d", Statement::Query, kCells},
     {"select roomid + '-' + name, charge from propertyfee where roomid = 'R%d'",
      "select roomid || '-' || name, charge from propertyfee where roomid = 'R%d'",
      "select roomid || '-' || name, charge from propertyfee where roomid = ?", "R%d", Statement::Query},
@@ -110,9 +111,9 @@ void fill()
                  std::to_string(i) + "', '房间" + std::to_string(i) + "', 88.5, 'O" + std::to_string(i) + "');";
         batch += "insert into ownerinfo values ('O" + std::to_string(i) + "', '业主" + std::to_string(i) + "', '否');";
         for (int month = 1; month <= 12; ++month)
-            batch += "insert into propertyfee values ('F" + std::to_string(i) + "-" + std::to_string(month) +
-                     "', 'R" + std::to_string(i) + "', '物业费', '" + (month < 10 ? "0" : "") +
-                     std::to_string(month) + "', " + std::to_string(100 + month) + ");";
+            batch += "insert into propertyfee values ('F" + std::to_string(i) + "-" + std::to_string(month) + "', 'R" +
+                     std::to_string(i) + "', '物业费', '" + (month < 10 ? "0" : "") + std::to_string(month) + "', " +
+                     std::to_string(100 + month) + ");";
         if (i % 100 == 99) {
             if (!CAdoUtil::ExecuteNonQuerySql(batch.c_str()))
                 std::exit(1);
@@ -235,8 +236,8 @@ void registerBenchmarks()
     void (*const sides[])(benchmark::State&, Mix) = {Dialect, NativePrepared, NativeBound};
     for (Mix mix : {Mix::Repeated, Mix::Varied})
         for (size_t side = 0; side < std::size(sides); ++side)
-            benchmark::RegisterBenchmark((std::string(kSides[side]) + "/" + kMixNames[int(mix)]).c_str(),
-                                         sides[side], mix)
+            benchmark::RegisterBenchmark((std::string(kSides[side]) + "/" + kMixNames[int(mix)]).c_str(), sides[side],
+                                         mix)
                 ->Unit(benchmark::kMicrosecond);
 }
 

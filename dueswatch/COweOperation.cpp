@@ -200,8 +200,8 @@ double COweOperation::LateFee(double amount, long lateDays) const
 
 void COweOperation::Insert(const std::vector<CString>& values)
 {
-    static const char* const columns[] = {"id",        "pid",    "name",   "roomid", "charge",   "endtime", "type",
-                                          "ownername", "unitprice", "amount", "unit", "chargeid", "remark"};
+    static const char* const columns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
+                                          "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
     CString names;
     CString texts;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -226,9 +226,10 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
 
     // Months paid and neither refunded nor void; a property fee is paid per item.
     CString sql;
-    sql.Format("select chargeyear, chargemonth from propertyfee where ownerid = '%s' and roomid = '%s' and style = '%s' "
-               "and pid = '%s' and isrefundment = '未退' and isblank = 0",
-               DoubleQuotes(ownerId), DoubleQuotes(room), DoubleQuotes(feeType), DoubleQuotes(feeKey));
+    sql.Format(
+        "select chargeyear, chargemonth from propertyfee where ownerid = '%s' and roomid = '%s' and style = '%s' "
+        "and pid = '%s' and isrefundment = '未退' and isblank = 0",
+        DoubleQuotes(ownerId), DoubleQuotes(room), DoubleQuotes(feeType), DoubleQuotes(feeKey));
     if (!parking)
         sql += CString(" and name = '") + DoubleQuotes(feeName) + "'";
     CAdoRows payments;
@@ -238,13 +239,13 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
         paid.insert({Int(payment[0]), Int(payment[1])});
 
     CString notYetDue;
-    for (int year = start.year, month = start.month; year > 0 && (year < now.year || (year == now.year && month <= now.month));
+    for (int year = start.year, month = start.month;
+         year > 0 && (year < now.year || (year == now.year && month <= now.month));
          month == 12 ? (++year, month = 1) : ++month) {
         if (month < 1 || month > 12)
             break;
         CString monthDate;
-        monthDate.Format("%04d-%02d-%02d", year, month,
-                         !m_strBDay.IsEmpty() && !m_strEDay.IsEmpty() ? 1 : start.day);
+        monthDate.Format("%04d-%02d-%02d", year, month, !m_strBDay.IsEmpty() && !m_strEDay.IsEmpty() ? 1 : start.day);
         if (paid.count({year, month}))
             continue;
         const CString due = GetEndTime(monthDate, m_strWDays, m_strBDay);
@@ -253,7 +254,8 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
                 notYetDue = ClampedDate(year, month, start.day);
             continue;
         }
-        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(monthDate, m_strWDays, m_strBDay), "D");
+        const long lateDays =
+            CStringHelper::GetTimeSpan(today, GetLateStartDate(monthDate, m_strWDays, m_strBDay), "D");
         Insert({CMyHelper::CreateGUID(), feeKey, feeName, room,
                 CStringHelper::FormateFloat(fee + LateFee(fee, lateDays), m_nDigit), due, feeType, ownerName,
                 m_strUnitPrice, CStringHelper::FormateFloat(m_dBuildArea, -1), "平方米", feeKey, Format2(year, month)});
@@ -261,12 +263,12 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
     if (parking)
         return;
     // The month the next look at this fee starts from: the first month not yet due.
-    const CString stamp = !notYetDue.IsEmpty()   ? notYetDue
-                          : now.month == 12 ? ClampedDate(now.year + 1, 1, start.day)
-                                            : ClampedDate(now.year, now.month + 1, start.day);
-    sql.Format("update usercharge set codate = '%s' where roomid = '%s' and chargetype = '%s' and style = '%s' and pid = '%s'",
-               DoubleQuotes(stamp), DoubleQuotes(room), DoubleQuotes(feeName), DoubleQuotes(feeType),
-               DoubleQuotes(feeKey));
+    const CString stamp = !notYetDue.IsEmpty() ? notYetDue
+                          : now.month == 12    ? ClampedDate(now.year + 1, 1, start.day)
+                                               : ClampedDate(now.year, now.month + 1, start.day);
+    sql.Format(
+        "update usercharge set codate = '%s' where roomid = '%s' and chargetype = '%s' and style = '%s' and pid = '%s'",
+        DoubleQuotes(stamp), DoubleQuotes(room), DoubleQuotes(feeName), DoubleQuotes(feeType), DoubleQuotes(feeKey));
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
@@ -386,9 +388,9 @@ void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& 
         CString amount;
         amount.Format("%d", static_cast<int>(owed.size()));
         for (const auto& [cycleDate, charge] : owed)
-            Insert({CMyHelper::CreateGUID(), record[1], itemName, record[2], CStringHelper::FormateFloat(charge, m_nDigit),
-                    cycleDate, category, ownerName, m_strUnitPrice, amount, m_strCountUnit, "",
-                    paidTo + "-" + cycleDate});
+            Insert({CMyHelper::CreateGUID(), record[1], itemName, record[2],
+                    CStringHelper::FormateFloat(charge, m_nDigit), cycleDate, category, ownerName, m_strUnitPrice,
+                    amount, m_strCountUnit, "", paidTo + "-" + cycleDate});
     }
 }
 
@@ -411,7 +413,8 @@ void COweOperation::ComputeOnceCharge(const CString& itemName)
         if (today < due)
             continue;
         const double amount = static_cast<double>(CStringHelper::atold(charge[0]));
-        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(charge[3], m_strWDays, m_strBDay), "D");
+        const long lateDays =
+            CStringHelper::GetTimeSpan(today, GetLateStartDate(charge[3], m_strWDays, m_strBDay), "D");
         Insert({CMyHelper::CreateGUID(), "0", itemName, charge[1],
                 CStringHelper::FormateFloat(amount + LateFee(amount, lateDays), m_nDigit), due, "其它费用",
                 GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
@@ -432,6 +435,7 @@ BOOL COweOperation::RebuildWarnings(const CString& weWarn, const CString& otherC
     CTransactionGuard guard;
     CAdoUtil::ExecuteNonQuerySql("delete from warninfo");
     CAdoUtil::ExecuteNonQuerySql("insert into warninfo select replace(newid(), '-', ''), pid, name, '', roomid, type "
-                                 "from oweinfo where " + condition + " group by type, roomid, name, pid");
+                                 "from oweinfo where " +
+                                 condition + " group by type, roomid, name, pid");
     return guard.Commit();
 }

@@ -17,24 +17,15 @@ namespace {
 BOOL ConsoleCtrlHandler(DWORD event)
 {
     switch (event) {
-    case CTRL_C_EVENT:
-        std::printf("Ctrl-C event\n\n");
-        break;
-    case CTRL_BREAK_EVENT:
-        std::printf("Ctrl-Break event\n\n");
-        break;
+    case CTRL_C_EVENT: std::printf("Ctrl-C event\n\n"); break;
+    case CTRL_BREAK_EVENT: std::printf("Ctrl-Break event\n\n"); break;
     case CTRL_CLOSE_EVENT:
         std::printf("Ctrl-Close event\n\n");
         CAdoUtil::ReleaseConnection();
         break;
-    case CTRL_LOGOFF_EVENT:
-        std::printf("Ctrl-Logoff event\n\n");
-        break;
-    case CTRL_SHUTDOWN_EVENT:
-        std::printf("Ctrl-Shutdown event\n\n");
-        break;
-    default:
-        break;
+    case CTRL_LOGOFF_EVENT: std::printf("Ctrl-Logoff event\n\n"); break;
+    case CTRL_SHUTDOWN_EVENT: std::printf("Ctrl-Shutdown event\n\n"); break;
+    default: break;
     }
     std::fflush(stdout);
     return FALSE;

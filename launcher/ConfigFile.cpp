@@ -19,7 +19,7 @@ bool IsDataBasesLine(const CString& line)
     return ContainsIgnoringCase(line, "DataBases = ");
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::vector<CString>> ReadConfigLines()
 {
@@ -76,14 +76,14 @@ CString ConfigWithAccountSet(const std::optional<std::vector<CString>>& oldLines
     }
     if (!hasOtherLines) {
         listLine = "DataBases = " + name;
-        otherLines = "DatabaseConnection = DatabaseConnection" + name + kCrLf + "Skin = LE4-DEFAULT" + kCrLf
-                     + "ApplicationName = Estavo" + kCrLf + "XmlName = MyView" + kCrLf;
+        otherLines = "DatabaseConnection = DatabaseConnection" + name + kCrLf + "Skin = LE4-DEFAULT" + kCrLf +
+                     "ApplicationName = Estavo" + kCrLf + "XmlName = MyView" + kCrLf;
     } else if (listLine.IsEmpty()) {
         // Other lines but no list to extend: the new account set starts the list.
         listLine = "DataBases = " + name;
     }
-    return listLine + kCrLf + kCrLf + "DatabaseConnection" + name + " = " + connectionString + kCrLf + kCrLf
-           + otherLines + kCrLf;
+    return listLine + kCrLf + kCrLf + "DatabaseConnection" + name + " = " + connectionString + kCrLf + kCrLf +
+           otherLines + kCrLf;
 }
 
 bool WriteConfigText(const CString& text)

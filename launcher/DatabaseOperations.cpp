@@ -64,7 +64,7 @@ CString ReadScriptFile(const CString& path)
     return command;
 }
 
-} // namespace
+}  // namespace
 
 bool ConnectServer(dbadmin::ServerConnection& server, const CString& serverName, const CString& login,
                    const CString& password, bool windowsAuthentication)
@@ -106,8 +106,8 @@ bool CreateDatabase(dbadmin::ServerConnection& server, const CString& name)
         return false;
     }
     if (!CheckDbName(name)) {
-        Inform(CString("数据库名不能包含“'、") + CString("\"")
-                   + "、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。",
+        Inform(CString("数据库名不能包含“'、") + CString("\"") +
+                   "、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。",
                kCaptionHint);
         return false;
     }
@@ -115,8 +115,8 @@ bool CreateDatabase(dbadmin::ServerConnection& server, const CString& name)
         server.CreateDatabase(name);
         return true;
     } catch (const std::exception& error) {
-        Inform("创建失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo
-                   + Description(error),
+        Inform("创建失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo +
+                   Description(error),
                kCaptionFailure);
         return false;
     }
@@ -128,8 +128,8 @@ bool BackupDatabase(dbadmin::ServerConnection& server, const CString& name, cons
         RequireDbName(name);
         server.BackupDatabase(name, file);
     } catch (const std::exception& error) {
-        Inform("备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo
-                   + Description(error),
+        Inform("备份失败，请检查源数据库是否存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo +
+                   Description(error),
                kCaptionSystem);
         return false;
     }
@@ -147,15 +147,14 @@ bool RestoreDatabase(dbadmin::ServerConnection& server, const CString& file, con
         if (backupSet != 1)
             throw dbadmin::DbAdminError("备份文件中只有第1个备份集");
         server.CheckAccountSetFile(file);
-        if (!replace && server.HasDatabase(name)
-            && MessageBox(nullptr, "数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？",
-                          kCaptionHint, MB_OKCANCEL | MB_ICONQUESTION)
-                   != IDOK)
+        if (!replace && server.HasDatabase(name) &&
+            MessageBox(nullptr, "数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？",
+                       kCaptionHint, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return false;
         server.RestoreDatabase(file, name);
     } catch (const std::exception& error) {
-        Inform("还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo
-                   + Description(error),
+        Inform("还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r" + kInfo +
+                   Description(error),
                kCaptionFailure);
         return false;
     }

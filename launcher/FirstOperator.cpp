@@ -21,7 +21,7 @@ CString FirstOperatorPassword()
     return password;
 }
 
-} // namespace
+}  // namespace
 
 bool SetFirstOperatorPassword(dbadmin::ServerConnection& server, const CString& database)
 {

@@ -14,7 +14,7 @@ void ShowFailure(const CString& text)
     MessageBox(nullptr, text, "错误", MB_OK | MB_ICONINFORMATION);
 }
 
-} // namespace
+}  // namespace
 
 bool WriteHandOffFile()
 {

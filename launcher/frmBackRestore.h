@@ -7,9 +7,15 @@
 #include "platform/dbadmin/ServerConnection.h"
 
 enum : UINT { IDD_CONSOLE_BACK_RESTORE = 14104 };
-enum : int { IDC_BackRestore_Prompt = 1000, IDC_BackRestore_ComDBs = 1002, IDC_BackRestore_PathLabel = 1003,
-             IDC_BackRestore_txtFilePath = 1004, IDC_BackRestore_CmdSelectPath = 1005,
-             IDC_BackRestore_CmdOk = 1006, IDC_BackRestore_CmdClose = 1007 };
+enum : int {
+    IDC_BackRestore_Prompt = 1000,
+    IDC_BackRestore_ComDBs = 1002,
+    IDC_BackRestore_PathLabel = 1003,
+    IDC_BackRestore_txtFilePath = 1004,
+    IDC_BackRestore_CmdSelectPath = 1005,
+    IDC_BackRestore_CmdOk = 1006,
+    IDC_BackRestore_CmdClose = 1007
+};
 
 class frmBackRestore : public CDialog {
 public:

@@ -32,7 +32,7 @@ bool IsConnectionValue(const CString& value)
     return value.Find(';') < 0 && value.Find('=') < 0;
 }
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(frmConnection, CDialog)
     ON_BN_CLICKED(IDC_Command1, OnStartNext)
@@ -100,8 +100,8 @@ void frmConnection::LoadPictures()
         CRect box;
         image->GetClientRect(&box);
         CBitmap scaled;
-        scaled.Attach(picture.toQImage().scaled(box.Width(), box.Height(), Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation));
+        scaled.Attach(
+            picture.toQImage().scaled(box.Width(), box.Height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         image->SetBitmap(&scaled);
     }
 }
@@ -259,27 +259,29 @@ bool frmConnection::CheckAccountDatabase(const CString& name) const
 {
     if (!CheckDbName(name))
         return false;
-    const CString text = m_server->LoginSecure()
-        ? "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=false;Initial Catalog=" + name
-              + ";Data Source=" + m_server->Name()
-        : "Provider=SQLOLEDB.1;Persist Security Info=true;Initial Catalog=" + name + ";Data Source="
-              + m_server->Name() + ";user id=" + m_server->Login() + ";password=" + m_server->Password();
+    const CString text =
+        m_server->LoginSecure()
+            ? "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=false;Initial Catalog=" + name +
+                  ";Data Source=" + m_server->Name()
+            : "Provider=SQLOLEDB.1;Persist Security Info=true;Initial Catalog=" + name +
+                  ";Data Source=" + m_server->Name() + ";user id=" + m_server->Login() +
+                  ";password=" + m_server->Password();
     CAdoConnection connection;
     CAdoRecordSet records;
-    return CAdoUtil::Connect(connection, text)
-           && CAdoUtil::ExecuteQuery("select 1 from sysobjects where id = object_id('config') and "
-                                     "objectproperty(id,'isusertable') = 1",
-                                     records, &connection)
-           && !records.IsEOF();
+    return CAdoUtil::Connect(connection, text) &&
+           CAdoUtil::ExecuteQuery("select 1 from sysobjects where id = object_id('config') and "
+                                  "objectproperty(id,'isusertable') = 1",
+                                  records, &connection) &&
+           !records.IsEOF();
 }
 
 bool frmConnection::CreateAccountSet(const CString& name, CreationPath path)
 {
     if (!CreateDatabase(*m_server, name))
         return false;
-    const bool filled = RunScriptFile(*m_server, name, install::kCreateScript)
-                        && RunScriptFile(*m_server, name, install::kSeedScript)
-                        && SetFirstOperatorPassword(*m_server, name);
+    const bool filled = RunScriptFile(*m_server, name, install::kCreateScript) &&
+                        RunScriptFile(*m_server, name, install::kSeedScript) &&
+                        SetFirstOperatorPassword(*m_server, name);
     if (!filled) {
         DropDatabase(*m_server, name);
         return false;
@@ -330,13 +332,13 @@ CString frmConnection::ConnectionString(CreationPath path, const CString& name) 
 {
     // The embedded engine asks for no password, so none is written.
     if (path == CreationPath::Automatic)
-        return "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;Initial Catalog=" + name
-               + ";Data Source=" + kAutomaticServer;
+        return "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;Initial Catalog=" + name +
+               ";Data Source=" + kAutomaticServer;
     if (m_server->LoginSecure())
-        return "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=false;Initial Catalog=" + name
-               + ";Data Source=" + m_server->Name();
-    return "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=" + m_server->Login() + ";Initial Catalog="
-           + name + ";Data Source=" + m_server->Name();
+        return "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=false;Initial Catalog=" + name +
+               ";Data Source=" + m_server->Name();
+    return "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=" + m_server->Login() + ";Initial Catalog=" + name +
+           ";Data Source=" + m_server->Name();
 }
 
 void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)

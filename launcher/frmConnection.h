@@ -14,16 +14,38 @@ enum : UINT { IDD_ACCOUNT_WIZARD = 14101 };
 
 enum : int {
     // start page
-    IDC_Image1 = 1000, IDC_AutoOpt = 1001, IDC_CreateOpt = 1002, IDC_Command1 = 1003, IDC_Command2 = 1004,
+    IDC_Image1 = 1000,
+    IDC_AutoOpt = 1001,
+    IDC_CreateOpt = 1002,
+    IDC_Command1 = 1003,
+    IDC_Command2 = 1004,
     // automatic page
-    IDC_Image2 = 1100, IDC_TxtAutoDB = 1102, IDC_labAutoInfo = 1103, IDC_cmdAutoTop = 1104,
-    IDC_cmdAutoCreate = 1105, IDC_cmdAutoExit = 1106,
+    IDC_Image2 = 1100,
+    IDC_TxtAutoDB = 1102,
+    IDC_labAutoInfo = 1103,
+    IDC_cmdAutoTop = 1104,
+    IDC_cmdAutoCreate = 1105,
+    IDC_cmdAutoExit = 1106,
     // connection page
-    IDC_Image3 = 1200, IDC_ComServer = 1203, IDC_txtUser = 1205, IDC_txtPwd = 1207, IDC_CheckLoginWay = 1208,
-    IDC_CmdTest = 1209, IDC_cmdConTop = 1210, IDC_cmdNext = 1211, IDC_CmdClose = 1212,
+    IDC_Image3 = 1200,
+    IDC_ComServer = 1203,
+    IDC_txtUser = 1205,
+    IDC_txtPwd = 1207,
+    IDC_CheckLoginWay = 1208,
+    IDC_CmdTest = 1209,
+    IDC_cmdConTop = 1210,
+    IDC_cmdNext = 1211,
+    IDC_CmdClose = 1212,
     // database page
-    IDC_Image4 = 1300, IDC_Option1 = 1302, IDC_txtDBName = 1303, IDC_Option2 = 1304, IDC_cmDBNames = 1305,
-    IDC_labInfo = 1306, IDC_cmdReturn = 1307, IDC_cmdComplete = 1308, IDC_cmdClose2 = 1309,
+    IDC_Image4 = 1300,
+    IDC_Option1 = 1302,
+    IDC_txtDBName = 1303,
+    IDC_Option2 = 1304,
+    IDC_cmDBNames = 1305,
+    IDC_labInfo = 1306,
+    IDC_cmdReturn = 1307,
+    IDC_cmdComplete = 1308,
+    IDC_cmdClose2 = 1309,
 };
 
 class frmConnection : public CDialog {

@@ -7,8 +7,13 @@
 #include "platform/dbadmin/ServerConnection.h"
 
 enum : UINT { IDD_CONSOLE_LOGIN = 14103 };
-enum : int { IDC_Login_txtUser = 1002, IDC_Login_txtPwd = 1004, IDC_Login_CheckLoginWay = 1005,
-             IDC_Login_CmdOk = 1006, IDC_Login_CmdClose = 1007 };
+enum : int {
+    IDC_Login_txtUser = 1002,
+    IDC_Login_txtPwd = 1004,
+    IDC_Login_CheckLoginWay = 1005,
+    IDC_Login_CmdOk = 1006,
+    IDC_Login_CmdClose = 1007
+};
 
 class frmLogin : public CDialog {
 public:

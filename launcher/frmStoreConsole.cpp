@@ -30,7 +30,7 @@ void ShowError(const std::exception& error)
     MessageBox(nullptr, CString(std::string(error.what())), "系统消息", MB_OK | MB_ICONINFORMATION);
 }
 
-} // namespace
+}  // namespace
 
 frmStoreConsole::frmStoreConsole() : CDialog(IDD_STORE_CONSOLE), m_servers(kServerEntries) {}
 

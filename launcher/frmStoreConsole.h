@@ -17,8 +17,16 @@ enum : int { IDC_TV = 1001 };
 // The commands of the pop-up menus.
 enum : UINT {
     ID_Refu = 2001,
-    ID_ConnectDB = 2101, ID_DisConnect = 2102, ID_NewDB = 2103, ID_BackUp = 2104, ID_Restore = 2105, ID_Refurbish = 2106,
-    ID_CBackUp = 2201, ID_CRestore = 2202, ID_DeleteDB = 2203, ID_CExecScript = 2204,
+    ID_ConnectDB = 2101,
+    ID_DisConnect = 2102,
+    ID_NewDB = 2103,
+    ID_BackUp = 2104,
+    ID_Restore = 2105,
+    ID_Refurbish = 2106,
+    ID_CBackUp = 2201,
+    ID_CRestore = 2202,
+    ID_DeleteDB = 2203,
+    ID_CExecScript = 2204,
 };
 
 struct ServerEntry {

@@ -66,15 +66,16 @@ void CDataPorter::Run(const CString& commandLine)
 
 void CDataPorter::PrintUsage()
 {
-    PrintLine(CString("-oc [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
-                      "[-et=\"结束时间\"]导出收费记录\r\n")
-              + "-os [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
-                "[-et=\"结束时间\"]导出退费记录\r\n"
-              + "-ox [-a=\"accountName\"] [-c=\"configFileName\"] {-t=\"tableName\" | -s=\"sql\"} "
-                "[-f=\"fileName\"][-m=iMaxCount] 根据表或SQL语句生成XML文件\r\n"
-              + "-es [-a=\"accountName\"] [-c=\"configFileName\"] -f=\"fileName\"执行指定文件中的脚本\r\n"
-              + "-oa [-sa={0|1}] [-sc={0|1}] [-c=\"configFileName\"] [-a=\"accountName\"]"
-                "输出账套信息（sa：是否显示所有账套，sc：是否显示账套外国链接串，a：指定的账套名, c:指定的配置文件）\r\n");
+    PrintLine(
+        CString("-oc [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
+                "[-et=\"结束时间\"]导出收费记录\r\n") +
+        "-os [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
+        "[-et=\"结束时间\"]导出退费记录\r\n" +
+        "-ox [-a=\"accountName\"] [-c=\"configFileName\"] {-t=\"tableName\" | -s=\"sql\"} "
+        "[-f=\"fileName\"][-m=iMaxCount] 根据表或SQL语句生成XML文件\r\n" +
+        "-es [-a=\"accountName\"] [-c=\"configFileName\"] -f=\"fileName\"执行指定文件中的脚本\r\n" +
+        "-oa [-sa={0|1}] [-sc={0|1}] [-c=\"configFileName\"] [-a=\"accountName\"]"
+        "输出账套信息（sa：是否显示所有账套，sc：是否显示账套外国链接串，a：指定的账套名, c:指定的配置文件）\r\n");
 }
 
 std::optional<std::vector<CString>> CDataPorter::ConfigLines()

@@ -27,8 +27,8 @@ constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kStandardToolBar = 128;
 constexpr DWORD kToolBarStyle =
     WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
-constexpr UINT kStatusPanes[] = {ID_SEPARATOR, ID_INDICATOR_OPERATOR, ID_INDICATOR_TIME,
-                                 ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+constexpr UINT kStatusPanes[] = {ID_SEPARATOR,      ID_INDICATOR_OPERATOR, ID_INDICATOR_TIME,
+                                 ID_INDICATOR_CAPS, ID_INDICATOR_NUM,      ID_INDICATOR_SCRL};
 
 // Minimising has no size message of its own here; the frame hears it as one.
 class MinimiseWatch : public QObject {
@@ -51,7 +51,10 @@ private:
     CWnd* m_frame;
 };
 
-CString Clock() { return CTime::GetCurrentTime().Format("%H:%M:%S"); }
+CString Clock()
+{
+    return CTime::GetCurrentTime().Format("%H:%M:%S");
+}
 
 }  // namespace
 
@@ -70,7 +73,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(0, 65535, OnUpdateAnyCommand)
 END_MESSAGE_MAP()
 
-CString CMainFrame::ProgramTitle() { return "物业管理系统"; }
+CString CMainFrame::ProgramTitle()
+{
+    return "物业管理系统";
+}
 
 const IIdleClock& CMainFrame::SystemIdleClock()
 {
@@ -79,11 +85,8 @@ const IIdleClock& CMainFrame::SystemIdleClock()
 }
 
 CMainFrame::CMainFrame(const IIdleClock& clock)
-    : m_pMenuMng(new CMenuMng),
-      m_pViewMng(new CViewMng),
-      m_router(*this),
-      m_idleLock(clock, {[] { return LoginWindowOpen(); },
-                         [this] { return m_hWnd && m_hWnd->isVisible(); },
+    : m_pMenuMng(new CMenuMng), m_pViewMng(new CViewMng), m_router(*this),
+      m_idleLock(clock, {[] { return LoginWindowOpen(); }, [this] { return m_hWnd && m_hWnd->isVisible(); },
                          [this] { RunLockDialog(); }})
 {
     m_router.SetMenuMng(m_pMenuMng);
@@ -238,9 +241,15 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
     return TRUE;
 }
 
-void CMainFrame::RouteAsUsual(UINT id) { CFrameWnd::OnCommand(id, 0); }
+void CMainFrame::RouteAsUsual(UINT id)
+{
+    CFrameWnd::OnCommand(id, 0);
+}
 
-void CMainFrame::OnUpdateAnyCommand(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+void CMainFrame::OnUpdateAnyCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(TRUE);
+}
 
 BOOL CMainFrame::ToggleViewToolBars(const CString& ctrlname)
 {
@@ -353,8 +362,14 @@ LRESULT CMainFrame::OnLoginDone(WPARAM, LPARAM)
     return 0;
 }
 
-void CMainFrame::OnTrayMaximize() { ShowWindow(SW_SHOWMAXIMIZED); }
-void CMainFrame::OnTrayMinimize() { ShowWindow(SW_MINIMIZE); }
+void CMainFrame::OnTrayMaximize()
+{
+    ShowWindow(SW_SHOWMAXIMIZED);
+}
+void CMainFrame::OnTrayMinimize()
+{
+    ShowWindow(SW_MINIMIZE);
+}
 
 void CMainFrame::OnAppAbout()
 {
@@ -362,7 +377,10 @@ void CMainFrame::OnAppAbout()
     about.DoModal();
 }
 
-void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
+void CMainFrame::OnAppExit()
+{
+    SendMessage(WM_CLOSE);
+}
 
 void CMainFrame::RunLockDialog()
 {

@@ -107,8 +107,8 @@ BOOL CVtFrameWorkApp::RunLogin()
             continue;
         const CString module = viewkit::ReadAttribute(child, "hmodule") + ".dll";
         const CString className = viewkit::ReadAttribute(child, "ctrlname");
-        const auto create = reinterpret_cast<CreateMyDialogProc>(
-            GetProcAddress(::LoadLibrary(module), "CreateMyDialog"));
+        const auto create =
+            reinterpret_cast<CreateMyDialogProc>(GetProcAddress(::LoadLibrary(module), "CreateMyDialog"));
         std::unique_ptr<IMyDialog> login(create ? create(className) : nullptr);
         return login && login->ShowDialog() ? TRUE : FALSE;
     }

@@ -25,7 +25,6 @@ public:
     // The normal end, after the main window has closed the ordinary way.
     int ExitInstance();
 
-
 private:
     void LoadSkin();
     BOOL RunLogin();

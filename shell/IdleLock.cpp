@@ -2,7 +2,10 @@
 
 #include "platform/afx/Ticks.h"
 
-DWORD CSystemIdleClock::Now() const { return GetTickCount(); }
+DWORD CSystemIdleClock::Now() const
+{
+    return GetTickCount();
+}
 
 DWORD CSystemIdleClock::LastInput() const
 {

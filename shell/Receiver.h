@@ -6,8 +6,8 @@
 #include "platform/afx/CString.h"
 
 struct tagReceiver {
-    CString module;     // the library's file name, ".dll" appended
-    CString className;  // a view's ctrlname or a dialog's class name
+    CString module;              // the library's file name, ".dll" appended
+    CString className;           // a view's ctrlname or a dialog's class name
     BOOL toolbarToggle = FALSE;  // the module was written with "@T" in front
 };
 

@@ -34,10 +34,9 @@ BOOL CShellXml::Load()
     } catch (...) {
         return FALSE;
     }
-    return m_parser->getErrorCount() == 0 && m_parser->getDocument()
-               && m_parser->getDocument()->getDocumentElement()
-        ? TRUE
-        : FALSE;
+    return m_parser->getErrorCount() == 0 && m_parser->getDocument() && m_parser->getDocument()->getDocumentElement()
+               ? TRUE
+               : FALSE;
 }
 
 std::vector<DOMElement*> CShellXml::RootChildren() const

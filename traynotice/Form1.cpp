@@ -14,7 +14,10 @@
 namespace {
 
 // Screen measures of the design: 15 twips to a pixel.
-int Twips(int twips) { return twips / 15; }
+int Twips(int twips)
+{
+    return twips / 15;
+}
 
 QRect ScreenRect()
 {
@@ -30,8 +33,7 @@ std::function<void(const QUrl&)>& Form1::LinkOpener()
     return opener;
 }
 
-Form1::Form1()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray(new QMenu("菜单", this))
+Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray(new QMenu("菜单", this))
 {
     setGeometry(Twips(13110), Twips(10890), Twips(5850), Twips(4035));
     setWindowState(Qt::WindowMinimized);

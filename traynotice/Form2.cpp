@@ -3,8 +3,7 @@
 #include <QPalette>
 
 Form2::Form2()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_browser(new QTextBrowser(this))
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), m_browser(new QTextBrowser(this))
 {
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -108,7 +108,8 @@ CMenu* CMenuMng::BuildXmlMenu(const CString& parentId, BOOL menuBar, std::vector
         if (item->pid != parentId)
             continue;
         if (item->menutype == kPopup) {
-            CMenu* popup = Encloses(path, item->id) ? NewMenu(m_lstXmlMenu, FALSE) : BuildXmlMenu(item->id, FALSE, path);
+            CMenu* popup =
+                Encloses(path, item->id) ? NewMenu(m_lstXmlMenu, FALSE) : BuildXmlMenu(item->id, FALSE, path);
             AppendPopup(menu, *item, popup);
         } else if (item->menutype == kSeparator) {
             menu->AppendMenu(MF_SEPARATOR);

@@ -271,7 +271,8 @@ void CViewKitHelper::FillTree(HTREEITEM parent, CTreeCtrl* tree, tagTreeTableInf
     CAdoRecordSet records;
     CAdoUtil::ExecuteQuery(sql, records);
     for (; !records.IsEOF(); records.MoveNext()) {
-        auto* node = new tagTreeNodeInfo{records.GetCollectStr(0), parentKey, table->strTable, records.GetCollectStr(1)};
+        auto* node =
+            new tagTreeNodeInfo{records.GetCollectStr(0), parentKey, table->strTable, records.GetCollectStr(1)};
         HTREEITEM item = AddTreeItemNode(tree, parent, node->strDisplay, reinterpret_cast<DWORD_PTR>(node));
         m_lstNodeInfo.AddTail(node);
         tree->Expand(item, TVE_TOGGLE);

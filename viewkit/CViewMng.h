@@ -38,5 +38,5 @@ private:
     CPtrList* m_pViewInfoList;  // tagMyViewInfo*
     BOOL m_bBuilt = FALSE;
     CString m_strApplication;
-    CPtrList m_lstEmptyView;    // CMyView* whose control could not be made
+    CPtrList m_lstEmptyView;  // CMyView* whose control could not be made
 };

@@ -18,7 +18,7 @@ struct tagToolBarItem {
 };
 
 struct tagToolBarInfo {
-    CPtrList items;  // tagToolBarItem*, in the order they were added
+    CPtrList items;                    // tagToolBarItem*, in the order they were added
     CImageList* pImageList = nullptr;  // empty until the control adds the button pictures
 };
 

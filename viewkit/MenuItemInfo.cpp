@@ -7,11 +7,11 @@ using viewkit::ReadAttribute;
 void ReadMenuItemInfos(const xercesc::DOMElement* menus, CPtrList& records)
 {
     for (const xercesc::DOMElement* menu : viewkit::ChildElements(menus, "Menu")) {
-        records.AddTail(new tagMenuItemInfo{
-            ReadAttribute(menu, "name"), ReadAttribute(menu, "id"), ReadAttribute(menu, "pid"),
-            ReadAttribute(menu, "menutype"), ReadAttribute(menu, "commandid"), ReadAttribute(menu, "shortcutkey"),
-            ReadAttribute(menu, "mnemonicsign"), ReadAttribute(menu, "receiver"), ReadAttribute(menu, "bCheck"),
-            ReadAttribute(menu, "bEnable")});
+        records.AddTail(new tagMenuItemInfo{ReadAttribute(menu, "name"), ReadAttribute(menu, "id"),
+                                            ReadAttribute(menu, "pid"), ReadAttribute(menu, "menutype"),
+                                            ReadAttribute(menu, "commandid"), ReadAttribute(menu, "shortcutkey"),
+                                            ReadAttribute(menu, "mnemonicsign"), ReadAttribute(menu, "receiver"),
+                                            ReadAttribute(menu, "bCheck"), ReadAttribute(menu, "bEnable")});
     }
 }
 

@@ -18,7 +18,7 @@ struct tagMyViewInfo {
     CString width;
     CString height;
     IMyViewCtrl* pViewCtrl = nullptr;
-    CString type;  // what the control's GetType returned
+    CString type;        // what the control's GetType returned
     CString listenerID;  // ids of the listening views, separated by "||"
     CMyView* pView = nullptr;
 };

@@ -22,7 +22,8 @@ std::vector<DOMElement*> ChildElements(const DOMElement* parent, const char* nam
     std::vector<DOMElement*> children;
     const CXMLHelper wanted(name);
     for (DOMNode* node = parent->getFirstChild(); node; node = node->getNextSibling()) {
-        if (node->getNodeType() == DOMNode::ELEMENT_NODE && XMLString::equals(node->getNodeName(), wanted.unicodeForm()))
+        if (node->getNodeType() == DOMNode::ELEMENT_NODE &&
+            XMLString::equals(node->getNodeName(), wanted.unicodeForm()))
             children.push_back(static_cast<DOMElement*>(node));
     }
     return children;

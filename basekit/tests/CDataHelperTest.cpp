@@ -26,12 +26,16 @@ TEST(DataHelperTest, RectInRectExcludesTheRightAndBottomEdges)
         BOOL expected;
     };
     const Case cases[] = {
-        {outer, FALSE},           {{0, 0, 99, 49}, TRUE},   {{10, 10, 20, 20}, TRUE},
-        {{10, 10, 100, 20}, FALSE}, {{-1, 10, 20, 20}, FALSE}, {{10, 10, 20, 50}, FALSE},
+        {outer, FALSE},
+        {{0, 0, 99, 49}, TRUE},
+        {{10, 10, 20, 20}, TRUE},
+        {{10, 10, 100, 20}, FALSE},
+        {{-1, 10, 20, 20}, FALSE},
+        {{10, 10, 20, 50}, FALSE},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CDataHelper::RectInRect(c.inner, outer), c.expected) << c.inner.left << "," << c.inner.top << ","
-                                                                       << c.inner.right << "," << c.inner.bottom;
+        EXPECT_EQ(CDataHelper::RectInRect(c.inner, outer), c.expected)
+            << c.inner.left << "," << c.inner.top << "," << c.inner.right << "," << c.inner.bottom;
 }
 
 TEST(DataHelperTest, SwapAndGetPoint)

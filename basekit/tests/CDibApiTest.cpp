@@ -18,12 +18,12 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<unsigned>>; // top row first: colour indexes, or RGB values
+using Rows = std::vector<std::vector<unsigned>>;  // top row first: colour indexes, or RGB values
 const QRgb kBlackEntry = qRgb(0, 0, 0);
 
 void Put32(QByteArray& bytes, quint32 value)
 {
-    bytes.append(reinterpret_cast<const char*>(&value), 4); // little-endian machine
+    bytes.append(reinterpret_cast<const char*>(&value), 4);  // little-endian machine
 }
 
 void Put16(QByteArray& bytes, quint16 value)
@@ -67,7 +67,8 @@ QByteArray Bmp(int bits, const std::vector<QRgb>& table, const Rows& rows, bool 
         Put32(info, static_cast<quint32>(topDown ? -height : height));
         Put16(info, 1);
         Put16(info, static_cast<quint16>(bits));
-        for (quint32 field : {0u, static_cast<quint32>(pixels.size()), 2835u, 2835u, static_cast<quint32>(table.size()), 0u})
+        for (quint32 field :
+             {0u, static_cast<quint32>(pixels.size()), 2835u, 2835u, static_cast<quint32>(table.size()), 0u})
             Put32(info, field);
     }
     // A core header has no count of colours used: its table is always full.
@@ -160,7 +161,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DibApiTest, LoadsTheGraphPictures)
 {
@@ -170,9 +171,9 @@ TEST_F(DibApiTest, LoadsTheGraphPictures)
         bool palette;
     };
     const Case cases[] = {
-        {"df.bmp", 10, 10, true},     {"sf.bmp", 10, 10, true},       {"wyf.bmp", 10, 10, true},
+        {"df.bmp", 10, 10, true},       {"sf.bmp", 10, 10, true},        {"wyf.bmp", 10, 10, true},
         {"build.bmp", 120, 120, false}, {"estate.bmp", 150, 150, false}, {"park.bmp", 120, 120, false},
-        {"cyc.bmp", 10, 10, true},    {"cwf.bmp", 10, 10, true},      {"other.bmp", 10, 10, true},
+        {"cyc.bmp", 10, 10, true},      {"cwf.bmp", 10, 10, true},       {"other.bmp", 10, 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +202,7 @@ TEST_F(DibApiTest, RefusedFilesAreReportedAndLeaveNothingLoaded)
     notBitmap[0] = 'X';
     struct Case {
         const char* name;
-        QByteArray bytes; // empty: no file
+        QByteArray bytes;  // empty: no file
         std::vector<std::string> messages;
     };
     const Case cases[] = {

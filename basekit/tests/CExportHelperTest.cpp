@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTableWidget>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ INT_PTR Click(CDialog& dialog, int id)
     return IDCANCEL;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExportHelperTest, WritesEveryColumnAndRowAsText)
 {
@@ -83,7 +83,8 @@ TEST_F(ExportHelperTest, WritesEveryColumnAndRowAsText)
     const QString written = Path("out.xlsx");
     const WorkbookSheet sheet = ReadFirstSheet(written.toStdString());
     EXPECT_EQ(sheet.name, "车辆信息");
-    EXPECT_EQ(sheet.rows, (Rows{{"车牌号", "车主", "金额"}, {"京A-12345", "O'Brien", "12.5"}, {"沪B-00001", "张三", ""}}));
+    EXPECT_EQ(sheet.rows,
+              (Rows{{"车牌号", "车主", "金额"}, {"京A-12345", "O'Brien", "12.5"}, {"沪B-00001", "张三", ""}}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"导出文件保存于" + written.toStdString() + "!"});
 
     ASSERT_EQ(seam.fileDialogs.size(), 1u);
@@ -194,7 +195,7 @@ TEST_F(ExportHelperTest, ColumnChooserDecidesWhatIsExported)
     struct Case {
         const char* name;
         std::function<INT_PTR(CDialog&)> choose;
-        Rows expected; // empty: nothing exported
+        Rows expected;  // empty: nothing exported
     };
     auto chooser = [](CDialog& dialog) -> CExportColumnDlg& { return static_cast<CExportColumnDlg&>(dialog); };
     const Case cases[] = {
@@ -205,23 +206,27 @@ TEST_F(ExportHelperTest, ColumnChooserDecidesWhatIsExported)
              return Click(d, IDC_EXPORT_EXPORT);
          },
          {{"车牌号", "金额"}, {"京A-12345", "12.5"}, {"沪B-00001", ""}}},
-        {"check all", [&](CDialog& d) {
+        {"check all",
+         [&](CDialog& d) {
              Click(d, IDC_EXPORT_CHECK_ALL);
              return Click(d, IDC_EXPORT_EXPORT);
          },
          {{"车牌号", "车主", "金额"}, {"京A-12345", "O'Brien", "12.5"}, {"沪B-00001", "张三", ""}}},
-        {"check all then clear all", [&](CDialog& d) {
+        {"check all then clear all",
+         [&](CDialog& d) {
              Click(d, IDC_EXPORT_CHECK_ALL);
              Click(d, IDC_EXPORT_CLEAR_ALL);
              return Click(d, IDC_EXPORT_EXPORT);
          },
          {}},
-        {"cancelled", [&](CDialog& d) {
+        {"cancelled",
+         [&](CDialog& d) {
              Click(d, IDC_EXPORT_CHECK_ALL);
              return Click(d, IDC_EXPORT_CANCEL);
          },
          {}},
-        {"closed otherwise", [&](CDialog& d) {
+        {"closed otherwise",
+         [&](CDialog& d) {
              Click(d, IDC_EXPORT_CHECK_ALL);
              return IDCANCEL;
          },

@@ -49,7 +49,7 @@ protected:
     QTemporaryDir dir;
 };
 
-} // namespace
+}  // namespace
 
 TEST(CipherTest, TransformingTwiceGivesTheBytesBackWithoutZeroBytes)
 {
@@ -78,10 +78,17 @@ TEST(CipherTest, OnlyTheFirstTwelveSeedBytesCount)
     // Key bytes are widened as signed bytes: a byte of 0x80 or more at the end
     // of a register's four bytes sets every bit above it, hiding the three
     // bytes before it. Both keys are "???" + one GBK character + "fghijkl".
-    const CString highKey1 = FromGbk("abc\xC1\x65" "fghijkl");
-    const CString highKey2 = FromGbk("xyz\xC1\x65" "fghijkl");
+    const CString highKey1 = FromGbk("abc\xC1\x65"
+                                     "fghijkl");
+    const CString highKey2 = FromGbk("xyz\xC1\x65"
+                                     "fghijkl");
     EXPECT_EQ(Transformed(highKey1, text, -1), Transformed(highKey2, text, -1));
-    EXPECT_NE(Transformed("abc\x41" "efghijkl", text, -1), Transformed("xyz\x41" "efghijkl", text, -1));
+    EXPECT_NE(Transformed("abc\x41"
+                          "efghijkl",
+                          text, -1),
+              Transformed("xyz\x41"
+                          "efghijkl",
+                          text, -1));
 }
 
 TEST(CipherTest, PiecesRestartTheKeystream)
@@ -103,7 +110,8 @@ TEST(CipherTest, RequestFilesMatchTheKeptReferences)
     ASSERT_EQ(CFileHelper::GetKey(), CString(CFileHelper::kDefaultKey));
     const CStringA plain = ReadBytes(FixturePath("request.txt").toQString());
     ASSERT_GT(plain.GetLength(), 2000);
-    EXPECT_EQ(Transformed(CFileHelper::GetKey(), plain, -1), CStringA(ReadBytes(FixturePath("request.sql").toQString())));
+    EXPECT_EQ(Transformed(CFileHelper::GetKey(), plain, -1),
+              CStringA(ReadBytes(FixturePath("request.sql").toQString())));
 
     QTemporaryDir dir;
     const QString copy = dir.filePath("request.req");

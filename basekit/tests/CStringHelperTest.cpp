@@ -37,7 +37,7 @@ private:
 
 constexpr const char* kChinaZone = "CST-8";
 constexpr const char* kCentralEuropeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
-constexpr std::time_t k20090307At0805 = 1236384300; // 2009-03-07 08:05:00 in China
+constexpr std::time_t k20090307At0805 = 1236384300;  // 2009-03-07 08:05:00 in China
 
 std::string Str(const CString& text)
 {
@@ -55,7 +55,7 @@ std::vector<std::string> Walk(CString text, const CString& separator)
     return heads;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringHelperTest, DismemberWalksListsElementByElement)
 {
@@ -95,14 +95,12 @@ TEST(StringHelperTest, FormateFloatRoundsTwiceAndTrims)
         const char* expected;
     };
     const Case cases[] = {
-        {12.5, 2, "12.5"},      {100, 2, "100"},         {60, 2, "60"},
-        {100.0 / 3, 2, "33.33"}, {2.675, 2, "2.68"},      {19.995, 2, "20"},
-        {0.125, 2, "0.13"},      {0.004, 2, "0"},         {-12.56, 0, "-13"},
-        {-0.005, 2, "-0.01"},    {-0.004, 2, "-0"},       {-0.0004, -1, "-0"},
-        {7, 0, "7"},             {12.56, 0, "13"},        {12.34, 0, "12"},
-        {1.23456, 4, "1.235"},   {1.23456, 5, "1.235"},   {0.99999, 3, "1"},
-        {3.14159, -1, "3.142"},  {4567.891, -1, "4567.891"}, {12.5, 6, "12.5"},
-        {0, -1, "0"},            {0.0625, -1, "0.062"},   {1234567.5, 0, "1234568"},
+        {12.5, 2, "12.5"},     {100, 2, "100"},      {60, 2, "60"},          {100.0 / 3, 2, "33.33"},
+        {2.675, 2, "2.68"},    {19.995, 2, "20"},    {0.125, 2, "0.13"},     {0.004, 2, "0"},
+        {-12.56, 0, "-13"},    {-0.005, 2, "-0.01"}, {-0.004, 2, "-0"},      {-0.0004, -1, "-0"},
+        {7, 0, "7"},           {12.56, 0, "13"},     {12.34, 0, "12"},       {1.23456, 4, "1.235"},
+        {1.23456, 5, "1.235"}, {0.99999, 3, "1"},    {3.14159, -1, "3.142"}, {4567.891, -1, "4567.891"},
+        {12.5, 6, "12.5"},     {0, -1, "0"},         {0.0625, -1, "0.062"},  {1234567.5, 0, "1234568"},
         {1.5, -2, "1.500000"},
     };
     for (const Case& c : cases) {
@@ -116,12 +114,18 @@ TEST(StringHelperTest, NumbersReadFromText)
     struct Case {
         const char* text;
         double value;
-        const char* formatted; // in place with 2 decimals
+        const char* formatted;  // in place with 2 decimals
     };
     const Case cases[] = {
-        {"", 0, "0"},           {"abc", 0, "0"},        {"12.345元", 12.345, "12.35"},
-        {"  -3.25x", -3.25, "-3.25"}, {"1,000", 1, "1"}, {"1e3", 1000, "1000"},
-        {".5", 0.5, "0.5"},      {"0x10", 0, "0"},       {"inf", 0, "0"},
+        {"", 0, "0"},
+        {"abc", 0, "0"},
+        {"12.345元", 12.345, "12.35"},
+        {"  -3.25x", -3.25, "-3.25"},
+        {"1,000", 1, "1"},
+        {"1e3", 1000, "1000"},
+        {".5", 0.5, "0.5"},
+        {"0x10", 0, "0"},
+        {"inf", 0, "0"},
         {"-", 0, "0"},
     };
     for (const Case& c : cases) {
@@ -149,8 +153,8 @@ TEST(StringHelperTest, FormateIntPadsToTheWidth)
         const char* expected;
     };
     const Case cases[] = {
-        {42, 0, "42"},         {42, 5, "00042"},      {42, 12, "0000000042"}, {42, -1, "0000000042"},
-        {123456, 3, "123456"}, {7, 1, "7"},           {-42, 5, "-0042"},      {0, 9, "000000000"},
+        {42, 0, "42"},         {42, 5, "00042"}, {42, 12, "0000000042"}, {42, -1, "0000000042"},
+        {123456, 3, "123456"}, {7, 1, "7"},      {-42, 5, "-0042"},      {0, 9, "000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str(CStringHelper::FormateInt(c.value, c.width)), c.expected) << c.value << "/" << c.width;
@@ -263,11 +267,16 @@ TEST(StringHelperTest, DateAndTimeTextsAreNormalised)
         const char* expected;
     };
     const Case cases[] = {
-        {"2009-3-7", "yyyy-mm-dd", "2009-03-07"}, {"2009-3-7", "yy-mm-dd", "09-03-07"},
-        {"2009-3-7", "yy-m-d", "09-3-7"},         {"2009-03-07", "other", "2009-3-7"},
-        {"2009-03", "yyyy-mm-dd", "2009-03"},     {"2009-03", "other", "2009-3"},
-        {"", "yyyy-mm-dd", "0000-00"},            {"2009-03-07 08:00:00", "yyyy-mm-dd", "2009-03-07"},
-        {"2009-03-xx", "yyyy-mm-dd", "2009-03"},  {"2009-3-7", "YYYY-MM-DD", "2009-3-7"},
+        {"2009-3-7", "yyyy-mm-dd", "2009-03-07"},
+        {"2009-3-7", "yy-mm-dd", "09-03-07"},
+        {"2009-3-7", "yy-m-d", "09-3-7"},
+        {"2009-03-07", "other", "2009-3-7"},
+        {"2009-03", "yyyy-mm-dd", "2009-03"},
+        {"2009-03", "other", "2009-3"},
+        {"", "yyyy-mm-dd", "0000-00"},
+        {"2009-03-07 08:00:00", "yyyy-mm-dd", "2009-03-07"},
+        {"2009-03-xx", "yyyy-mm-dd", "2009-03"},
+        {"2009-3-7", "YYYY-MM-DD", "2009-3-7"},
     };
     for (const Case& c : cases) {
         CString date = c.date;
@@ -275,7 +284,8 @@ TEST(StringHelperTest, DateAndTimeTextsAreNormalised)
         EXPECT_EQ(Str(date), c.expected) << c.date << " / " << c.pattern;
     }
 
-    for (auto [text, expected] : {std::pair{"9:5", "09:05:00"}, {"8:5:3", "08:05:03"}, {"", "00:00:00"}, {"x:7", "00:07:00"}}) {
+    for (auto [text, expected] :
+         {std::pair{"9:5", "09:05:00"}, {"8:5:3", "08:05:03"}, {"", "00:00:00"}, {"x:7", "00:07:00"}}) {
         CString time = text;
         CStringHelper::TimeFormate(time, 24);
         EXPECT_EQ(Str(time), expected) << text;

@@ -39,7 +39,7 @@ std::unique_ptr<DOMDocument, ReleaseDocument> MakeRequest()
     return document;
 }
 
-} // namespace
+}  // namespace
 
 TEST(XMLHelperTest, WritesDocumentsInTheAskedEncodingAndParsesBack)
 {

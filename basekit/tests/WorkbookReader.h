@@ -11,7 +11,7 @@
 
 struct WorkbookSheet {
     std::string name;
-    std::vector<std::vector<std::string>> rows; // the texts of the used range
+    std::vector<std::vector<std::string>> rows;  // the texts of the used range
 };
 
 // The reader's check listing has one line per cell: sheet/row/column:type:"text".

@@ -14,7 +14,8 @@ protected:
     void AddItem(const std::string& extra = "", const std::string& name = "物业管理费")
     {
         Run("insert into chargeitem(id, name, chargetype, unitprice, countstyle, latefee, wdays, bday, eday, dis, stop) "
-            "values('" + name + "', '" + name + "', '物业费', '2', '建筑面积', '1', '10', '', '', 100, '0')");
+            "values('" +
+            name + "', '" + name + "', '物业费', '2', '建筑面积', '1', '10', '', '', 100, '0')");
         if (!extra.empty())
             Run("update chargeitem set " + extra + " where name = '" + name + "'");
     }
@@ -37,7 +38,7 @@ protected:
 struct MonthCase {
     const char* name;
     const char* start;
-    const char* itemChange;  // "" or a SET clause on the item
+    const char* itemChange;         // "" or a SET clause on the item
     std::vector<std::string> owed;  // remark|charge|endtime
     const char* stamp;
 };
@@ -48,24 +49,44 @@ TEST_F(MonthlyCharge, MonthsOwedFromTheStartDate)
 {
     const MonthCase cases[] = {
         {"three months, the current one not yet due",
-         "2009-03-10", "", {"2009-03|292|2009-03-20", "2009-04|230|2009-04-20"}, "2009-05-10"},
-        {"the current month is owed once due", "2009-04-01", "",
-         {"2009-04|248|2009-04-11", "2009-05|200|2009-05-11"}, "2009-06-01"},
+         "2009-03-10",
+         "",
+         {"2009-03|292|2009-03-20", "2009-04|230|2009-04-20"},
+         "2009-05-10"},
+        {"the current month is owed once due",
+         "2009-04-01",
+         "",
+         {"2009-04|248|2009-04-11", "2009-05|200|2009-05-11"},
+         "2009-06-01"},
         {"start later this year", "2009-08-01", "", {}, "2009-06-01"},
         {"start in a later year", "2010-01-05", "", {}, "2009-06-05"},
-        {"across a year end", "2008-12-20", "latefee = '0'",
+        {"across a year end",
+         "2008-12-20",
+         "latefee = '0'",
          {"2008-12|200|2008-12-30", "2009-01|200|2009-01-30", "2009-02|200|2009-03-02", "2009-03|200|2009-03-30",
           "2009-04|200|2009-04-30"},
          "2009-05-20"},
         // A start day 31 runs on in shorter months, and stamps their last day.
-        {"start day 31", "2009-01-31", "latefee = '0', wdays = '20'",
-         {"2009-01|200|2009-02-20", "2009-02|200|2009-03-23", "2009-03|200|2009-04-20"}, "2009-04-30"},
-        {"a late-fee rate below one charges none", "2009-04-01", "latefee = '0.9'",
-         {"2009-04|200|2009-04-11", "2009-05|200|2009-05-11"}, "2009-06-01"},
-        {"inner area and a discount", "2009-04-01", "countstyle = '套内面积', dis = 50, latefee = '0'",
-         {"2009-04|80|2009-04-11", "2009-05|80|2009-05-11"}, "2009-06-01"},
-        {"fixed due day 20", "2009-04-05", "bday = '20', eday = '25', wdays = '0', latefee = '0'",
-         {"2009-04|200|2009-04-20"}, "2009-05-05"},
+        {"start day 31",
+         "2009-01-31",
+         "latefee = '0', wdays = '20'",
+         {"2009-01|200|2009-02-20", "2009-02|200|2009-03-23", "2009-03|200|2009-04-20"},
+         "2009-04-30"},
+        {"a late-fee rate below one charges none",
+         "2009-04-01",
+         "latefee = '0.9'",
+         {"2009-04|200|2009-04-11", "2009-05|200|2009-05-11"},
+         "2009-06-01"},
+        {"inner area and a discount",
+         "2009-04-01",
+         "countstyle = '套内面积', dis = 50, latefee = '0'",
+         {"2009-04|80|2009-04-11", "2009-05|80|2009-05-11"},
+         "2009-06-01"},
+        {"fixed due day 20",
+         "2009-04-05",
+         "bday = '20', eday = '25', wdays = '0', latefee = '0'",
+         {"2009-04|200|2009-04-20"},
+         "2009-05-05"},
         {"a stopped item", "2009-04-01", "stop = '1'", {}, ""},
     };
     for (const MonthCase& c : cases) {
@@ -176,7 +197,7 @@ TEST_F(MonthlyCharge, CarSpaceMonthsArePaidByCarSpaceNumber)
         "values('p2', '0', '物业管理费', 'A-101', '2009', '03', 'o1', '物业费')");
     Compute(Day(2009, 5, 15));
     EXPECT_EQ(Owed("车位费"), (std::vector<std::string>{"2009-03|150|2009-03-06|100|平方米|P1-01|P1-01",
-                                                      "2009-05|150|2009-05-06|100|平方米|P1-01|P1-01"}));
+                                                        "2009-05|150|2009-05-06|100|平方米|P1-01|P1-01"}));
     EXPECT_EQ(Value("select name from oweinfo where type = '车位费' group by name"), "车位费");
 }
 

@@ -31,8 +31,8 @@ TEST_F(OnceCharge, UncollectedChargesOnceDue)
         Run("delete from chargeitem; delete from oncecharge; delete from oweinfo");
         Run("insert into chargeitem(id, name, chargetype, unitprice, latefee, wdays, bday, eday, dis, stop) "
             "values('c1', '维修费', '其它费用', '', '2', '5', '', '', 100, '0')");
-        Run(std::string("insert into oncecharge(id, pid, roomid, name, charge, readtime, sign) values('q1', '") + c.pid +
-            "', 'A-101', '维修费', '200', '" + c.readtime + "', '" + c.sign + "')");
+        Run(std::string("insert into oncecharge(id, pid, roomid, name, charge, readtime, sign) values('q1', '") +
+            c.pid + "', 'A-101', '维修费', '200', '" + c.readtime + "', '" + c.sign + "')");
         Compute(Day(2009, 5, 15));
         EXPECT_EQ(Owed("其它费用"), c.owed);
     }

@@ -32,10 +32,7 @@ protected:
     {
         return Value("select va from config where name = '" + name + "'");
     }
-    static std::vector<std::string> Charges()
-    {
-        return Rows("select roomid, charge from oweinfo order by roomid");
-    }
+    static std::vector<std::string> Charges() { return Rows("select roomid, charge from oweinfo order by roomid"); }
 };
 
 TEST_F(ServicePass, FirstPassOfADayComputesEveryRoomAndClearsTheQueue)

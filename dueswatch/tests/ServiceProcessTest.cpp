@@ -134,7 +134,8 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     ASSERT_TRUE(WaitFor([&] { return Logged(": 欠费计算完毕！\r\n"); }));
     CAdoConnection later;
     ASSERT_TRUE(CAdoUtil::Connect(later, CString(ConnectionText("later"))));
-    EXPECT_TRUE(WaitFor([&] { return Value("select count(*) from config where name = 'LODate' and va <> ''", &later) == "1"; }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Value("select count(*) from config where name = 'LODate' and va <> ''", &later) == "1"; }));
 
     // A refused pass drops the connection; the next cycle connects anew and succeeds.
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(
@@ -179,8 +180,8 @@ struct SignalCase {
 
 TEST_F(ServiceProcess, ConsoleEventsPrintTheirText)
 {
-    const SignalCase cases[] = {{SIGINT, "Ctrl-C event\n\n"}, {SIGTERM, "Ctrl-Logoff event\n\n"},
-                                {SIGHUP, "Ctrl-Close event\n\n"}};
+    const SignalCase cases[] = {
+        {SIGINT, "Ctrl-C event\n\n"}, {SIGTERM, "Ctrl-Logoff event\n\n"}, {SIGHUP, "Ctrl-Close event\n\n"}};
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(c.signal);
         const pid_t pid = Start();

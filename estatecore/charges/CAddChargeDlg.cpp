@@ -8,8 +8,15 @@
 
 namespace {
 
-enum : int { IDC_ALL_ITEMS = 3155, IDC_ROOM_ITEMS = 3159, IDC_ADD_ALL = 3130, IDC_ADD_ONE = 3139, IDC_REMOVE_ALL = 3127,
-             IDC_REMOVE_ONE = 3140, IDC_SAVE = 3147 };
+enum : int {
+    IDC_ALL_ITEMS = 3155,
+    IDC_ROOM_ITEMS = 3159,
+    IDC_ADD_ALL = 3130,
+    IDC_ADD_ONE = 3139,
+    IDC_REMOVE_ALL = 3127,
+    IDC_REMOVE_ONE = 3140,
+    IDC_SAVE = 3147
+};
 
 }  // namespace
 

@@ -9,8 +9,15 @@
 
 namespace {
 
-enum : int { IDC_TYPE = 3157, IDC_CHARGE = 3200, IDC_NAME = 3006, IDC_PRICE = 4024, IDC_READING = 3142, IDC_OK = 3138,
-             IDC_CLOSE = 3147 };
+enum : int {
+    IDC_TYPE = 3157,
+    IDC_CHARGE = 3200,
+    IDC_NAME = 3006,
+    IDC_PRICE = 4024,
+    IDC_READING = 3142,
+    IDC_OK = 3138,
+    IDC_CLOSE = 3147
+};
 
 void FillCombo(CComboBox* combo, const CString& sql)
 {
@@ -38,9 +45,10 @@ BOOL CAddMeterDlg::OnInitDialog()
         return TRUE;
     }
     SetDlgItemText(IDC_READING, "0");
-    FillCombo(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)),
-              "SELECT EV.NAME FROM ENUMERATEVALUE EV WHERE\t\tEXISTS(SELECT 1 FROM ENUMERATEMAIN E WHERE E.ID = EV.PID AND "
-              "E.NAME = '表类型')");
+    FillCombo(
+        static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)),
+        "SELECT EV.NAME FROM ENUMERATEVALUE EV WHERE\t\tEXISTS(SELECT 1 FROM ENUMERATEMAIN E WHERE E.ID = EV.PID AND "
+        "E.NAME = '表类型')");
     CString sql;
     sql.Format("SELECT CHARGENAME FROM WATERCHARGEITEM WHERE TYPE = '%s' and stop = 0", DoubleQuotes(m_strType));
     FillCombo(static_cast<CComboBox*>(GetDlgItem(IDC_CHARGE)), sql);
@@ -56,7 +64,8 @@ void CAddMeterDlg::OnSelchangeChargeCombo()
     CString name;
     GetDlgItemText(IDC_CHARGE, name);
     CString sql;
-    sql.Format("SELECT TYPE,NAME, UNITPRICE FROM WATERCHARGEITEM WHERE CHARGENAME = '%s' and stop = 0", DoubleQuotes(name));
+    sql.Format("SELECT TYPE,NAME, UNITPRICE FROM WATERCHARGEITEM WHERE CHARGENAME = '%s' and stop = 0",
+               DoubleQuotes(name));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     if (rows.empty())
@@ -108,12 +117,13 @@ void CAddMeterDlg::OnOkButton()
                    CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(charge));
         CAdoUtil::ExecuteNonQuerySql(sql);
         const CString now = GetCurTime();
-        sql.Format("INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
-                   "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
-                   "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(type), DoubleQuotes(charge), now,
-                   DoubleQuotes(reading), now, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
-                   DoubleQuotes(m_strRoomID), DoubleQuotes(reading));
+        sql.Format(
+            "INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
+            "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
+            "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+            CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(type), DoubleQuotes(charge), now,
+            DoubleQuotes(reading), now, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(m_strRoomID),
+            DoubleQuotes(reading));
         CAdoUtil::ExecuteNonQuerySql(sql);
         CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
         if (!guard.Commit()) {

@@ -13,17 +13,42 @@
 namespace {
 
 enum : int {
-    IDC_NAME = 3006, IDC_TYPE = 3114, IDC_CATEGORY = 3115, IDC_UNIT = 3008, IDC_CYCLE = 3118, IDC_PRICE = 3010,
-    IDC_UNIT_LABEL = 3175, IDC_BASIS = 3116, IDC_LATEFEE = 3119, IDC_REMARK = 3015, IDC_FLOATING = 19014,
-    IDC_CDAYS = 19124, IDC_FIXED = 19015, IDC_BDAY = 3120, IDC_EDAY = 3121, IDC_DIS = 3122, IDC_START_MONTH = 19188,
-    IDC_START_DAY = 19189, IDC_END_MONTH = 19190, IDC_END_DAY = 1009, IDC_STOP = 19168, IDC_PAGE_SAVE = 3133,
-    IDC_PAGE_CANCEL = 3132, IDC_TAB = 19001, IDC_ADD = 3001, IDC_DELETE = 3002, IDC_MODIFY = 3004,
-    IDC_AREA_TREE = 3110, IDC_TYPE_TREE = 3112, IDC_TO_USERS = 3130, IDC_FROM_USERS = 3127
+    IDC_NAME = 3006,
+    IDC_TYPE = 3114,
+    IDC_CATEGORY = 3115,
+    IDC_UNIT = 3008,
+    IDC_CYCLE = 3118,
+    IDC_PRICE = 3010,
+    IDC_UNIT_LABEL = 3175,
+    IDC_BASIS = 3116,
+    IDC_LATEFEE = 3119,
+    IDC_REMARK = 3015,
+    IDC_FLOATING = 19014,
+    IDC_CDAYS = 19124,
+    IDC_FIXED = 19015,
+    IDC_BDAY = 3120,
+    IDC_EDAY = 3121,
+    IDC_DIS = 3122,
+    IDC_START_MONTH = 19188,
+    IDC_START_DAY = 19189,
+    IDC_END_MONTH = 19190,
+    IDC_END_DAY = 1009,
+    IDC_STOP = 19168,
+    IDC_PAGE_SAVE = 3133,
+    IDC_PAGE_CANCEL = 3132,
+    IDC_TAB = 19001,
+    IDC_ADD = 3001,
+    IDC_DELETE = 3002,
+    IDC_MODIFY = 3004,
+    IDC_AREA_TREE = 3110,
+    IDC_TYPE_TREE = 3112,
+    IDC_TO_USERS = 3130,
+    IDC_FROM_USERS = 3127
 };
 
 const int kHeatingIds[] = {IDC_START_MONTH, IDC_START_DAY, IDC_END_MONTH, IDC_END_DAY, 19103, 19104, 19191, 19192};
-const int kEdits[] = {IDC_NAME, IDC_CYCLE, IDC_PRICE, IDC_LATEFEE, IDC_REMARK, IDC_CDAYS, IDC_BDAY, IDC_EDAY, IDC_DIS,
-                      IDC_START_MONTH, IDC_START_DAY, IDC_END_MONTH, IDC_END_DAY};
+const int kEdits[] = {IDC_NAME, IDC_CYCLE, IDC_PRICE,       IDC_LATEFEE,   IDC_REMARK,    IDC_CDAYS,  IDC_BDAY,
+                      IDC_EDAY, IDC_DIS,   IDC_START_MONTH, IDC_START_DAY, IDC_END_MONTH, IDC_END_DAY};
 
 CComboBox* Combo(const CWnd* dialog, int id)
 {
@@ -159,8 +184,8 @@ void CChargeInfor::FillContent()
     SetText(IDC_LATEFEE, v[6]);
     SetText(IDC_REMARK, v[7]);
     SelectStarting(IDC_BASIS, v[8]);
-    for (const auto& [time, monthId, dayId] : {std::tuple{v[9], IDC_START_MONTH, IDC_START_DAY},
-                                               std::tuple{v[10], IDC_END_MONTH, IDC_END_DAY}}) {
+    for (const auto& [time, monthId, dayId] :
+         {std::tuple{v[9], IDC_START_MONTH, IDC_START_DAY}, std::tuple{v[10], IDC_END_MONTH, IDC_END_DAY}}) {
         if (time.IsEmpty())
             continue;
         CString day = time;
@@ -386,21 +411,23 @@ BOOL CChargeInfor::Save()
         if (!CAdoUtil::ExecuteString(duplicate).IsEmpty())
             return Refuse("对不起，该费用已经加入，请加入新的费用。");
         if (CChargeSetDlg::m_bModify == 1) {
-            sql.Format("update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
-                       "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
-                       "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
-                       DoubleQuotes(type), DoubleQuotes(unit), DoubleQuotes(category), DoubleQuotes(price),
-                       DoubleQuotes(cycle), DoubleQuotes(latefee), DoubleQuotes(remark), DoubleQuotes(basis),
-                       DoubleQuotes(btime), DoubleQuotes(etime), DoubleQuotes(cdays), DoubleQuotes(bday),
-                       DoubleQuotes(eday), LeadingNumber(dis), stop, DoubleQuotes(CChargeSetDlg::m_strName));
+            sql.Format(
+                "update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
+                "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
+                "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
+                DoubleQuotes(type), DoubleQuotes(unit), DoubleQuotes(category), DoubleQuotes(price),
+                DoubleQuotes(cycle), DoubleQuotes(latefee), DoubleQuotes(remark), DoubleQuotes(basis),
+                DoubleQuotes(btime), DoubleQuotes(etime), DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday),
+                LeadingNumber(dis), stop, DoubleQuotes(CChargeSetDlg::m_strName));
         } else {
-            sql.Format("insert into chargeitem(ID, PID, NAME, TYPE, COUNTUNIT, CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, "
-                       "REMARK, COUNTSTYLE, BTIME, ETIME, cDays, bday, eday, dis, stop) values('%s', 0, '%s', '%s', '%s', "
-                       "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', %d, %d)",
-                       CMyHelper::CreateGUID(), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(unit),
-                       DoubleQuotes(category), DoubleQuotes(price), DoubleQuotes(cycle), DoubleQuotes(latefee),
-                       DoubleQuotes(remark), DoubleQuotes(basis), DoubleQuotes(btime), DoubleQuotes(etime),
-                       DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday), LeadingNumber(dis), stop);
+            sql.Format(
+                "insert into chargeitem(ID, PID, NAME, TYPE, COUNTUNIT, CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, "
+                "REMARK, COUNTSTYLE, BTIME, ETIME, cDays, bday, eday, dis, stop) values('%s', 0, '%s', '%s', '%s', "
+                "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', %d, %d)",
+                CMyHelper::CreateGUID(), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(unit),
+                DoubleQuotes(category), DoubleQuotes(price), DoubleQuotes(cycle), DoubleQuotes(latefee),
+                DoubleQuotes(remark), DoubleQuotes(basis), DoubleQuotes(btime), DoubleQuotes(etime),
+                DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday), LeadingNumber(dis), stop);
         }
         CAdoUtil::ExecuteNonQuerySql(sql);
         CPopedomMng::GetPopedomMng()->UpdateRoom("%%");

@@ -11,8 +11,20 @@
 
 namespace {
 
-enum : int { IDC_ROOM = 3141, IDC_TREE = 3151, IDC_TYPE = 3143, IDC_NAME = 3144, IDC_LAST = 3145, IDC_LAST_TIME = 3149,
-             IDC_READING = 3146, IDC_HINT = 3156, IDC_OK = 3138, IDC_BASE = 3165, IDC_CANCEL = 3147, IDC_QUERY = 3148 };
+enum : int {
+    IDC_ROOM = 3141,
+    IDC_TREE = 3151,
+    IDC_TYPE = 3143,
+    IDC_NAME = 3144,
+    IDC_LAST = 3145,
+    IDC_LAST_TIME = 3149,
+    IDC_READING = 3146,
+    IDC_HINT = 3156,
+    IDC_OK = 3138,
+    IDC_BASE = 3165,
+    IDC_CANCEL = 3147,
+    IDC_QUERY = 3148
+};
 
 }  // namespace
 
@@ -58,8 +70,8 @@ void CInputReadingDlg::InitTree()
 {
     m_tree.DeleteAllItems();
     CAdoRows rows;
-    CAdoUtil::ReadRows("SELECT NAME FROM ENUMERATEVALUE WHERE PID IN(SELECT ID FROM ENUMERATEMAIN WHERE NAME = '表类型')",
-                       rows);
+    CAdoUtil::ReadRows(
+        "SELECT NAME FROM ENUMERATEVALUE WHERE PID IN(SELECT ID FROM ENUMERATEMAIN WHERE NAME = '表类型')", rows);
     for (const auto& row : rows)
         m_tree.InsertItem(row[0]);
 }
@@ -180,13 +192,14 @@ BOOL CInputReadingDlg::Save(int normal)
         CString sql;
         // The holder and the reading the usage starts from go with the row,
         // for the bills and the arrears service.
-        sql.Format("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, begindata) "
-                   "VALUES  \t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
-                   "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(m_strMeterType),
-                   DoubleQuotes(m_strMeterName), GetCurTime(), DoubleQuotes(reading), normal == 1 ? "未收" : "已收",
-                   DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(m_strRoomID),
-                   DoubleQuotes(normal == 1 ? last : reading));
+        sql.Format(
+            "INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, begindata) "
+            "VALUES  \t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
+            "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+            CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(m_strMeterType),
+            DoubleQuotes(m_strMeterName), GetCurTime(), DoubleQuotes(reading), normal == 1 ? "未收" : "已收",
+            DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(m_strRoomID),
+            DoubleQuotes(normal == 1 ? last : reading));
         CAdoUtil::ExecuteNonQuerySql(sql);
         CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
         if (!guard.Commit()) {

@@ -8,8 +8,15 @@
 
 namespace {
 
-enum : int { IDC_LIST = 4154, IDC_NAME = 3006, IDC_PRICE = 19123, IDC_REMARK = 3007, IDC_ADD = 3001, IDC_MODIFY = 3004,
-             IDC_DELETE = 3139 };
+enum : int {
+    IDC_LIST = 4154,
+    IDC_NAME = 3006,
+    IDC_PRICE = 19123,
+    IDC_REMARK = 3007,
+    IDC_ADD = 3001,
+    IDC_MODIFY = 3004,
+    IDC_DELETE = 3139
+};
 
 }  // namespace
 
@@ -190,7 +197,8 @@ void CNBFeeItemDlg::OnDeleteButton()
         CTransactionGuard guard;
         for (int row : rows) {
             CString sql;
-            sql.Format("update nbfeeitem set stop = '1' where id = '%s'", DoubleQuotes(m_ids[static_cast<size_t>(row)]));
+            sql.Format("update nbfeeitem set stop = '1' where id = '%s'",
+                       DoubleQuotes(m_ids[static_cast<size_t>(row)]));
             CAdoUtil::ExecuteNonQuerySql(sql);
         }
         if (!guard.Commit()) {

@@ -37,6 +37,6 @@ private:
     BOOL AskSave();
     BOOL Refuse(const CString& text);
 
-    int m_nRow = -1;              // the row being changed, -1 while adding
-    std::vector<CString> m_ids;   // the item id of each list row
+    int m_nRow = -1;             // the row being changed, -1 while adding
+    std::vector<CString> m_ids;  // the item id of each list row
 };

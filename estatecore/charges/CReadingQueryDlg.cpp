@@ -12,10 +12,27 @@
 
 namespace {
 
-enum : int { IDC_AREA = 19075, IDC_ITEMS = 19073, IDC_TICK = 3041, IDC_UNTICK = 3147, IDC_START = 4019,
-             IDC_START_TIME = 19127, IDC_END = 4020, IDC_END_TIME = 19088, IDC_NAME_CHECK = 19076, IDC_NAME = 3006,
-             IDC_NUM_CHECK = 19074, IDC_NUM = 4001, IDC_OP_CHECK = 19077, IDC_OP = 4002, IDC_APPORTIONED = 19147,
-             IDC_QUERY = 3148, IDC_LIST = 4154, IDC_EXPORT = 3179, IDC_DELETE = 3139 };
+enum : int {
+    IDC_AREA = 19075,
+    IDC_ITEMS = 19073,
+    IDC_TICK = 3041,
+    IDC_UNTICK = 3147,
+    IDC_START = 4019,
+    IDC_START_TIME = 19127,
+    IDC_END = 4020,
+    IDC_END_TIME = 19088,
+    IDC_NAME_CHECK = 19076,
+    IDC_NAME = 3006,
+    IDC_NUM_CHECK = 19074,
+    IDC_NUM = 4001,
+    IDC_OP_CHECK = 19077,
+    IDC_OP = 4002,
+    IDC_APPORTIONED = 19147,
+    IDC_QUERY = 3148,
+    IDC_LIST = 4154,
+    IDC_EXPORT = 3179,
+    IDC_DELETE = 3139
+};
 
 const char kRoomTitles[] = "序号,房间号,名称,费用名称,录入时间,录入读数,录入员";
 const char kApportionedTitles[] = "序号,单元号,费用名称,录入时间,录入读数,录入员";
@@ -191,27 +208,29 @@ CString CReadingQueryDlg::GetSql()
     CString sql;
     if (Apportioned()) {
         SetColumns(kApportionedTitles);
-        sql.Format("select cellid, name, readdate, cdata, (select op.username from operatorpopedom op\t\t\twhere op.id = "
-                   "opid), id from apportioncharge\t\t\twhere readdate between '%s' and '%s' and cellid in (select num "
-                   "from cell where id in(%s)) and \t\t\tname in (select chargename from waterchargeitem where id in(%s)) "
-                   "and \t\t\t(select op.username from operatorpopedom op where op.id = opid) like '%%%s%%' escape '\\'"
-                   "\t\t\torder by len(cellid), cellid, name, readdate",
-                   start, end, cells, items, op);
+        sql.Format(
+            "select cellid, name, readdate, cdata, (select op.username from operatorpopedom op\t\t\twhere op.id = "
+            "opid), id from apportioncharge\t\t\twhere readdate between '%s' and '%s' and cellid in (select num "
+            "from cell where id in(%s)) and \t\t\tname in (select chargename from waterchargeitem where id in(%s)) "
+            "and \t\t\t(select op.username from operatorpopedom op where op.id = opid) like '%%%s%%' escape '\\'"
+            "\t\t\torder by len(cellid), cellid, name, readdate",
+            start, end, cells, items, op);
         return sql;
     }
     SetColumns(kRoomTitles);
-    sql.Format("select 房间号, oname, wname, readtime, reading, opname, wid from ("
-               "select w.roomid as 房间号, o.name as oname, w.name as wname, w.readtime, w.reading, op.username as opname, "
-               "w.id as wid from watandele w, operatorpopedom op, ownerinfo o where op.id = w.reopid and o.id = w.ownerid "
-               "and o.roomid = w.roomid and w.isrefundment = '未退' union all "
-               "select w.roomid, c.name, w.name, w.readtime, w.reading, op.username, w.id from watandele w, "
-               "operatorpopedom op, companyinfo c where op.id = w.reopid and c.id = w.ownerid and c.roomid = w.roomid "
-               "and w.isrefundment = '未退') t "
-               "where 房间号 in(select num from room where pid in (%s)) and wname in  (select chargename from "
-               "waterchargeitem where id in(%s)) and oname like '%%%s%%' escape '\\'  and opname like '%%%s%%' escape '\\' "
-               "and 房间号 like '%%%s' escape '\\' and readtime between '%s' and '%s'  order by len(房间号), 房间号, wname, "
-               "readtime",
-               cells, items, FilterText(IDC_NAME_CHECK, IDC_NAME), op, FilterText(IDC_NUM_CHECK, IDC_NUM), start, end);
+    sql.Format(
+        "select 房间号, oname, wname, readtime, reading, opname, wid from ("
+        "select w.roomid as 房间号, o.name as oname, w.name as wname, w.readtime, w.reading, op.username as opname, "
+        "w.id as wid from watandele w, operatorpopedom op, ownerinfo o where op.id = w.reopid and o.id = w.ownerid "
+        "and o.roomid = w.roomid and w.isrefundment = '未退' union all "
+        "select w.roomid, c.name, w.name, w.readtime, w.reading, op.username, w.id from watandele w, "
+        "operatorpopedom op, companyinfo c where op.id = w.reopid and c.id = w.ownerid and c.roomid = w.roomid "
+        "and w.isrefundment = '未退') t "
+        "where 房间号 in(select num from room where pid in (%s)) and wname in  (select chargename from "
+        "waterchargeitem where id in(%s)) and oname like '%%%s%%' escape '\\'  and opname like '%%%s%%' escape '\\' "
+        "and 房间号 like '%%%s' escape '\\' and readtime between '%s' and '%s'  order by len(房间号), 房间号, wname, "
+        "readtime",
+        cells, items, FilterText(IDC_NAME_CHECK, IDC_NAME), op, FilterText(IDC_NUM_CHECK, IDC_NUM), start, end);
     return sql;
 }
 
@@ -255,10 +274,11 @@ BOOL CReadingQueryDlg::Deletable(int row) const
                    "(select count(*) from oncecharge where pid = '%s' and isnull(chargetime, '') <> '')",
                    id, id);
     else
-        sql.Format("select (select count(*) from watandele w, watandele r where r.id = '%s' and w.roomid = r.roomid and "
-                   "w.name = r.name and w.isblank = '0' and w.readtime > r.readtime) + "
-                   "(select count(*) from watandele where id = '%s' and isnull(chargetime, '') <> '')",
-                   id, id);
+        sql.Format(
+            "select (select count(*) from watandele w, watandele r where r.id = '%s' and w.roomid = r.roomid and "
+            "w.name = r.name and w.isblank = '0' and w.readtime > r.readtime) + "
+            "(select count(*) from watandele where id = '%s' and isnull(chargetime, '') <> '')",
+            id, id);
     return CAdoUtil::ExecuteInt(sql) == 0;
 }
 

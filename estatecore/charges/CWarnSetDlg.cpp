@@ -61,10 +61,11 @@ void CWarnSetDlg::FillList()
     m_list.DeleteAllItems();
     m_rowIds.clear();
     CAdoRows rows;
-    CAdoUtil::ReadRows("select c.name, w.days, c.id from chargeitem c, warnset w where w.id = c.id "
-                       "union all select c.chargename, w.days, c.id from waterchargeitem c, warnset w where w.id = c.id "
-                       "union all select '车位费', days, id from warnset where id = '0' and type = '5'",
-                       rows);
+    CAdoUtil::ReadRows(
+        "select c.name, w.days, c.id from chargeitem c, warnset w where w.id = c.id "
+        "union all select c.chargename, w.days, c.id from waterchargeitem c, warnset w where w.id = c.id "
+        "union all select '车位费', days, id from warnset where id = '0' and type = '5'",
+        rows);
     for (const auto& row : rows) {
         const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
         m_list.SetItemText(index, 1, row[1]);
@@ -122,8 +123,7 @@ void CWarnSetDlg::Save()
     {
         CTransactionGuard guard;
         CString sql;
-        sql.Format("select id from warnset where id = '%s'%s", DoubleQuotes(id),
-                   id == "0" ? " and type = '5'" : "");
+        sql.Format("select id from warnset where id = '%s'%s", DoubleQuotes(id), id == "0" ? " and type = '5'" : "");
         if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
             guard.Commit();
             ShowNotice(this, {"你已经设置了该费用！", NoticeIcon::Information, "提示"});
@@ -136,7 +136,11 @@ void CWarnSetDlg::Save()
                        "union all select type from waterchargeitem where id = '%s'",
                        DoubleQuotes(id), DoubleQuotes(id));
             const CString kind = CAdoUtil::ExecuteString(sql);
-            type = kind == "水表" ? "1" : kind == "电表" ? "2" : kind == "物业费" ? "3" : kind == "周期性费用" ? "4" : "6";
+            type = kind == "水表"         ? "1"
+                   : kind == "电表"       ? "2"
+                   : kind == "物业费"     ? "3"
+                   : kind == "周期性费用" ? "4"
+                                          : "6";
             mirror.Format(type == "1" || type == "2" ? "update waterchargeitem set wdays  = '%s' where id = '%s';"
                                                      : "update chargeitem set wdays = '%s' where id = '%s';",
                           DoubleQuotes(days), DoubleQuotes(id));

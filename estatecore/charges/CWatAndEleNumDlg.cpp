@@ -9,8 +9,18 @@
 
 namespace {
 
-enum : int { IDC_AREA = 3110, IDC_TYPE = 4054, IDC_ITEMS = 3111, IDC_TICK = 16003, IDC_UNTICK = 16004,
-             IDC_ROOM_NAME = 3142, IDC_QUERY = 3148, IDC_LIST = 4154, IDC_SAVE = 3138, IDC_NUMBER_COLUMN = 3 };
+enum : int {
+    IDC_AREA = 3110,
+    IDC_TYPE = 4054,
+    IDC_ITEMS = 3111,
+    IDC_TICK = 16003,
+    IDC_UNTICK = 16004,
+    IDC_ROOM_NAME = 3142,
+    IDC_QUERY = 3148,
+    IDC_LIST = 4154,
+    IDC_SAVE = 3138,
+    IDC_NUMBER_COLUMN = 3
+};
 
 }  // namespace
 
@@ -129,10 +139,11 @@ void CWatAndEleNumDlg::OnQueryButton()
         return;
     }
     CString sql;
-    sql.Format("select roomid, type, chargename, wenum, id from watandelenum where roomid in( select num from room where "
-               "pid in(%s) and name like '%%%s' escape '\\') and chargename in(%s) order by (select pid from room where "
-               "num = roomid), len(roomid), roomid",
-               GetCheckedCellIDs(&m_areaTree), LikeLiteral(roomName), names);
+    sql.Format(
+        "select roomid, type, chargename, wenum, id from watandelenum where roomid in( select num from room where "
+        "pid in(%s) and name like '%%%s' escape '\\') and chargename in(%s) order by (select pid from room where "
+        "num = roomid), len(roomid), roomid",
+        GetCheckedCellIDs(&m_areaTree), LikeLiteral(roomName), names);
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllItems();
     m_ids.clear();

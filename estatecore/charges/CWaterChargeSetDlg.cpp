@@ -13,13 +13,33 @@
 
 namespace {
 
-enum : int { IDC_LIST = 3155, IDC_NAME = 3169, IDC_PRICE = 3010, IDC_TYPE = 3114, IDC_METER = 3142, IDC_SHARED = 4108,
-             IDC_STYLE = 19146, IDC_LATEFEE = 19122, IDC_FLOATING = 19126, IDC_CDAYS = 19124, IDC_FIXED = 19125,
-             IDC_BDAY = 3120, IDC_EDAY = 3121, IDC_MUL = 19123, IDC_DOWN = 4109, IDC_STOP = 19168, IDC_ADD = 3001,
-             IDC_MODIFY = 3004, IDC_DELETE = 3002, IDC_TO = 3139, IDC_FROM = 3168, IDC_AREA = 3110 };
+enum : int {
+    IDC_LIST = 3155,
+    IDC_NAME = 3169,
+    IDC_PRICE = 3010,
+    IDC_TYPE = 3114,
+    IDC_METER = 3142,
+    IDC_SHARED = 4108,
+    IDC_STYLE = 19146,
+    IDC_LATEFEE = 19122,
+    IDC_FLOATING = 19126,
+    IDC_CDAYS = 19124,
+    IDC_FIXED = 19125,
+    IDC_BDAY = 3120,
+    IDC_EDAY = 3121,
+    IDC_MUL = 19123,
+    IDC_DOWN = 4109,
+    IDC_STOP = 19168,
+    IDC_ADD = 3001,
+    IDC_MODIFY = 3004,
+    IDC_DELETE = 3002,
+    IDC_TO = 3139,
+    IDC_FROM = 3168,
+    IDC_AREA = 3110
+};
 
-const int kFields[] = {IDC_NAME, IDC_PRICE, IDC_TYPE, IDC_METER, IDC_SHARED, IDC_LATEFEE, IDC_FLOATING, IDC_CDAYS,
-                       IDC_FIXED, IDC_BDAY, IDC_EDAY, IDC_MUL, IDC_DOWN};
+const int kFields[] = {IDC_NAME,  IDC_PRICE, IDC_TYPE, IDC_METER, IDC_SHARED, IDC_LATEFEE, IDC_FLOATING,
+                       IDC_CDAYS, IDC_FIXED, IDC_BDAY, IDC_EDAY,  IDC_MUL,    IDC_DOWN};
 
 void SelectStarting(CComboBox* combo, const CString& text)
 {
@@ -87,8 +107,9 @@ BOOL CWaterChargeSetDlg::Checked(int id) const
 BOOL CWaterChargeSetDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
-    CViewKitHelper::FillListHeader(&m_list, "费用名称,单价,表类型,表名称,是否公摊,公摊方式,滞纳金收取比例,浮动天数,收费起始日,"
-                                            "收费终止日,倍率,顺序,是否停用",
+    CViewKitHelper::FillListHeader(&m_list,
+                                   "费用名称,单价,表类型,表名称,是否公摊,公摊方式,滞纳金收取比例,浮动天数,收费起始日,"
+                                   "收费终止日,倍率,顺序,是否停用",
                                    80);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     EnableContent(FALSE);
@@ -134,8 +155,14 @@ void CWaterChargeSetDlg::EnableContent(BOOL enable)
 
 void CWaterChargeSetDlg::Clear()
 {
-    for (auto [id, text] : {std::pair{IDC_NAME, ""}, {IDC_METER, ""}, {IDC_PRICE, "0.0"}, {IDC_LATEFEE, "0"},
-                            {IDC_BDAY, "1"}, {IDC_EDAY, "27"}, {IDC_CDAYS, "1"}, {IDC_MUL, "1"}})
+    for (auto [id, text] : {std::pair{IDC_NAME, ""},
+                            {IDC_METER, ""},
+                            {IDC_PRICE, "0.0"},
+                            {IDC_LATEFEE, "0"},
+                            {IDC_BDAY, "1"},
+                            {IDC_EDAY, "27"},
+                            {IDC_CDAYS, "1"},
+                            {IDC_MUL, "1"}})
         SetDlgItemText(id, text);
     CheckDlgButton(IDC_SHARED, BST_UNCHECKED);
     CheckDlgButton(IDC_STOP, BST_UNCHECKED);
@@ -337,21 +364,28 @@ BOOL CWaterChargeSetDlg::Save()
             guard.Commit();
             return Refuse("该费用已经存在！");
         }
-        const CString values[] = {DoubleQuotes(Text(IDC_PRICE)), DoubleQuotes(Text(IDC_TYPE)), DoubleQuotes(meter),
-                                  DoubleQuotes(Text(IDC_LATEFEE)), DoubleQuotes(cdays), DoubleQuotes(bday),
-                                  DoubleQuotes(eday), DoubleQuotes(Text(IDC_MUL)), DoubleQuotes(style)};
+        const CString values[] = {DoubleQuotes(Text(IDC_PRICE)),
+                                  DoubleQuotes(Text(IDC_TYPE)),
+                                  DoubleQuotes(meter),
+                                  DoubleQuotes(Text(IDC_LATEFEE)),
+                                  DoubleQuotes(cdays),
+                                  DoubleQuotes(bday),
+                                  DoubleQuotes(eday),
+                                  DoubleQuotes(Text(IDC_MUL)),
+                                  DoubleQuotes(style)};
         if (!m_strName.IsEmpty()) {
             sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
                        "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
                        "where chargename = '%s'",
-                       values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
-                       stop, DoubleQuotes(m_strName));
+                       values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
+                       values[8], stop, DoubleQuotes(m_strName));
         } else {
-            sql.Format("insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
-                       "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
-                       "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
-                       CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
-                       values[4], values[5], values[6], values[7], order, values[8], stop);
+            sql.Format(
+                "insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
+                "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
+                "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
+                CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
+                values[4], values[5], values[6], values[7], order, values[8], stop);
         }
         CAdoUtil::ExecuteNonQuerySql(sql);
         CPopedomMng::GetPopedomMng()->UpdateRoom("%%");

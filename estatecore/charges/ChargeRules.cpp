@@ -42,11 +42,13 @@ std::vector<CString> StartingChargeStatements(const CString& roomNum, const CStr
         return {};
     const CString start = StartingDate(itemName, category);
     CString insert;
-    insert.Format("insert into othercharge(id, pid, roomid, type, name, starttime, endtime, chargetime, charge, ownerid) "
-                  "values('%s', 0, '%s', '收入', '%s', '%s', '%s', '%s', '0', '%s')",
-                  CMyHelper::CreateGUID(), DoubleQuotes(roomNum), DoubleQuotes(itemName), DoubleQuotes(start),
-                  DoubleQuotes(start), DoubleQuotes(start), DoubleQuotes(ownerId));
+    insert.Format(
+        "insert into othercharge(id, pid, roomid, type, name, starttime, endtime, chargetime, charge, ownerid) "
+        "values('%s', 0, '%s', '收入', '%s', '%s', '%s', '%s', '0', '%s')",
+        CMyHelper::CreateGUID(), DoubleQuotes(roomNum), DoubleQuotes(itemName), DoubleQuotes(start),
+        DoubleQuotes(start), DoubleQuotes(start), DoubleQuotes(ownerId));
     CString update;
-    update.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(start), DoubleQuotes(userChargeId));
+    update.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(start),
+                  DoubleQuotes(userChargeId));
     return {insert, update};
 }

@@ -66,10 +66,11 @@ Notice RemoveMetersFromBuildings(const CString& name, const std::vector<ChargeBu
     for (const ChargeBuilding& building : buildings) {
         const CString id = DoubleQuotes(building.id);
         CString sql;
-        sql.Format("delete usermeter where chargename = '%s' and (roomid in (select r.num from room r, cell c where "
-                   "r.pid = c.id and c.pid = '%s') or cellid in (select num from cell where pid = '%s') or cellid = '%s');"
-                   "delete buildingcharge where buildingid = '%s' and chargename = '%s'",
-                   DoubleQuotes(name), id, id, DoubleQuotes(building.num), id, DoubleQuotes(name));
+        sql.Format(
+            "delete usermeter where chargename = '%s' and (roomid in (select r.num from room r, cell c where "
+            "r.pid = c.id and c.pid = '%s') or cellid in (select num from cell where pid = '%s') or cellid = '%s');"
+            "delete buildingcharge where buildingid = '%s' and chargename = '%s'",
+            DoubleQuotes(name), id, id, DoubleQuotes(building.num), id, DoubleQuotes(name));
         CAdoUtil::ExecuteNonQuerySql(sql);
         CPopedomMng::GetPopedomMng()->UpdateRoom(building.num + "%");
     }

@@ -42,7 +42,7 @@ private:
     QWidget* m_list;
 };
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDotLineListCtrl, CListCtrl)
     ON_WM_SIZE()

@@ -13,7 +13,7 @@ namespace {
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kScrollInterval = 100;
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDragDropListCtrl, CListCtrl)
     ON_WM_LBUTTONDOWN()

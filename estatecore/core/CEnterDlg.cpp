@@ -107,18 +107,11 @@ void CEnterDlg::OnOK()
         AfterRefusal(m_nameEdit, true, true);
         AskForMngRegion();
         break;
-    case LoginOutcome::WrongCase:
-        AfterRefusal(m_nameEdit, true, false);
-        break;
-    case LoginOutcome::WrongPassword:
-        AfterRefusal(m_passwordEdit, false, true);
-        break;
-    case LoginOutcome::Stopped:
-        AfterRefusal(m_nameEdit, true, true);
-        break;
+    case LoginOutcome::WrongCase: AfterRefusal(m_nameEdit, true, false); break;
+    case LoginOutcome::WrongPassword: AfterRefusal(m_passwordEdit, false, true); break;
+    case LoginOutcome::Stopped: AfterRefusal(m_nameEdit, true, true); break;
     case LoginOutcome::RefusedName:
-    case LoginOutcome::QueryFailed:
-        break;
+    case LoginOutcome::QueryFailed: break;
     }
 }
 

@@ -47,7 +47,7 @@ private:
     QTableWidget* m_table;
 };
 
-} // namespace
+}  // namespace
 
 void CLongListCtrl::OnAttached()
 {

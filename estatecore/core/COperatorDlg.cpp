@@ -105,8 +105,8 @@ void COperatorDlg::InitialState()
 void COperatorDlg::EnableForm(BOOL enable)
 {
     m_editing = enable != FALSE;
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_account, &m_password, &m_userName, &m_roles, &m_remark,
-                                                      &m_stopped})
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{&m_account, &m_password, &m_userName, &m_roles, &m_remark, &m_stopped})
         control->EnableWindow(enable);
 }
 

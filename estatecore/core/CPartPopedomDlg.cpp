@@ -173,8 +173,7 @@ void CPartPopedomDlg::SetEditing(bool editing)
 void CPartPopedomDlg::OnClickList(NMHDR* header, LRESULT* result)
 {
     *result = 0;
-    if (IsEditing() &&
-        ShowNotice(this, {"是否保存当前的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES && !Save())
+    if (IsEditing() && ShowNotice(this, {"是否保存当前的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES && !Save())
         return;
     SetEditing(false);
     const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;

@@ -92,8 +92,7 @@ BOOL CPopedomMng::HavePopedom(CString num, CString right, UINT kind) const
                    "select cellid from cellpopedom where opid = '%s' and operat = '%s')",
                    number, opid, letter);
         break;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
     return CAdoUtil::ExecuteString(sql).IsEmpty() ? FALSE : TRUE;
 }

@@ -45,8 +45,7 @@ LRESULT CProgressDlg::OnProgress(WPARAM wParam, LPARAM lParam)
         m_bar.SetPos(ProgressCounter::kFull);
         ShowWindow(SW_HIDE);
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

@@ -26,7 +26,7 @@ private:
     CTextProgressCtrl* m_control;
 };
 
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CTextProgressCtrl, CProgressCtrl)
     ON_WM_SIZE()
@@ -35,10 +35,8 @@ BEGIN_MESSAGE_MAP(CTextProgressCtrl, CProgressCtrl)
 END_MESSAGE_MAP()
 
 CTextProgressCtrl::CTextProgressCtrl()
-    : m_barColour(GetSysColor(COLOR_HIGHLIGHT))
-    , m_backColour(GetSysColor(COLOR_WINDOW))
-    , m_textColour(GetSysColor(COLOR_HIGHLIGHT))
-    , m_textOnBarColour(GetSysColor(COLOR_WINDOW))
+    : m_barColour(GetSysColor(COLOR_HIGHLIGHT)), m_backColour(GetSysColor(COLOR_WINDOW)),
+      m_textColour(GetSysColor(COLOR_HIGHLIGHT)), m_textOnBarColour(GetSysColor(COLOR_WINDOW))
 {
 }
 

@@ -224,8 +224,8 @@ bool CTypeMngDlg::IsSave()
 {
     CString caption;
     GetDlgItemText(IDC_ADD, caption);
-    if (caption != kAdd &&
-        ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES && !Save())
+    if (caption != kAdd && ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES &&
+        !Save())
         return false;
     EnableCtrl(false);
     return true;

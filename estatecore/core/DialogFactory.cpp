@@ -1,13 +1,5 @@
 #include "estatecore/core/DialogFactory.h"
 
-#include "estatecore/core/CChangePasswordDlg.h"
-#include "estatecore/core/CEnterDlg.h"
-#include "estatecore/core/CMngRegionDlg.h"
-#include "estatecore/core/COperatorDlg.h"
-#include "estatecore/core/ModuleBitmaps.h"
-#include "estatecore/core/CPartPopedomDlg.h"
-#include "estatecore/core/CResetPasswordDlg.h"
-#include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
@@ -15,6 +7,14 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/core/CChangePasswordDlg.h"
+#include "estatecore/core/CEnterDlg.h"
+#include "estatecore/core/CMngRegionDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/core/CTypeMngDlg.h"
+#include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
@@ -46,41 +46,91 @@ struct DialogClass {
 // A null creator marks a dialog that is not built yet.
 const DialogClass kDialogClasses[] = {
     // Session, permissions and dialog framework
-    {"CEnterDlg", Create<CEnterDlg>}, {"CMngRegionDlg", Create<CMngRegionDlg>}, {"COperatorDlg", Create<COperatorDlg>},
-    {"CPartPopedomDlg", Create<CPartPopedomDlg>}, {"CChangePasswordDlg", Create<CChangePasswordDlg>},
+    {"CEnterDlg", Create<CEnterDlg>},
+    {"CMngRegionDlg", Create<CMngRegionDlg>},
+    {"COperatorDlg", Create<COperatorDlg>},
+    {"CPartPopedomDlg", Create<CPartPopedomDlg>},
+    {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
-    {"CImportDataDlg", nullptr}, {"CAboutPropDlg", nullptr}, {"CUpdateDlg", nullptr},
-    {"CInitDlg", nullptr}, {"CPrintSetDlg", nullptr}, {"CSkinDlg", nullptr}, {"CTypeMngDlg", Create<CTypeMngDlg>},
+    {"CImportDataDlg", nullptr},
+    {"CAboutPropDlg", nullptr},
+    {"CUpdateDlg", nullptr},
+    {"CInitDlg", nullptr},
+    {"CPrintSetDlg", nullptr},
+    {"CSkinDlg", nullptr},
+    {"CTypeMngDlg", Create<CTypeMngDlg>},
     // Estate structure and graph view
-    {"CEstateDlg", Create<first::CEstateDlg>}, {"CBuildingDlg", Create<CBuildingDlg>}, {"CStoreDlg", Create<first::CStoreDlg>}, {"CStallDlg", Create<first::CStallDlg>},
+    {"CEstateDlg", Create<first::CEstateDlg>},
+    {"CBuildingDlg", Create<CBuildingDlg>},
+    {"CStoreDlg", Create<first::CStoreDlg>},
+    {"CStallDlg", Create<first::CStallDlg>},
     // Owners, tenants and clients
-    {"COwnerRegDlg", Create<COwnerRegDlg>}, {"COwnerDataDlg", Create<first::COwnerDataDlg>}, {"COwnerCouncilDlg", Create<first::COwnerCouncilDlg>},
-    {"CCouncialDlg", Create<CCouncialDlg>}, {"CCouncilMemberDlg", Create<CCouncilMemberDlg>}, {"CCompanysDlg", Create<CCompanysDlg>},
-    {"CClientInfoDlg", Create<CClientInfoDlg>}, {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
+    {"COwnerRegDlg", Create<COwnerRegDlg>},
+    {"COwnerDataDlg", Create<first::COwnerDataDlg>},
+    {"COwnerCouncilDlg", Create<first::COwnerCouncilDlg>},
+    {"CCouncialDlg", Create<CCouncialDlg>},
+    {"CCouncilMemberDlg", Create<CCouncilMemberDlg>},
+    {"CCompanysDlg", Create<CCompanysDlg>},
+    {"CClientInfoDlg", Create<CClientInfoDlg>},
+    {"CQueryOwnerDlg", Create<CQueryOwnerDlg>},
     // Charge items and meter readings
-    {"CChargeSetDlg", Create<CChargeSetDlg>}, {"CInputReadingDlg", Create<CInputReadingDlg>}, {"CBatchInPut", nullptr},
-    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>}, {"CApportionInputDlg", nullptr}, {"CReadingQueryDlg", Create<CReadingQueryDlg>},
-    {"CWarnSetDlg", Create<CWarnSetDlg>}, {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>}, {"CNewInputWEReadingDlg", nullptr},
+    {"CChargeSetDlg", Create<CChargeSetDlg>},
+    {"CInputReadingDlg", Create<CInputReadingDlg>},
+    {"CBatchInPut", nullptr},
+    {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>},
+    {"CApportionInputDlg", nullptr},
+    {"CReadingQueryDlg", Create<CReadingQueryDlg>},
+    {"CWarnSetDlg", Create<CWarnSetDlg>},
+    {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>},
+    {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr}, {"CChargeBillDlg", nullptr}, {"CInputOtherChargeDlg", nullptr},
-    {"CBuyCardInPutDlg", nullptr}, {"CNBFeeDlg", nullptr},
+    {"CGetChargeDlg", nullptr},
+    {"CChargeBillDlg", nullptr},
+    {"CInputOtherChargeDlg", nullptr},
+    {"CBuyCardInPutDlg", nullptr},
+    {"CNBFeeDlg", nullptr},
     // Fee queries and statistics
-    {"CChargeQueryDlg", nullptr}, {"COweQueryDlg", nullptr}, {"CStatChargeDlg", nullptr},
-    {"CStatisticsDlg", nullptr}, {"CQueryChargeListDlg", nullptr}, {"CQueryFeeBill", nullptr},
-    {"CQueryNBFeeDlg", nullptr}, {"CQueryNBStat", nullptr}, {"CQueryStatDlg", nullptr},
-    {"CQueryKuiZongDlg", nullptr}, {"CQueryForegiftDlg", nullptr}, {"CQueryNBFeeBill", nullptr},
-    {"CColligateInfoDlg", nullptr}, {"CFitQueryDlg", nullptr},
+    {"CChargeQueryDlg", nullptr},
+    {"COweQueryDlg", nullptr},
+    {"CStatChargeDlg", nullptr},
+    {"CStatisticsDlg", nullptr},
+    {"CQueryChargeListDlg", nullptr},
+    {"CQueryFeeBill", nullptr},
+    {"CQueryNBFeeDlg", nullptr},
+    {"CQueryNBStat", nullptr},
+    {"CQueryStatDlg", nullptr},
+    {"CQueryKuiZongDlg", nullptr},
+    {"CQueryForegiftDlg", nullptr},
+    {"CQueryNBFeeBill", nullptr},
+    {"CColligateInfoDlg", nullptr},
+    {"CFitQueryDlg", nullptr},
     // Parking
-    {"CCarDIADLOG", nullptr}, {"CCarbarnDlg", nullptr}, {"CParkDlg", nullptr}, {"CQueryCarDlg", nullptr},
+    {"CCarDIADLOG", nullptr},
+    {"CCarbarnDlg", nullptr},
+    {"CParkDlg", nullptr},
+    {"CQueryCarDlg", nullptr},
     // Property services
-    {"CCleanArrangeDlg", nullptr}, {"CCleanExamineDlg", nullptr}, {"CVirescenceDlg", nullptr},
-    {"CVirescenceDetailDlg", nullptr}, {"CVirescenceExamDlg", nullptr}, {"CVegeDIALOG", nullptr},
-    {"CRepairMngDlg", nullptr}, {"CLawMngDlg", nullptr}, {"CLoseReportDlg", nullptr},
+    {"CCleanArrangeDlg", nullptr},
+    {"CCleanExamineDlg", nullptr},
+    {"CVirescenceDlg", nullptr},
+    {"CVirescenceDetailDlg", nullptr},
+    {"CVirescenceExamDlg", nullptr},
+    {"CVegeDIALOG", nullptr},
+    {"CRepairMngDlg", nullptr},
+    {"CLawMngDlg", nullptr},
+    {"CLoseReportDlg", nullptr},
     // Stock and staff
-    {"COperationDlg", nullptr}, {"CMaterialDlg", nullptr}, {"CMaContDlg", nullptr}, {"CExportMa", nullptr},
-    {"CStockApplyDlg", nullptr}, {"CSectionSetDlg", nullptr}, {"CEmployeeInfDlg", nullptr},
-    {"CEmployeeCheckDlg", nullptr}, {"CWageNameDlg", nullptr}, {"CWageChargeDlg", nullptr},
+    {"COperationDlg", nullptr},
+    {"CMaterialDlg", nullptr},
+    {"CMaContDlg", nullptr},
+    {"CExportMa", nullptr},
+    {"CStockApplyDlg", nullptr},
+    {"CSectionSetDlg", nullptr},
+    {"CEmployeeInfDlg", nullptr},
+    {"CEmployeeCheckDlg", nullptr},
+    {"CWageNameDlg", nullptr},
+    {"CWageChargeDlg", nullptr},
 };
 
 const DialogClass* FindDialogClass(const CString& className)

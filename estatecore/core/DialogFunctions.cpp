@@ -62,15 +62,18 @@ BOOL SetEditLimit(CDialog* dialog)
 
 BOOL IsEditLegit(CDialog* dialog)
 {
-    return ForEachBoundEdit(dialog, [](CEdit* edit) {
-        CString text;
-        edit->GetWindowText(text);
-        if (text.Find('\'') < 0)
-            return true;
-        AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
-        SelectAllAndFocus(edit);
-        return false;
-    }) ? TRUE : FALSE;
+    return ForEachBoundEdit(dialog,
+                            [](CEdit* edit) {
+                                CString text;
+                                edit->GetWindowText(text);
+                                if (text.Find('\'') < 0)
+                                    return true;
+                                AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
+                                SelectAllAndFocus(edit);
+                                return false;
+                            })
+               ? TRUE
+               : FALSE;
 }
 
 BOOL CheckNumberEdit(CWnd* edit)
@@ -179,7 +182,8 @@ CString GetCheckedCellIDs(CTreeCtrl* tree)
 {
     std::vector<CString> ids;
     HTREEITEM root = tree->GetRootItem();
-    for (HTREEITEM estate = root ? tree->GetChildItem(root) : nullptr; estate; estate = tree->GetNextSiblingItem(estate)) {
+    for (HTREEITEM estate = root ? tree->GetChildItem(root) : nullptr; estate;
+         estate = tree->GetNextSiblingItem(estate)) {
         for (HTREEITEM building = tree->GetChildItem(estate); building; building = tree->GetNextSiblingItem(building)) {
             for (HTREEITEM cell = tree->GetChildItem(building); cell; cell = tree->GetNextSiblingItem(cell)) {
                 if (tree->GetCheck(cell))

@@ -19,7 +19,8 @@ const InternalDialog kInternalDialogs[] = {
     // Owners, tenants and clients
     {"CInfoDlg", RunInfoDlg},
     // Charge items and meter readings
-    {"CInputReadingDlg", RunInputReadingDlg}, {"CAddChargeDlg", RunAddChargeDlg},
+    {"CInputReadingDlg", RunInputReadingDlg},
+    {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr},
     {"CForegiftMngDlg", nullptr},

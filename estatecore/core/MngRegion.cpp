@@ -13,8 +13,8 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"MRNum", &MngRegionData::number},  {"MRName", &MngRegionData::name},   {"Mgr", &MngRegionData::manager},
-    {"MRTel", &MngRegionData::phone},   {"MRPlace", &MngRegionData::place}, {"MRRemark", &MngRegionData::remark},
+    {"MRNum", &MngRegionData::number}, {"MRName", &MngRegionData::name},   {"Mgr", &MngRegionData::manager},
+    {"MRTel", &MngRegionData::phone},  {"MRPlace", &MngRegionData::place}, {"MRRemark", &MngRegionData::remark},
 };
 
 }  // namespace
@@ -48,7 +48,8 @@ Notice SaveMngRegion(const MngRegionData& data)
     CTransactionGuard guard;
     CString batch;
     for (const Field& field : kFields)
-        batch.AppendFormat("update config set va = '%s' where name = '%s';", DoubleQuotes(data.*field.value), field.key);
+        batch.AppendFormat("update config set va = '%s' where name = '%s';", DoubleQuotes(data.*field.value),
+                           field.key);
     batch += "update config set va = '0' where name = 'isup'";
     CAdoUtil::ExecuteNonQuerySql(batch);
 

@@ -6,9 +6,9 @@ namespace {
 
 // In the order they are opened.
 const char* const kFiles[] = {
-    ".\\resources\\df.bmp",    ".\\resources\\sf.bmp",   ".\\resources\\wyf.bmp",
+    ".\\resources\\df.bmp",    ".\\resources\\sf.bmp",     ".\\resources\\wyf.bmp",
     ".\\resources\\build.bmp", ".\\resources\\estate.bmp", ".\\resources\\park.bmp",
-    ".\\resources\\cyc.bmp",   ".\\resources\\cwf.bmp",  ".\\resources\\other.bmp",
+    ".\\resources\\cyc.bmp",   ".\\resources\\cwf.bmp",    ".\\resources\\other.bmp",
 };
 
 std::array<CDibApi, std::size(kFiles)>& Bitmaps()

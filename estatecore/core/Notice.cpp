@@ -8,16 +8,11 @@ namespace {
 UINT IconFlag(NoticeIcon icon)
 {
     switch (icon) {
-    case NoticeIcon::Information:
-        return MB_ICONINFORMATION;
-    case NoticeIcon::Warning:
-        return MB_ICONWARNING;
-    case NoticeIcon::Error:
-        return MB_ICONERROR;
-    case NoticeIcon::Question:
-        return MB_ICONQUESTION;
-    case NoticeIcon::None:
-        break;
+    case NoticeIcon::Information: return MB_ICONINFORMATION;
+    case NoticeIcon::Warning: return MB_ICONWARNING;
+    case NoticeIcon::Error: return MB_ICONERROR;
+    case NoticeIcon::Question: return MB_ICONQUESTION;
+    case NoticeIcon::None: break;
     }
     return 0;
 }

@@ -115,18 +115,12 @@ Notice LoginNotice(LoginOutcome outcome)
 {
     switch (outcome) {
     case LoginOutcome::RefusedName:
-    case LoginOutcome::UnknownAccount:
-        return {"对不起，你输入的帐号不存在，请重新输入。", NoticeIcon::Error};
-    case LoginOutcome::WrongCase:
-        return {"对不起，你输入的帐号不正确，请重新输入。", NoticeIcon::Error};
-    case LoginOutcome::WrongPassword:
-        return {"对不起，你输入的口令不正确，请重新输入。", NoticeIcon::Error};
-    case LoginOutcome::Stopped:
-        return {"对不起，该用户已经被停用，请重新输入。", NoticeIcon::Error};
-    case LoginOutcome::QueryFailed:
-        return ConnectionFailed();
-    case LoginOutcome::Accepted:
-        break;
+    case LoginOutcome::UnknownAccount: return {"对不起，你输入的帐号不存在，请重新输入。", NoticeIcon::Error};
+    case LoginOutcome::WrongCase: return {"对不起，你输入的帐号不正确，请重新输入。", NoticeIcon::Error};
+    case LoginOutcome::WrongPassword: return {"对不起，你输入的口令不正确，请重新输入。", NoticeIcon::Error};
+    case LoginOutcome::Stopped: return {"对不起，该用户已经被停用，请重新输入。", NoticeIcon::Error};
+    case LoginOutcome::QueryFailed: return ConnectionFailed();
+    case LoginOutcome::Accepted: break;
     }
     return {};
 }

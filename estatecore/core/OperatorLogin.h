@@ -19,9 +19,9 @@ Notice OpenAccountSet(const CString& setName);
 
 enum class LoginOutcome {
     Accepted,
-    RefusedName,     // a name the guard refuses
+    RefusedName,  // a name the guard refuses
     UnknownAccount,
-    WrongCase,       // the account exists in another letter case
+    WrongCase,  // the account exists in another letter case
     WrongPassword,
     Stopped,
     QueryFailed,

@@ -108,8 +108,8 @@ CString DocumentName()
 {
     const CTime now = CTime::GetCurrentTime();
     CString name;
-    name.Format("%04d%02d%02d%02d%02d%02d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(),
-                now.GetMinute(), now.GetSecond());
+    name.Format("%04d%02d%02d%02d%02d%02d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(),
+                now.GetSecond());
     return name;
 }
 

@@ -115,8 +115,9 @@ void CCellEDlg::OnSaveButton()
         // The operator who adds a cell may view and edit it, as for a building he adds.
         for (const char* right : {"L", "E"}) {
             CString grant;
-            grant.Format("insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
-                         DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
+            grant.Format(
+                "insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
+                DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
             statements.push_back(grant);
         }
     }

@@ -8,8 +8,14 @@
 namespace {
 
 enum : int {
-    IDC_LIST = 4154, IDC_SEARCHNAME = 19144, IDC_SEARCHNUM = 19143, IDC_SEARCH = 8013, IDC_ADD = 3001,
-    IDC_MODIFY = 4022, IDC_DELETE = 3139, IDC_CLOSE = 3003
+    IDC_LIST = 4154,
+    IDC_SEARCHNAME = 19144,
+    IDC_SEARCHNUM = 19143,
+    IDC_SEARCH = 8013,
+    IDC_ADD = 3001,
+    IDC_MODIFY = 4022,
+    IDC_DELETE = 3139,
+    IDC_CLOSE = 3003
 };
 
 const int kFormIds[] = {4001, 3006, 19145, 4015, 4078, 5033, 5024, 3015};
@@ -191,9 +197,10 @@ BOOL CClientInfoDlg::Save()
     if (added) {
         CString list;
         CViewKitHelper::GetReplaceString(list, values, 8);
-        sql.Format("insert into clientinfo(id,pid,num,name,linkman,tel,\t\t\tkind,address,postalcode,remark) values('%s', "
-                   "'%s', %s)",
-                   id, "0", list);
+        sql.Format(
+            "insert into clientinfo(id,pid,num,name,linkman,tel,\t\t\tkind,address,postalcode,remark) values('%s', "
+            "'%s', %s)",
+            id, "0", list);
     } else {
         sql.Format("update clientinfo set num='%s', name='%s', linkman='%s', tel='%s',\t\t\t kind='%s', address='%s', "
                    "postalcode='%s', remark='%s' where id='%s'",

@@ -11,9 +11,20 @@
 namespace {
 
 enum : int {
-    IDC_NAME = 3006, IDC_KIND = 4078, IDC_TRADE = 19012, IDC_CORPORATION = 19011, IDC_FUND = 4077,
-    IDC_EMPLOYEES = 19007, IDC_BEGIN = 19010, IDC_SECOND = 3057, IDC_SECONDLABEL = 19119, IDC_PHONE = 4126,
-    IDC_FAX = 19008, IDC_WEB = 19009, IDC_REMARK = 3015, IDC_FIND = 4135
+    IDC_NAME = 3006,
+    IDC_KIND = 4078,
+    IDC_TRADE = 19012,
+    IDC_CORPORATION = 19011,
+    IDC_FUND = 4077,
+    IDC_EMPLOYEES = 19007,
+    IDC_BEGIN = 19010,
+    IDC_SECOND = 3057,
+    IDC_SECONDLABEL = 19119,
+    IDC_PHONE = 4126,
+    IDC_FAX = 19008,
+    IDC_WEB = 19009,
+    IDC_REMARK = 3015,
+    IDC_FIND = 4135
 };
 
 enum : size_t { VAL_BEGIN = 6, VAL_SECOND = 7 };
@@ -99,8 +110,8 @@ void CCompanyInfoDlg::Load()
 
 BOOL CCompanyInfoDlg::InitCtrlText(const CString& sql)
 {
-    CEdit* texts[] = {&m_name, &m_kindEdit, &m_trade, &m_corporation, &m_fund, &m_employees,
-                      &m_phone, &m_fax, &m_web, &m_remark};
+    CEdit* texts[] = {&m_name,      &m_kindEdit, &m_trade, &m_corporation, &m_fund,
+                      &m_employees, &m_phone,    &m_fax,   &m_web,         &m_remark};
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     if (rows.empty()) {
@@ -191,8 +202,8 @@ std::vector<CString> CCompanyInfoDlg::WriteStatements()
         sql.Format("UPDATE companyinfo SET NAME='%s',kind='%s',trade='%s',corporation='%s',\t\tloginfund='%s',"
                    "employeecount='%s', bpactdate ='%s', %s='%s',phone='%s',\t\tfax='%s',web='%s',REMARK='%s'\t\t"
                    "WHERE ID='%s'",
-                   quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], secondColumn,
-                   quoted[7], quoted[8], quoted[9], quoted[10], quoted[11], DoubleQuotes(companyId));
+                   quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], secondColumn, quoted[7],
+                   quoted[8], quoted[9], quoted[10], quoted[11], DoubleQuotes(companyId));
     } else {
         companyId = m_newCompanyId = CMyHelper::CreateGUID();
         CString list;

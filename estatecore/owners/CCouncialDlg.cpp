@@ -8,8 +8,17 @@
 namespace {
 
 enum : int {
-    IDC_LIST = 3000, IDC_NUMBER = 4001, IDC_NAME = 3006, IDC_ESTATE = 3157, IDC_BUILDINGS = 19055, IDC_ADD = 3001,
-    IDC_MODIFY = 3004, IDC_DELETE = 3002, IDC_SELALL = 3140, IDC_UNSELALL = 19162, IDC_CLOSE = 3003
+    IDC_LIST = 3000,
+    IDC_NUMBER = 4001,
+    IDC_NAME = 3006,
+    IDC_ESTATE = 3157,
+    IDC_BUILDINGS = 19055,
+    IDC_ADD = 3001,
+    IDC_MODIFY = 3004,
+    IDC_DELETE = 3002,
+    IDC_SELALL = 3140,
+    IDC_UNSELALL = 19162,
+    IDC_CLOSE = 3003
 };
 
 // The ids as a quoted IN list, starting with the empty literal.
@@ -190,8 +199,8 @@ void CCouncialDlg::OnClickShowList(NMHDR*, LRESULT* result)
         return;
     }
     const int row = m_currentRow;
-    if (Caption(IDC_ADD) == "确　定" && MessageBox("是否保存当前的设置？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES &&
-        !Save())
+    if (Caption(IDC_ADD) == "确　定" &&
+        MessageBox("是否保存当前的设置？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES && !Save())
         return;
     m_currentRow = row;
     EnableCtrl(FALSE);
@@ -283,12 +292,14 @@ BOOL CCouncialDlg::Save()
     const CString estateId = m_estateIds[m_estate.GetItemData(m_estate.GetCurSel())];
     const CString id = adding ? CMyHelper::CreateGUID() : councilId;
     if (adding)
-        sql.Format("insert into council(id, pid, name, number, EstateID,\t\t\tmngregion)values('%s', '%s', '%s', '%s',\t\t\t"
-                   "'%s', '%s')",
-                   id, "0", DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids));
+        sql.Format(
+            "insert into council(id, pid, name, number, EstateID,\t\t\tmngregion)values('%s', '%s', '%s', '%s',\t\t\t"
+            "'%s', '%s')",
+            id, "0", DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids));
     else
         sql.Format("update council set name='%s',number='%s', estateid='%s', mngregion='%s' where id='%s'",
-                   DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids), DoubleQuotes(id));
+                   DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids),
+                   DoubleQuotes(id));
     if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
         ShowNotice(this, WriteFailed("保存失败！"));
         return FALSE;

@@ -3,15 +3,23 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerChange.h"
+#include "estatecore/owners/OwnerCharges.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
 
 enum : int {
-    IDC_VARY = 4125, IDC_BACKPAY = 4124, IDC_SAVE = 3147, IDC_CHARGEITEM = 4121, IDC_CLOSE = 3003,
-    IDC_OWNERINFO = 4120, IDC_RESIDENT = 4122, IDC_ROOMINFO = 4119, IDC_READING = 4123, IDC_CLONE = 4148,
+    IDC_VARY = 4125,
+    IDC_BACKPAY = 4124,
+    IDC_SAVE = 3147,
+    IDC_CHARGEITEM = 4121,
+    IDC_CLOSE = 3003,
+    IDC_OWNERINFO = 4120,
+    IDC_RESIDENT = 4122,
+    IDC_ROOMINFO = 4119,
+    IDC_READING = 4123,
+    IDC_CLONE = 4148,
     IDC_CHARGE = 4085
 };
 
@@ -101,13 +109,15 @@ void CInfoDlg::PlacePages()
     GetClientRect(&client);
     client.top += 30;
     client.bottom -= 60;
-    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
+    for (CWnd* page :
+         std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
         page->MoveWindow(client.left, client.top, client.Width(), client.Height(), TRUE);
 }
 
 void CInfoDlg::ShowPage(CWnd* shown)
 {
-    for (CWnd* page : std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
+    for (CWnd* page :
+         std::initializer_list<CWnd*>{&m_ownerPage, &m_roomPage, &m_residentPage, &m_clonePage, &m_companyPage})
         page->ShowWindow(page == shown ? SW_SHOW : SW_HIDE);
 }
 

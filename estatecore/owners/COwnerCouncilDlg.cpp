@@ -20,8 +20,17 @@ struct OfficerField {
 
 // NUMBER, NAME, SEX, AGE, DUTY, TELEPHONE (the work unit), COMPANY (the
 // telephone), BEGINTERM, ENDTERM, RESUME, REMARK.
-const OfficerField kFields[] = {{4001}, {3006}, {4123, "性别"}, {3023}, {5011, "职务"}, {4076},
-                                {4015}, {4019, nullptr, true}, {4020, nullptr, true}, {5009}, {3015}};
+const OfficerField kFields[] = {{4001},
+                                {3006},
+                                {4123, "性别"},
+                                {3023},
+                                {5011, "职务"},
+                                {4076},
+                                {4015},
+                                {4019, nullptr, true},
+                                {4020, nullptr, true},
+                                {5009},
+                                {3015}};
 constexpr size_t kFieldCount = std::size(kFields);
 enum : size_t { VAL_NUMBER = 0, VAL_NAME = 1 };
 
@@ -75,8 +84,8 @@ BOOL COwnerCouncilDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     SetEditLimit(this);
-    CViewKitHelper::FillListHeader(&m_list, "编号,姓名,性别,年龄,职务,工作单位,联系电话,任职日期,离职日期,个人简历,备注",
-                                   60);
+    CViewKitHelper::FillListHeader(&m_list,
+                                   "编号,姓名,性别,年龄,职务,工作单位,联系电话,任职日期,离职日期,个人简历,备注", 60);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].enumeration)
@@ -145,7 +154,8 @@ std::vector<CString> COwnerCouncilDlg::GetText() const
         if (kFields[i].date) {
             CTime time;
             const auto* picker = static_cast<const CDateTimeCtrl*>(m_form[i].get());
-            values[i] = picker->GetTime(time) == GDT_VALID ? CStringHelper::TimeToString(time, 0) : CString(kUnknownDate);
+            values[i] =
+                picker->GetTime(time) == GDT_VALID ? CStringHelper::TimeToString(time, 0) : CString(kUnknownDate);
         } else {
             m_form[i]->GetWindowText(values[i]);
         }
@@ -274,10 +284,11 @@ void COwnerCouncilDlg::IfSave()
     if (m_change == 0) {
         if (NumberTaken(values[VAL_NUMBER]))
             return;
-        sql.Format("INSERT INTO OWNERCOUNCIL\t\t(ID,PID,NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
-                   "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
-                   CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5],
-                   quoted[6], quoted[7], quoted[8], quoted[9], quoted[10]);
+        sql.Format(
+            "INSERT INTO OWNERCOUNCIL\t\t(ID,PID,NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
+            "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
+            CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6],
+            quoted[7], quoted[8], quoted[9], quoted[10]);
         if (!Write(sql))
             return;
         row = m_list.InsertItem(m_list.GetItemCount(), values[0]);
@@ -285,11 +296,12 @@ void COwnerCouncilDlg::IfSave()
         const CString oldNumber = m_list.GetItemText(m_changedRow, 0);
         if (values[VAL_NUMBER] != oldNumber && NumberTaken(values[VAL_NUMBER]))
             return;
-        sql.Format("UPDATE OWNERCOUNCIL SET NUMBER = '%s',NAME = '%s',\t\tSEX = '%s',AGE = '%s',DUTY = '%s',TELEPHONE = "
-                   "'%s',COMPANY = '%s',\t\tBEGINTERM = '%s',ENDTERM = '%s',RESUME = '%s',REMARK = '%s'\t\tWHERE NUMBER = "
-                   "'%s'",
-                   quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], quoted[7], quoted[8],
-                   quoted[9], quoted[10], DoubleQuotes(oldNumber));
+        sql.Format(
+            "UPDATE OWNERCOUNCIL SET NUMBER = '%s',NAME = '%s',\t\tSEX = '%s',AGE = '%s',DUTY = '%s',TELEPHONE = "
+            "'%s',COMPANY = '%s',\t\tBEGINTERM = '%s',ENDTERM = '%s',RESUME = '%s',REMARK = '%s'\t\tWHERE NUMBER = "
+            "'%s'",
+            quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], quoted[7], quoted[8],
+            quoted[9], quoted[10], DoubleQuotes(oldNumber));
         if (!Write(sql))
             return;
         m_change = 0;

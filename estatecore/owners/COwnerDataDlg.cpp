@@ -95,10 +95,11 @@ BOOL COwnerDataDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     SetEditLimit(this);
-    CViewKitHelper::FillListHeader(&m_list,
-                                   "ID,姓名,性别,籍贯,民族,身份证号,出生日期,婚姻状况,文化程度,固定电话,手机号码,工作单位,"
-                                   "Email,联系地址,个人照片,房产证号,购房合同号,领房日期,入住日期,备注",
-                                   80);
+    CViewKitHelper::FillListHeader(
+        &m_list,
+        "ID,姓名,性别,籍贯,民族,身份证号,出生日期,婚姻状况,文化程度,固定电话,手机号码,工作单位,"
+        "Email,联系地址,个人照片,房产证号,购房合同号,领房日期,入住日期,备注",
+        80);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     m_list.SetColumnWidth(0, 0);
     for (size_t i = 0; i < kFieldCount; ++i) {
@@ -332,7 +333,8 @@ BOOL COwnerDataDlg::Add(const std::vector<CString>& values)
     CString list;
     CViewKitHelper::GetReplaceString(list, values.data(), static_cast<int>(values.size()));
     CString sql;
-    sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId), list);
+    sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId),
+               list);
     if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
         ShowNotice(this, WriteFailed("保存失败！"));
         return FALSE;
@@ -379,8 +381,8 @@ void COwnerDataDlg::OnDelButton()
     for (int row : rows) {
         CString sql;
         const CString id = DoubleQuotes(m_list.GetItemText(row, 0));
-        sql.Format("select num from room where ownerid = '%s' union all select num from carbarn where ownerid = '%s'", id,
-                   id);
+        sql.Format("select num from room where ownerid = '%s' union all select num from carbarn where ownerid = '%s'",
+                   id, id);
         const CString held = CAdoUtil::ExecuteString(sql);
         if (!held.IsEmpty()) {
             MessageBox("业主“" + m_list.GetItemText(row, 1) + "”还拥有房间或车位“" + held + "”，不能删除！", "提示：",

@@ -10,9 +10,18 @@
 namespace {
 
 enum : int {
-    IDC_NAME = 3006, IDC_SEX = 4123, IDC_NATIVEPLACE = 4125, IDC_IDCARD = 4124, IDC_TELEPHONE = 4126,
-    IDC_COMPANY = 4076, IDC_REMARK = 3015, IDC_BELONGDATE = 4139, IDC_RECEIVEDATE = 4140, IDC_RECEIVELABEL = 19118,
-    IDC_FIND = 4135, IDC_SPARE = 4128
+    IDC_NAME = 3006,
+    IDC_SEX = 4123,
+    IDC_NATIVEPLACE = 4125,
+    IDC_IDCARD = 4124,
+    IDC_TELEPHONE = 4126,
+    IDC_COMPANY = 4076,
+    IDC_REMARK = 3015,
+    IDC_BELONGDATE = 4139,
+    IDC_RECEIVEDATE = 4140,
+    IDC_RECEIVELABEL = 19118,
+    IDC_FIND = 4135,
+    IDC_SPARE = 4128
 };
 
 }  // namespace
@@ -75,8 +84,9 @@ void COwnerInfoDlg::SetRoomID(CString num, UINT kind)
 CString COwnerInfoDlg::OwnerColumns(const char* seventh) const
 {
     CString columns;
-    columns.Format("o.NAME, o.SEX, o.NATIVEPLACE, o.IDCARDNUMBER, o.TELEPHONE, o.COMPANY, %s, o.BELONGDATE, o.REMARK, o.ID",
-                   seventh);
+    columns.Format(
+        "o.NAME, o.SEX, o.NATIVEPLACE, o.IDCARDNUMBER, o.TELEPHONE, o.COMPANY, %s, o.BELONGDATE, o.REMARK, o.ID",
+        seventh);
     return columns;
 }
 

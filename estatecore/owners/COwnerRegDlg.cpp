@@ -13,8 +13,18 @@
 namespace {
 
 enum : int {
-    IDC_ESTATE = 3157, IDC_BUILDING = 4144, IDC_CELL = 4145, IDC_FIND = 5018, IDC_GROUP = 4146, IDC_FINDOWNER = 4135,
-    IDC_LAST = 5020, IDC_NEXT = 5021, IDC_SAVE = 5016, IDC_CANCEL = 3147, IDC_CLOSE = 5017, IDC_LIST = 5068,
+    IDC_ESTATE = 3157,
+    IDC_BUILDING = 4144,
+    IDC_CELL = 4145,
+    IDC_FIND = 5018,
+    IDC_GROUP = 4146,
+    IDC_FINDOWNER = 4135,
+    IDC_LAST = 5020,
+    IDC_NEXT = 5021,
+    IDC_SAVE = 5016,
+    IDC_CANCEL = 3147,
+    IDC_CLOSE = 5017,
+    IDC_LIST = 5068,
     IDC_NAME = 5001
 };
 
@@ -28,12 +38,23 @@ struct RegField {
 
 // The form's controls, in the order of the list's columns 1 to 18.
 const RegField kFields[] = {
-    {IDC_NAME, "NAME"},          {5007, "SEX", "性别"},         {5035, "NATIVEPLACE", nullptr, false, 50},
-    {3091, "TELEPHONE"},         {5028, "HANDSET"},            {5033, "DWELLINGPLACE"},
-    {5045, "FOLK", "民族"},       {5030, "IDCARDNUMBER", nullptr, false, 18},
-    {5019, "BIRTHDAY", nullptr, true}, {5044, "MARRIAGESTATUS", "婚姻状况"}, {5047, "DEGREE", "学历"},
-    {5008, "COMPANY"},           {5027, "EMAIL"},              {5084, "HOUSENUMBER"},
-    {5085, "HOUSEPACTNUMBER"},   {5075, "RECEIVEDATE", nullptr, true}, {5076, "BELONGDATE", nullptr, true},
+    {IDC_NAME, "NAME"},
+    {5007, "SEX", "性别"},
+    {5035, "NATIVEPLACE", nullptr, false, 50},
+    {3091, "TELEPHONE"},
+    {5028, "HANDSET"},
+    {5033, "DWELLINGPLACE"},
+    {5045, "FOLK", "民族"},
+    {5030, "IDCARDNUMBER", nullptr, false, 18},
+    {5019, "BIRTHDAY", nullptr, true},
+    {5044, "MARRIAGESTATUS", "婚姻状况"},
+    {5047, "DEGREE", "学历"},
+    {5008, "COMPANY"},
+    {5027, "EMAIL"},
+    {5084, "HOUSENUMBER"},
+    {5085, "HOUSEPACTNUMBER"},
+    {5075, "RECEIVEDATE", nullptr, true},
+    {5076, "BELONGDATE", nullptr, true},
     {5010, "REMARK", nullptr, false, 4000},
 };
 constexpr size_t kFieldCount = std::size(kFields);

@@ -82,4 +82,3 @@ private:
     int m_editing = 0;
     bool m_picker = false;
 };
-

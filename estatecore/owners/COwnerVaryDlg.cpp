@@ -14,8 +14,17 @@
 namespace {
 
 enum : int {
-    IDC_ROOM = 3007, IDC_FIND = 4135, IDC_OWNER = 3006, IDC_OPERATOR = 3054, IDC_SPARE = 3008, IDC_WARNING = 19105,
-    IDC_LIST = 3000, IDC_VARY = 3138, IDC_REFUND = 19128, IDC_FORCEVARY = 4125, IDC_CLOSE = 3003
+    IDC_ROOM = 3007,
+    IDC_FIND = 4135,
+    IDC_OWNER = 3006,
+    IDC_OPERATOR = 3054,
+    IDC_SPARE = 3008,
+    IDC_WARNING = 19105,
+    IDC_LIST = 3000,
+    IDC_VARY = 3138,
+    IDC_REFUND = 19128,
+    IDC_FORCEVARY = 4125,
+    IDC_CLOSE = 3003
 };
 
 }  // namespace
@@ -119,15 +128,16 @@ void COwnerVaryDlg::FillSettlement(bool& arrears, bool& advance)
     const CTime now = CTime::GetCurrentTime();
     const CString num = DoubleQuotes(m_num);
     CString sql;
-    sql.Format("select 费用名称, 备注, 类型 from (\tselect name as '费用名称', '欠费' as '备注', type as '类型' from oweinfo "
-               "where roomid = '%s'\t\tunion all select '押金' as '费用名称', '剩余' as '备注', '押金' as '类型'  from "
-               "foregiftmng where state ='0' and isblank='0' and companyid in (select ownerid from room where num = "
-               "'%s') union all  select name as '费用名称', '剩余' as '备注', style as '类型' from propertyfee where "
-               "isblank='0' and cast(chargeyear as int)*12+cast(chargemonth as int)> %d and charge > '0' and  "
-               "isrefundment <> '已退' and roomid = '%s' union all  select name as '费用名称', '剩余' as '备注', "
-               "'周期性费用' as '类型' from view4 where roomid = '%s' and endtime > '%s' ) as tw group by 类型,备注,"
-               "费用名称",
-               num, num, now.GetYear() * 12 + now.GetMonth(), num, num, CStringHelper::TimeToString(now, 0));
+    sql.Format(
+        "select 费用名称, 备注, 类型 from (\tselect name as '费用名称', '欠费' as '备注', type as '类型' from oweinfo "
+        "where roomid = '%s'\t\tunion all select '押金' as '费用名称', '剩余' as '备注', '押金' as '类型'  from "
+        "foregiftmng where state ='0' and isblank='0' and companyid in (select ownerid from room where num = "
+        "'%s') union all  select name as '费用名称', '剩余' as '备注', style as '类型' from propertyfee where "
+        "isblank='0' and cast(chargeyear as int)*12+cast(chargemonth as int)> %d and charge > '0' and  "
+        "isrefundment <> '已退' and roomid = '%s' union all  select name as '费用名称', '剩余' as '备注', "
+        "'周期性费用' as '类型' from view4 where roomid = '%s' and endtime > '%s' ) as tw group by 类型,备注,"
+        "费用名称",
+        num, num, now.GetYear() * 12 + now.GetMonth(), num, num, CStringHelper::TimeToString(now, 0));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows) {
@@ -194,10 +204,11 @@ void COwnerVaryDlg::OnVaryButton()
 
 void COwnerVaryDlg::OnForceVaryButton()
 {
-    if (MessageBox("本操作将使业主欠费信息清零，\n 确认进行强制变更操作吗？", "警告", MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK)
+    if (MessageBox("本操作将使业主欠费信息清零，\n 确认进行强制变更操作吗？", "警告",
+                   MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK)
         return;
-    if (MessageBox("该业主该业主变更后，\n 所有欠费记录将被删除，\n 请再次确认！", "警告", MB_ICONEXCLAMATION | MB_OKCANCEL) !=
-        IDOK)
+    if (MessageBox("该业主该业主变更后，\n 所有欠费记录将被删除，\n 请再次确认！", "警告",
+                   MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK)
         return;
     ChangeOwner();
 }

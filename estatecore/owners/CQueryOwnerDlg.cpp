@@ -9,8 +9,14 @@
 namespace {
 
 enum : int {
-    IDC_ESTATE = 3157, IDC_BUILDING = 4144, IDC_CELL = 4145, IDC_ROOM = 19081, IDC_NAME = 3006, IDC_FIND = 5018,
-    IDC_EXPORT = 5019, IDC_LIST = 3000
+    IDC_ESTATE = 3157,
+    IDC_BUILDING = 4144,
+    IDC_CELL = 4145,
+    IDC_ROOM = 19081,
+    IDC_NAME = 3006,
+    IDC_FIND = 5018,
+    IDC_EXPORT = 5019,
+    IDC_LIST = 3000
 };
 
 }  // namespace

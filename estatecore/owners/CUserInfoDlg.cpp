@@ -8,8 +8,16 @@
 namespace {
 
 enum : int {
-    IDC_NAME = 3006, IDC_SEX = 4123, IDC_NATIVEPLACE = 4125, IDC_IDCARD = 4124, IDC_TELEPHONE = 4126,
-    IDC_COMPANY = 4076, IDC_RESIDENCE = 4134, IDC_HHPN = 4133, IDC_BELONGDATE = 4139, IDC_REMARK = 3015
+    IDC_NAME = 3006,
+    IDC_SEX = 4123,
+    IDC_NATIVEPLACE = 4125,
+    IDC_IDCARD = 4124,
+    IDC_TELEPHONE = 4126,
+    IDC_COMPANY = 4076,
+    IDC_RESIDENCE = 4134,
+    IDC_HHPN = 4133,
+    IDC_BELONGDATE = 4139,
+    IDC_REMARK = 3015
 };
 
 }  // namespace
@@ -81,8 +89,8 @@ CString CUserInfoDlg::Text(const CEdit& edit) const
 
 BOOL CUserInfoDlg::Validate()
 {
-    const CString texts[] = {Text(m_name),    Text(m_nativePlace), Text(m_idCard),  Text(m_telephone),
-                             Text(m_hhpn),    Text(m_residence),   Text(m_company), Text(m_remark)};
+    const CString texts[] = {Text(m_name), Text(m_nativePlace), Text(m_idCard),  Text(m_telephone),
+                             Text(m_hhpn), Text(m_residence),   Text(m_company), Text(m_remark)};
     return RefuseQuotes({&texts[0], &texts[1], &texts[2], &texts[3], &texts[4], &texts[5], &texts[6], &texts[7]})
                ? FALSE
                : TRUE;
@@ -112,8 +120,8 @@ std::vector<CString> CUserInfoDlg::WriteStatements()
         sql.Format("insert into USERINFO (ID, PID, NAME,SEX,NATIVEPLACE,\t\tIDCARDNUMBER,TELEPHONE,COMPANY, HHPN,"
                    "BELONGDATE, REMARK, RESIDENCE, ROOMID)\t\tvalues('%s', '%s', '%s', '%s', '%s','%s', '%s', '%s', "
                    "'%s', '%s', '%s', '%s', '%s')",
-                   residentId, "0", name, DoubleQuotes(sex), nativePlace, idCard, telephone, company, hhpn,
-                   belongDate, remark, residence, DoubleQuotes(m_num));
+                   residentId, "0", name, DoubleQuotes(sex), nativePlace, idCard, telephone, company, hhpn, belongDate,
+                   remark, residence, DoubleQuotes(m_num));
         statements.push_back(sql);
     }
     sql.Format("UPDATE ROOM SET RESIDENTID='%s' WHERE NUM='%s'", DoubleQuotes(residentId), DoubleQuotes(m_num));

@@ -7,9 +7,10 @@ CString RoomOwnerDate(const CString& roomNum)
 {
     const CString num = DoubleQuotes(roomNum);
     CString sql;
-    sql.Format("(select top 1 o.belongdate from ownerinfo o, room r where r.ownerid = o.id and r.num = '%s') "
-               "union all (select top 1 c.bpactdate from companyinfo c, room r where r.ownerid = c.id and r.num = '%s')",
-               num, num);
+    sql.Format(
+        "(select top 1 o.belongdate from ownerinfo o, room r where r.ownerid = o.id and r.num = '%s') "
+        "union all (select top 1 c.bpactdate from companyinfo c, room r where r.ownerid = c.id and r.num = '%s')",
+        num, num);
     return CAdoUtil::ExecuteString(sql);
 }
 
@@ -27,7 +28,8 @@ std::vector<CString> OwnerDateChargeStatements(const CString& roomNum, const CSt
             for (const CString& statement : StartingChargeStatements(roomNum, ownerId, name, style, row[2]))
                 statements.push_back(statement);
         } else if (style == "物业费") {
-            sql.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(ownerDate), DoubleQuotes(row[2]));
+            sql.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(ownerDate),
+                       DoubleQuotes(row[2]));
             statements.push_back(sql);
         }
     }

@@ -13,4 +13,5 @@ CString RoomOwnerDate(const CString& roomNum);
 // from the new date: periodic and heating items get a zero-amount starting
 // row and their start date, the property fee starts at the new date. Run
 // them in the caller's transaction.
-std::vector<CString> OwnerDateChargeStatements(const CString& roomNum, const CString& ownerId, const CString& ownerDate);
+std::vector<CString> OwnerDateChargeStatements(const CString& roomNum, const CString& ownerId,
+                                               const CString& ownerDate);

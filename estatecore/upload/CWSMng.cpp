@@ -138,7 +138,7 @@ CString ValuesList(const std::vector<CString>& row, int columnCount)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 CWSMng* CWSMng::GetWSMng()
 {
@@ -197,8 +197,7 @@ BOOL CWSMng::UpDanJu(CString pattern, CString first, CString last, CString)
 
 BOOL CWSMng::UpZuoFeiBill(CString pattern, CString first, CString last)
 {
-    return FlagBills("update feebill set isup = 0 where state = '0'", "chargetime", "billnum", pattern, first,
-                     last);
+    return FlagBills("update feebill set isup = 0 where state = '0'", "chargetime", "billnum", pattern, first, last);
 }
 
 BOOL CWSMng::UpNBFee(CString pattern, CString first, CString last)
@@ -298,7 +297,8 @@ int CWSMng::SendData(CString prefix, tagWsInfo info)
     const CString xmlPath = kPendingCharge + base + ".XML";
 
     CXMLHelper::EnsureXmlLibrary();
-    DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(CXMLHelper("Core").unicodeForm());
+    DOMImplementation* implementation =
+        DOMImplementationRegistry::getDOMImplementation(CXMLHelper("Core").unicodeForm());
     if (!implementation) {
         std::cerr << "Requested implementation is not supported" << std::endl;
         std::filesystem::remove(Utf8(kPendingCharge + base + ".req"));

@@ -8,16 +8,15 @@
 
 namespace {
 
-const char kWizardConfig[] =
-    "DataBases = estatecore\r\n\r\n"
-    "DatabaseConnectionestatecore = Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;"
-    "Initial Catalog=estatecore;Data Source=(local)\\VTDB\r\n\r\n"
-    "DatabaseConnection = DatabaseConnectionestatecore\r\n"
-    "Skin = LE4-DEFAULT\r\nApplicationName = Estavo\r\nXmlName = MyView\r\n\r\n";
+const char kWizardConfig[] = "DataBases = estatecore\r\n\r\n"
+                             "DatabaseConnectionestatecore = Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;"
+                             "Initial Catalog=estatecore;Data Source=(local)\\VTDB\r\n\r\n"
+                             "DatabaseConnection = DatabaseConnectionestatecore\r\n"
+                             "Skin = LE4-DEFAULT\r\nApplicationName = Estavo\r\nXmlName = MyView\r\n\r\n";
 
 using Driver = std::function<void(frmConnection&)>;
 
-} // namespace
+}  // namespace
 
 class AccountSetWizardTest : public LauncherInstallation {
 protected:
@@ -110,9 +109,9 @@ TEST_F(AccountSetWizardTest, AutomaticPathCreatesTheAccountSetAndWritesANewConfi
     const CString connection =
         "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;Initial Catalog=物业一;Data Source=(local)\\VTDB";
     EXPECT_EQ(FileBytes("config/config.txt"),
-              Gbk("DataBases = 物业一\r\n\r\nDatabaseConnection物业一 = " + connection
-                  + "\r\n\r\nDatabaseConnection = DatabaseConnection物业一\r\nSkin = LE4-DEFAULT\r\n"
-                    "ApplicationName = Estavo\r\nXmlName = MyView\r\n\r\n"));
+              Gbk("DataBases = 物业一\r\n\r\nDatabaseConnection物业一 = " + connection +
+                  "\r\n\r\nDatabaseConnection = DatabaseConnection物业一\r\nSkin = LE4-DEFAULT\r\n"
+                  "ApplicationName = Estavo\r\nXmlName = MyView\r\n\r\n"));
     EXPECT_EQ(FileBytes(kHandOffFile), HandOffLine());
     EXPECT_TRUE(ShellStarted());
 
@@ -188,12 +187,13 @@ TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
     const std::string config = kWizardConfig + Gbk("DataBases = estatecore,物业一\r\n");  // the last list counts
     WriteFile("config/config.txt", config);
     ASSERT_EQ(CreateDatabase("Taken", {}), "");
-    const std::string forbidden = "提示: 数据库名不能包含“'、\"、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
+    const std::string forbidden =
+        "提示: 数据库名不能包含“'、\"、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
     const std::pair<const char*, std::string> cases[] = {
         {"", "提示: 帐套名称不能为空，请输入正确的帐套名！"},
         {"ESTATE", "提示: 此帐套已经存在，请输入其它的帐套名！"},  // part of a listed name
         {"物业", "提示: 此帐套已经存在，请输入其它的帐套名！"},
-        {"Taken", "提示: 此帐套已经存在，请输入其它的帐套名！"},   // a database of the server
+        {"Taken", "提示: 此帐套已经存在，请输入其它的帐套名！"},  // a database of the server
         {"a b", forbidden},
         {"a-b", forbidden},
         {"a[1]", forbidden},
@@ -324,9 +324,9 @@ TEST_F(AccountSetWizardTest, EveryPageShowsItsTextsWhole)
     frmConnection wizard;
     ASSERT_TRUE(wizard.Create(IDD_ACCOUNT_WIZARD));
     wizard.ShowWindow(SW_SHOW);
-    const std::pair<int, const char*> pages[] = {{0, "start"}, {IDC_Command1, "automatic"}, {IDC_cmdAutoTop, ""},
-                                                 {IDC_CreateOpt, ""}, {IDC_Command1, "connection"},
-                                                 {IDC_cmdNext, "database"}};
+    const std::pair<int, const char*> pages[] = {
+        {0, "start"},        {IDC_Command1, "automatic"},  {IDC_cmdAutoTop, ""},
+        {IDC_CreateOpt, ""}, {IDC_Command1, "connection"}, {IDC_cmdNext, "database"}};
     for (const auto& [button, name] : pages) {
         if (button)
             Click(wizard, button);

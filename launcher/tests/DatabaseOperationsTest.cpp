@@ -155,8 +155,8 @@ protected:
         ASSERT_TRUE(CreateDatabase(m_server, name));
         WriteFile("schema.txt", QByteArray("create table config (name nvarchar(50), va nvarchar(50))\r\nGO\r\n"
                                            "create table pairs (n int)\r\nGO\r\n"
-                                           "insert into config (name, va) values ('k', '")
-                                    + marker + "')\r\n");
+                                           "insert into config (name, va) values ('k', '") +
+                                    marker + "')\r\n");
         ASSERT_TRUE(RunScriptFile(m_server, name, "schema.txt"));
     }
     CString LastText() const { return m_shown.empty() ? CString("<nothing shown>") : m_shown.back().text; }
@@ -173,8 +173,8 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
     const CString failed = "失败";
     const CString hint = "提示";
     const CString system = "系统消息";
-    const CString forbidden = CString("数据库名不能包含“'、") + "\""
-                            + "、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
+    const CString forbidden = CString("数据库名不能包含“'、") + "\"" +
+                              "、[、]、(、)、*、?、\\、/、|、%、-”，且不能有空格，请输入正确的数据库名称。";
     const CString cause = "是否被打开\r信息：";
     struct Case {
         const char* what;
@@ -185,9 +185,10 @@ TEST_F(DatabaseOperationsTest, EachFailureShowsItsMessageAndAnswersFalse)
     };
     dbadmin::ServerConnection other;
     const std::vector<Case> cases = {
-        {"unknown server", [&] { return ConnectServer(other, "otherhost", "sa", "pw", false); },
-         "数据库连接失败！！！", failed, false},
-        {"empty name", [&] { return CreateDatabase(m_server, ""); }, "数据库名不能为空，请输入数据库名称。", hint, true},
+        {"unknown server", [&] { return ConnectServer(other, "otherhost", "sa", "pw", false); }, "数据库连接失败！！！",
+         failed, false},
+        {"empty name", [&] { return CreateDatabase(m_server, ""); }, "数据库名不能为空，请输入数据库名称。", hint,
+         true},
         {"forbidden character", [&] { return CreateDatabase(m_server, "a-b"); }, forbidden, hint, true},
         {"name for another connection text", [&] { return CreateDatabase(m_server, "a;Data Source=x"); }, forbidden,
          hint, true},
@@ -231,8 +232,28 @@ TEST_F(DatabaseOperationsTest, CheckDbNameRefusesWhatCouldChangeAFileConnectionT
 {
     for (const char* good : {"estatecore", "物业_2024", "a.b", "A1"})
         EXPECT_TRUE(CheckDbName(good)) << good;
-    for (const char* bad : {"a b", "a\"b", "a'b", "a\\b", "a-b", "a*b", "a?b", "a/b", "a(b", "a)b", "a|b", "a%b",
-                            "a]b", "a[b", "a;b", "a=b", "a\tb", "a\x7f" "b", "..", "a..b", ""})
+    for (const char* bad : {"a b",
+                            "a\"b",
+                            "a'b",
+                            "a\\b",
+                            "a-b",
+                            "a*b",
+                            "a?b",
+                            "a/b",
+                            "a(b",
+                            "a)b",
+                            "a|b",
+                            "a%b",
+                            "a]b",
+                            "a[b",
+                            "a;b",
+                            "a=b",
+                            "a\tb",
+                            "a\x7f"
+                            "b",
+                            "..",
+                            "a..b",
+                            ""})
         EXPECT_FALSE(CheckDbName(bad)) << bad;
     EXPECT_FALSE(CheckDbName(CString(u'名', 100)));
 }
@@ -256,7 +277,8 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrite
 
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_TRUE(IsQuestion(m_shown[0]));
-    EXPECT_EQ(m_shown[0].text, CString("数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？"));
+    EXPECT_EQ(m_shown[0].text,
+              CString("数据恢复操作将会覆盖以前的所有数据并且覆盖后无法恢复，您确定要进行恢复操作吗？"));
     EXPECT_EQ(m_shown[0].caption, CString("提示"));
     EXPECT_EQ(m_shown[1].text, CString("还原成功"));
     EXPECT_EQ(m_shown[1].caption, CString("系统消息"));
@@ -342,8 +364,8 @@ TEST_F(DatabaseOperationsTest, ScriptFileRunsBatchByBatchInTheSystemCodePageOrUt
     ASSERT_TRUE(CreateDatabase(m_server, "estate"));
     const CString office = "管理处";
     WriteFile("gbk.txt", QByteArray("create table config (name nvarchar(50), va nvarchar(50))\r\n  go  \r\n"
-                                    "insert into config (name, va) values ('gbk', '")
-                             + ToGbk(office).toByteArray() + "')");
+                                    "insert into config (name, va) values ('gbk', '") +
+                             ToGbk(office).toByteArray() + "')");
     WriteFile("utf8.txt", "\xEF\xBB\xBFinsert into config (name, va) values ('utf8', '" + office.toUtf8() + "')\n");
     EXPECT_TRUE(RunScriptFile(m_server, "estate", "gbk.txt"));
     EXPECT_TRUE(RunScriptFile(m_server, "ESTATE", "utf8.txt"));
@@ -381,4 +403,4 @@ TEST_F(DatabaseOperationsTest, DropIsRefusedWhileTheAccountSetIsInUse)
     EXPECT_FALSE(m_server.HasDatabase("estate"));
 }
 
-} // namespace
+}  // namespace

@@ -30,8 +30,8 @@ protected:
         const fs::path home = ESTATE_HOME;
         fs::create_directories("config");
         fs::create_directories("resources");
-        for (const char* file : {"config/CreateDB.txt", "config/insertdata.txt", "config/firstoperator.txt",
-                                 "resources/login.jpg"})
+        for (const char* file :
+             {"config/CreateDB.txt", "config/insertdata.txt", "config/firstoperator.txt", "resources/login.jpg"})
             fs::copy_file(home / file, file);
     }
 

@@ -9,7 +9,7 @@ namespace {
 
 const std::vector<UINT> kServerMenu = {ID_ConnectDB, ID_DisConnect, ID_NewDB, ID_BackUp, ID_Restore, ID_Refurbish};
 
-} // namespace
+}  // namespace
 
 class StoreConsoleTest : public LauncherInstallation {
 protected:
@@ -40,7 +40,8 @@ protected:
 
     HTREEITEM Database(const CString& name) const
     {
-        for (HTREEITEM child = console.m_TV.GetChildItem(Local()); child; child = console.m_TV.GetNextSiblingItem(child)) {
+        for (HTREEITEM child = console.m_TV.GetChildItem(Local()); child;
+             child = console.m_TV.GetNextSiblingItem(child)) {
             if (console.m_TV.GetItemText(child) == name)
                 return child;
         }
@@ -196,8 +197,9 @@ TEST_F(StoreConsoleTest, BackUpAndRestoreThroughTheDialog)
         Click(dialog, IDC_BackRestore_CmdOk);
     });
     Command(Database("estate"), ID_CBackUp);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"提示: 请选择正确的路径。", "提示: 数据库名不能为空，请输入数据库名称。",
-                                                    "系统消息: 数据库备份完成"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"提示: 请选择正确的路径。", "提示: 数据库名不能为空，请输入数据库名称。",
+                                        "系统消息: 数据库备份完成"}));
     ASSERT_TRUE(std::filesystem::exists(backup));
 
     const std::string added = "insert into config (id, pid, name, va) values ('X1', '0', 'added', '1')";

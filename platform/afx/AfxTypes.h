@@ -44,7 +44,8 @@ using HANDLE = void*;
 #endif
 
 #define MAKEWORD(lo, hi) (static_cast<WORD>((static_cast<WORD>(lo) & 0xff) | ((static_cast<WORD>(hi) & 0xff) << 8)))
-#define MAKELONG(lo, hi) (static_cast<LONG>((static_cast<DWORD>(lo) & 0xffff) | ((static_cast<DWORD>(hi) & 0xffff) << 16)))
+#define MAKELONG(lo, hi)                                                                                               \
+    (static_cast<LONG>((static_cast<DWORD>(lo) & 0xffff) | ((static_cast<DWORD>(hi) & 0xffff) << 16)))
 #define MAKEWPARAM(lo, hi) (static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(MAKELONG(lo, hi)))
 #define MAKELRESULT(lo, hi) (static_cast<LRESULT>(MAKELONG(lo, hi)))

@@ -16,9 +16,7 @@ std::string ToNativePath(const CString& path)
 }
 
 CFileException::CFileException(int cause, LONG osError, const CString& fileName)
-    : std::runtime_error(fileName.toStdString() + ": " + std::strerror(osError)),
-      m_cause(cause),
-      m_lOsError(osError),
+    : std::runtime_error(fileName.toStdString() + ": " + std::strerror(osError)), m_cause(cause), m_lOsError(osError),
       m_strFileName(fileName)
 {
 }
@@ -101,7 +99,10 @@ void CFile::Close()
         fail(errno);
 }
 
-void CFile::fail(int osError) const { throw CFileException(CFileException::CauseOfErrno(osError), osError, m_path); }
+void CFile::fail(int osError) const
+{
+    throw CFileException(CFileException::CauseOfErrno(osError), osError, m_path);
+}
 
 UINT CFile::Read(void* buffer, UINT count)
 {
@@ -182,8 +183,8 @@ CString CFile::GetFileName() const
 
 void CFile::Rename(const CString& oldPath, const CString& newPath)
 {
-    if (::renameat2(AT_FDCWD, ToNativePath(oldPath).c_str(), AT_FDCWD, ToNativePath(newPath).c_str(), RENAME_NOREPLACE)
-        != 0)
+    if (::renameat2(AT_FDCWD, ToNativePath(oldPath).c_str(), AT_FDCWD, ToNativePath(newPath).c_str(),
+                    RENAME_NOREPLACE) != 0)
         throw CFileException(CFileException::CauseOfErrno(errno), errno, oldPath);
 }
 

@@ -48,7 +48,8 @@ private:
 
     POSITION toPosition(typename Items::const_iterator at) const
     {
-        return at == m_items.end() ? nullptr : reinterpret_cast<POSITION>(const_cast<typename Items::value_type*>(&*at));
+        return at == m_items.end() ? nullptr
+                                   : reinterpret_cast<POSITION>(const_cast<typename Items::value_type*>(&*at));
     }
 
     Items m_items;

@@ -61,7 +61,8 @@ UINT CStdioFile::Read(void* buffer, UINT count)
     const size_t buffered = std::min<size_t>(count, m_readAhead.size());
     std::memcpy(buffer, m_readAhead.data(), buffered);
     m_readAhead.erase(0, buffered);
-    return static_cast<UINT>(buffered) + CFile::Read(static_cast<char*>(buffer) + buffered, count - static_cast<UINT>(buffered));
+    return static_cast<UINT>(buffered) +
+           CFile::Read(static_cast<char*>(buffer) + buffered, count - static_cast<UINT>(buffered));
 }
 
 void CStdioFile::Write(const void* buffer, UINT count)

@@ -8,7 +8,10 @@
 
 namespace {
 
-bool inSet(QChar ch, const QString& set) { return set.contains(ch); }
+bool inSet(QChar ch, const QString& set)
+{
+    return set.contains(ch);
+}
 
 QString trimmedLeft(const QString& text, auto&& trims)
 {
@@ -26,14 +29,13 @@ QString trimmedRight(const QString& text, auto&& trims)
     return text.left(end);
 }
 
-} // namespace
+}  // namespace
 
 CString::CString(const char* utf8) : m_text(utf8 ? QString::fromUtf8(utf8) : QString()) {}
 
 CString::CString(const char16_t* text) : m_text(text ? QString::fromUtf16(text) : QString()) {}
 
-CString::CString(const std::string& utf8)
-    : m_text(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
+CString::CString(const std::string& utf8) : m_text(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))
 {
 }
 
@@ -45,7 +47,10 @@ CString& CString::operator=(TCHAR ch)
     return *this;
 }
 
-int CString::clampIndex(int index) const { return std::clamp(index, 0, GetLength()); }
+int CString::clampIndex(int index) const
+{
+    return std::clamp(index, 0, GetLength());
+}
 
 TCHAR CString::GetAt(int index) const
 {
@@ -60,11 +65,20 @@ void CString::SetAt(int index, TCHAR ch)
         m_text[index] = QChar(ch);
 }
 
-CString CString::Left(int count) const { return CString(m_text.left(clampIndex(count))); }
+CString CString::Left(int count) const
+{
+    return CString(m_text.left(clampIndex(count)));
+}
 
-CString CString::Right(int count) const { return CString(m_text.right(clampIndex(count))); }
+CString CString::Right(int count) const
+{
+    return CString(m_text.right(clampIndex(count)));
+}
 
-CString CString::Mid(int first) const { return CString(m_text.mid(clampIndex(first))); }
+CString CString::Mid(int first) const
+{
+    return CString(m_text.mid(clampIndex(first)));
+}
 
 CString CString::Mid(int first, int count) const
 {
@@ -120,7 +134,10 @@ int CString::Find(const CString& sub, int start) const
     return static_cast<int>(m_text.indexOf(sub.m_text, start));
 }
 
-int CString::ReverseFind(TCHAR ch) const { return static_cast<int>(m_text.lastIndexOf(QChar(ch))); }
+int CString::ReverseFind(TCHAR ch) const
+{
+    return static_cast<int>(m_text.lastIndexOf(QChar(ch)));
+}
 
 int CString::FindOneOf(const CString& charSet) const
 {
@@ -209,11 +226,20 @@ CString& CString::TrimRight(const CString& charSet)
     return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim()
+{
+    return TrimRight().TrimLeft();
+}
 
-CString& CString::Trim(TCHAR ch) { return TrimRight(ch).TrimLeft(ch); }
+CString& CString::Trim(TCHAR ch)
+{
+    return TrimRight(ch).TrimLeft(ch);
+}
 
-CString& CString::Trim(const CString& charSet) { return TrimRight(charSet).TrimLeft(charSet); }
+CString& CString::Trim(const CString& charSet)
+{
+    return TrimRight(charSet).TrimLeft(charSet);
+}
 
 CString& CString::MakeUpper()
 {
@@ -233,16 +259,25 @@ CString& CString::MakeReverse()
     return *this;
 }
 
-static int sign(int value) { return (value > 0) - (value < 0); }
+static int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
-int CString::Compare(const CString& other) const { return sign(m_text.compare(other.m_text)); }
+int CString::Compare(const CString& other) const
+{
+    return sign(m_text.compare(other.m_text));
+}
 
 int CString::CompareNoCase(const CString& other) const
 {
     return sign(m_text.compare(other.m_text, Qt::CaseInsensitive));
 }
 
-int CString::Collate(const CString& other) const { return sign(m_text.localeAwareCompare(other.m_text)); }
+int CString::Collate(const CString& other) const
+{
+    return sign(m_text.localeAwareCompare(other.m_text));
+}
 
 int CString::CollateNoCase(const CString& other) const
 {
@@ -273,17 +308,35 @@ CString operator+(const CString& a, TCHAR ch)
     return result += ch;
 }
 
-CString operator+(TCHAR ch, const CString& a) { return CString(ch) + a; }
+CString operator+(TCHAR ch, const CString& a)
+{
+    return CString(ch) + a;
+}
 
-CString operator+(const CString& a, char ch) { return a + static_cast<TCHAR>(static_cast<unsigned char>(ch)); }
+CString operator+(const CString& a, char ch)
+{
+    return a + static_cast<TCHAR>(static_cast<unsigned char>(ch));
+}
 
-CString operator+(char ch, const CString& a) { return static_cast<TCHAR>(static_cast<unsigned char>(ch)) + a; }
+CString operator+(char ch, const CString& a)
+{
+    return static_cast<TCHAR>(static_cast<unsigned char>(ch)) + a;
+}
 
-size_t qHash(const CString& text, size_t seed) noexcept { return qHash(QStringView(text.toQString()), seed); }
+size_t qHash(const CString& text, size_t seed) noexcept
+{
+    return qHash(QStringView(text.toQString()), seed);
+}
 
-std::ostream& operator<<(std::ostream& out, const CString& text) { return out << text.toStdString(); }
+std::ostream& operator<<(std::ostream& out, const CString& text)
+{
+    return out << text.toStdString();
+}
 
-std::ostream& operator<<(std::ostream& out, const CStringA& bytes) { return out << bytes.toStdString(); }
+std::ostream& operator<<(std::ostream& out, const CStringA& bytes)
+{
+    return out << bytes.toStdString();
+}
 
 CStringA CStringA::Left(int count) const
 {

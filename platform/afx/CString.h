@@ -22,8 +22,8 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text };
 
     template <typename T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    CStringFormatArg(T value) // NOLINT(google-explicit-constructor)
+    requires(std::is_integral_v<T> || std::is_enum_v<T>)
+        CStringFormatArg(T value)  // NOLINT(google-explicit-constructor)
     {
         if constexpr (std::is_enum_v<T>) {
             setSigned(static_cast<long long>(value));
@@ -64,10 +64,10 @@ private:
 class CString {
 public:
     CString() = default;
-    CString(const char* utf8); // NOLINT(google-explicit-constructor)
-    CString(const char16_t* text); // NOLINT(google-explicit-constructor)
-    CString(const std::string& utf8); // NOLINT(google-explicit-constructor)
-    CString(const QString& text) : m_text(text) {} // NOLINT(google-explicit-constructor)
+    CString(const char* utf8);                      // NOLINT(google-explicit-constructor)
+    CString(const char16_t* text);                  // NOLINT(google-explicit-constructor)
+    CString(const std::string& utf8);               // NOLINT(google-explicit-constructor)
+    CString(const QString& text) : m_text(text) {}  // NOLINT(google-explicit-constructor)
     explicit CString(TCHAR ch, int repeat = 1);
 
     CString& operator=(TCHAR ch);
@@ -175,10 +175,10 @@ struct std::hash<CString> {
 class CStringA {
 public:
     CStringA() = default;
-    CStringA(const char* bytes) : m_bytes(bytes ? bytes : "") {} // NOLINT(google-explicit-constructor)
+    CStringA(const char* bytes) : m_bytes(bytes ? bytes : "") {}  // NOLINT(google-explicit-constructor)
     CStringA(const char* bytes, int length) : m_bytes(bytes, static_cast<size_t>(length)) {}
-    CStringA(std::string bytes) : m_bytes(std::move(bytes)) {} // NOLINT(google-explicit-constructor)
-    CStringA(const QByteArray& bytes) : m_bytes(bytes.constData(), static_cast<size_t>(bytes.size())) {} // NOLINT
+    CStringA(std::string bytes) : m_bytes(std::move(bytes)) {}  // NOLINT(google-explicit-constructor)
+    CStringA(const QByteArray& bytes) : m_bytes(bytes.constData(), static_cast<size_t>(bytes.size())) {}  // NOLINT
 
     int GetLength() const { return static_cast<int>(m_bytes.size()); }
     bool IsEmpty() const { return m_bytes.empty(); }

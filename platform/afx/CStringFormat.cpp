@@ -13,7 +13,7 @@ struct Spec {
     std::string flags;
     int width = -1;
     int precision = -1;
-    bool wide64 = false; // ll, I64, j, q: unsigned forms keep all 64 bits
+    bool wide64 = false;  // ll, I64, j, q: unsigned forms keep all 64 bits
     char conversion = 0;
 };
 
@@ -142,23 +142,19 @@ private:
             return QString();
         switch (spec.conversion) {
         case 'd':
-        case 'i':
-            return printC(cFormat(spec, "ll"), arg->asSigned());
+        case 'i': return printC(cFormat(spec, "ll"), arg->asSigned());
         case 'u':
         case 'x':
         case 'X':
-        case 'o':
-            return printC(cFormat(spec, "ll"), unsignedValue(*arg, spec));
+        case 'o': return printC(cFormat(spec, "ll"), unsignedValue(*arg, spec));
         case 'c':
-        case 'C':
-            return pad(QString(QChar(static_cast<char16_t>(arg->asUnsigned()))), spec);
+        case 'C': return pad(QString(QChar(static_cast<char16_t>(arg->asUnsigned()))), spec);
         case 's':
         case 'S': {
             const QString text = arg->asText();
             return pad(spec.precision >= 0 ? text.left(spec.precision) : text, spec);
         }
-        default:
-            return printC(cFormat(spec, ""), arg->asReal());
+        default: return printC(cFormat(spec, ""), arg->asReal());
         }
     }
 
@@ -175,9 +171,11 @@ private:
     const CStringFormatArg* m_end;
 };
 
-} // namespace
+}  // namespace
 
-CStringFormatArg::CStringFormatArg(const char* utf8) : m_kind(Kind::Text), m_text(QString::fromUtf8(utf8 ? utf8 : "")) {}
+CStringFormatArg::CStringFormatArg(const char* utf8) : m_kind(Kind::Text), m_text(QString::fromUtf8(utf8 ? utf8 : ""))
+{
+}
 
 CStringFormatArg::CStringFormatArg(const char16_t* text)
     : m_kind(Kind::Text), m_text(text ? QString::fromUtf16(text) : QString())
@@ -186,7 +184,9 @@ CStringFormatArg::CStringFormatArg(const char16_t* text)
 
 CStringFormatArg::CStringFormatArg(const CString& text) : m_kind(Kind::Text), m_text(text.toQString()) {}
 
-CStringFormatArg::CStringFormatArg(const std::string& utf8) : m_kind(Kind::Text), m_text(QString::fromStdString(utf8)) {}
+CStringFormatArg::CStringFormatArg(const std::string& utf8) : m_kind(Kind::Text), m_text(QString::fromStdString(utf8))
+{
+}
 
 long long CStringFormatArg::asSigned() const
 {

@@ -45,7 +45,10 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     m_time = std::mktime(&parts);
 }
 
-CTime CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
+CTime CTime::GetCurrentTime()
+{
+    return CTime(std::time(nullptr));
+}
 
 struct tm CTime::local() const
 {

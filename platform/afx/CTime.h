@@ -10,7 +10,7 @@
 class CTimeSpan {
 public:
     CTimeSpan() = default;
-    CTimeSpan(std::time_t seconds) : m_seconds(seconds) {} // NOLINT(google-explicit-constructor)
+    CTimeSpan(std::time_t seconds) : m_seconds(seconds) {}  // NOLINT(google-explicit-constructor)
     CTimeSpan(LONG days, int hours, int minutes, int seconds);
 
     LONGLONG GetDays() const { return m_seconds / 86400; }
@@ -48,7 +48,7 @@ private:
 class CTime {
 public:
     CTime() = default;
-    CTime(std::time_t time) : m_time(time) {} // NOLINT(google-explicit-constructor)
+    CTime(std::time_t time) : m_time(time) {}  // NOLINT(google-explicit-constructor)
     // A local time; out-of-range parts carry over (day 32 of January is 1 February).
     // dst -1 lets the system decide whether daylight saving applies.
     CTime(int year, int month, int day, int hour, int minute, int second, int dst = -1);

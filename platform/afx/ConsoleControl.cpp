@@ -79,7 +79,7 @@ void startDelivery()
         sigaction(signal, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add)
 {
@@ -101,13 +101,9 @@ BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE handler, BOOL add)
 DWORD ConsoleEventForSignal(int signal, pid_t sender)
 {
     switch (signal) {
-    case SIGINT:
-        return CTRL_C_EVENT;
-    case SIGHUP:
-        return CTRL_CLOSE_EVENT;
-    case SIGTERM:
-        return sender == 1 ? CTRL_SHUTDOWN_EVENT : CTRL_LOGOFF_EVENT;
-    default:
-        return NO_CONSOLE_EVENT;
+    case SIGINT: return CTRL_C_EVENT;
+    case SIGHUP: return CTRL_CLOSE_EVENT;
+    case SIGTERM: return sender == 1 ? CTRL_SHUTDOWN_EVENT : CTRL_LOGOFF_EVENT;
+    default: return NO_CONSOLE_EVENT;
     }
 }

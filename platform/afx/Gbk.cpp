@@ -60,7 +60,7 @@ size_t utf8SequenceLength(unsigned char lead)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 CStringA ToGbk(const CString& text)
 {

@@ -15,7 +15,7 @@ QString runningProgramFolder()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
 }
 
-} // namespace
+}  // namespace
 
 CString GetInstallationFolder()
 {

@@ -38,7 +38,7 @@ QString findLibrary(const QString& fileName)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 HMODULE LoadLibrary(const CString& name)
 {
@@ -72,4 +72,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name)
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-BOOL FreeLibrary(HMODULE module) { return module ? TRUE : FALSE; }
+BOOL FreeLibrary(HMODULE module)
+{
+    return module ? TRUE : FALSE;
+}

@@ -18,7 +18,7 @@
 namespace {
 
 struct NamedMutex {
-    int fd = -1; // holds the lock while open; -1 for a name another holds
+    int fd = -1;  // holds the lock while open; -1 for a name another holds
 };
 
 std::mutex handlesLock;
@@ -72,7 +72,7 @@ int takeLock(const CString& name)
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 HANDLE CreateMutex(void*, BOOL, const CString& name)
 {

@@ -25,7 +25,7 @@ private:
     locale_t m_previous;
 };
 
-} // namespace
+}  // namespace
 
 std::string PrintNumber(const char* format, ...)
 {

@@ -69,11 +69,17 @@ BOOL openDocument(const QString& file, const QString& folder)
     return GetSystemSeam().OpenDocument(absolutePath(file, folder), folder);
 }
 
-} // namespace
+}  // namespace
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId()
+{
+    return static_cast<DWORD>(getpid());
+}
 
-void ExitProcess(UINT exitCode) { GetSystemSeam().EndOwnProcess(exitCode); }
+void ExitProcess(UINT exitCode)
+{
+    GetSystemSeam().EndOwnProcess(exitCode);
+}
 
 BOOL TerminateProcess(DWORD processId, UINT exitCode)
 {
@@ -105,8 +111,8 @@ CString GetProcessImageName(DWORD processId)
     return QFileInfo(program).fileName();
 }
 
-BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CString& parameters,
-                  const CString& folder, int)
+BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CString& parameters, const CString& folder,
+                  int)
 {
     const QString target = file.toQString().trimmed();
     if (target.isEmpty() || !(verb.IsEmpty() || verb.CompareNoCase("open") == 0)) {

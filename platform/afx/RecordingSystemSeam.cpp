@@ -2,7 +2,10 @@
 
 CRecordingSystemSeam::CRecordingSystemSeam() : m_previous(SetSystemSeam(this)) {}
 
-CRecordingSystemSeam::~CRecordingSystemSeam() { SetSystemSeam(m_previous); }
+CRecordingSystemSeam::~CRecordingSystemSeam()
+{
+    SetSystemSeam(m_previous);
+}
 
 std::vector<SystemCall> CRecordingSystemSeam::Calls() const
 {

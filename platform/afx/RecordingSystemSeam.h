@@ -15,7 +15,7 @@ struct SystemCall {
     Kind kind = Kind::EndOwnProcess;
     UINT exitCode = 0;
     DWORD processId = 0;
-    CString target; // the program or the document
+    CString target;  // the program or the document
     std::vector<CString> arguments;
     CString folder;
 };

@@ -115,9 +115,12 @@ public:
 ActingSeam actingSeam;
 std::atomic<ISystemSeam*> currentSeam{&actingSeam};
 
-} // namespace
+}  // namespace
 
-ISystemSeam& GetSystemSeam() { return *currentSeam.load(); }
+ISystemSeam& GetSystemSeam()
+{
+    return *currentSeam.load();
+}
 
 ISystemSeam* SetSystemSeam(ISystemSeam* seam)
 {

@@ -15,7 +15,7 @@ std::atomic<DWORD>& lastInputTick()
 // Noted when the library loads, so that the program's start is the first "input".
 [[maybe_unused]] const bool startNoted = (lastInputTick().load(), true);
 
-} // namespace
+}  // namespace
 
 DWORD GetTickCount()
 {
@@ -23,9 +23,15 @@ DWORD GetTickCount()
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceBoot).count());
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
-void NoteUserInput() { lastInputTick().store(GetTickCount()); }
+void NoteUserInput()
+{
+    lastInputTick().store(GetTickCount());
+}
 
 BOOL GetLastInputInfo(LASTINPUTINFO* info)
 {

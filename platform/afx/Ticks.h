@@ -5,7 +5,7 @@
 
 struct LASTINPUTINFO {
     UINT cbSize = sizeof(LASTINPUTINFO);
-    DWORD dwTime = 0; // the tick of the last keyboard or mouse input
+    DWORD dwTime = 0;  // the tick of the last keyboard or mouse input
 };
 
 // Milliseconds since the system started; wraps after 49.7 days, so

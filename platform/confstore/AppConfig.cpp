@@ -9,15 +9,27 @@
 
 namespace {
 
-QString localPath(const CString& path) { return QString(path.toQString()).replace(u'\\', u'/'); }
+QString localPath(const CString& path)
+{
+    return QString(path.toQString()).replace(u'\\', u'/');
+}
 
-bool fitsOnOneLine(const CString& text) { return text.Find('\r') < 0 && text.Find('\n') < 0; }
+bool fitsOnOneLine(const CString& text)
+{
+    return text.Find('\r') < 0 && text.Find('\n') < 0;
+}
 
-bool fitsGbk(const CString& text) { return FromGbk(ToGbk(text)) == text; }
+bool fitsGbk(const CString& text)
+{
+    return FromGbk(ToGbk(text)) == text;
+}
 
-CStringA entryBytes(const CString& key, const CString& value) { return ToGbk(key + " = " + value); }
+CStringA entryBytes(const CString& key, const CString& value)
+{
+    return ToGbk(key + " = " + value);
+}
 
-} // namespace
+}  // namespace
 
 CAppConfig& CAppConfig::GetAppConfig()
 {
@@ -78,9 +90,8 @@ int CAppConfig::findEntry(const std::vector<Line>& lines, const CString& key)
 void CAppConfig::apply(std::vector<Line>& lines, const Change& change)
 {
     if (!change.value) {
-        std::erase_if(lines, [&change](const Line& line) {
-            return line.isEntry && line.key.CompareNoCase(change.key) == 0;
-        });
+        std::erase_if(lines,
+                      [&change](const Line& line) { return line.isEntry && line.key.CompareNoCase(change.key) == 0; });
         return;
     }
     const int found = findEntry(lines, change.key);
@@ -108,8 +119,8 @@ BOOL CAppConfig::SetValue(const CString& key, const CString& value)
 {
     const CString name = CString(key).Trim();
     const CString text = CString(value).Trim();
-    if (name.IsEmpty() || name.Find('=') >= 0 || !fitsOnOneLine(name) || !fitsOnOneLine(text) ||
-        !fitsGbk(name) || !fitsGbk(text))
+    if (name.IsEmpty() || name.Find('=') >= 0 || !fitsOnOneLine(name) || !fitsOnOneLine(text) || !fitsGbk(name) ||
+        !fitsGbk(text))
         return FALSE;
     m_changes.push_back({name, text});
     apply(m_lines, m_changes.back());

@@ -36,7 +36,7 @@ public:
 
 private:
     struct Line {
-        CStringA bytes;      // as read; written back unchanged unless edited
+        CStringA bytes;  // as read; written back unchanged unless edited
         bool isEntry = false;
         bool edited = false;
         CString key;

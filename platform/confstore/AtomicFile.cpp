@@ -29,7 +29,8 @@ void removeStaleTemporaries(const QString& path)
 {
     const QFileInfo target(path);
     const QRegularExpression name(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(target.fileName() + QLatin1String(kTemporaryMark)) + QStringLiteral("(\\d+)\\.\\d+")));
+        QRegularExpression::escape(target.fileName() + QLatin1String(kTemporaryMark)) +
+        QStringLiteral("(\\d+)\\.\\d+")));
     QDir folder = target.absoluteDir();
     for (const QString& file : folder.entryList({target.fileName() + QLatin1String(kTemporaryMark) + u'*'},
                                                 QDir::Files | QDir::Hidden | QDir::System)) {
@@ -80,7 +81,7 @@ void syncFolder(const QByteArray& folder)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {

@@ -14,7 +14,7 @@ const QString kSuffix = QStringLiteral(".db");
 // set's is that of the journal of its file while it is being written.
 constexpr qsizetype kMaxNameBytes = 255 - static_cast<qsizetype>(sizeof(".db.part-journal") - 1);
 
-} // namespace
+}  // namespace
 
 QString CurrentDataFolder()
 {
@@ -56,4 +56,4 @@ QStringList AccountSetNames()
     return names;
 }
 
-} // namespace dbadmin
+}  // namespace dbadmin

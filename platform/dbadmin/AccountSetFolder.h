@@ -18,4 +18,4 @@ bool IsFileSafeName(const QString& name);
 QString NewAccountSetFilePath(const QString& name);
 QStringList AccountSetNames();
 
-} // namespace dbadmin
+}  // namespace dbadmin

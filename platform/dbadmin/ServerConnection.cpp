@@ -77,7 +77,8 @@ Database OpenFile(const QString& path, rowgate::FileAccess access)
 bool HasConfigTable(rowgate::SqlConnection& database)
 {
     return Engine([&] {
-        return !database.run("select 1 from sqlite_master where type = 'table' and lower(name) = 'config'").rows.empty();
+        return !database.run("select 1 from sqlite_master where type = 'table' and lower(name) = 'config'")
+                    .rows.empty();
     });
 }
 
@@ -97,7 +98,7 @@ void CopyIntoNewFile(rowgate::SqlConnection& source, const QString& path, const 
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<CString> ServerConnection::AvailableServers()
 {
@@ -201,7 +202,8 @@ void ServerConnection::CheckAccountSetFile(const CString& file) const
     const QString path = LocalPath(file);
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("文件“%1”不存在").arg(path));
-    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) || !HasConfigTable(*OpenFile(path, rowgate::FileAccess::ReadOnly)))
+    if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) ||
+        !HasConfigTable(*OpenFile(path, rowgate::FileAccess::ReadOnly)))
         Fail(QStringLiteral("文件“%1”不是帐套数据库的备份").arg(path));
 }
 
@@ -236,4 +238,4 @@ void ServerConnection::ExecuteImmediate(const CString& database, const CString& 
         Fail(error.toQString());
 }
 
-} // namespace dbadmin
+}  // namespace dbadmin

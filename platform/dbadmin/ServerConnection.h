@@ -58,4 +58,4 @@ private:
     CString m_password;
 };
 
-} // namespace dbadmin
+}  // namespace dbadmin

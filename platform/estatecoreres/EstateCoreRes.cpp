@@ -15,7 +15,9 @@ extern "C" __attribute__((visibility("default"))) const char* EstateCoreResFolde
         Dl_info info{};
         if (!dladdr(reinterpret_cast<void*>(&EstateCoreResFolder), &info) || !info.dli_fname)
             return QByteArray();
-        return (QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/" + install::kResourceLibraryFolder).toUtf8();
+        return (QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + "/" +
+                install::kResourceLibraryFolder)
+            .toUtf8();
     }();
     return folder.constData();
 }

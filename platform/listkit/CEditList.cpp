@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
-
 CEditList::CEditList() = default;
 CEditList::~CEditList() = default;
 
-CWnd* CEditList::GetEditor() const { return m_open; }
+CWnd* CEditList::GetEditor() const
+{
+    return m_open;
+}
 
 void CEditList::OnClicked(int row, int column)
 {

@@ -20,7 +20,7 @@ const QRegularExpression& AmountPattern()
     return pattern;
 }
 
-} // namespace
+}  // namespace
 
 CListCtrlEditBase::~CListCtrlEditBase()
 {
@@ -42,7 +42,10 @@ BOOL CListCtrlEditBase::CreateEx(CWnd* owner, CListCtrl* list, DWORD style, UINT
     return TRUE;
 }
 
-void CListCtrlEditBase::Insert(int column) { m_columns.insert(column); }
+void CListCtrlEditBase::Insert(int column)
+{
+    m_columns.insert(column);
+}
 
 BOOL CListCtrlEditBase::OnOpen(CListCtrl* list, NMHDR* click)
 {

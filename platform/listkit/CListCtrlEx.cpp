@@ -2,7 +2,7 @@
 
 namespace {
 constexpr UINT kRowHeight = 20;
-} // namespace
+}  // namespace
 
 void CListCtrlEx::OnAttached()
 {

@@ -29,7 +29,10 @@ BOOL CListReport::AddItem(int row, int column, const CString& text, const CStrin
     return TRUE;
 }
 
-void CListReport::DeleteAll() { DeleteAllItems(); }
+void CListReport::DeleteAll()
+{
+    DeleteAllItems();
+}
 
 BOOL CListReport::IsCheckCell(int row, int column) const
 {

@@ -20,7 +20,9 @@ int CompareNatural(const QString& a, const QString& b)
         const QString x = left.next().captured();
         const QString y = right.next().captured();
         const bool digits = x[0].isDigit() && y[0].isDigit();
-        const int order = digits ? (x.toULongLong() < y.toULongLong() ? -1 : x.toULongLong() > y.toULongLong() ? 1 : 0)
+        const int order = digits ? (x.toULongLong() < y.toULongLong()   ? -1
+                                    : x.toULongLong() > y.toULongLong() ? 1
+                                                                        : 0)
                                  : QString::localeAwareCompare(x, y);
         if (order != 0)
             return order < 0 ? -1 : 1;
@@ -52,14 +54,15 @@ int CompareParts(const QString& a, const QString& b, const QString& separator)
     return left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int CSortListCtrl::CompareCells(const CString& a, const CString& b, int kind, const CString& separator)
 {
     switch (kind) {
     case SORT_INTEGER: return CompareNumbers(a.toQString(), b.toQString(), true);
     case SORT_DECIMAL: return CompareNumbers(a.toQString(), b.toQString(), false);
-    case SORT_PARTS: return CompareParts(a.toQString(), b.toQString(), separator.IsEmpty() ? "-" : separator.toQString());
+    case SORT_PARTS:
+        return CompareParts(a.toQString(), b.toQString(), separator.IsEmpty() ? "-" : separator.toQString());
     default: {
         const int order = QString::localeAwareCompare(a.toQString(), b.toQString());
         return order < 0 ? -1 : order > 0 ? 1 : 0;
@@ -95,7 +98,8 @@ CString CSortListCtrl::SettingsKey() const
 void CSortListCtrl::LoadColumnInfo()
 {
     const QStringList widths = QSettings("EstateOffice", "ListKit").value(SettingsKey().toQString()).toStringList();
-    for (int column = 0; column < static_cast<int>(widths.size()) && column < GetHeaderCtrl()->GetItemCount(); ++column) {
+    for (int column = 0; column < static_cast<int>(widths.size()) && column < GetHeaderCtrl()->GetItemCount();
+         ++column) {
         bool ok = false;
         const int width = widths[column].toInt(&ok);
         if (ok && width > 0)

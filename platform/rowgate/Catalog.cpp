@@ -11,8 +11,7 @@ namespace {
 bool tableExists(SqlConnection& connection, const std::string& name)
 {
     return !connection
-                .run("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '" + name +
-                     "' COLLATE NOCASE")
+                .run("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = '" + name + "' COLLATE NOCASE")
                 .rows.empty();
 }
 
@@ -104,10 +103,9 @@ void objectPropertyFunction(sqlite3_context* context, int, sqlite3_value** argum
 
 void RegisterCatalogFunctions(sqlite3* db)
 {
-    sqlite3_create_function_v2(db, "object_id", 1, SQLITE_UTF8, nullptr, objectIdFunction, nullptr, nullptr,
+    sqlite3_create_function_v2(db, "object_id", 1, SQLITE_UTF8, nullptr, objectIdFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "objectproperty", 2, SQLITE_UTF8, nullptr, objectPropertyFunction, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(db, "objectproperty", 2, SQLITE_UTF8, nullptr, objectPropertyFunction, nullptr,
-                               nullptr, nullptr);
 }
 
 void PrepareDatabase(SqlConnection& connection, uint32_t collatorVersion)
@@ -132,13 +130,12 @@ void PrepareDatabase(SqlConnection& connection, uint32_t collatorVersion)
 
 void CreateCatalogView(SqlConnection& connection)
 {
-    connection.run(std::string(
-                       "CREATE TEMP VIEW sysobjects AS "
-                       "SELECT name COLLATE NOCASE AS name, rowid AS id, "
-                       "CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' ELSE 'TR' END AS xtype "
-                       "FROM main.sqlite_master "
-                       "WHERE type IN ('table', 'view', 'trigger') AND substr(name, 1, 7) <> 'sqlite_' "
-                       "AND name <> '") +
+    connection.run(std::string("CREATE TEMP VIEW sysobjects AS "
+                               "SELECT name COLLATE NOCASE AS name, rowid AS id, "
+                               "CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' ELSE 'TR' END AS xtype "
+                               "FROM main.sqlite_master "
+                               "WHERE type IN ('table', 'view', 'trigger') AND substr(name, 1, 7) <> 'sqlite_' "
+                               "AND name <> '") +
                    kProceduresTable + "' UNION ALL SELECT name, -rowid, 'P' FROM main." + kProceduresTable);
 }
 
@@ -147,9 +144,8 @@ void CreateSessionTables(SqlConnection& connection)
     if (!tableExists(connection, "sessiontables"))
         return;
     static const std::string prefix = "CREATE TABLE ";
-    ResultSet tables = connection.run(
-        "SELECT m.sql FROM main.sessiontables s JOIN main.sqlite_master m "
-        "ON m.type = 'table' AND m.name = s.name COLLATE NOCASE");
+    ResultSet tables = connection.run("SELECT m.sql FROM main.sessiontables s JOIN main.sqlite_master m "
+                                      "ON m.type = 'table' AND m.name = s.name COLLATE NOCASE");
     for (const auto& row : tables.rows) {
         const std::string& definition = row.at(0).text;
         if (sqlite3_strnicmp(definition.c_str(), prefix.c_str(), static_cast<int>(prefix.size())) == 0)

@@ -152,7 +152,7 @@ void CloseCollator(void* own)
     ucol_close(static_cast<UCollator*>(own));
 }
 
-} // namespace
+}  // namespace
 
 uint32_t CollatorVersion()
 {
@@ -167,8 +167,7 @@ int CollationCompare(std::string_view a, std::string_view b)
 
 void RegisterCollation(sqlite3* db)
 {
-    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, Collator().Clone(), CompareForSqlite,
-                                CloseCollator);
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, Collator().Clone(), CompareForSqlite, CloseCollator);
 }
 
-} // namespace rowgate
+}  // namespace rowgate

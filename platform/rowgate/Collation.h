@@ -22,4 +22,4 @@ int CollationCompare(std::string_view a, std::string_view b);
 // Registers the collation on one connection.
 void RegisterCollation(sqlite3* db);
 
-} // namespace rowgate
+}  // namespace rowgate

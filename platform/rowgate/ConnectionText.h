@@ -4,9 +4,8 @@
 // Connection texts in the form the programs keep them:
 //   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
 // with or without "User ID", "Password" or "Integrated Security"; keys in
-// any letter case. "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME" is the embedded
-// engine, whose account set NAME is the file data/NAME.db under the current
-// folder.
+// any letter case. "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME" is the
+// embedded engine, whose account set NAME is the file data/NAME.db under the current folder.
 
 #include <string>
 #include <string_view>
@@ -14,8 +13,8 @@
 namespace rowgate {
 
 struct ConnectionText {
-    std::string catalog;  // "Initial Catalog"
-    std::string server;   // "Data Source"
+    std::string catalog;    // "Initial Catalog"
+    std::string server;     // "Data Source"
     bool readOnly = false;  // "Mode=Read"
 };
 

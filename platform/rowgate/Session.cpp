@@ -48,8 +48,7 @@ Session::BatchPlan Session::planBatch(std::string_view batch)
     plan.batch = batch;
     const bool closerLook = MayDefineOrBranch(batch);
     plan.createsProcedure = closerLook && IsCreateProcedure(batch);
-    plan.runsAsBody =
-        closerLook && !plan.createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
+    plan.runsAsBody = closerLook && !plan.createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
     if (!plan.createsProcedure && !plan.runsAsBody)
         plan.statements = TranslateCached(batch);
     plan.write = !plan.statements.statements || writes(*plan.statements.statements);

@@ -284,30 +284,20 @@ std::string FormatDateTime(const DateTime& t, int style)
 {
     char buffer[40];
     switch (style) {
-    case 23:
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
-        break;
-    case 112:
-        std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", t.year, t.month, t.day);
-        break;
-    case 111:
-        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", t.year, t.month, t.day);
-        break;
-    case 102:
-        std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", t.year, t.month, t.day);
-        break;
+    case 23: std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day); break;
+    case 112: std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", t.year, t.month, t.day); break;
+    case 111: std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", t.year, t.month, t.day); break;
+    case 102: std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", t.year, t.month, t.day); break;
     case 8:
-    case 108:
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-        break;
+    case 108: std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", t.hour, t.minute, t.second); break;
     case 21:
     case 121:
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second, t.millisecond);
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
+                      t.minute, t.second, t.millisecond);
         break;
     default:
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                      t.hour, t.minute, t.second);
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
         break;
     }
     return buffer;
@@ -327,11 +317,11 @@ const char* const kDateError = "Conversion failed when converting date and/or ti
 
 struct TargetType {
     enum Kind { Integer, Float, Decimal, Text, Date, DateTimeKind } kind = Text;
-    std::string name;   // as the message names it
+    std::string name;  // as the message names it
     int64_t minimum = 0, maximum = 0;
-    int scale = 0;      // decimal places of a decimal
-    int precision = 18; // digits of a decimal
-    int length = 30;    // characters of a text; 0 for no limit
+    int scale = 0;       // decimal places of a decimal
+    int precision = 18;  // digits of a decimal
+    int length = 30;     // characters of a text; 0 for no limit
 };
 
 std::optional<TargetType> ParseTargetType(std::string_view written)
@@ -508,15 +498,11 @@ void ConvertFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (IsNull(value))
         return sqlite3_result_null(ctx);
     switch (type->kind) {
-    case TargetType::Integer:
-        return ConvertToInteger(ctx, value, *type);
+    case TargetType::Integer: return ConvertToInteger(ctx, value, *type);
     case TargetType::Float:
-    case TargetType::Decimal:
-        return ConvertToNumber(ctx, value, *type);
-    case TargetType::Text:
-        return ConvertToText(ctx, value, *type, argc > 2 ? sqlite3_value_int(argv[2]) : 0);
-    default:
-        return ConvertToDate(ctx, value, *type);
+    case TargetType::Decimal: return ConvertToNumber(ctx, value, *type);
+    case TargetType::Text: return ConvertToText(ctx, value, *type, argc > 2 ? sqlite3_value_int(argv[2]) : 0);
+    default: return ConvertToDate(ctx, value, *type);
     }
 }
 
@@ -601,16 +587,16 @@ void ArithmeticFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!IsNumber(a) && !IsNumber(b)) {
         if (op == Operator::Plus)
             return ResultJoined(ctx, Text(a), Text(b));
-        const std::string message = std::string("Operand data type nvarchar is invalid for ") + OperatorName(op) +
-                                    " operator.";
+        const std::string message =
+            std::string("Operand data type nvarchar is invalid for ") + OperatorName(op) + " operator.";
         return sqlite3_result_error(ctx, message.c_str(), -1);
     }
     const bool integers = sqlite3_value_type(a) != SQLITE_FLOAT && sqlite3_value_type(b) != SQLITE_FLOAT;
     if (integers) {
         int64_t x = 0, y = 0;
         for (sqlite3_value* v : {a, b}) {
-            std::optional<int64_t> n = IsNumber(v) ? std::optional<int64_t>(sqlite3_value_int64(v))
-                                                   : ParseInteger(Text(v));
+            std::optional<int64_t> n =
+                IsNumber(v) ? std::optional<int64_t>(sqlite3_value_int64(v)) : ParseInteger(Text(v));
             if (!n)
                 return ConvertFailed(ctx, TargetType{TargetType::Integer, "int"});
             (v == a ? x : y) = *n;
@@ -619,8 +605,8 @@ void ArithmeticFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     double x = 0, y = 0;
     for (sqlite3_value* v : {a, b}) {
-        std::optional<double> n = IsNumber(v) ? std::optional<double>(sqlite3_value_double(v))
-                                              : ParseFloat(Text(v), true, true);
+        std::optional<double> n =
+            IsNumber(v) ? std::optional<double>(sqlite3_value_double(v)) : ParseFloat(Text(v), true, true);
         if (!n)
             return ConvertFailed(ctx, TargetType{TargetType::Float, "float"});
         (v == a ? x : y) = *n;
@@ -1041,7 +1027,7 @@ void Add(sqlite3* db, const char* name, int argc, Function f, bool deterministic
     sqlite3_create_function_v2(db, name, argc, flags, nullptr, f, nullptr, nullptr, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 void RegisterSqlFunctions(sqlite3* db)
 {
@@ -1082,4 +1068,4 @@ void RegisterSqlFunctions(sqlite3* db)
     }
 }
 
-} // namespace rowgate
+}  // namespace rowgate

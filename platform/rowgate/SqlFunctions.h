@@ -9,4 +9,4 @@ namespace rowgate {
 // translated text uses.
 void RegisterSqlFunctions(sqlite3* db);
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -43,8 +43,7 @@ SqlValue readColumn(sqlite3_stmt* statement, int column)
 {
     SqlValue value;
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL:
-        break;
+    case SQLITE_NULL: break;
     case SQLITE_INTEGER:
         value.type = SqlValue::Type::Integer;
         value.integer = sqlite3_column_int64(statement, column);
@@ -104,8 +103,7 @@ public:
 
     void copyFrom(SqlConnection& source) override
     {
-        sqlite3_backup* backup =
-            sqlite3_backup_init(db_, "main", dynamic_cast<SqliteConnection&>(source).db_, "main");
+        sqlite3_backup* backup = sqlite3_backup_init(db_, "main", dynamic_cast<SqliteConnection&>(source).db_, "main");
         if (!backup)
             throw SqlError(sqlite3_errmsg(db_));
         // Waiting for the locks is the busy timeout's job.
@@ -119,8 +117,8 @@ public:
     {
         // Every open connection to a WAL database keeps a shared lock on its file.
         sqlite3_busy_timeout(db_, 0);
-        const int rc = sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
-                                    nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr);
         if ((rc & 0xff) == SQLITE_BUSY)
             return false;
         if (rc != SQLITE_OK)
@@ -167,8 +165,8 @@ private:
             return found->second->second;
         }
         sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
-                                    SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1, SQLITE_PREPARE_PERSISTENT,
+                                    &statement, nullptr);
         if (rc != SQLITE_OK)
             throw SqlError(sqlite3_errmsg(db_));
         if (!statement)
@@ -206,7 +204,8 @@ void configure(SqliteConnection& connection)
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
     execute(db, ("PRAGMA cache_size = -" + std::to_string(kCacheKibibytes) +
-                 "; PRAGMA mmap_size = " + std::to_string(kMemoryMapBytes) + ";").c_str());
+                 "; PRAGMA mmap_size = " + std::to_string(kMemoryMapBytes) + ";")
+                    .c_str());
     RegisterSqlFunctions(db);
     RegisterCatalogFunctions(db);
     PrepareDatabase(connection, CollatorVersion());

@@ -33,4 +33,4 @@ std::optional<StatementShape> ShapeOf(std::string_view batch);
 // than SELECT, INSERT, UPDATE or DELETE): the shape is then not used.
 bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std::vector<uint32_t>>& sources);
 
-} // namespace rowgate
+}  // namespace rowgate

@@ -56,11 +56,11 @@ TEST(CommandLineTest, QuotedOptionOutranksAnEarlierTokenOfTheSameName)
 TEST(CommandLineTest, RefusesMalformedLines)
 {
     for (const char* line : {
-             "-abc=\"x\"",                               // a quoted name of three letters
-             "-a = \"x\"",                               // blanks around "="
-             "-a=\"x",                                   // no closing quote
-             "a\"x\"",                                   // fewer than three characters before the quote
-             "-s=\"a\"b\"",                              // a quote inside a value ends it
+             "-abc=\"x\"",   // a quoted name of three letters
+             "-a = \"x\"",   // blanks around "="
+             "-a=\"x",       // no closing quote
+             "a\"x\"",       // fewer than three characters before the quote
+             "-s=\"a\"b\"",  // a quote inside a value ends it
              "-a=1 -b=2 -c=3 -d=4 -e=5 -f=6 -g=7 -h=8 -i=9 -j=10 -k=11 -l=12",  // more than the store keeps
          }) {
         CValue store;

@@ -82,17 +82,16 @@ protected:
 
 TEST_F(DataPorterTest, WithoutArgumentsPrintsTheUsageLines)
 {
-    EXPECT_EQ(Porter({}),
-              "-oc [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
-              "[-et=\"结束时间\"]导出收费记录\r\n"
-              "-os [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
-              "[-et=\"结束时间\"]导出退费记录\r\n"
-              "-ox [-a=\"accountName\"] [-c=\"configFileName\"] {-t=\"tableName\" | -s=\"sql\"} "
-              "[-f=\"fileName\"][-m=iMaxCount] 根据表或SQL语句生成XML文件\r\n"
-              "-es [-a=\"accountName\"] [-c=\"configFileName\"] -f=\"fileName\"执行指定文件中的脚本\r\n"
-              "-oa [-sa={0|1}] [-sc={0|1}] [-c=\"configFileName\"] [-a=\"accountName\"]"
-              "输出账套信息（sa：是否显示所有账套，sc：是否显示账套外国链接串，a：指定的账套名, "
-              "c:指定的配置文件）\r\n\r\n");
+    EXPECT_EQ(Porter({}), "-oc [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
+                          "[-et=\"结束时间\"]导出收费记录\r\n"
+                          "-os [-a=\"accountName\"] [-c=\"configFileName\"] [-f=\"filePath\"] [-st=\"开始时间\"] "
+                          "[-et=\"结束时间\"]导出退费记录\r\n"
+                          "-ox [-a=\"accountName\"] [-c=\"configFileName\"] {-t=\"tableName\" | -s=\"sql\"} "
+                          "[-f=\"fileName\"][-m=iMaxCount] 根据表或SQL语句生成XML文件\r\n"
+                          "-es [-a=\"accountName\"] [-c=\"configFileName\"] -f=\"fileName\"执行指定文件中的脚本\r\n"
+                          "-oa [-sa={0|1}] [-sc={0|1}] [-c=\"configFileName\"] [-a=\"accountName\"]"
+                          "输出账套信息（sa：是否显示所有账套，sc：是否显示账套外国链接串，a：指定的账套名, "
+                          "c:指定的配置文件）\r\n\r\n");
 }
 
 TEST_F(DataPorterTest, ChineseReachesAConsoleWithoutChineseCharacterSetWhole)
@@ -148,10 +147,10 @@ TEST_F(DataPorterTest, ATerminalShowsTheMessagesInLightCyan)
 TEST_F(DataPorterTest, MalformedCommandLinesAreRefused)
 {
     const QStringList cases[] = {
-        {"-oa", "-abc=all sets"},           // quoted by the shell: a three-letter name
-        {"-oa", "-a = \"estate\""},         // blanks around "="
-        {"-oa", "-a=\"estate"},             // no closing quote
-        {"-ox", "-t=config", "-m=0"},       // no rows per file
+        {"-oa", "-abc=all sets"},      // quoted by the shell: a three-letter name
+        {"-oa", "-a = \"estate\""},    // blanks around "="
+        {"-oa", "-a=\"estate"},        // no closing quote
+        {"-ox", "-t=config", "-m=0"},  // no rows per file
     };
     for (const QStringList& arguments : cases)
         EXPECT_EQ(Porter(arguments), "语法有误！\r\n") << arguments.join(' ').toStdString();
@@ -191,19 +190,27 @@ struct ScriptCase {
 TEST_F(DataPorterTest, RunsAVersionedScriptOnceBatchByBatch)
 {
     const ScriptCase cases[] = {
-        {"closing GO", "--version 1\r\ncreate table s1 (a int)\r\nGO\r\ninsert into s1 values (1)\r\nGO\r\n",
-         {"1"}, "version 1\r\n"},
+        {"closing GO",
+         "--version 1\r\ncreate table s1 (a int)\r\nGO\r\ninsert into s1 values (1)\r\nGO\r\n",
+         {"1"},
+         "version 1\r\n"},
         {"no closing GO",
          "\t--version 2\r\ncreate table s1 (a int)\r\n  go  \r\ninsert into s1 values (1)\r\n"
          "insert into s1 values (2)\r\n",
-         {"1", "2"}, "version 2\r\n"},
+         {"1", "2"},
+         "version 2\r\n"},
         {"GO in small letters and with a tab",
          "--version 3\ncreate table s1 (a int)\ngo\t\ncreate table s2 (b int)\nGo\ninsert into s1 values (3)\n",
-         {"3"}, "version 3\r\n"},
+         {"3"},
+         "version 3\r\n"},
         {"GO followed by a semicolon does not end a batch",
-         "--version 4\r\ncreate table s1 (a int)\r\nGO;\r\ninsert into s1 values (4)\r\n", {"absent"}, ""},
-        {"a failing batch", "--version 5\r\ncreate table s1 (a int)\r\nGO\r\ninsert into nowhere values (1)\r\nGO\r\n",
-         {}, ""},
+         "--version 4\r\ncreate table s1 (a int)\r\nGO;\r\ninsert into s1 values (4)\r\n",
+         {"absent"},
+         ""},
+        {"a failing batch",
+         "--version 5\r\ncreate table s1 (a int)\r\nGO\r\ninsert into nowhere values (1)\r\nGO\r\n",
+         {},
+         ""},
         {"no version line", "create table s1 (a int)\r\nGO\r\n", {"absent"}, ""},
     };
     for (const ScriptCase& c : cases) {
@@ -246,9 +253,12 @@ TEST_F(DataPorterTest, AFailingBatchIsReportedAndTheScriptRunsAgainLater)
 void InsertCharge(const std::string& id, const std::string& bill, const std::string& date, const std::string& name)
 {
     // 22 columns: 12 head columns (1 to 6 the bill's key), then 10 item columns.
-    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(CString(
-        "insert into zvpa_pm_charge values ('cust', '" + bill + "', 'A1', 'apt', 'own', 'op', '2024-01-02', '1', "
-        "'0', '0', 'rem', '" + date + "', '" + id + "', '" + DoubleQuotes(CString(name)).toStdString() + "', '10', '1', '10', '10', 'g', 't', '1', 'u')")));
+    ASSERT_TRUE(
+        CAdoUtil::ExecuteNonQuerySql(CString("insert into zvpa_pm_charge values ('cust', '" + bill +
+                                             "', 'A1', 'apt', 'own', 'op', '2024-01-02', '1', "
+                                             "'0', '0', 'rem', '" +
+                                             date + "', '" + id + "', '" + DoubleQuotes(CString(name)).toStdString() +
+                                             "', '10', '1', '10', '10', 'g', 't', '1', 'u')")));
 }
 
 TEST_F(DataPorterTest, ExportsATableAsXmlFilesOfTheGivenRowCount)

@@ -41,11 +41,13 @@ struct ViewCase {
 };
 
 const ViewCase kViews[] = {
-    {"select * from estateandbuild where BPID = 'E1' order by BID", 8,
+    {"select * from estateandbuild where BPID = 'E1' order by BID",
+     8,
      {"B1|01-1|一号楼|1|2|1|东苑|E1", "B2|01-2|二号楼|0|0|0|东苑|E1"}},
     {"select * from buildandcell where CpID = 'B1'", 8, {"C1|6|2户型|一单元|2|1|01-1-1|B1"}},
     {"select * from estateandparks where ppid = 'E1'", 5, {"P1|一号停车场|01-P|东苑|E1"}},
-    {"select * from cellandroom where cid = 'C1' ORDER BY rnum", 16,
+    {"select * from cellandroom where cid = 'C1' ORDER BY rnum",
+     16,
      {"101|O1|是|南|80|70|R1|01-1-1-01|自用|0,255,0|5|10|40|40|C1|01-1-1-01",
       "102||否|北|60|50|R2|01-1-1-02|自用|0,255,0|0|0|0|0|C1|01-1-1-02"}},
     {"select name, roomid, endtime from view4", 3, {"暖气费|01-1-1-01|2024-07-01"}},
@@ -101,10 +103,12 @@ TEST_F(NewAccountSet, HeadOfficeTablesTakeTheUploadedColumns)
     CAdoConnection office;
     ASSERT_TRUE(CAdoUtil::Connect(office, CString(ConnectionText("headoffice"))));
     const std::pair<const char*, long> tables[] = {
-        {"ZVPA_PM_AREA", 5}, {"ZVPA_PM_BUILDING", 4}, {"ZVPA_PM_CELL", 4}, {"ZVPA_PM_PARK", 4},
-        {"ZVPA_PM_PARKPART", 4}, {"ZVPA_PM_APARTMENT", 15}, {"ZVPA_PM_OWNER", 23}, {"ZVPA_PM_CLIENT", 10},
-        {"ZVPA_PM_CARBARN", 13}, {"ZVPA_PM_ARREARAGE", 13}, {"ZVPA_PM_CHARGE", 19}, {"zvpa_pm_sendbackcharge", 16},
-        {"ZVPA_PM_NBCHARGE", 14}, {"zvpa_pm_nbbackcharge", 12}, {"ZVPA_PM_CHARGEBILL", 11}, {"zvpa_pm_customer", 9},
+        {"ZVPA_PM_AREA", 5},       {"ZVPA_PM_BUILDING", 4},      {"ZVPA_PM_CELL", 4},
+        {"ZVPA_PM_PARK", 4},       {"ZVPA_PM_PARKPART", 4},      {"ZVPA_PM_APARTMENT", 15},
+        {"ZVPA_PM_OWNER", 23},     {"ZVPA_PM_CLIENT", 10},       {"ZVPA_PM_CARBARN", 13},
+        {"ZVPA_PM_ARREARAGE", 13}, {"ZVPA_PM_CHARGE", 19},       {"zvpa_pm_sendbackcharge", 16},
+        {"ZVPA_PM_NBCHARGE", 14},  {"zvpa_pm_nbbackcharge", 12}, {"ZVPA_PM_CHARGEBILL", 11},
+        {"zvpa_pm_customer", 9},
     };
     for (const auto& [table, columns] : tables) {
         CAdoRecordSet records;
@@ -113,7 +117,8 @@ TEST_F(NewAccountSet, HeadOfficeTablesTakeTheUploadedColumns)
     }
     // The site registration writes its nine values without a column list.
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(
-        "insert into zvpa_pm_customer values ('S', '经理', '东苑管理处', '001', '东路1号', '', '123', '0', '')", &office));
+        "insert into zvpa_pm_customer values ('S', '经理', '东苑管理处', '001', '东路1号', '', '123', '0', '')",
+        &office));
     EXPECT_EQ(Value("select code from zvpa_pm_customer where ID = 'S'", &office), "001");
 }
 

@@ -23,7 +23,8 @@ protected:
     {
         const std::string type = std::string(name) == "水费" ? "水表" : "热表";
         Run(std::string("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid) values ('") +
-            id + "', '0', '" + room + "', '" + type + "', '" + name + "', '" + time + "', '" + reading + "', '未收', 'op')");
+            id + "', '0', '" + room + "', '" + type + "', '" + name + "', '" + time + "', '" + reading +
+            "', '未收', 'op')");
     }
 };
 
@@ -64,7 +65,8 @@ TEST_F(DerivedValues, ReadingsTakeTheRoomsOwnerAndBeginAtThePreviousReading)
         if (step.before)
             Run(step.before);
         Read(step.id, step.room, step.name, step.time, step.reading);
-        EXPECT_EQ(Value(std::string("select isnull(OWNERID, '') + '|' + BEGINDATA from WATANDELE where ID = '") + step.id + "'"),
+        EXPECT_EQ(Value(std::string("select isnull(OWNERID, '') + '|' + BEGINDATA from WATANDELE where ID = '") +
+                        step.id + "'"),
                   step.ownerAndBegin)
             << step.id;
     }
@@ -134,7 +136,9 @@ TEST_F(DerivedValues, APaidMonthLeavesTheArrears)
         "('A4', '0', '物业费', '01-1-1-02', '60', '2024-03-05', '物业费', '0', '2024-03')",
     };
     for (const char* row : owed)
-        Run(std::string("insert into oweinfo (id, pid, name, roomid, charge, endtime, type, chargeid, remark) values ") + row);
+        Run(std::string(
+                "insert into oweinfo (id, pid, name, roomid, charge, endtime, type, chargeid, remark) values ") +
+            row);
 
     Run("insert into propertyfee(id, pid, name,roomid, chargeyear, chargemonth, discount, charge, chargetime, opid, "
         "ownerid, style,amount) values ('PF1','0', '物业费', '01-1-1-01', '2024', '03', '100', '80', "

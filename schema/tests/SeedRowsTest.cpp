@@ -22,10 +22,11 @@ std::vector<std::string> Split(const std::string& list, char separator)
 TEST_F(NewAccountSet, SettingsStartWithWorkingValues)
 {
     const std::pair<const char*, const char*> settings[] = {
-        {"DIGIT", "2"}, {"MAXSEC", "1800"}, {"FITSTYLE", "BUILDAREA"}, {"BELONGSTATE", "NAME"},
-        {"ChargeRoomID", ""}, {"UpdateOwe", "TRUE"}, {"UpdateWarn", "TRUE"}, {"WEWarn", "TRUE"},
-        {"OtherChargeWarn", "TRUE"}, {"ISUPDATE", "FALSE"}, {"ISCHARGEALL", "FALSE"}, {"MRNum", ""},
-        {"isup", "0"}, {"PBBILL", "FALSE"}, {"PRINTNUM", "1"},
+        {"DIGIT", "2"},          {"MAXSEC", "1800"},       {"FITSTYLE", "BUILDAREA"},
+        {"BELONGSTATE", "NAME"}, {"ChargeRoomID", ""},     {"UpdateOwe", "TRUE"},
+        {"UpdateWarn", "TRUE"},  {"WEWarn", "TRUE"},       {"OtherChargeWarn", "TRUE"},
+        {"ISUPDATE", "FALSE"},   {"ISCHARGEALL", "FALSE"}, {"MRNum", ""},
+        {"isup", "0"},           {"PBBILL", "FALSE"},      {"PRINTNUM", "1"},
     };
     for (const auto& [key, value] : settings)
         EXPECT_EQ(Rows(std::string("select va from config where name = '") + key + "'"),
@@ -34,8 +35,9 @@ TEST_F(NewAccountSet, SettingsStartWithWorkingValues)
     // the office registers itself at its first login
     EXPECT_EQ(Rows("select va from config where name = 'MRID'"), std::vector<std::string>{});
     // readers that take rows by their position in name order
-    EXPECT_EQ(Rows("select name from config where name in('PNUM','PBBILL','PBFRM', 'PRINTNUM', 'PDC', 'PBC') order by name"),
-              (std::vector<std::string>{"PBBILL", "PBC", "PBFRM", "PDC", "PNUM", "PRINTNUM"}));
+    EXPECT_EQ(
+        Rows("select name from config where name in('PNUM','PBBILL','PBFRM', 'PRINTNUM', 'PDC', 'PBC') order by name"),
+        (std::vector<std::string>{"PBBILL", "PBC", "PBFRM", "PDC", "PNUM", "PRINTNUM"}));
     EXPECT_EQ(Rows("select name from config where name in ('wewarn', 'otherchargewarn', 'lwdate', 'lodate', "
                    "'chargeroomid') order by name"),
               (std::vector<std::string>{"ChargeRoomID", "LODate", "LWDate", "OtherChargeWarn", "WEWarn"}));
@@ -47,12 +49,29 @@ TEST_F(NewAccountSet, SettingsStartWithWorkingValues)
 TEST_F(NewAccountSet, GuardedFunctionsAreRegisteredAndGrantedToTheFirstRole)
 {
     const std::pair<const char*, const char*> guarded[] = {
-        {"COperatorDlg", "0"}, {"CPartPopedomDlg", "0"}, {"CResetPasswordDlg", "0"}, {"CInitDlg", "0"},
-        {"CImportDataDlg", "0"}, {"CUpdateDlg", "0"}, {"CChargeQueryDlgQ", "0"}, {"CChargeQueryDlgC", "0"},
-        {"收费记录明细", "0"}, {"应收款一览表", "0"}, {"CEmployeeCheck2", "0"}, {"CCarQueryDlg", "0"},
-        {"CBatchInPut", "0"}, {"CInputOtherChargeDlg", "0"}, {"职务", "0"}, {"处理类型", "0"},
-        {"收费", "1"}, {"编辑图层", "1"}, {"维护房间信息", "1"}, {"退押金", "1"}, {"添加用户费用", "1"},
-        {"车位费用设置", "1"}, {"维护业主资料", "1"},
+        {"COperatorDlg", "0"},
+        {"CPartPopedomDlg", "0"},
+        {"CResetPasswordDlg", "0"},
+        {"CInitDlg", "0"},
+        {"CImportDataDlg", "0"},
+        {"CUpdateDlg", "0"},
+        {"CChargeQueryDlgQ", "0"},
+        {"CChargeQueryDlgC", "0"},
+        {"收费记录明细", "0"},
+        {"应收款一览表", "0"},
+        {"CEmployeeCheck2", "0"},
+        {"CCarQueryDlg", "0"},
+        {"CBatchInPut", "0"},
+        {"CInputOtherChargeDlg", "0"},
+        {"职务", "0"},
+        {"处理类型", "0"},
+        {"收费", "1"},
+        {"编辑图层", "1"},
+        {"维护房间信息", "1"},
+        {"退押金", "1"},
+        {"添加用户费用", "1"},
+        {"车位费用设置", "1"},
+        {"维护业主资料", "1"},
     };
     for (const auto& [name, state] : guarded)
         EXPECT_EQ(Value(std::string("select state from popedommodule where mngname = '") + name + "'"), state) << name;
@@ -78,18 +97,20 @@ TEST_F(NewAccountSet, TheFirstOperatorCannotLogInBeforeItsPasswordIsSet)
 TEST_F(NewAccountSet, EnumerationListsStartWithTheValuesTheFormsPreselect)
 {
     const std::pair<const char*, const char*> lists[] = {
-        {"是否", "是"}, {"朝向", "东"}, {"楼宇类型", "多层"}, {"单元类型", "1户型"}, {"收费方式", "按月收费"},
-        {"职务", "经理"}, {"职称", "高级"}, {"清洁类别", "日常保洁"}, {"收费项目", "物业费"},
-        {"投诉类型", "服务态度"}, {"报修类型", "水电"}, {"处理类型", "电话答复"}, {"收费类型", "物业费"},
-        {"计算方式", "建筑面积"}, {"表类型", "水表"}, {"支付方式", "现金"}, {"性别", "男"}, {"民族", "汉族"},
-        {"婚姻状况", "已婚"}, {"学历", "本科"}, {"车辆类别", "小型车"}, {"检查情况", "优秀"},
-        {"投诉方式", "电话"}, {"难度", "简单"}, {"满意程度", "满意"}, {"植被类别", "乔木"}, {"单位", "个"},
-        {"物资类别", "办公用品"}, {"仓库", "主仓库"}, {"领用部门", "办公室"}, {"部门", "办公室"},
-        {"工种", "管理"}, {"政治面貌", "群众"}, {"健康状况", "良好"},
+        {"是否", "是"},           {"朝向", "东"},           {"楼宇类型", "多层"}, {"单元类型", "1户型"},
+        {"收费方式", "按月收费"}, {"职务", "经理"},         {"职称", "高级"},     {"清洁类别", "日常保洁"},
+        {"收费项目", "物业费"},   {"投诉类型", "服务态度"}, {"报修类型", "水电"}, {"处理类型", "电话答复"},
+        {"收费类型", "物业费"},   {"计算方式", "建筑面积"}, {"表类型", "水表"},   {"支付方式", "现金"},
+        {"性别", "男"},           {"民族", "汉族"},         {"婚姻状况", "已婚"}, {"学历", "本科"},
+        {"车辆类别", "小型车"},   {"检查情况", "优秀"},     {"投诉方式", "电话"}, {"难度", "简单"},
+        {"满意程度", "满意"},     {"植被类别", "乔木"},     {"单位", "个"},       {"物资类别", "办公用品"},
+        {"仓库", "主仓库"},       {"领用部门", "办公室"},   {"部门", "办公室"},   {"工种", "管理"},
+        {"政治面貌", "群众"},     {"健康状况", "良好"},
     };
     for (const auto& [list, first] : lists)
         EXPECT_EQ(Value(std::string("SELECT NAME FROM ENUMERATEVALUE WHERE PID IN(SELECT ID FROM ENUMERATEMAIN "
-                                    "WHERE NAME = '") + list + "') order by SEQUENCE"),
+                                    "WHERE NAME = '") +
+                        list + "') order by SEQUENCE"),
                   first)
             << list;
 }

@@ -87,8 +87,10 @@ TEST_F(NewAccountSet, KeysAndRightsCompareWithoutLetterCase)
     EXPECT_EQ(Value("select name from config where name = 'chargeroomid'"), "ChargeRoomID");
     EXPECT_EQ(Value("select name from config where name = 'PROPNAME'"), "PropName");
     // each key once, whatever its letter case
-    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('K', '0', 'DIGIT', '3')"));
-    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('K', '0', 'digit', '3')"));
+    EXPECT_FALSE(
+        CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('K', '0', 'DIGIT', '3')"));
+    EXPECT_FALSE(
+        CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('K', '0', 'digit', '3')"));
     EXPECT_EQ(Value("select va from config where name = 'Digit'"), "2");
 
     Run("insert into cellpopedom (id, pid, opid, cellid, operat) values ('CP', '0', '12', 'C1', 'e')");

@@ -2,9 +2,9 @@
 
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFactory.h"
 #include "platform/afx/Module.h"
 #include "platform/afx/win/Menu.h"
-#include "estatecore/core/DialogFactory.h"
 #include "shell/CMainFrame.h"
 #include "shell/Receiver.h"
 #include "shell/ShellXml.h"
@@ -185,7 +185,8 @@ TEST_F(MainFrameTest, MinimisingHidesInTheTrayAndDoubleClickBringsItBack)
 
 TEST_F(MainFrameTest, InstallationsXmlSendsEveryCommandToAKnownViewOrDialog)
 {
-    std::filesystem::copy(std::filesystem::path(ESTATE_HOME) / "config" / "MyView.xml", m_folder / "config" / "MyView.xml");
+    std::filesystem::copy(std::filesystem::path(ESTATE_HOME) / "config" / "MyView.xml",
+                          m_folder / "config" / "MyView.xml");
     WriteTextFile(m_folder / "config" / "config.txt", "XmlName = MyView\r\n");
     CAppConfig::GetAppConfig().Open(".\\config\\config.txt");
     CShellXml xml;

@@ -29,7 +29,8 @@ inline void CopyResources(const std::filesystem::path& folder)
     fs::create_directories(folder / "resources");
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(ESTATE_HOME) / "resources")) {
         if (entry.is_regular_file())
-            fs::copy_file(entry.path(), folder / "resources" / entry.path().filename(), fs::copy_options::overwrite_existing);
+            fs::copy_file(entry.path(), folder / "resources" / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
     }
 }
 

@@ -69,21 +69,25 @@ TEST_F(SkinTest, EveryKindOfControlLooksGreyedWhenDisabled)
     const Case cases[] = {
         {"push button", [] { return new QPushButton("确定"); }},
         {"edit", [] { return new QLineEdit("admin"); }},
-        {"combo", [] {
+        {"combo",
+         [] {
              auto* combo = new QComboBox;
              combo->addItem("estate");
              return combo;
-         }, kArrowRoom},
+         },
+         kArrowRoom},
         {"check box", [] { return new QCheckBox("停用"); }},
         {"radio button", [] { return new QRadioButton("全部"); }},
         {"label", [] { return new QLabel("账套名称"); }},
         {"text edit", [] { return new QTextEdit("备注"); }},
         {"date", [] { return new QDateTimeEdit(QDate(2008, 2, 5)); }, kArrowRoom},
-        {"number", [] {
+        {"number",
+         [] {
              auto* spin = new QSpinBox;
              spin->setValue(12);
              return spin;
-         }, kArrowRoom},
+         },
+         kArrowRoom},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QWidget> control(c.make());

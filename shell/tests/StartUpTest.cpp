@@ -1,9 +1,9 @@
 #include "shell/tests/ShellFixture.h"
 
 #include "launcher/LaunchToken.h"
-#include "shell/HandOffCheck.h"
 #include "platform/afx/NamedMutex.h"
 #include "shell/CVtFrameWorkApp.h"
+#include "shell/HandOffCheck.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -30,8 +30,8 @@ protected:
     bool LauncherStarted() const
     {
         const auto calls = m_system->Calls();
-        return calls.size() == 1 && calls[0].kind == SystemCall::Kind::StartProgram
-            && calls[0].target.toStdString().ends_with("/EstateLauncher") && calls[0].arguments.empty();
+        return calls.size() == 1 && calls[0].kind == SystemCall::Kind::StartProgram &&
+               calls[0].target.toStdString().ends_with("/EstateLauncher") && calls[0].arguments.empty();
     }
 };
 
@@ -92,7 +92,8 @@ TEST_F(StartUpTest, LoginThatCannotBeHadEndsWithTheNetworkMessage)
         const char* xml;
     } cases[] = {
         {"no EnterDlg", "<Menus/>\n"},
-        {"EnterDlg nested in another element", "<Menus><EnterDlg hmodule=\"EstateCore\" ctrlname=\"CEnterDlg\"/></Menus>\n"},
+        {"EnterDlg nested in another element",
+         "<Menus><EnterDlg hmodule=\"EstateCore\" ctrlname=\"CEnterDlg\"/></Menus>\n"},
         {"library outside the installation", "<EnterDlg hmodule=\"../EstateCore\" ctrlname=\"CEnterDlg\"/>\n"},
         {"library without dialogs", "<EnterDlg hmodule=\"EstateCoreRes\" ctrlname=\"CEnterDlg\"/>\n"},
         {"class the library does not make", "<EnterDlg hmodule=\"EstateCore\" ctrlname=\"CNoSuchDlg\"/>\n"},

@@ -30,10 +30,9 @@ void EnsureApplication()
         new QApplication(argc, argv);
 }
 
-const char kNotice[] =
-    "<html><head><meta charset=\"utf-8\"><title>../keep.txt</title></head><body>"
-    "<p><b>停水通知</b></p><p>明天上午9点至12点停水，请提前储水。</p>"
-    "<p><a href=\"http://example.com/notice\" target=\"_blank\">详情</a></p></body></html>";
+const char kNotice[] = "<html><head><meta charset=\"utf-8\"><title>../keep.txt</title></head><body>"
+                       "<p><b>停水通知</b></p><p>明天上午9点至12点停水，请提前储水。</p>"
+                       "<p><a href=\"http://example.com/notice\" target=\"_blank\">详情</a></p></body></html>";
 
 class TrayNoticeTest : public ::testing::Test {
 protected:
@@ -192,10 +191,14 @@ TEST_F(TrayNoticeTest, ShowsNothingWithoutMessagesOrWithoutHome)
 TEST_F(TrayNoticeTest, MakesTheMessagesFolderOnlyOneLevelDeep)
 {
     fs::remove_all(m_home / "messages");
-    { Form1 host; }
+    {
+        Form1 host;
+    }
     EXPECT_TRUE(fs::is_directory(m_home / "messages"));
     setenv("VTHOME", (m_home / "absent/deeper").c_str(), 1);
-    { Form1 host; }
+    {
+        Form1 host;
+    }
     EXPECT_FALSE(fs::exists(m_home / "absent"));
 }
 

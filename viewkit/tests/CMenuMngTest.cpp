@@ -104,8 +104,8 @@ TEST_F(MenuMngTableTest, PopupTypeGivesTheFirstPopupOfTheBuiltMenu)
 {
     CMenuMng manager;
     CMenu& menu = manager.GetMenu("POPUP");
-    EXPECT_EQ(Outline(menu), (std::vector<CString>{"添加(&A)\tCtrl+N [1145]", "----", "删除 [1147]", "环", "  环二",
-                                                  "    环"}));
+    EXPECT_EQ(Outline(menu),
+              (std::vector<CString>{"添加(&A)\tCtrl+N [1145]", "----", "删除 [1147]", "环", "  环二", "    环"}));
     EXPECT_EQ(&manager.GetMenu("POPUP"), &menu);
     EXPECT_TRUE(seam.messageBoxes.empty());
 }

@@ -3,10 +3,10 @@
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/Wnd.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
-#include <QAbstractButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>

@@ -143,7 +143,8 @@ TEST(ViewMngTest, TheManagerOutlivingItsFrameDeletesEachControlOnce)
     }
     EXPECT_EQ(EventsOf(TakeProbeEvents(), "delete"), (std::vector<std::string>{"delete CProbeGraph"}));
     views.reset();
-    EXPECT_EQ(EventsOf(TakeProbeEvents(), "delete"), (std::vector<std::string>{"delete CProbeTree", "delete CProbeTree"}));
+    EXPECT_EQ(EventsOf(TakeProbeEvents(), "delete"),
+              (std::vector<std::string>{"delete CProbeTree", "delete CProbeTree"}));
 }
 
 TEST(ViewMngTest, AViewsElementWithoutViewsGivesAnEmptyList)
@@ -155,8 +156,8 @@ TEST(ViewMngTest, AViewsElementWithoutViewsGivesAnEmptyList)
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "views");
     parser.parse(source);
     CViewMng views;
-    CPtrList* list =
-        views.GetAllViewCtrl(host.frame, viewkit::ChildElements(parser.getDocument()->getDocumentElement(), "Views").at(0));
+    CPtrList* list = views.GetAllViewCtrl(
+        host.frame, viewkit::ChildElements(parser.getDocument()->getDocumentElement(), "Views").at(0));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->IsEmpty());
 }

@@ -174,7 +174,8 @@ TEST_F(TreeHelpersTest, FillTreeAddsRowsWithTheirRecordsAndRecursesByKey)
 {
     Run("INSERT INTO ENUMERATEMAIN (ID, PID, NAME) VALUES "
         "('1', '0', '东区'), ('2', '0', '西区'), ('11', '1', '一栋'), ('111', '11', '一单元'), ('3', 'x''y', '别处')");
-    std::unique_ptr<tagTreeTableInfo> table(CViewKitHelper::CreateTreeTableInfo("ENUMERATEMAIN", "ID", "NAME", "PID", ""));
+    std::unique_ptr<tagTreeTableInfo> table(
+        CViewKitHelper::CreateTreeTableInfo("ENUMERATEMAIN", "ID", "NAME", "PID", ""));
     HTREEITEM root = CViewKitHelper::AddTreeItemNode(&tree, TVI_ROOT, "所有", 0);
 
     CViewKitHelper::FillTree(root, &tree, table.get(), "0", TRUE, TRUE);
@@ -195,7 +196,9 @@ TEST_F(TreeHelpersTest, FillTreeAddsRowsWithTheirRecordsAndRecursesByKey)
     HTREEITEM all = CViewKitHelper::AddTreeItemNode(&tree, TVI_ROOT, "全部", 0);
     CViewKitHelper::FillTree(all, &tree, table.get(), "", FALSE, FALSE);
     EXPECT_EQ(Outline(all).size(), 5u);
-    { CViewKitHelper helper; }  // frees the node records
+    {
+        CViewKitHelper helper;
+    }  // frees the node records
 }
 
 TEST_F(TreeHelpersTest, SetAllCheckReachesEveryDescendantButNotTheItem)

@@ -26,7 +26,10 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void Note(const std::string& what, HTREEITEM item) { calls.push_back(what + " " + tree->GetItemText(item).toStdString()); }
+    void Note(const std::string& what, HTREEITEM item)
+    {
+        calls.push_back(what + " " + tree->GetItemText(item).toStdString());
+    }
 };
 
 class CommunalControlsTest : public ::testing::Test {

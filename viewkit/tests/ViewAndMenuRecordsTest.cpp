@@ -59,9 +59,8 @@ TEST(ViewRecordsTest, ViewElementGivesItsRecordWithDllAppended)
 TEST(ViewRecordsTest, DockingWordsNameTheFourSides)
 {
     const std::pair<const char*, DockingSide> cases[] = {
-        {"左", DockingSide::Left}, {"右", DockingSide::Right}, {"上", DockingSide::Top},
-        {"下", DockingSide::Bottom}, {"中", DockingSide::None}, {"", DockingSide::None},
-        {"右边", DockingSide::None},
+        {"左", DockingSide::Left}, {"右", DockingSide::Right}, {"上", DockingSide::Top},    {"下", DockingSide::Bottom},
+        {"中", DockingSide::None}, {"", DockingSide::None},    {"右边", DockingSide::None},
     };
     for (const auto& [word, side] : cases)
         EXPECT_EQ(DockingSideOfWord(word), side) << word;

@@ -45,10 +45,8 @@ struct ReplaceCase {
 TEST(ViewKitTextTest, GetReplaceStringQuotesAndJoinsWithoutTrailingComma)
 {
     const ReplaceCase cases[] = {
-        {"", {"a", "b", "c"}, "'a','b','c'"},
-        {"x,,", {}, "x"},
-        {"", {"O'Brien"}, "'O''Brien'"},
-        {"'z',", {"a"}, "'z','a'"},
+        {"", {"a", "b", "c"}, "'a','b','c'"}, {"x,,", {}, "x"},
+        {"", {"O'Brien"}, "'O''Brien'"},      {"'z',", {"a"}, "'z','a'"},
         {"", {"a,", ""}, "'a,',''"},
     };
     for (const ReplaceCase& c : cases) {
@@ -76,7 +74,9 @@ TEST(ViewKitTextTest, RecordFactoriesPlaceTheirArgumentsInFieldOrder)
     ASSERT_FALSE(CViewKitHelper::m_lstNodeInfo.IsEmpty());
     EXPECT_EQ(CViewKitHelper::m_lstNodeInfo.GetTail(), node);
 
-    { CViewKitHelper helper; }  // destroying any helper object frees the records
+    {
+        CViewKitHelper helper;
+    }  // destroying any helper object frees the records
     EXPECT_TRUE(CViewKitHelper::m_lstNodeInfo.IsEmpty());
 }
 

@@ -56,7 +56,9 @@ TEST_F(CAddChargeDlgTest, TheRoomsListBecomesItsRowsOnSave)
     });
     // The stopped item's row stays: Save walks only the items in use.
     EXPECT_EQ(Rows("A01-3-1-0101"), "P-01,旧费,垃圾费,水费,物业管理费");
-    EXPECT_EQ(Count("select count(*) from othercharge where roomid = 'A01-3-1-0101' and name = '垃圾费' and ownerid = 'O1'"), "1");
+    EXPECT_EQ(
+        Count("select count(*) from othercharge where roomid = 'A01-3-1-0101' and name = '垃圾费' and ownerid = 'O1'"),
+        "1");
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
 
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) {

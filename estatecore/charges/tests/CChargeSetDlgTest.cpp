@@ -6,10 +6,32 @@
 
 namespace {
 
-enum : int { ADD = 3001, DEL = 3002, MODIFY = 3004, NAME = 3006, TYPE = 3114, CATEGORY = 3115, UNIT = 3008,
-             CYCLE = 3118, PRICE = 3010, UNIT_LABEL = 3175, BASIS = 3116, LATEFEE = 3119, FLOATING = 19014,
-             CDAYS = 19124, FIXED = 19015, BDAY = 3120, EDAY = 3121, DIS = 3122, START_MONTH = 19188,
-             STOP = 19168, SAVE = 3133, CANCEL = 3132, TO_USERS = 3130, FROM_USERS = 3127 };
+enum : int {
+    ADD = 3001,
+    DEL = 3002,
+    MODIFY = 3004,
+    NAME = 3006,
+    TYPE = 3114,
+    CATEGORY = 3115,
+    UNIT = 3008,
+    CYCLE = 3118,
+    PRICE = 3010,
+    UNIT_LABEL = 3175,
+    BASIS = 3116,
+    LATEFEE = 3119,
+    FLOATING = 19014,
+    CDAYS = 19124,
+    FIXED = 19015,
+    BDAY = 3120,
+    EDAY = 3121,
+    DIS = 3122,
+    START_MONTH = 19188,
+    STOP = 19168,
+    SAVE = 3133,
+    CANCEL = 3132,
+    TO_USERS = 3130,
+    FROM_USERS = 3127
+};
 
 class CChargeSetDlgTest : public ChargeFixture {
 protected:
@@ -38,7 +60,8 @@ protected:
     {
         return Count(std::string("select countunit || '|' || chargecyc || '|' || isnull(cdays, '') || '|' || "
                                  "isnull(bday, '') || '|' || isnull(eday, '') || '|' || isnull(btime, '') || '|' || "
-                                 "dis || '|' || stop from chargeitem where name = '") + name + "'");
+                                 "dis || '|' || stop from chargeitem where name = '") +
+                     name + "'");
     }
 };
 

@@ -7,8 +7,16 @@
 
 namespace {
 
-enum : int { TYPE = 3143, NAME = 3144, LAST = 3145, LAST_TIME = 3149, READING = 3146, HINT = 3156, OK = 3138,
-             BASE = 3165 };
+enum : int {
+    TYPE = 3143,
+    NAME = 3144,
+    LAST = 3145,
+    LAST_TIME = 3149,
+    READING = 3146,
+    HINT = 3156,
+    OK = 3138,
+    BASE = 3165
+};
 
 class CInputReadingDlgTest : public ChargeFixture {
 protected:
@@ -32,8 +40,9 @@ protected:
                  const char* state, const char* flags = "'未退', '0'")
     {
         Run(CString("insert into watandele (id, roomid, name, type, readtime, reading, state, isrefundment, isblank) "
-                    "values ('") + id + "', 'A01-3-1-0101', '" + name + "', '" + type + "', '" + time + "', '" + reading +
-            "', '" + state + "', " + flags + ")");
+                    "values ('") +
+            id + "', 'A01-3-1-0101', '" + name + "', '" + type + "', '" + time + "', '" + reading + "', '" + state +
+            "', " + flags + ")");
     }
     void ChooseMeter(CInputReadingDlg& dialog, const char* name) { dialog.m_tree.ClickItem(Find(dialog.m_tree, name)); }
 };
@@ -83,12 +92,13 @@ TEST_F(CInputReadingDlgTest, ReadingsFollowTheCountingDirection)
             ChooseMeter(dialog, c.meter);
             Type(dialog, READING, c.reading);
             Click(dialog, OK);
-            const CString expected = !c.stored ? (CString(c.meter) == "水费" ? "本次读数应该大于等于上次读数，请重新输入！"
-                                                                              : "本次读数应该小于等于上次读数，请重新输入！")
-                                               : "你的记录已经成功保存。";
+            const CString expected = !c.stored
+                                         ? (CString(c.meter) == "水费" ? "本次读数应该大于等于上次读数，请重新输入！"
+                                                                       : "本次读数应该小于等于上次读数，请重新输入！")
+                                         : "你的记录已经成功保存。";
             EXPECT_EQ(Shown(), std::vector<CString>{expected}) << c.meter << c.reading;
-            EXPECT_EQ(Count(std::string("select count(*) from watandele where state = '未收' and reading = '") + c.reading +
-                            "'"),
+            EXPECT_EQ(Count(std::string("select count(*) from watandele where state = '未收' and reading = '") +
+                            c.reading + "'"),
                       c.stored ? "1" : "0");
         }
     });
@@ -157,7 +167,8 @@ TEST_F(CInputReadingDlgTest, MetersAreAddedAndRemovedFromTheTreesMenu)
     });
     EXPECT_EQ(Count("select group_concat(chargename) from (select chargename from usermeter order by chargename)"),
               "热水费,水费");
-    EXPECT_EQ(Count("select reading || '|' || state || '|' || charge from watandele where name = '热水费'"), "7|已收|0");
+    EXPECT_EQ(Count("select reading || '|' || state || '|' || charge from watandele where name = '热水费'"),
+              "7|已收|0");
 }
 
 TEST_F(CInputReadingDlgTest, AFailedSaveSaysSoAndStoresNothing)

@@ -5,8 +5,18 @@
 
 namespace {
 
-enum : int { START = 4019, NAME_CHECK = 19076, NAME = 3006, NUM_CHECK = 19074, NUM = 4001, APPORTIONED = 19147,
-             QUERY = 3148, EXPORT = 3179, DEL = 3139, UNTICK = 3147 };
+enum : int {
+    START = 4019,
+    NAME_CHECK = 19076,
+    NAME = 3006,
+    NUM_CHECK = 19074,
+    NUM = 4001,
+    APPORTIONED = 19147,
+    QUERY = 3148,
+    EXPORT = 3179,
+    DEL = 3139,
+    UNTICK = 3147
+};
 
 class CReadingQueryDlgTest : public ChargeFixture {
 protected:
@@ -30,8 +40,10 @@ protected:
     void Reading(const char* id, const char* room, const char* owner, const char* name, const CString& time,
                  const char* chargetime)
     {
-        Run(CString("insert into watandele (id, roomid, ownerid, name, readtime, reading, reopid, chargetime) values ('") +
-            id + "', '" + room + "', '" + owner + "', '" + name + "', '" + time + "', '1', '12', '" + chargetime + "')");
+        Run(CString(
+                "insert into watandele (id, roomid, ownerid, name, readtime, reading, reopid, chargetime) values ('") +
+            id + "', '" + room + "', '" + owner + "', '" + name + "', '" + time + "', '1', '12', '" + chargetime +
+            "')");
     }
     void Drive(const std::function<void(CReadingQueryDlg&)>& drive)
     {
@@ -53,7 +65,7 @@ TEST_F(CReadingQueryDlgTest, FiltersNarrowTheReadingsOfThePeriod)
     Drive([&](CReadingQueryDlg& dialog) {
         Click(dialog, QUERY);
         EXPECT_EQ(Rows(dialog), (std::vector<CString>{"A01-3-1-0101|张三|电费", "A01-3-1-0101|张三|水费",
-                                                       "A01-3-1-0101|张三|水费", "A01-3-1-0102|李四|水费"}));
+                                                      "A01-3-1-0101|张三|水费", "A01-3-1-0102|李四|水费"}));
         EXPECT_TRUE(Enabled(dialog, EXPORT));
         Click(dialog, NAME_CHECK);
         Type(dialog, NAME, "四");

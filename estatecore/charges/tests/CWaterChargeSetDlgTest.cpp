@@ -5,9 +5,26 @@
 
 namespace {
 
-enum : int { NAME = 3169, PRICE = 3010, TYPE = 3114, METER = 3142, SHARED = 4108, STYLE = 19146, FLOATING = 19126,
-             CDAYS = 19124, FIXED = 19125, BDAY = 3120, EDAY = 3121, MUL = 19123, DOWN = 4109, ADD = 3001,
-             MODIFY = 3004, DEL = 3002, TO = 3139, FROM = 3168 };
+enum : int {
+    NAME = 3169,
+    PRICE = 3010,
+    TYPE = 3114,
+    METER = 3142,
+    SHARED = 4108,
+    STYLE = 19146,
+    FLOATING = 19126,
+    CDAYS = 19124,
+    FIXED = 19125,
+    BDAY = 3120,
+    EDAY = 3121,
+    MUL = 19123,
+    DOWN = 4109,
+    ADD = 3001,
+    MODIFY = 3004,
+    DEL = 3002,
+    TO = 3139,
+    FROM = 3168
+};
 
 class CWaterChargeSetDlgTest : public ChargeFixture {
 protected:
@@ -37,7 +54,8 @@ protected:
     static std::string Meters(const char* name)
     {
         return Count(std::string("select group_concat(m) from (select isnull(roomid, '') || isnull(cellid, '') m from "
-                                 "usermeter where chargename = '") + name + "' order by m)");
+                                 "usermeter where chargename = '") +
+                     name + "' order by m)");
     }
 };
 
@@ -92,12 +110,9 @@ TEST_F(CWaterChargeSetDlgTest, SavedItemsAndRefusals)
             const char* message;
         };
         const Case cases[] = {
-            {"", "表", "1", "费用名称不能为空！"},
-            {"新表", "表", "", "倍率不能为空！"},
-            {"新表", "", "1", "表名不能为空！"},
-            {"电费", "表", "1", "该费用已经存在！"},
-            {"物业管理费", "表", "1", "该费用已经存在！"},
-            {"车位费", "表", "1", "该费用已经存在！"},
+            {"", "表", "1", "费用名称不能为空！"},         {"新表", "表", "", "倍率不能为空！"},
+            {"新表", "", "1", "表名不能为空！"},           {"电费", "表", "1", "该费用已经存在！"},
+            {"物业管理费", "表", "1", "该费用已经存在！"}, {"车位费", "表", "1", "该费用已经存在！"},
         };
         Click(dialog, ADD);
         for (const Case& c : cases) {

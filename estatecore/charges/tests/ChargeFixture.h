@@ -54,7 +54,10 @@ protected:
         return text;
     }
     static void Click(CWnd& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->Click(); }
-    static void Type(CWnd& dialog, int id, const CString& text) { static_cast<CEdit*>(dialog.GetDlgItem(id))->TypeText(text); }
+    static void Type(CWnd& dialog, int id, const CString& text)
+    {
+        static_cast<CEdit*>(dialog.GetDlgItem(id))->TypeText(text);
+    }
     static void Pick(CWnd& dialog, int id, const CString& text)
     {
         auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));

@@ -61,7 +61,8 @@ using AccountSetInUseTest = AccountSetFixture;
 TEST_F(AccountSetInUseTest, ConsoleCannotTakeTheSetFromALoggedInShell)
 {
     Run("insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) values "
-        "('C1', '0', 'clerk', '文员', '" + CPasswordHash::Hash("right") + "', '1', '', '0')");
+        "('C1', '0', 'clerk', '文员', '" +
+        CPasswordHash::Hash("right") + "', '1', '', '0')");
     std::ofstream("config.txt") << "DatabaseConnectionestate = " << kConnectionText << "\n";
     CAdoUtil::ReleaseConnection();  // the child must not inherit an open connection
 

@@ -65,7 +65,7 @@ TEST_F(CPartPopedomDlgTest, AddRenameAndDeleteRoles)
         Click(dialog, 19061);  // every visible item
         Click(dialog, 3001);   // the name is taken
         Type(dialog, 3006, "");
-        Click(dialog, 3001);   // no name
+        Click(dialog, 3001);  // no name
         Type(dialog, 3006, "管理员");
         Click(dialog, 3001);
         EXPECT_EQ(TextOf(dialog, 3001), CString("添　加"));

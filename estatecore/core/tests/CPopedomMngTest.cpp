@@ -29,13 +29,10 @@ TEST_F(SessionTest, ModuleRightsCompareWholeListEntries)
         BOOL allowed;
     };
     const Case cases[] = {
-        {"ModuleOne", 0, FALSE},   // "1" is not the entry "12"
-        {"ModuleTwelve", 0, TRUE},
-        {"ModuleOne", 1, TRUE},    // the graph list is a list of its own
-        {"ModuleTwelve", 1, FALSE},
-        {"NotRegistered", 0, TRUE},
-        {"NotRegistered", 1, TRUE},
-        {"moduleone", 1, TRUE},    // module names compare without letter case
+        {"ModuleOne", 0, FALSE},                             // "1" is not the entry "12"
+        {"ModuleTwelve", 0, TRUE},  {"ModuleOne", 1, TRUE},  // the graph list is a list of its own
+        {"ModuleTwelve", 1, FALSE}, {"NotRegistered", 0, TRUE},
+        {"NotRegistered", 1, TRUE}, {"moduleone", 1, TRUE},  // module names compare without letter case
     };
     for (const Case& c : cases)
         EXPECT_EQ(Session().HavePopedom(CString(c.module), c.graph), c.allowed) << c.module << " " << c.graph;
@@ -69,19 +66,14 @@ TEST_F(SessionTest, CellRightsOfTheThreeKindsIgnoreTheLetterCase)
         BOOL allowed;
     };
     const Case cases[] = {
-        {"A01-1", "L", 1104, TRUE},       // stored as 'l'
-        {"A01-1", "e", 1104, FALSE},
-        {"A01-2", "e", 1104, TRUE},
-        {"A01", "L", 1104, TRUE},         // a building: its cells' numbers start with "A01-"
-        {"A0%", "L", 1104, FALSE},        // no wildcard in a number
-        {"A0_-1", "L", 1104, FALSE},
-        {"P1", "l", 1104, TRUE},
-        {"A01-1-101", "L", 1105, TRUE},
-        {"A01-1-101", "E", 1105, FALSE},
-        {"A01-2-201", "E", 1105, TRUE},
-        {"K1", "L", 1106, TRUE},
-        {"K1", "E", 1106, FALSE},
-        {"A01-1", "L", 1107, FALSE},      // no such kind
+        {"A01-1", "L", 1104, TRUE},  // stored as 'l'
+        {"A01-1", "e", 1104, FALSE},    {"A01-2", "e", 1104, TRUE},
+        {"A01", "L", 1104, TRUE},   // a building: its cells' numbers start with "A01-"
+        {"A0%", "L", 1104, FALSE},  // no wildcard in a number
+        {"A0_-1", "L", 1104, FALSE},    {"P1", "l", 1104, TRUE},
+        {"A01-1-101", "L", 1105, TRUE}, {"A01-1-101", "E", 1105, FALSE},
+        {"A01-2-201", "E", 1105, TRUE}, {"K1", "L", 1106, TRUE},
+        {"K1", "E", 1106, FALSE},       {"A01-1", "L", 1107, FALSE},  // no such kind
     };
     for (const Case& c : cases)
         EXPECT_EQ(Session().HavePopedom(CString(c.num), CString(c.right), c.kind), c.allowed)
@@ -94,7 +86,7 @@ TEST_F(SessionTest, CellRightsOfTheThreeKindsIgnoreTheLetterCase)
 TEST_F(SessionTest, UpdateRoomAppendsUpTo2000CharactersThenQueuesEveryRoom)
 {
     struct Case {
-        CString queued;   // "NULL" for a NULL value
+        CString queued;  // "NULL" for a NULL value
         const char* room;
         CString expected;
     };

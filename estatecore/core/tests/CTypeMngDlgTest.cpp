@@ -49,9 +49,10 @@ protected:
     static CString ValuesOf(const CString& list)
     {
         CString sql;
-        sql.Format("select group_concat(name || '/' || remark, ',') from (select v.name, v.remark from ENUMERATEVALUE v "
-                   "join ENUMERATEMAIN m on m.id = v.pid where m.name = '%s' order by v.name)",
-                   DoubleQuotes(list));
+        sql.Format(
+            "select group_concat(name || '/' || remark, ',') from (select v.name, v.remark from ENUMERATEVALUE v "
+            "join ENUMERATEMAIN m on m.id = v.pid where m.name = '%s' order by v.name)",
+            DoubleQuotes(list));
         return Value(sql);
     }
 };
@@ -63,8 +64,8 @@ TEST_F(CTypeMngDlgTest, EachCommandEditsItsOwnList)
         const char* list;
         const char* seeded;
     } cases[] = {
-        {15003, "职务", "经理"},       {15004, "职称", "高级"},       {18100, "清洁类别", "日常保洁"},
-        {24001, "收费项目", "物业费"}, {32101, "投诉类型", "服务态度"}, {32102, "报修类型", "水电"},
+        {15003, "职务", "经理"},         {15004, "职称", "高级"},         {18100, "清洁类别", "日常保洁"},
+        {24001, "收费项目", "物业费"},   {32101, "投诉类型", "服务态度"}, {32102, "报修类型", "水电"},
         {32103, "处理类型", "电话答复"},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,8 @@ TEST_F(CellRightsTest, AddCellPopedomGrantsViewAndEditOnEveryRow)
 
     CAdoRecordSet rows;
     ASSERT_TRUE(CAdoUtil::ExecuteQuery("select cellid, operat, pid from cellpopedom where opid = 'OP''1' "
-                                       "order by cellid, operat", rows));
+                                       "order by cellid, operat",
+                                       rows));
     const char* expected[][2] = {{"C'2", "E"}, {"C'2", "L"}, {"C1", "E"}, {"C1", "L"}, {"P1", "E"}, {"P1", "L"}};
     for (const auto& row : expected) {
         ASSERT_FALSE(rows.IsEOF());

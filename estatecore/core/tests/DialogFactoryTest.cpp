@@ -1,7 +1,7 @@
 #include "estatecore/core/DialogFactory.h"
 
-#include "platform/afx/InstallFolder.h"
 #include "estatecore/core/ModuleBitmaps.h"
+#include "platform/afx/InstallFolder.h"
 #include "platform/afx/Module.h"
 #include "platform/afx/win/UiSeam.h"
 
@@ -68,10 +68,10 @@ TEST(DialogFactoryTest, PicturesOpenInTheirOrderAndReportMissingFiles)
     for (const auto& box : seam.messageBoxes)
         shown.push_back(box.text);
     const std::vector<CString> expected = {
-        "未找到[.\\resources\\df.bmp]位图文件!",    "未找到[.\\resources\\sf.bmp]位图文件!",
-        "未找到[.\\resources\\wyf.bmp]位图文件!",   "未找到[.\\resources\\build.bmp]位图文件!",
+        "未找到[.\\resources\\df.bmp]位图文件!",     "未找到[.\\resources\\sf.bmp]位图文件!",
+        "未找到[.\\resources\\wyf.bmp]位图文件!",    "未找到[.\\resources\\build.bmp]位图文件!",
         "未找到[.\\resources\\estate.bmp]位图文件!", "未找到[.\\resources\\cyc.bmp]位图文件!",
-        "未找到[.\\resources\\cwf.bmp]位图文件!",   "未找到[.\\resources\\other.bmp]位图文件!",
+        "未找到[.\\resources\\cwf.bmp]位图文件!",    "未找到[.\\resources\\other.bmp]位图文件!",
     };
     EXPECT_EQ(shown, expected);
     EXPECT_GT(GetModuleBitmap(ModuleBitmap::Park).GetDocSize().cx, 1);

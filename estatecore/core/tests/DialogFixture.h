@@ -28,7 +28,10 @@ protected:
     }
 
     static void Click(CDialog& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->Click(); }
-    static void Type(CDialog& dialog, int id, const CString& text) { static_cast<CEdit*>(dialog.GetDlgItem(id))->TypeText(text); }
+    static void Type(CDialog& dialog, int id, const CString& text)
+    {
+        static_cast<CEdit*>(dialog.GetDlgItem(id))->TypeText(text);
+    }
     static CString TextOf(CDialog& dialog, int id)
     {
         CString text;

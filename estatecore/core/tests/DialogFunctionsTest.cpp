@@ -13,11 +13,7 @@ TEST(DialogFunctionsTest, SplitToArrayFillsFromTheFirstIndex)
         std::vector<CString> pieces;
     };
     const Case cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"1,12,3", {"1", "12", "3"}},
-        {"a,,b,", {"a", "", "b"}},
-        {",a", {"", "a"}},
+        {"", {}}, {"a", {"a"}}, {"1,12,3", {"1", "12", "3"}}, {"a,,b,", {"a", "", "b"}}, {",a", {"", "a"}},
     };
     for (const Case& c : cases) {
         CStringArray pieces;

@@ -98,7 +98,8 @@ TEST_F(DialogFunctionsWindowTest, EditGuardsLookAtBoundEditsOnly)
         EXPECT_FALSE(dialog.m_first.IsWindowEnabled());
         EXPECT_EQ(TextOf(dialog, 1001), CString(""));
     });
-    EXPECT_EQ(Shown(), (std::vector<CString>{"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", "请输入正确的数值!"}));
+    EXPECT_EQ(Shown(),
+              (std::vector<CString>{"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", "请输入正确的数值!"}));
 }
 
 TEST_F(DialogFunctionsWindowTest, AreaTreeShowsTheCellsTheOperatorMayView)

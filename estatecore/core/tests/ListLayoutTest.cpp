@@ -28,9 +28,7 @@ TEST(ListLayoutTest, LongCellTextsBreakOnCharacterBoundaries)
         std::vector<CString> lines;
     };
     const Case cases[] = {
-        {"abcdef", 4, {"abcd", "ef"}},
-        {"ab", 4, {"ab"}},
-        {"", 4, {""}},
+        {"abcdef", 4, {"abcd", "ef"}}, {"ab", 4, {"ab"}}, {"", 4, {""}},
         {"a名称b", 4, {"a名", "称b"}},  // never half a character
         {"名称", 1, {"名", "称"}},      // at least one character per line
     };
@@ -46,12 +44,10 @@ TEST(ListLayoutTest, DraggedRowsLandAfterTheDropRowInTheirOrder)
         std::vector<int> order;
     };
     const Case cases[] = {
-        {{1, 3}, 4, {0, 2, 4, 1, 3}},
-        {{1, 3}, 0, {0, 1, 3, 2, 4}},
+        {{1, 3}, 4, {0, 2, 4, 1, 3}},  {{1, 3}, 0, {0, 1, 3, 2, 4}},
         {{1, 3}, -1, {1, 3, 0, 2, 4}},  // no row ever highlighted: to the top
-        {{0, 4}, 2, {1, 2, 0, 4, 3}},
-        {{2}, 2, {0, 1, 2, 3, 4}},
-        {{1, 9}, 4, {0, 2, 3, 4, 1}},   // an index outside the rows is skipped
+        {{0, 4}, 2, {1, 2, 0, 4, 3}},  {{2}, 2, {0, 1, 2, 3, 4}},
+        {{1, 9}, 4, {0, 2, 3, 4, 1}},  // an index outside the rows is skipped
     };
     for (const Case& c : cases) {
         std::vector<int> rows{0, 1, 2, 3, 4};

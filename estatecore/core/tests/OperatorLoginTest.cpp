@@ -26,7 +26,8 @@ TEST_F(LoginTest, CheckLoginPaths)
         "insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) values "
         "('O4', '0', 'a or b', '或', 'pw', 'R1', '', '0');"
         "insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) values "
-        "('O5', '0', 'Hash', '哈', '" + CPasswordHash::Hash("h1") + "', 'R1', '', '0')");
+        "('O5', '0', 'Hash', '哈', '" +
+        CPasswordHash::Hash("h1") + "', 'R1', '', '0')");
 
     struct Case {
         const char* name;
@@ -34,18 +35,12 @@ TEST_F(LoginTest, CheckLoginPaths)
         LoginOutcome outcome;
     };
     const Case cases[] = {
-        {"Lee", "plain1", LoginOutcome::Accepted},
-        {"lee", "plain1", LoginOutcome::WrongCase},
-        {"Lee", "PLAIN1", LoginOutcome::WrongPassword},
-        {"Nobody", "x", LoginOutcome::UnknownAccount},
-        {"Stop", "pw", LoginOutcome::Stopped},
-        {"Stop", "bad", LoginOutcome::WrongPassword},
-        {"x Or y", "pw", LoginOutcome::RefusedName},
-        {"x oR y", "pw", LoginOutcome::RefusedName},
-        {"Lee' --", "", LoginOutcome::RefusedName},
-        {"a or b", "pw", LoginOutcome::Accepted},
-        {"Hash", "h1", LoginOutcome::Accepted},
-        {"Hash", "h2", LoginOutcome::WrongPassword},
+        {"Lee", "plain1", LoginOutcome::Accepted},      {"lee", "plain1", LoginOutcome::WrongCase},
+        {"Lee", "PLAIN1", LoginOutcome::WrongPassword}, {"Nobody", "x", LoginOutcome::UnknownAccount},
+        {"Stop", "pw", LoginOutcome::Stopped},          {"Stop", "bad", LoginOutcome::WrongPassword},
+        {"x Or y", "pw", LoginOutcome::RefusedName},    {"x oR y", "pw", LoginOutcome::RefusedName},
+        {"Lee' --", "", LoginOutcome::RefusedName},     {"a or b", "pw", LoginOutcome::Accepted},
+        {"Hash", "h1", LoginOutcome::Accepted},         {"Hash", "h2", LoginOutcome::WrongPassword},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckLogin(c.name, c.password), c.outcome) << c.name << " / " << c.password;
@@ -107,11 +102,12 @@ TEST_F(LoginTest, AccountSetListAndCurrentSet)
 
 TEST_F(LoginTest, AccountSetIsSwitchedOnlyOnceItOpens)
 {
-    std::ofstream("config.txt") << "DataBases = estate,other,\n"
-                                   "DatabaseConnection = DatabaseConnectionother\n"
-                                   "DatabaseConnectionestate = "
-                                << kConnectionText << "\n"
-                                << "DatabaseConnectionother = Provider=SQLOLEDB.1;Initial Catalog=missing;Data Source=(local)\n";
+    std::ofstream("config.txt")
+        << "DataBases = estate,other,\n"
+           "DatabaseConnection = DatabaseConnectionother\n"
+           "DatabaseConnectionestate = "
+        << kConnectionText << "\n"
+        << "DatabaseConnectionother = Provider=SQLOLEDB.1;Initial Catalog=missing;Data Source=(local)\n";
     CAppConfig& config = CAppConfig::GetAppConfig();
     ASSERT_TRUE(config.Open("config.txt"));
 

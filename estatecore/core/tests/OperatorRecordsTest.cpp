@@ -17,13 +17,13 @@ OperatorForm NewOperator(const char* id, const char* account)
 
 void AddPlaces()
 {
-    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(
-        "insert into estate (id, pid, name) values ('E1', '0', '小区');"
-        "insert into building (id, pid, num, name) values ('B1', 'E1', 'A01', '一号楼');"
-        "insert into cell (id, pid, num, name) values ('C1', 'B1', 'A01-1', '一单元');"
-        "insert into cell (id, pid, num, name) values ('C2', 'B1', 'A01-2', '二单元');"
-        "insert into parks (id, pid, num, name) values ('PS', 'E1', 'P', '车场');"
-        "insert into park (id, pid, num, name) values ('P1', 'PS', 'P1', '一区')"));
+    ASSERT_TRUE(
+        CAdoUtil::ExecuteNonQuerySql("insert into estate (id, pid, name) values ('E1', '0', '小区');"
+                                     "insert into building (id, pid, num, name) values ('B1', 'E1', 'A01', '一号楼');"
+                                     "insert into cell (id, pid, num, name) values ('C1', 'B1', 'A01-1', '一单元');"
+                                     "insert into cell (id, pid, num, name) values ('C2', 'B1', 'A01-2', '二单元');"
+                                     "insert into parks (id, pid, num, name) values ('PS', 'E1', 'P', '车场');"
+                                     "insert into park (id, pid, num, name) values ('P1', 'PS', 'P1', '一区')"));
 }
 
 TEST_F(OperatorRecordsTest, SaveRefusesBadAccounts)
@@ -123,7 +123,8 @@ TEST_F(OperatorRecordsTest, OperatorWhoseRoleIsGoneIsStillListed)
     ASSERT_TRUE(CAdoUtil::ExecuteQuery(kOperatorListSql, rows));
     std::vector<std::string> listed;
     for (; !rows.IsEOF(); rows.MoveNext())
-        listed.push_back((rows.GetCollectStr(0) + "|" + rows.GetCollectStr(2) + "|" + rows.GetCollectStr(3)).toStdString());
+        listed.push_back(
+            (rows.GetCollectStr(0) + "|" + rows.GetCollectStr(2) + "|" + rows.GetCollectStr(3)).toStdString());
     EXPECT_EQ(listed, (std::vector<std::string>{"admin|系统管理员|使用", "lee||使用"}));
 }
 
@@ -186,7 +187,8 @@ TEST_F(OperatorRecordsTest, PasswordsAreChangedAndResetHashed)
     CPopedomMng::GetPopedomMng()->SetInfo("admin", "old", "系统管理员", "", nullptr);
     bool done = true;
     EXPECT_EQ(ChangeOwnPassword("bad", "n1", "n1", done).text, CString("对不起，你输入的旧密码不正确，请重新输入。"));
-    EXPECT_EQ(ChangeOwnPassword("old", "n1", "n2", done).text, CString("对不起，你两次输入的新密码不一致，请重新输入。"));
+    EXPECT_EQ(ChangeOwnPassword("old", "n1", "n2", done).text,
+              CString("对不起，你两次输入的新密码不一致，请重新输入。"));
     EXPECT_FALSE(done);
     EXPECT_EQ(ChangeOwnPassword("old", "n1", "n1", done).text, CString("密码修改成功。"));
     EXPECT_TRUE(done);

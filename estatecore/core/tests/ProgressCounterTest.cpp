@@ -27,11 +27,8 @@ TEST(ProgressCounterTest, StepsMoveTheBarEveryNthStepAndWrap)
         int position;
     };
     const Case cases[] = {
-        {34, 33, 20},
-        {34, 34, 30},
-        {34, 34 * 18, 200},
-        {34, 34 * 19, 10},  // wraps instead of stopping
-        {0, 100, 30},       // 0 keeps the count of 100
+        {34, 33, 20}, {34, 34, 30}, {34, 34 * 18, 200}, {34, 34 * 19, 10},  // wraps instead of stopping
+        {0, 100, 30},                                                       // 0 keeps the count of 100
         {1, 3, 50},
     };
     for (const Case& c : cases) {

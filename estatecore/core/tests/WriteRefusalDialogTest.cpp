@@ -39,7 +39,8 @@ TEST_F(WriteRefusalDialogTest, RefusedWritesShowTheFailureAndKeepTheDialog)
         std::vector<CString> shown;
     };
     const Case cases[] = {
-        {"CChangePasswordDlg", "before update on operatorpopedom",
+        {"CChangePasswordDlg",
+         "before update on operatorpopedom",
          [](CDialog& dialog) {
              Type(dialog, 1008, "old");
              Type(dialog, 1006, "new");
@@ -47,7 +48,8 @@ TEST_F(WriteRefusalDialogTest, RefusedWritesShowTheFailureAndKeepTheDialog)
              Click(dialog, IDOK);
          },
          {"密码修改失败。\nrefused"}},
-        {"CResetPasswordDlg", "before update on operatorpopedom",
+        {"CResetPasswordDlg",
+         "before update on operatorpopedom",
          [](CDialog& dialog) {
              Type(dialog, 1008, "lee");
              Type(dialog, 1006, "new");
@@ -55,14 +57,16 @@ TEST_F(WriteRefusalDialogTest, RefusedWritesShowTheFailureAndKeepTheDialog)
              Click(dialog, IDOK);
          },
          {"密码修改失败。\nrefused"}},
-        {"CMngRegionDlg", "before update on config",
+        {"CMngRegionDlg",
+         "before update on config",
          [](CDialog& dialog) {
              Type(dialog, 4001, "M01");
              Type(dialog, 3006, "第一管理处");
              Click(dialog, 3147);
          },
          {"保存失败！\nrefused"}},
-        {"COperatorDlg", "before delete on operatorpopedom",
+        {"COperatorDlg",
+         "before delete on operatorpopedom",
          [this](CDialog& made) {
              auto& dialog = dynamic_cast<COperatorDlg&>(made);
              const int count = dialog.m_list.GetItemCount();
@@ -75,7 +79,8 @@ TEST_F(WriteRefusalDialogTest, RefusedWritesShowTheFailureAndKeepTheDialog)
              EXPECT_EQ(dialog.m_list.GetItemCount(), count);
          },
          {"确认要删除吗？", "删除失败！\nrefused"}},
-        {"CPartPopedomDlg", "before delete on popedom",
+        {"CPartPopedomDlg",
+         "before delete on popedom",
          [this](CDialog& made) {
              auto& dialog = dynamic_cast<CPartPopedomDlg&>(made);
              const int count = dialog.m_list.GetItemCount();

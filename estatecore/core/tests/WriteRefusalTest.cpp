@@ -103,8 +103,8 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
          "保存失败！"},
         {"add operator, operator row refused after his rights", "insert", "operatorpopedom",
          [] { return SaveOperator(NewOperator(), true).text; }, "保存失败！"},
-        {"add operator, rights refused", "insert", "cellpopedom",
-         [] { return SaveOperator(NewOperator(), true).text; }, "保存失败！"},
+        {"add operator, rights refused", "insert", "cellpopedom", [] { return SaveOperator(NewOperator(), true).text; },
+         "保存失败！"},
         {"change operator", "update", "operatorpopedom",
          [] {
              OperatorForm form = NewOperator();
@@ -115,9 +115,15 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
         {"delete operator, rights refused", "delete", "cellpopedom",
          [] { return DeleteOperator("N1") ? CString("done") : CString("保存失败！"); }, "保存失败！"},
         {"office, id refused after the six values", "insert", "config",
-         [] { return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text; }, "保存失败！"},
+         [] {
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+         },
+         "保存失败！"},
         {"office values refused", "update", "config",
-         [] { return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text; }, "保存失败！"},
+         [] {
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+         },
+         "保存失败！"},
         {"cell rights, old rows kept", "insert", "cellpopedom",
          [] {
              bool saved = true;
@@ -131,7 +137,7 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
         {"grant every cell", "insert", "cellpopedom",
          [] {
              return AddCellPopedom("select id from cell union all select id from park", "12") ? CString("done")
-                                                                                             : CString("保存失败！");
+                                                                                              : CString("保存失败！");
          },
          "保存失败！"},
     };

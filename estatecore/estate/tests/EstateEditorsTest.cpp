@@ -110,8 +110,8 @@ TEST_F(EstateEditorsTest, TheCellEditorAddsAndChangesCells)
     ASSERT_FALSE(adder.GetID().IsEmpty());
     EXPECT_EQ(Value("select num || '|' || beginnum from cell where id = '" + adder.GetID() + "'"),
               CString("A01-3-2|1"));
-    EXPECT_EQ(Value("select group_concat(operat) from (select operat from cellpopedom where cellid = '" + adder.GetID() +
-                    "' order by operat desc)"),
+    EXPECT_EQ(Value("select group_concat(operat) from (select operat from cellpopedom where cellid = '" +
+                    adder.GetID() + "' order by operat desc)"),
               CString("L,E"));
 
     // A change keeps the own number; cancelling the question keeps the editor open.

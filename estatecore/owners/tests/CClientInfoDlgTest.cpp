@@ -27,7 +27,7 @@ TEST_F(ClientInfoDlgTest, SearchMatchesTypedTextAnywhereAndLiterally)
         std::vector<CString> numbers;
     };
     const Case cases[] = {{"", "", {"C001", "C002"}}, {"商", "", {"C001"}}, {"", "02", {"C002"}},
-                          {"%", "", {"C002"}},        {"_", "", {}},         {"无", "", {}}};
+                          {"%", "", {"C002"}},        {"_", "", {}},        {"无", "", {}}};
     CClientInfoDlg dialog(nullptr);
     RunClients(dialog, [&](CClientInfoDlg& d) {
         for (const Case& c : cases) {

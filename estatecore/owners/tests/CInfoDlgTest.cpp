@@ -1,5 +1,5 @@
-#include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/owners/CInfoDlg.h"
 
 #include "OwnersFixture.h"
 
@@ -79,16 +79,19 @@ TEST_F(InfoDlgTest, FirstOwnerSavedWithRoomAndChargesSeededOnce)
         Click(hub, 3147);
     });
     ASSERT_EQ(Shown(), (std::vector<CString>{"你的记录已成功保存。", "你的记录已成功保存。"}));
-    EXPECT_EQ(Col("select o.name || '|' || o.belongdate || '|' || o.receivedate || '|' || r.udate from room r, ownerinfo o "
-                  "where r.ownerid = o.id and r.num = 'A01-3-1-0101'"),
-              "李四|2025-05-01|2025-04-20|2025-04-20");
+    EXPECT_EQ(
+        Col("select o.name || '|' || o.belongdate || '|' || o.receivedate || '|' || r.udate from room r, ownerinfo o "
+            "where r.ownerid = o.id and r.num = 'A01-3-1-0101'"),
+        "李四|2025-05-01|2025-04-20|2025-04-20");
     EXPECT_EQ(Col("select count(*) from ownerinfo"), "1");
-    EXPECT_EQ(Col("select u.name from userinfo u, room r where r.residentid = u.id and r.num = 'A01-3-1-0101'"), "王五");
+    EXPECT_EQ(Col("select u.name from userinfo u, room r where r.residentid = u.id and r.num = 'A01-3-1-0101'"),
+              "王五");
     EXPECT_EQ(Col("select group_concat(name || '@' || starttime || '@' || charge, ';') from "
                   "(select * from othercharge order by name)"),
               "暖气费@2024-11-15@0;卫生费@" + Today() + "@0");
-    EXPECT_EQ(Col("select group_concat(id || '=' || isnull(bdate, ''), ';') from (select * from usercharge order by id)"),
-              "U1=" + Today() + ";U2=2024-11-15;U3=2025-05-01;U4=");
+    EXPECT_EQ(
+        Col("select group_concat(id || '=' || isnull(bdate, ''), ';') from (select * from usercharge order by id)"),
+        "U1=" + Today() + ";U2=2024-11-15;U3=2025-05-01;U4=");
     EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
 }
 
@@ -207,9 +210,11 @@ TEST_F(InfoDlgTest, AfterAnOwnerChangeTheHubTakesANewOwnerAndNeverWritesTheOldOn
         Type(hub.m_ownerPage, 4126, "555");
         Click(hub, 3147);
     });
-    EXPECT_EQ(Shown(), (std::vector<CString>{"确认要变更吗？", "变更成功！", "你的记录已成功保存。", "你的记录已成功保存。"}));
-    EXPECT_EQ(Col("select o.name || '|' || o.telephone from room r, ownerinfo o where r.ownerid = o.id and r.id = 'R1'"),
-              "李四|555");
+    EXPECT_EQ(Shown(),
+              (std::vector<CString>{"确认要变更吗？", "变更成功！", "你的记录已成功保存。", "你的记录已成功保存。"}));
+    EXPECT_EQ(
+        Col("select o.name || '|' || o.telephone from room r, ownerinfo o where r.ownerid = o.id and r.id = 'R1'"),
+        "李四|555");
     EXPECT_EQ(Col("select name from ownerinfo where id = 'O1'"), "张三");
 }
 

@@ -66,8 +66,9 @@ TEST_F(OwnerRegDlgTest, SavingAgainKeepsOwnersAndWhatTheFormDoesNotShow)
         Click(d, 5016);
     });
     EXPECT_EQ(Count("select count(*) from ownerinfo"), "1");
-    EXPECT_EQ(Count("select name || '|' || photo || '|' || cusedate || '|' || belongdate from ownerinfo where id = 'O1'"),
-              "张三|p.jpg|2024-02-02|2024-01-01");
+    EXPECT_EQ(
+        Count("select name || '|' || photo || '|' || cusedate || '|' || belongdate from ownerinfo where id = 'O1'"),
+        "张三|p.jpg|2024-02-02|2024-01-01");
     EXPECT_EQ(Count("select count(*) from othercharge"), "0");
 }
 

@@ -29,7 +29,10 @@ protected:
                    monthsAhead, index / 12, index % 12 + 1);
         Run(sql);
     }
-    std::string Owner() const { return Count("select isnull(ownerid, '') || '|' || isbelong from room where id = 'R1'"); }
+    std::string Owner() const
+    {
+        return Count("select isnull(ownerid, '') || '|' || isbelong from room where id = 'R1'");
+    }
 };
 
 TEST_F(OwnerVaryDlgTest, ArrearsAllowOnlyTheForcedChangeWhichMovesTheOwnerOut)
@@ -45,8 +48,9 @@ TEST_F(OwnerVaryDlgTest, ArrearsAllowOnlyTheForcedChangeWhichMovesTheOwnerOut)
         ExpectTidyLayout(d, "COwnerVaryDlg", false);
         Click(d, 4125);
     });
-    EXPECT_EQ(Shown(), (std::vector<CString>{"本操作将使业主欠费信息清零，\n 确认进行强制变更操作吗？",
-                                             "该业主该业主变更后，\n 所有欠费记录将被删除，\n 请再次确认！", "变更成功！"}));
+    EXPECT_EQ(Shown(),
+              (std::vector<CString>{"本操作将使业主欠费信息清零，\n 确认进行强制变更操作吗？",
+                                    "该业主该业主变更后，\n 所有欠费记录将被删除，\n 请再次确认！", "变更成功！"}));
     EXPECT_EQ(Owner(), "|否");
     EXPECT_EQ(Count("select roomid || '|' || ownerid || '|' || name || '|' || operator from ownervary"),
               "A01-3-1-0101|O1|张三|系统管理员");

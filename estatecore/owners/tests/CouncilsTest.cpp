@@ -62,8 +62,9 @@ TEST_F(CouncilsTest, CouncilsKeepUniqueNumbersAndNamesAndTheirTickedBuildings)
     });
     EXPECT_EQ(Shown(), (std::vector<CString>{"编号已经存在，请重新填写编号！", "此委员会已经存在，请修改委员会名称！",
                                              "请确定有管理楼层或已选择了一管理楼层！"}));
-    EXPECT_EQ(Count("select group_concat(number || ':' || mngregion, ';') from (select * from council order by number)"),
-              "01:B1,B2;02:B1,B2");
+    EXPECT_EQ(
+        Count("select group_concat(number || ':' || mngregion, ';') from (select * from council order by number)"),
+        "01:B1,B2;02:B1,B2");
 }
 
 TEST_F(CouncilsTest, MemberIsThePickedOwnerEvenWhenAnotherSharesTheName)

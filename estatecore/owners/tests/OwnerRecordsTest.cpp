@@ -132,12 +132,8 @@ TEST_F(OwnerRecordsTest, QueryFiltersByPlaceRoomAndNameWithinViewableCells)
         std::vector<CString> rooms;
     };
     const Case cases[] = {
-        {"", "", {"A01-3-1-0101", "A01-3-1-1101"}},
-        {"0101", "", {"A01-3-1-0101"}},
-        {"101", "", {}},
-        {"_101", "", {"A01-3-1-0101", "A01-3-1-1101"}},
-        {"", "张五", {"A01-3-1-1101"}},
-        {"", "三", {}},
+        {"", "", {"A01-3-1-0101", "A01-3-1-1101"}},     {"0101", "", {"A01-3-1-0101"}}, {"101", "", {}},
+        {"_101", "", {"A01-3-1-0101", "A01-3-1-1101"}}, {"", "张五", {"A01-3-1-1101"}}, {"", "三", {}},
     };
     CQueryOwnerDlg dialog(nullptr);
     RunModal<CQueryOwnerDlg>(dialog, [&](CQueryOwnerDlg& d) {

@@ -50,12 +50,13 @@ protected:
     static void AssignCharges(const char* room = kRoom)
     {
         CString sql;
-        sql.Format("insert into chargeitem (id, pid, name, chargetype, btime) values ('I2', '0', '暖气费', '采暖费', '2024-11-15');"
-                   "insert into usercharge (id, pid, roomid, chargetype, style) values ('U1', '0', '%s', '卫生费', '周期性费用');"
-                   "insert into usercharge (id, pid, roomid, chargetype, style) values ('U2', '0', '%s', '暖气费', '采暖费');"
-                   "insert into usercharge (id, pid, roomid, chargetype, style) values ('U3', '0', '%s', '物业费', '物业费');"
-                   "insert into usercharge (id, pid, roomid, chargetype, style) values ('U4', '0', '%s', '停车费', '其它费用')",
-                   room, room, room, room);
+        sql.Format(
+            "insert into chargeitem (id, pid, name, chargetype, btime) values ('I2', '0', '暖气费', '采暖费', '2024-11-15');"
+            "insert into usercharge (id, pid, roomid, chargetype, style) values ('U1', '0', '%s', '卫生费', '周期性费用');"
+            "insert into usercharge (id, pid, roomid, chargetype, style) values ('U2', '0', '%s', '暖气费', '采暖费');"
+            "insert into usercharge (id, pid, roomid, chargetype, style) values ('U3', '0', '%s', '物业费', '物业费');"
+            "insert into usercharge (id, pid, roomid, chargetype, style) values ('U4', '0', '%s', '停车费', '其它费用')",
+            room, room, room, room);
         Run(sql);
     }
 
@@ -72,6 +73,7 @@ protected:
     static bool Visible(CWnd& wnd) { return wnd.IsWindowVisible() != FALSE; }
     static void PickDate(CDialog& dialog, int id, int year, int month, int day)
     {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->PickDateTime(QDateTime(QDate(year, month, day), QTime(0, 0)));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))
+            ->PickDateTime(QDateTime(QDate(year, month, day), QTime(0, 0)));
     }
 };

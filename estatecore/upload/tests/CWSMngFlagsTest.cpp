@@ -33,7 +33,7 @@ struct FlagCase {
     const char* what;
     std::function<BOOL(CWSMng&)> operation;
     const char* table;
-    const char* flagged; // ids of the table with isup = 0 afterwards
+    const char* flagged;  // ids of the table with isup = 0 afterwards
 };
 
 BOOL Done(std::function<void()> run)
@@ -55,10 +55,8 @@ const FlagCase kCases[] = {
     {"park group by id", [](CWSMng& m) { return m.UpPark("id", "p2"); }, "parks", "p2"},
     {"parks of a group", [](CWSMng& m) { return m.UpParkPart("pid", "p1"); }, "park", "q1"},
     {"car space by num", [](CWSMng& m) { return m.UpCarBarn("num", "A2"); }, "carbarn", "k2"},
-    {"owner by name", [](CWSMng& m) { return Done([&] { m.UpOwnerInfo("name", "张%", "个人"); }); }, "OWNERINFO",
-     "o1"},
-    {"company by id", [](CWSMng& m) { return Done([&] { m.UpOwnerInfo("id", "m2", "单位"); }); }, "companyinfo",
-     "m2"},
+    {"owner by name", [](CWSMng& m) { return Done([&] { m.UpOwnerInfo("name", "张%", "个人"); }); }, "OWNERINFO", "o1"},
+    {"company by id", [](CWSMng& m) { return Done([&] { m.UpOwnerInfo("id", "m2", "单位"); }); }, "companyinfo", "m2"},
     {"company kind leaves owners", [](CWSMng& m) { return Done([&] { m.UpOwnerInfo("id", "o1", "单位"); }); },
      "OWNERINFO", ""},
     {"client by name", [](CWSMng& m) { return Done([&] { m.UpClientInfo("name", "赵六"); }); }, "clientinfo", "l2"},
@@ -71,8 +69,7 @@ const FlagCase kCases[] = {
     {"void bills in a range", [](CWSMng& m) { return m.UpZuoFeiBill("", "2009-04-01", "2009-04-30"); }, "feebill",
      "f2"},
     {"non-business fees by name", [](CWSMng& m) { return m.UpNBFee("水%", "", ""); }, "nbfee", "n1"},
-    {"non-business fees by dates", [](CWSMng& m) { return m.UpNBFee("", "2009-04-02", "2009-05-01"); }, "nbfee",
-     "n2"},
+    {"non-business fees by dates", [](CWSMng& m) { return m.UpNBFee("", "2009-04-02", "2009-05-01"); }, "nbfee", "n2"},
     {"non-business refund lines", [](CWSMng& m) { return m.UpNBBackFee("", "", ""); }, "refundmentc", "u1 u3"},
     {"non-business refund lines by date and name",
      [](CWSMng& m) { return m.UpNBBackFee("押%", "2009-03-01", "2009-12-31"); }, "refundmentc", "u1"},
@@ -99,8 +96,8 @@ protected:
 
 TEST_F(CWSMngFlagsTest, EachOperationFlagsExactlyTheRowsNamed)
 {
-    const char* tables[] = {"ESTATE", "BUILDING", "CELL", "room", "parks", "park", "carbarn", "OWNERINFO",
-                            "companyinfo", "clientinfo", "feebill", "nbfee", "refundmentc"};
+    const char* tables[] = {"ESTATE",    "BUILDING",    "CELL",       "room",    "parks", "park",       "carbarn",
+                            "OWNERINFO", "companyinfo", "clientinfo", "feebill", "nbfee", "refundmentc"};
     for (const FlagCase& c : kCases) {
         SCOPED_TRACE(c.what);
         for (const char* table : tables)
@@ -138,4 +135,4 @@ TEST_F(CWSMngFlagsTest, ReadsTheRoomAndItsOwner)
     EXPECT_EQ(owner, CString("before"));
 }
 
-} // namespace
+}  // namespace

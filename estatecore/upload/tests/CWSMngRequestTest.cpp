@@ -117,7 +117,7 @@ TEST_F(CWSMngRequestTest, NamesCarryThePrefixTimeStampAndOneRunningCount)
     const std::string sqlName = NextName("", "s.sql");
     CWSMng::CreateUpLoadSql("delete from t where id = '1';");
 
-    EXPECT_EQ(Files("request/pending"), (std::vector<std::string>{sqlName, xmlName})); // sorted
+    EXPECT_EQ(Files("request/pending"), (std::vector<std::string>{sqlName, xmlName}));  // sorted
     EXPECT_TRUE(Files("request/pendingcharge").empty());
     EXPECT_EQ(CWSMng::GetWSMng()->GetTimes().GetLength(), 14);
     EXPECT_EQ(sqlName.substr(0, 14), xmlName.substr(1, 14));
@@ -158,14 +158,13 @@ TEST_F(CWSMngRequestTest, TheXmlRequestHoldsTheCommonInfoAndEveryItem)
 
     std::vector<std::string> children;
     for (xercesc::DOMElement* child = root->getFirstElementChild(); child; child = child->getNextElementSibling())
-        children.push_back(Text(child->getTagName()) + " " +
-                           std::to_string(child->getAttributes()->getLength()) + " " +
+        children.push_back(Text(child->getTagName()) + " " + std::to_string(child->getAttributes()->getLength()) + " " +
                            Attributes(child, Text(child->getTagName()) == "item"
                                                  ? std::vector<std::string>{"id", "name", "money"}
                                                  : std::vector<std::string>{"office", "count"}));
-    EXPECT_EQ(children, (std::vector<std::string>{"commonInfo 2 office=东区 count=2",
-                                                  "item 3 id=1 name=a&b money=10.00",
-                                                  "item 3 id=2 name=<c> money='20'"}));
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"commonInfo 2 office=东区 count=2", "item 3 id=1 name=a&b money=10.00",
+                                        "item 3 id=2 name=<c> money='20'"}));
 }
 
 TEST_F(CWSMngRequestTest, OneItemRequestFromNameLists)
@@ -196,7 +195,7 @@ TEST_F(CWSMngRequestTest, NothingIsWrittenWithoutTheSwitchOrContent)
         int itemCount;
         const char* sql;
     } cases[] = {
-        {"true", 1, "delete from t;"}, // the switch is exactly "TRUE"
+        {"true", 1, "delete from t;"},  // the switch is exactly "TRUE"
         {"FALSE", 1, "delete from t;"},
         {"TRUE", 0, ";"},
         {"TRUE", 0, ""},
@@ -256,4 +255,4 @@ TEST_F(CWSMngRequestTest, NamesThatAreNotPlainWriteNothing)
     EXPECT_TRUE(Files("request/pending").empty());
 }
 
-} // namespace
+}  // namespace

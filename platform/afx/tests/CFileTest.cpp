@@ -44,7 +44,7 @@ std::vector<CString> lines(CStdioFile& file)
 
 using Strings = std::vector<CString>;
 
-} // namespace
+}  // namespace
 
 TEST_F(CFileTest, ReadStringSplitsLinesAndDecodesGbk)
 {

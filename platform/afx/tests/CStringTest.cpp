@@ -29,7 +29,7 @@ CString edited(CString s, const std::function<void(CString&)>& edit)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CString, CountsCharactersNotBytes)
 {

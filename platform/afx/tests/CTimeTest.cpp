@@ -33,9 +33,12 @@ private:
     bool m_hadZone = false;
 };
 
-CString stamp(const CTime& t) { return t.Format("%Y-%m-%d %H:%M:%S"); }
+CString stamp(const CTime& t)
+{
+    return t.Format("%Y-%m-%d %H:%M:%S");
+}
 
-} // namespace
+}  // namespace
 
 TEST_F(CTimeTest, PartsAndFormat)
 {

@@ -28,7 +28,7 @@ std::vector<CString> forward(const CStringList& list)
 
 using Strings = std::vector<CString>;
 
-} // namespace
+}  // namespace
 
 TEST(CArray, EditsByIndex)
 {

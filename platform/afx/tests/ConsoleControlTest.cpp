@@ -51,9 +51,8 @@ void sendAndSettle(int signal)
     std::unique_lock guard(seen.lock);
     const size_t before = seen.firstHandler.size() + seen.secondHandler.size();
     kill(getpid(), signal);
-    seen.changed.wait_for(guard, std::chrono::seconds(10), [before] {
-        return seen.firstHandler.size() + seen.secondHandler.size() > before;
-    });
+    seen.changed.wait_for(guard, std::chrono::seconds(10),
+                          [before] { return seen.firstHandler.size() + seen.secondHandler.size() > before; });
 }
 
 std::vector<UINT> exitCodes(const CRecordingSystemSeam& seam)
@@ -64,7 +63,7 @@ std::vector<UINT> exitCodes(const CRecordingSystemSeam& seam)
     return codes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ConsoleControl, SignalsMapToConsoleEvents)
 {
@@ -73,11 +72,8 @@ TEST(ConsoleControl, SignalsMapToConsoleEvents)
         pid_t sender;
         DWORD event;
     } cases[] = {
-        {SIGINT, 4321, CTRL_C_EVENT},
-        {SIGHUP, 4321, CTRL_CLOSE_EVENT},
-        {SIGTERM, 4321, CTRL_LOGOFF_EVENT},
-        {SIGTERM, 1, CTRL_SHUTDOWN_EVENT},
-        {SIGUSR1, 4321, NO_CONSOLE_EVENT},
+        {SIGINT, 4321, CTRL_C_EVENT},      {SIGHUP, 4321, CTRL_CLOSE_EVENT},  {SIGTERM, 4321, CTRL_LOGOFF_EVENT},
+        {SIGTERM, 1, CTRL_SHUTDOWN_EVENT}, {SIGUSR1, 4321, NO_CONSOLE_EVENT},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConsoleEventForSignal(c.signal, c.sender), c.event) << c.signal << " from " << c.sender;
@@ -91,7 +87,7 @@ TEST(ConsoleControl, HandlersRunOnTheirOwnThreadAndDecideTheEnd)
         int signal;
         BOOL secondAnswer;
         std::vector<DWORD> secondSees;
-        std::vector<DWORD> firstSees; // only when the later handler declines
+        std::vector<DWORD> firstSees;  // only when the later handler declines
         std::vector<UINT> exits;
     } cases[] = {
         {SIGINT, TRUE, {CTRL_C_EVENT}, {}, {}},

@@ -11,11 +11,7 @@ TEST(Gbk, RoundTripKeepsExactByteLengths)
         const char* text;
         int gbkBytes;
     } cases[] = {
-        {"", 0},
-        {"abc 123", 7},
-        {"物业管理", 8},
-        {"A栋101室：￥12.50", 17},
-        {"\r\n", 2},
+        {"", 0}, {"abc 123", 7}, {"物业管理", 8}, {"A栋101室：￥12.50", 17}, {"\r\n", 2},
     };
     for (const auto& c : cases) {
         const CStringA bytes = ToGbk(c.text);
@@ -29,7 +25,10 @@ TEST(Gbk, UnrepresentableAndBrokenInputBecomeQuestionMarks)
 {
     EXPECT_EQ(ToGbk("a😀b"), CStringA("a?b"));
     EXPECT_EQ(ToGbk("x\u0E01y"), CStringA("x?y")) << "Thai is outside GBK";
-    EXPECT_EQ(FromGbk(CStringA("a\xff" "b", 3)), CString("a?b"));
+    EXPECT_EQ(FromGbk(CStringA("a\xff"
+                               "b",
+                               3)),
+              CString("a?b"));
     EXPECT_EQ(FromGbk(CStringA("ab\xce", 3)), CString("ab?")) << "cut inside a character";
     const CStringA withZero("a\0b", 3);
     EXPECT_EQ(FromGbk(withZero).GetLength(), 3);

@@ -23,7 +23,8 @@ protected:
     {
         Dl_info info{};
         ASSERT_NE(dladdr(reinterpret_cast<void*>(static_cast<CosineFn>(&::cos)), &info), 0);
-        ASSERT_TRUE(QFile::link(QFile::decodeName(info.dli_fname), m_folder.filePath(QStringLiteral("libMathProbe.so"))));
+        ASSERT_TRUE(
+            QFile::link(QFile::decodeName(info.dli_fname), m_folder.filePath(QStringLiteral("libMathProbe.so"))));
         SetInstallationFolder(m_folder.path());
     }
     void TearDown() override { SetInstallationFolder(""); }
@@ -31,18 +32,18 @@ protected:
     QTemporaryDir m_folder;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ModuleFolder, LoadsByNameFromTheInstallationFolderOnly)
 {
     const struct {
         const char* name;
-        DWORD error; // ERROR_SUCCESS: loads
+        DWORD error;  // ERROR_SUCCESS: loads
     } cases[] = {
         {"MathProbe.dll", ERROR_SUCCESS},
         {"mathprobe.DLL", ERROR_SUCCESS},
         {"MathProbe", ERROR_SUCCESS},
-        {"sqlite3.dll", ERROR_MOD_NOT_FOUND}, // on the system's search path, not in ours
+        {"sqlite3.dll", ERROR_MOD_NOT_FOUND},  // on the system's search path, not in ours
         {"Missing.dll", ERROR_MOD_NOT_FOUND},
         {"", ERROR_INVALID_PARAMETER},
         {"../MathProbe.dll", ERROR_INVALID_PARAMETER},

@@ -86,7 +86,7 @@ DWORD create(const CString& name, HANDLE* handle = nullptr)
     return error;
 }
 
-} // namespace
+}  // namespace
 
 TEST(NamedMutex, OneHolderAcrossProcessesUntilItEnds)
 {

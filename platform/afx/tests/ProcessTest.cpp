@@ -47,7 +47,7 @@ QByteArray waitForFile(const QString& path)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 TEST(ShellExecute, OpenVerbStartsInstalledProgramsAndHandsTheRestToTheDesktop)
 {
@@ -68,8 +68,13 @@ TEST(ShellExecute, OpenVerbStartsInstalledProgramsAndHandsTheRestToTheDesktop)
          texts({"-a", "two words", "x"})},
         {"OPEN", "/srv/inst//WsRelay.exe", "", "/srv/inst", Kind::StartProgram, "/srv/inst/WsRelay", {}},
         {"open", "tools\\Porter.exe", "-oa", "/srv/inst", Kind::StartProgram, "/srv/inst/tools/Porter", texts({"-oa"})},
-        {"open", ".\\resources\\Estavo使用说明.doc", "", "/srv/inst", Kind::OpenDocument,
-         "/srv/inst/resources/Estavo使用说明.doc", {}},
+        {"open",
+         ".\\resources\\Estavo使用说明.doc",
+         "",
+         "/srv/inst",
+         Kind::OpenDocument,
+         "/srv/inst/resources/Estavo使用说明.doc",
+         {}},
         {"open", "http://example.org/page.exe?a=1", "", "", Kind::OpenDocument, "http://example.org/page.exe?a=1", {}},
         {"open", "www.example.org", "", "", Kind::OpenDocument, "http://www.example.org", {}},
         {"open", "--help", "", "/srv/inst", Kind::OpenDocument, "/srv/inst/--help", {}},

@@ -24,12 +24,15 @@ QString QtFilter(const CString& filter)
     return filters.join(";;");
 }
 
-QWidget* ParentWidget(CWnd* parent) { return parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr; }
+QWidget* ParentWidget(CWnd* parent)
+{
+    return parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr;
+}
 
-} // namespace
+}  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const CString& defaultExt, const CString& fileName, DWORD flags,
-    const CString& filter, CWnd* parent)
+                         const CString& filter, CWnd* parent)
     : m_open(openFileDialog), m_defaultExt(defaultExt), m_fileName(fileName), m_filter(filter), m_parent(parent)
 {
     m_ofn.Flags = flags;
@@ -49,10 +52,13 @@ INT_PTR CFileDialog::DoModal()
         m_path = shown.answer;
         return IDOK;
     }
-    const QString start = m_ofn.lpstrInitialDir.IsEmpty() ? m_fileName.toQString()
-                                                          : QDir(m_ofn.lpstrInitialDir.toQString()).filePath(m_fileName.toQString());
-    QString path = m_open ? QFileDialog::getOpenFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start, QtFilter(m_filter))
-                          : QFileDialog::getSaveFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start, QtFilter(m_filter));
+    const QString start = m_ofn.lpstrInitialDir.IsEmpty()
+                              ? m_fileName.toQString()
+                              : QDir(m_ofn.lpstrInitialDir.toQString()).filePath(m_fileName.toQString());
+    QString path = m_open ? QFileDialog::getOpenFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start,
+                                                         QtFilter(m_filter))
+                          : QFileDialog::getSaveFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start,
+                                                         QtFilter(m_filter));
     if (path.isEmpty())
         return IDCANCEL;
     if (!m_open && !m_defaultExt.IsEmpty() && QFileInfo(path).suffix().isEmpty())
@@ -61,10 +67,22 @@ INT_PTR CFileDialog::DoModal()
     return IDOK;
 }
 
-CString CFileDialog::GetFileName() const { return QFileInfo(m_path.toQString()).fileName(); }
-CString CFileDialog::GetFileExt() const { return QFileInfo(m_path.toQString()).suffix(); }
-CString CFileDialog::GetFileTitle() const { return QFileInfo(m_path.toQString()).completeBaseName(); }
-CString CFileDialog::GetFolderPath() const { return QFileInfo(m_path.toQString()).absolutePath(); }
+CString CFileDialog::GetFileName() const
+{
+    return QFileInfo(m_path.toQString()).fileName();
+}
+CString CFileDialog::GetFileExt() const
+{
+    return QFileInfo(m_path.toQString()).suffix();
+}
+CString CFileDialog::GetFileTitle() const
+{
+    return QFileInfo(m_path.toQString()).completeBaseName();
+}
+CString CFileDialog::GetFolderPath() const
+{
+    return QFileInfo(m_path.toQString()).absolutePath();
+}
 
 CColorDialog::CColorDialog(COLORREF initial, DWORD, CWnd* parent) : m_color(initial), m_parent(parent) {}
 
@@ -85,9 +103,15 @@ INT_PTR CColorDialog::DoModal()
     return IDOK;
 }
 
-CPrintDialog::CPrintDialog(BOOL, DWORD flags, CWnd* parent) : m_parent(parent) { m_pd.Flags = flags; }
+CPrintDialog::CPrintDialog(BOOL, DWORD flags, CWnd* parent) : m_parent(parent)
+{
+    m_pd.Flags = flags;
+}
 
-CPrintDialog::~CPrintDialog() { delete m_printer; }
+CPrintDialog::~CPrintDialog()
+{
+    delete m_printer;
+}
 
 // Under the test seam an accepted print dialog prints to a PDF file in the temporary folder.
 INT_PTR CPrintDialog::DoModal()
@@ -99,7 +123,8 @@ INT_PTR CPrintDialog::DoModal()
         if (!seam->TakePrintDialogAnswer())
             return IDCANCEL;
         m_printer->setOutputFormat(QPrinter::PdfFormat);
-        m_printer->setOutputFileName(seam->printFile.IsEmpty() ? QDir::temp().filePath("estate-print.pdf") : seam->printFile.toQString());
+        m_printer->setOutputFileName(seam->printFile.IsEmpty() ? QDir::temp().filePath("estate-print.pdf")
+                                                               : seam->printFile.toQString());
         return IDOK;
     }
     QPrintDialog dialog(m_printer, ParentWidget(m_parent));
@@ -132,4 +157,7 @@ QPaintDevice* CPrintDialog::GetPrinterDC() const
     return printer;
 }
 
-CString CPrintDialog::GetDeviceName() const { return m_printer ? CString(m_printer->printerName()) : CString(); }
+CString CPrintDialog::GetDeviceName() const
+{
+    return m_printer ? CString(m_printer->printerName()) : CString();
+}

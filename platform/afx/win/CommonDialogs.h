@@ -26,8 +26,9 @@ constexpr DWORD CC_ANYCOLOR = 0x00000100;
 class CFileDialog {
 public:
     // filter: pairs of a description and a pattern joined by "|", ending in "||".
-    explicit CFileDialog(BOOL openFileDialog, const CString& defaultExt = CString(), const CString& fileName = CString(),
-        DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const CString& filter = CString(), CWnd* parent = nullptr);
+    explicit CFileDialog(BOOL openFileDialog, const CString& defaultExt = CString(),
+                         const CString& fileName = CString(), DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         const CString& filter = CString(), CWnd* parent = nullptr);
     virtual ~CFileDialog() = default;
 
     struct OpenFileName {
@@ -76,8 +77,9 @@ struct PRINTDLG {
 class CPrintDialog {
 public:
     explicit CPrintDialog(BOOL printSetupOnly,
-        DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
-        CWnd* parent = nullptr);
+                          DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                        PD_NOSELECTION,
+                          CWnd* parent = nullptr);
     virtual ~CPrintDialog();
     virtual INT_PTR DoModal();
     // The chosen printer without asking the operator.

@@ -18,9 +18,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
@@ -52,8 +52,8 @@ protected:
         }
         CDC colours;
         AFX_CTLCOLOR request{&colours, self, CTLCOLOR_STATIC};
-        auto brush = reinterpret_cast<HBRUSH>(
-            parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&colours), reinterpret_cast<LPARAM>(&request)));
+        auto brush = reinterpret_cast<HBRUSH>(parent->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&colours),
+                                                                  reinterpret_cast<LPARAM>(&request)));
         if (brush) {
             QPainter painter(this);
             painter.fillRect(rect(), *brush);
@@ -131,7 +131,8 @@ protected:
         draw.CtlType = ODT_BUTTON;
         draw.CtlID = static_cast<UINT>(button->GetDlgCtrlID());
         draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
+        draw.itemState =
+            (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
         draw.hwndItem = this;
         draw.hDC = dc.GetSafeHdc();
         draw.rcItem = CRect(rect());
@@ -259,7 +260,10 @@ QWidget* CreateSpinWidget(DWORD style, QWidget* parent)
     return bar;
 }
 
-int ClampIndex(int index, int count) { return index < 0 || index >= count ? -1 : index; }
+int ClampIndex(int index, int count)
+{
+    return index < 0 || index >= count ? -1 : index;
+}
 
 QString FromCrLfLines(const QString& text)
 {
@@ -285,8 +289,8 @@ int FindItem(int count, int startAfter, const QString& wanted, bool exact, TextA
     for (int step = 0; step < count; ++step) {
         const int index = (first + step) % count;
         const QString text = textAt(index);
-        const bool found = exact ? text.compare(wanted, Qt::CaseInsensitive) == 0
-                                 : text.startsWith(wanted, Qt::CaseInsensitive);
+        const bool found =
+            exact ? text.compare(wanted, Qt::CaseInsensitive) == 0 : text.startsWith(wanted, Qt::CaseInsensitive);
         if (found)
             return index;
     }
@@ -304,15 +308,24 @@ int SortedPosition(int count, const QString& text, bool sorted, const std::funct
     return position;
 }
 
-} // namespace
+}  // namespace
 
 // ---- the layer's bookkeeping of control widgets ----
 
 namespace afxwin {
 
-void SetWidgetClass(QWidget* widget, const char* className) { widget->setProperty("afxClass", QString(className)); }
-QString WidgetClass(const QWidget* widget) { return widget->property("afxClass").toString(); }
-void SetWidgetId(QWidget* widget, int id) { widget->setProperty("afxId", id); }
+void SetWidgetClass(QWidget* widget, const char* className)
+{
+    widget->setProperty("afxClass", QString(className));
+}
+QString WidgetClass(const QWidget* widget)
+{
+    return widget->property("afxClass").toString();
+}
+void SetWidgetId(QWidget* widget, int id)
+{
+    widget->setProperty("afxId", id);
+}
 
 void MarkLayerWidget(QWidget* widget)
 {
@@ -320,7 +333,10 @@ void MarkLayerWidget(QWidget* widget)
     if (!widget->property("afxOrder").isValid())
         widget->setProperty("afxOrder", ++order);
 }
-int WidgetId(const QWidget* widget) { return widget->property("afxId").toInt(); }
+int WidgetId(const QWidget* widget)
+{
+    return widget->property("afxId").toInt();
+}
 
 QString WidgetText(const QWidget* widget)
 {
@@ -413,7 +429,10 @@ void NotifyCommand(QWidget* widget, UINT code)
 
 namespace {
 
-void Command(QWidget* widget, UINT code) { NotifyCommand(widget, code); }
+void Command(QWidget* widget, UINT code)
+{
+    NotifyCommand(widget, code);
+}
 
 LRESULT Notify(QWidget* widget, NMHDR& header, UINT code)
 {
@@ -429,7 +448,9 @@ LRESULT Notify(QWidget* widget, NMHDR& header, UINT code)
 class FocusWatcher : public QObject {
 public:
     FocusWatcher(QWidget* control, UINT setCode, UINT killCode)
-        : QObject(control), m_control(control), m_set(setCode), m_kill(killCode) {}
+        : QObject(control), m_control(control), m_set(setCode), m_kill(killCode)
+    {
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn)
@@ -450,7 +471,7 @@ void WatchFocus(QWidget* control, QWidget* focusTarget, UINT setCode, UINT killC
     focusTarget->installEventFilter(new FocusWatcher(control, setCode, killCode));
 }
 
-} // namespace
+}  // namespace
 
 void ConnectNotifications(QWidget* widget)
 {
@@ -472,7 +493,8 @@ void ConnectNotifications(QWidget* widget)
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, combo, [combo] { Command(combo, CBN_SELCHANGE); });
         if (combo->lineEdit()) {
-            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { Command(combo, CBN_EDITCHANGE); });
+            QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                             [combo] { Command(combo, CBN_EDITCHANGE); });
             WatchFocus(combo, combo->lineEdit(), CBN_SETFOCUS, CBN_KILLFOCUS);
         } else {
             WatchFocus(combo, combo, CBN_SETFOCUS, CBN_KILLFOCUS);
@@ -561,11 +583,12 @@ QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* par
     return widget;
 }
 
-} // namespace afxwin
+}  // namespace afxwin
 
 // ---- CControl ----
 
-BOOL CControl::CreateControl(const char* className, const CString& text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+BOOL CControl::CreateControl(const char* className, const CString& text, DWORD style, const RECT& rect, CWnd* parent,
+                             UINT id)
 {
     AfxEnsureApplication();
     if (m_hWnd || !parent || !parent->m_hWnd)
@@ -598,8 +621,14 @@ BOOL CButton::Create(const CString& caption, DWORD style, const RECT& rect, CWnd
     return CreateControl("Button", caption, style, rect, parent, id);
 }
 
-int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
-void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
+int CButton::GetCheck() const
+{
+    return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK));
+}
+void CButton::SetCheck(int check)
+{
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
+}
 
 // A disabled button takes no click.
 void CButton::Click()
@@ -614,12 +643,16 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case BM_GETCHECK: {
         if (auto* box = qobject_cast<QCheckBox*>(m_hWnd))
-            return box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : box->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+            return box->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                   : box->isChecked()                        ? BST_CHECKED
+                                                             : BST_UNCHECKED;
         return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     }
     case BM_SETCHECK:
         if (auto* box = qobject_cast<QCheckBox*>(m_hWnd)) {
-            box->setCheckState(wParam == BST_INDETERMINATE ? Qt::PartiallyChecked : wParam ? Qt::Checked : Qt::Unchecked);
+            box->setCheckState(wParam == BST_INDETERMINATE ? Qt::PartiallyChecked
+                               : wParam                    ? Qt::Checked
+                                                           : Qt::Unchecked);
         } else if (auto* radio = qobject_cast<QRadioButton*>(m_hWnd)) {
             // Setting one radio button leaves the others of its group as they are.
             QButtonGroup* group = radio->group();
@@ -630,11 +663,8 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 group->setExclusive(true);
         }
         return 0;
-    case BM_CLICK:
-        Click();
-        return 0;
-    default:
-        return CControl::DefWindowProc(message, wParam, lParam);
+    case BM_CLICK: Click(); return 0;
+    default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -645,10 +675,19 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     return CreateControl("Edit", CString(), style, rect, parent, id);
 }
 
-void CEdit::SetLimitText(UINT maxChars) { SendMessage(EM_LIMITTEXT, maxChars); }
-UINT CEdit::GetLimitText() const { return static_cast<UINT>(const_cast<CEdit*>(this)->SendMessage(EM_GETLIMITTEXT)); }
+void CEdit::SetLimitText(UINT maxChars)
+{
+    SendMessage(EM_LIMITTEXT, maxChars);
+}
+UINT CEdit::GetLimitText() const
+{
+    return static_cast<UINT>(const_cast<CEdit*>(this)->SendMessage(EM_GETLIMITTEXT));
+}
 
-void CEdit::SetSel(int start, int end, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end)); }
+void CEdit::SetSel(int start, int end, BOOL)
+{
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
 
 void CEdit::GetSel(int& start, int& end) const
 {
@@ -710,8 +749,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else
             m_hWnd->setProperty("afxLimit", static_cast<int>(wParam));
         return 0;
-    case EM_GETLIMITTEXT:
-        return line ? line->maxLength() : m_hWnd->property("afxLimit").toInt();
+    case EM_GETLIMITTEXT: return line ? line->maxLength() : m_hWnd->property("afxLimit").toInt();
     case EM_SETSEL: {
         const int start = static_cast<int>(wParam);
         const int end = static_cast<int>(lParam);
@@ -741,8 +779,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (plain)
             plain->ensureCursorVisible();
         return TRUE;
-    default:
-        return CControl::DefWindowProc(message, wParam, lParam);
+    default: return CControl::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -762,8 +799,11 @@ void CStatic::SetBitmap(CBitmap* bitmap)
 // ---- CComboBox ----
 
 namespace {
-QComboBox* ComboOf(const CWnd* wnd) { return qobject_cast<QComboBox*>(wnd->m_hWnd); }
+QComboBox* ComboOf(const CWnd* wnd)
+{
+    return qobject_cast<QComboBox*>(wnd->m_hWnd);
 }
+}  // namespace
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -776,7 +816,7 @@ int CComboBox::AddString(const CString& text)
     if (!combo)
         return CB_ERR;
     const int position = SortedPosition(combo->count(), text.toQString(), GetStyle() & CBS_SORT,
-        [combo](int i) { return combo->itemText(i); });
+                                        [combo](int i) { return combo->itemText(i); });
     return InsertString(position, text);
 }
 
@@ -817,8 +857,14 @@ void CComboBox::ResetContent()
     }
 }
 
-int CComboBox::GetCount() const { return ComboOf(this) ? ComboOf(this)->count() : 0; }
-int CComboBox::GetCurSel() const { return ComboOf(this) ? ComboOf(this)->currentIndex() : CB_ERR; }
+int CComboBox::GetCount() const
+{
+    return ComboOf(this) ? ComboOf(this)->count() : 0;
+}
+int CComboBox::GetCurSel() const
+{
+    return ComboOf(this) ? ComboOf(this)->currentIndex() : CB_ERR;
+}
 
 int CComboBox::SetCurSel(int index)
 {
@@ -866,14 +912,16 @@ DWORD_PTR CComboBox::GetItemData(int index) const
 int CComboBox::FindString(int startAfter, const CString& prefix) const
 {
     QComboBox* combo = ComboOf(this);
-    return combo ? FindItem(combo->count(), startAfter, prefix.toQString(), false, [combo](int i) { return combo->itemText(i); })
+    return combo ? FindItem(combo->count(), startAfter, prefix.toQString(), false,
+                            [combo](int i) { return combo->itemText(i); })
                  : CB_ERR;
 }
 
 int CComboBox::FindStringExact(int startAfter, const CString& text) const
 {
     QComboBox* combo = ComboOf(this);
-    return combo ? FindItem(combo->count(), startAfter, text.toQString(), true, [combo](int i) { return combo->itemText(i); })
+    return combo ? FindItem(combo->count(), startAfter, text.toQString(), true,
+                            [combo](int i) { return combo->itemText(i); })
                  : CB_ERR;
 }
 
@@ -912,7 +960,9 @@ void CComboBox::PickItem(int index)
 // Texts travel as zero-terminated UTF-16 in lParam (CString::GetString()).
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto text = [lParam] { return lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString(); };
+    auto text = [lParam] {
+        return lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString();
+    };
     switch (message) {
     case CB_GETCOUNT: return GetCount();
     case CB_GETCURSEL: return GetCurSel();
@@ -933,8 +983,11 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // ---- CListBox ----
 
 namespace {
-QListWidget* ListOf(const CWnd* wnd) { return qobject_cast<QListWidget*>(wnd->m_hWnd); }
+QListWidget* ListOf(const CWnd* wnd)
+{
+    return qobject_cast<QListWidget*>(wnd->m_hWnd);
 }
+}  // namespace
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -947,7 +1000,7 @@ int CListBox::AddString(const CString& text)
     if (!list)
         return LB_ERR;
     const int position = SortedPosition(list->count(), text.toQString(), GetStyle() & LBS_SORT,
-        [list](int i) { return list->item(i)->text(); });
+                                        [list](int i) { return list->item(i)->text(); });
     return InsertString(position, text);
 }
 
@@ -982,7 +1035,10 @@ void CListBox::ResetContent()
     }
 }
 
-int CListBox::GetCount() const { return ListOf(this) ? ListOf(this)->count() : 0; }
+int CListBox::GetCount() const
+{
+    return ListOf(this) ? ListOf(this)->count() : 0;
+}
 
 int CListBox::GetCurSel() const
 {
@@ -1034,7 +1090,10 @@ int CListBox::SetSel(int index, BOOL select)
     return 0;
 }
 
-int CListBox::GetSelCount() const { return ListOf(this) ? static_cast<int>(ListOf(this)->selectedItems().size()) : LB_ERR; }
+int CListBox::GetSelCount() const
+{
+    return ListOf(this) ? static_cast<int>(ListOf(this)->selectedItems().size()) : LB_ERR;
+}
 
 int CListBox::GetSelItems(int maxItems, int* items) const
 {
@@ -1082,14 +1141,16 @@ DWORD_PTR CListBox::GetItemData(int index) const
 int CListBox::FindString(int startAfter, const CString& prefix) const
 {
     QListWidget* list = ListOf(this);
-    return list ? FindItem(list->count(), startAfter, prefix.toQString(), false, [list](int i) { return list->item(i)->text(); })
+    return list ? FindItem(list->count(), startAfter, prefix.toQString(), false,
+                           [list](int i) { return list->item(i)->text(); })
                 : LB_ERR;
 }
 
 int CListBox::FindStringExact(int startAfter, const CString& text) const
 {
     QListWidget* list = ListOf(this);
-    return list ? FindItem(list->count(), startAfter, text.toQString(), true, [list](int i) { return list->item(i)->text(); })
+    return list ? FindItem(list->count(), startAfter, text.toQString(), true,
+                           [list](int i) { return list->item(i)->text(); })
                 : LB_ERR;
 }
 
@@ -1123,8 +1184,11 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // ---- CProgressCtrl ----
 
 namespace {
-QProgressBar* BarOf(const CWnd* wnd) { return qobject_cast<QProgressBar*>(wnd->m_hWnd); }
+QProgressBar* BarOf(const CWnd* wnd)
+{
+    return qobject_cast<QProgressBar*>(wnd->m_hWnd);
 }
+}  // namespace
 
 BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -1184,8 +1248,11 @@ int CProgressCtrl::StepIt()
 // ---- CSpinButtonCtrl ----
 
 namespace {
-QScrollBar* SpinOf(const CWnd* wnd) { return qobject_cast<QScrollBar*>(wnd->m_hWnd); }
+QScrollBar* SpinOf(const CWnd* wnd)
+{
+    return qobject_cast<QScrollBar*>(wnd->m_hWnd);
 }
+}  // namespace
 
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -1220,7 +1287,10 @@ int CSpinButtonCtrl::SetPos(int pos)
     return old;
 }
 
-int CSpinButtonCtrl::GetPos() const { return SpinOf(this) ? SpinOf(this)->value() : 0; }
+int CSpinButtonCtrl::GetPos() const
+{
+    return SpinOf(this) ? SpinOf(this)->value() : 0;
+}
 
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy)
 {
@@ -1255,14 +1325,17 @@ void CSpinButtonCtrl::Step(int delta)
     SetPos(std::clamp(next, lower, upper));
     if (CWnd* parent = GetParent())
         parent->SendMessage(GetStyle() & UDS_HORZ ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(4, GetPos()),
-            reinterpret_cast<LPARAM>(m_hWnd));
+                            reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 // ---- CDateTimeCtrl ----
 
 namespace {
-QDateTimeEdit* PickerOf(const CWnd* wnd) { return qobject_cast<QDateTimeEdit*>(wnd->m_hWnd); }
+QDateTimeEdit* PickerOf(const CWnd* wnd)
+{
+    return qobject_cast<QDateTimeEdit*>(wnd->m_hWnd);
 }
+}  // namespace
 
 BOOL CDateTimeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -1326,7 +1399,10 @@ BOOL CDateTimeCtrl::SetRange(const CTime* lowest, const CTime* highest)
     return TRUE;
 }
 
-QDateTime CDateTimeCtrl::GetDateTime() const { return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime(); }
+QDateTime CDateTimeCtrl::GetDateTime() const
+{
+    return PickerOf(this) ? PickerOf(this)->dateTime() : QDateTime();
+}
 
 void CDateTimeCtrl::PickDateTime(const QDateTime& time)
 {
@@ -1342,7 +1418,7 @@ QTabBar* TabsOf(const CWnd* wnd)
     auto* control = dynamic_cast<TabControlWidget*>(wnd->m_hWnd);
     return control ? control->Bar() : nullptr;
 }
-}
+}  // namespace
 
 BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -1379,8 +1455,14 @@ BOOL CTabCtrl::DeleteAllItems()
     return TRUE;
 }
 
-int CTabCtrl::GetItemCount() const { return TabsOf(this) ? TabsOf(this)->count() : 0; }
-int CTabCtrl::GetCurSel() const { return TabsOf(this) ? TabsOf(this)->currentIndex() : -1; }
+int CTabCtrl::GetItemCount() const
+{
+    return TabsOf(this) ? TabsOf(this)->count() : 0;
+}
+int CTabCtrl::GetCurSel() const
+{
+    return TabsOf(this) ? TabsOf(this)->currentIndex() : -1;
+}
 
 int CTabCtrl::SetCurSel(int index)
 {
@@ -1393,7 +1475,10 @@ int CTabCtrl::SetCurSel(int index)
     return old;
 }
 
-CString CTabCtrl::GetItemText(int index) const { return TabsOf(this) ? CString(TabsOf(this)->tabText(index)) : CString(); }
+CString CTabCtrl::GetItemText(int index) const
+{
+    return TabsOf(this) ? CString(TabsOf(this)->tabText(index)) : CString();
+}
 
 BOOL CTabCtrl::GetItemRect(int index, LPRECT rect) const
 {
@@ -1457,7 +1542,7 @@ private:
     std::function<void(BOOL)> m_end;
 };
 
-} // namespace
+}  // namespace
 
 void AfxEndEditOnKeys(CWnd* editor, std::function<void(BOOL accept)> end)
 {

@@ -20,7 +20,8 @@ constexpr int BST_INDETERMINATE = 2;
 // A control made for a parent window; className is the control kind as dialog templates name it.
 class CControl : public CWnd {
 protected:
-    BOOL CreateControl(const char* className, const CString& text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL CreateControl(const char* className, const CString& text, DWORD style, const RECT& rect, CWnd* parent,
+                       UINT id);
 };
 
 class CButton : public CControl {
@@ -193,7 +194,7 @@ public:
 namespace afxwin {
 // The Qt widget of a control kind; style picks the variant (check box, multi-line edit, ...).
 QWidget* CreateControlWidget(const QString& className, DWORD style, QWidget* parent);
-}
+}  // namespace afxwin
 
 // An editor over a cell or a label: Enter ends the edit accepted, Esc cancels it, and
 // leaving the editor accepts it. The ending runs only while the editor's window is bound.

@@ -62,7 +62,7 @@ void ExchangeNumber(CDataExchange* dx, int id, Number& value, Parse parse, const
     value = parsed;
 }
 
-} // namespace
+}  // namespace
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)
 {
@@ -73,21 +73,27 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control)
         control.SubclassWindow(item->m_hWnd);
 }
 
-void DDX_Text(CDataExchange* dx, int id, CString& value) { ExchangeText(dx, id, value); }
+void DDX_Text(CDataExchange* dx, int id, CString& value)
+{
+    ExchangeText(dx, id, value);
+}
 
 void DDX_Text(CDataExchange* dx, int id, int& value)
 {
-    ExchangeNumber(dx, id, value, [](const QString& t, bool* ok) { return t.toInt(ok); }, "请输入一个整数。");
+    ExchangeNumber(
+        dx, id, value, [](const QString& t, bool* ok) { return t.toInt(ok); }, "请输入一个整数。");
 }
 
 void DDX_Text(CDataExchange* dx, int id, UINT& value)
 {
-    ExchangeNumber(dx, id, value, [](const QString& t, bool* ok) { return t.toUInt(ok); }, "请输入一个正整数。");
+    ExchangeNumber(
+        dx, id, value, [](const QString& t, bool* ok) { return t.toUInt(ok); }, "请输入一个正整数。");
 }
 
 void DDX_Text(CDataExchange* dx, int id, long& value)
 {
-    ExchangeNumber(dx, id, value, [](const QString& t, bool* ok) { return t.toLong(ok); }, "请输入一个整数。");
+    ExchangeNumber(
+        dx, id, value, [](const QString& t, bool* ok) { return t.toLong(ok); }, "请输入一个整数。");
 }
 
 void DDX_Text(CDataExchange* dx, int id, double& value)

@@ -37,14 +37,23 @@ CPen& StockPen(int index)
     return index == WHITE_PEN ? white : black;
 }
 
-} // namespace
+}  // namespace
 
-void AfxAdoptPrinterDevice(QPaintDevice* device) { PrinterDevices().insert(device); }
+void AfxAdoptPrinterDevice(QPaintDevice* device)
+{
+    PrinterDevices().insert(device);
+}
 
 // Fonts and images need the application object, which a tool may not have made.
-CDC::CDC() { AfxEnsureApplication(); }
+CDC::CDC()
+{
+    AfxEnsureApplication();
+}
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC()
+{
+    DeleteDC();
+}
 
 BOOL CDC::Attach(HDC device)
 {
@@ -88,7 +97,10 @@ BOOL CDC::DeleteDC()
     return TRUE;
 }
 
-BOOL CDC::IsPrinting() const { return m_printing ? TRUE : FALSE; }
+BOOL CDC::IsPrinting() const
+{
+    return m_printing ? TRUE : FALSE;
+}
 
 namespace {
 std::map<HDC, std::vector<CDC*>>& LiveDCs()
@@ -96,7 +108,7 @@ std::map<HDC, std::vector<CDC*>>& LiveDCs()
     static std::map<HDC, std::vector<CDC*>> live;
     return live;
 }
-} // namespace
+}  // namespace
 
 CDC* CDC::FromHandle(HDC device)
 {
@@ -174,8 +186,14 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
 CGdiObject* CDC::SelectStockObject(int index)
 {
     switch (index) {
-    case NULL_BRUSH: m_nullBrush = true; Apply(); return m_brush;
-    case NULL_PEN: m_nullPen = true; Apply(); return m_pen;
+    case NULL_BRUSH:
+        m_nullBrush = true;
+        Apply();
+        return m_brush;
+    case NULL_PEN:
+        m_nullPen = true;
+        Apply();
+        return m_pen;
     case WHITE_BRUSH:
     case BLACK_BRUSH: return SelectObject(&StockBrush(index));
     case WHITE_PEN:
@@ -217,8 +235,14 @@ int CDC::SetROP2(int mode)
 
 // ---- mapping ----
 
-int CDC::DeviceDpiX() const { return m_device ? m_device->logicalDpiX() : 96; }
-int CDC::DeviceDpiY() const { return m_device ? m_device->logicalDpiY() : 96; }
+int CDC::DeviceDpiX() const
+{
+    return m_device ? m_device->logicalDpiX() : 96;
+}
+int CDC::DeviceDpiY() const
+{
+    return m_device ? m_device->logicalDpiY() : 96;
+}
 
 int CDC::SetMapMode(int mode)
 {
@@ -260,7 +284,10 @@ CPoint CDC::SetViewportOrg(int x, int y)
     return old;
 }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy) { return SetViewportOrg(m_viewportOrg.x + dx, m_viewportOrg.y + dy); }
+CPoint CDC::OffsetViewportOrg(int dx, int dy)
+{
+    return SetViewportOrg(m_viewportOrg.x + dx, m_viewportOrg.y + dy);
+}
 
 // device = (logical - window origin) * scale + viewport origin; the metric modes have y upwards.
 QTransform CDC::Mapping() const
@@ -311,8 +338,14 @@ void CDC::DPtoLP(LPPOINT points, int count) const
         points[i] = CPoint(transform.map(QPointF(points[i].x, points[i].y)).toPoint());
 }
 
-void CDC::LPtoDP(LPRECT rect) const { LPtoDP(reinterpret_cast<LPPOINT>(rect), 2); }
-void CDC::DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2); }
+void CDC::LPtoDP(LPRECT rect) const
+{
+    LPtoDP(reinterpret_cast<LPPOINT>(rect), 2);
+}
+void CDC::DPtoLP(LPRECT rect) const
+{
+    DPtoLP(reinterpret_cast<LPPOINT>(rect), 2);
+}
 
 int CDC::GetDeviceCaps(int index) const
 {
@@ -355,7 +388,10 @@ QBrush CDC::CurrentBrush() const
     return m_brush ? m_brush->toQBrush() : QBrush(Qt::white);
 }
 
-QFont CDC::CurrentFont() const { return m_font && m_font->IsCreated() ? m_font->toQFont() : m_deviceFont; }
+QFont CDC::CurrentFont() const
+{
+    return m_font && m_font->IsCreated() ? m_font->toQFont() : m_deviceFont;
+}
 
 void CDC::Apply()
 {
@@ -365,7 +401,8 @@ void CDC::Apply()
     m_painter->setPen(CurrentPen());
     m_painter->setBrush(CurrentBrush());
     m_painter->setFont(CurrentFont());
-    m_painter->setCompositionMode(m_rop2 == R2_NOT ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+    m_painter->setCompositionMode(m_rop2 == R2_NOT ? QPainter::RasterOp_NotDestination
+                                                   : QPainter::CompositionMode_SourceOver);
 }
 
 // ---- drawing ----
@@ -477,7 +514,8 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
 BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT)
 {
     const bool sunken = (edge & 0xA) == EDGE_SUNKEN;
-    Draw3dRect(rect, sunken ? RGB(128, 128, 128) : RGB(255, 255, 255), sunken ? RGB(255, 255, 255) : RGB(128, 128, 128));
+    Draw3dRect(rect, sunken ? RGB(128, 128, 128) : RGB(255, 255, 255),
+               sunken ? RGB(255, 255, 255) : RGB(128, 128, 128));
     return TRUE;
 }
 
@@ -538,7 +576,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format)
     const QFontMetrics metrics(CurrentFont(), m_device);
     CRect box(*rect);
     const QString shown = (format & DT_END_ELLIPSIS) ? metrics.elidedText(text.toQString(), Qt::ElideRight, box.Width())
-                                                       : text.toQString();
+                                                     : text.toQString();
     const QRect needed = metrics.boundingRect(box.toQRect(), flags, shown);
     if (format & DT_CALCRECT) {
         rect->right = rect->left + needed.width();
@@ -592,7 +630,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
 }
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int widthSource,
-    int heightSource, DWORD rop)
+                     int heightSource, DWORD rop)
 {
     if (!m_painter || !m_painter->isActive() || !source || !source->m_bitmap)
         return FALSE;
@@ -662,7 +700,10 @@ int CDC::StartPage()
     return 1;
 }
 
-int CDC::EndPage() { return m_painter ? 1 : -1; }
+int CDC::EndPage()
+{
+    return m_painter ? 1 : -1;
+}
 
 int CDC::EndDoc()
 {
@@ -690,7 +731,10 @@ CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd)
         BeginOn(wnd->ClientWidget(), wnd->ClientWidget()->font());
 }
 
-CPaintDC::~CPaintDC() { End(); }
+CPaintDC::~CPaintDC()
+{
+    End();
+}
 
 CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd)
 {
@@ -698,4 +742,7 @@ CClientDC::CClientDC(CWnd* wnd) : m_pWnd(wnd)
     BeginOn(&scratch, wnd && wnd->m_hWnd ? wnd->m_hWnd->font() : QFont());
 }
 
-CClientDC::~CClientDC() { End(); }
+CClientDC::~CClientDC()
+{
+    End();
+}

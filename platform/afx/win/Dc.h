@@ -167,7 +167,7 @@ public:
 
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int widthSource,
-        int heightSource, DWORD rop);
+                    int heightSource, DWORD rop);
     // Draws an image (a bitmap's) at logical coordinates, scaled to the rectangle.
     void DrawImage(const CRect& target, const QImage& image);
 

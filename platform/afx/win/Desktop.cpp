@@ -17,7 +17,7 @@
 namespace {
 QPointer<QWidget> g_capture;
 HCURSOR g_cursor = nullptr;
-} // namespace
+}  // namespace
 
 CWnd* SetCapture(CWnd* wnd)
 {
@@ -52,10 +52,10 @@ HCURSOR AfxLoadStandardCursor(UINT id)
 {
     static std::map<UINT, QCursor> cursors;
     static const std::map<UINT, Qt::CursorShape> shapes = {
-        {IDC_ARROW, Qt::ArrowCursor}, {IDC_IBEAM, Qt::IBeamCursor}, {IDC_WAIT, Qt::WaitCursor},
-        {IDC_CROSS, Qt::CrossCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor}, {IDC_SIZENESW, Qt::SizeBDiagCursor},
-        {IDC_SIZEWE, Qt::SizeHorCursor}, {IDC_SIZENS, Qt::SizeVerCursor}, {IDC_SIZEALL, Qt::SizeAllCursor},
-        {IDC_NO, Qt::ForbiddenCursor}, {IDC_HAND, Qt::PointingHandCursor},
+        {IDC_ARROW, Qt::ArrowCursor},    {IDC_IBEAM, Qt::IBeamCursor},        {IDC_WAIT, Qt::WaitCursor},
+        {IDC_CROSS, Qt::CrossCursor},    {IDC_SIZENWSE, Qt::SizeFDiagCursor}, {IDC_SIZENESW, Qt::SizeBDiagCursor},
+        {IDC_SIZEWE, Qt::SizeHorCursor}, {IDC_SIZENS, Qt::SizeVerCursor},     {IDC_SIZEALL, Qt::SizeAllCursor},
+        {IDC_NO, Qt::ForbiddenCursor},   {IDC_HAND, Qt::PointingHandCursor},
     };
     auto shape = shapes.find(id);
     if (shape == shapes.end())
@@ -123,7 +123,10 @@ COLORREF GetSysColor(int index)
     case COLOR_HIGHLIGHT: role = QPalette::Highlight; break;
     case COLOR_HIGHLIGHTTEXT: role = QPalette::HighlightedText; break;
     case COLOR_BTNSHADOW: role = QPalette::Dark; break;
-    case COLOR_GRAYTEXT: role = QPalette::Text; group = QPalette::Disabled; break;
+    case COLOR_GRAYTEXT:
+        role = QPalette::Text;
+        group = QPalette::Disabled;
+        break;
     case COLOR_BTNTEXT: role = QPalette::ButtonText; break;
     case COLOR_BTNHIGHLIGHT: role = QPalette::Light; break;
     case COLOR_INFOTEXT: role = QPalette::ToolTipText; break;

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The dialog window: Enter and Esc become IDOK and IDCANCEL commands to the dialog.
 // Enter presses the focused push button, else the default button (IDOK when none is marked).
 class DialogWidget : public QDialog {
@@ -46,7 +45,8 @@ protected:
         CWnd* button = m_owner->GetDlgItem(defaultId);
         if (button && !button->IsWindowEnabled())
             return;
-        m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED), button ? reinterpret_cast<LPARAM>(button->m_hWnd) : 0);
+        m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED),
+                             button ? reinterpret_cast<LPARAM>(button->m_hWnd) : 0);
     }
 
 private:
@@ -60,7 +60,7 @@ QFont TemplateFont(const DialogTemplate& dialog)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 namespace afxwin {
 
@@ -94,7 +94,7 @@ void BuildDialog(const DialogTemplate& dialog, QWidget* widget)
     }
 }
 
-} // namespace afxwin
+}  // namespace afxwin
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
@@ -156,7 +156,8 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent)
 INT_PTR CDialog::DoModal()
 {
     AfxEnsureApplication();
-    QWidget* parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd->window() : QApplication::activeWindow();
+    QWidget* parent =
+        m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd->window() : QApplication::activeWindow();
     m_result = -1;
     if (!CreateFromTemplate(parent))
         return -1;
@@ -216,7 +217,10 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int result)
 {
@@ -252,18 +256,25 @@ void StepFocus(QWidget* dialog, bool forward)
     QWidget* current = QApplication::focusWidget();
     if (!dialog || !current || current->window() != dialog)
         return;
-    for (QWidget* next = forward ? current->nextInFocusChain() : current->previousInFocusChain(); next && next != current;
-         next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(dialog) && next->window() == dialog) {
+    for (QWidget* next = forward ? current->nextInFocusChain() : current->previousInFocusChain();
+         next && next != current; next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(dialog) &&
+            next->window() == dialog) {
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
 }
-} // namespace
+}  // namespace
 
-void CDialog::NextDlgCtrl() const { StepFocus(m_hWnd, true); }
-void CDialog::PrevDlgCtrl() const { StepFocus(m_hWnd, false); }
+void CDialog::NextDlgCtrl() const
+{
+    StepFocus(m_hWnd, true);
+}
+void CDialog::PrevDlgCtrl() const
+{
+    StepFocus(m_hWnd, false);
+}
 
 void CDialog::SetDefID(UINT id)
 {

@@ -53,4 +53,4 @@ namespace afxwin {
 QSize DialogBaseUnits(const QFont& font);
 // Builds the template's controls on the widget, scaled by the font's base units.
 void BuildDialog(const DialogTemplate& dialog, QWidget* widget);
-}
+}  // namespace afxwin

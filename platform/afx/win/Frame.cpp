@@ -101,7 +101,7 @@ void WatchPopups(QMenu* menu, QWidget* frameWidget)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace afxwin {
 
@@ -126,7 +126,7 @@ void InstallMenuBar(QWidget* mainWindow, QMenu* menu)
     WatchPopups(menu, mainWindow);
 }
 
-} // namespace afxwin
+}  // namespace afxwin
 
 // ---- command updates ----
 
@@ -161,7 +161,10 @@ void CControlBar::EnableDocking(DWORD style)
         bar->setAllowedAreas(Qt::ToolBarAreas(static_cast<int>(AreasOf(style))));
 }
 
-BOOL CControlBar::IsVisible() const { return DockWidget() && DockWidget()->isVisible() ? TRUE : FALSE; }
+BOOL CControlBar::IsVisible() const
+{
+    return DockWidget() && DockWidget()->isVisible() ? TRUE : FALSE;
+}
 
 // ---- toolbars ----
 
@@ -198,7 +201,8 @@ BOOL CToolBarCtrl::AddButtons(int count, const TBBUTTON* buttons)
             m_bar->addSeparator();
             continue;
         }
-        const QString text = button.iString > 0xFFFF ? QString::fromUtf16(reinterpret_cast<const char16_t*>(button.iString)) : QString();
+        const QString text =
+            button.iString > 0xFFFF ? QString::fromUtf16(reinterpret_cast<const char16_t*>(button.iString)) : QString();
         QAction* action = m_bar->addAction(text);
         action->setData(static_cast<uint>(button.idCommand));
         action->setProperty("afxImage", button.iBitmap);
@@ -212,7 +216,10 @@ BOOL CToolBarCtrl::AddButtons(int count, const TBBUTTON* buttons)
     return TRUE;
 }
 
-int CToolBarCtrl::GetButtonCount() const { return m_bar ? static_cast<int>(m_bar->actions().size()) : 0; }
+int CToolBarCtrl::GetButtonCount() const
+{
+    return m_bar ? static_cast<int>(m_bar->actions().size()) : 0;
+}
 
 BOOL CToolBarCtrl::EnableButton(int id, BOOL enable)
 {
@@ -267,9 +274,15 @@ BOOL CToolBarCtrl::SetBitmapSize(CSize size)
     return TRUE;
 }
 
-QToolBar* CToolBar::Bar() const { return qobject_cast<QToolBar*>(m_hWnd); }
+QToolBar* CToolBar::Bar() const
+{
+    return qobject_cast<QToolBar*>(m_hWnd);
+}
 
-BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateEx(parent, TBSTYLE_FLAT, style, CRect(), id); }
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    return CreateEx(parent, TBSTYLE_FLAT, style, CRect(), id);
+}
 
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, CRect, UINT id)
 {
@@ -286,7 +299,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, CRect, UINT id)
     m_ownsWidget = true;
     BindWidget(bar, false);
     m_ctrl = CToolBarCtrl(bar);
-    QObject::connect(bar, &QToolBar::actionTriggered, bar, [bar](QAction* action) { SendCommand(bar, action->data().toUInt()); });
+    QObject::connect(bar, &QToolBar::actionTriggered, bar,
+                     [bar](QAction* action) { SendCommand(bar, action->data().toUInt()); });
     if (auto* frame = qobject_cast<QMainWindow*>(parent->m_hWnd))
         frame->addToolBar(Qt::TopToolBarArea, bar);
     bar->setVisible(style & WS_VISIBLE);
@@ -395,9 +409,15 @@ int CToolBar::CommandToIndex(UINT id) const
     return -1;
 }
 
-int CToolBar::GetCount() const { return Bar() ? static_cast<int>(Bar()->actions().size()) : 0; }
+int CToolBar::GetCount() const
+{
+    return Bar() ? static_cast<int>(Bar()->actions().size()) : 0;
+}
 
-CToolBarCtrl& CToolBar::GetToolBarCtrl() { return m_ctrl; }
+CToolBarCtrl& CToolBar::GetToolBarCtrl()
+{
+    return m_ctrl;
+}
 
 // ---- status bar ----
 
@@ -495,12 +515,18 @@ UINT CStatusBar::GetItemID(int index) const
     return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].id : 0;
 }
 
-int CStatusBar::GetCount() const { return static_cast<int>(m_panes.size()); }
+int CStatusBar::GetCount() const
+{
+    return static_cast<int>(m_panes.size());
+}
 
 // ---- docking bars ----
 
 // The dock goes with the bar, and the windows made in it with the dock.
-CSizingControlBar::~CSizingControlBar() { delete m_dock.data(); }
+CSizingControlBar::~CSizingControlBar()
+{
+    delete m_dock.data();
+}
 
 BOOL CSizingControlBar::Create(const CString& title, CWnd* parent, CSize size, BOOL hasGripper, UINT id, DWORD style)
 {
@@ -509,8 +535,8 @@ BOOL CSizingControlBar::Create(const CString& title, CWnd* parent, CSize size, B
         return FALSE;
     m_dock = new QDockWidget(title.toQString(), parent->m_hWnd);
     m_dock->setObjectName(QString("bar%1").arg(id));
-    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
-        | (hasGripper ? QDockWidget::DockWidgetClosable : QDockWidget::NoDockWidgetFeatures));
+    m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                        (hasGripper ? QDockWidget::DockWidgetClosable : QDockWidget::NoDockWidgetFeatures));
     auto* client = new QWidget;
     client->setMinimumSize(40, 40);
     m_dock->setWidget(client);
@@ -525,7 +551,10 @@ BOOL CSizingControlBar::Create(const CString& title, CWnd* parent, CSize size, B
     return TRUE;
 }
 
-QWidget* CSizingControlBar::DockWidget() const { return m_dock; }
+QWidget* CSizingControlBar::DockWidget() const
+{
+    return m_dock;
+}
 
 // ---- frames ----
 
@@ -539,9 +568,13 @@ QWidget* CFrameWnd::CreateWidget(QWidget* parent)
     return frame;
 }
 
-QMainWindow* CFrameWnd::MainWindow() const { return qobject_cast<QMainWindow*>(m_hWnd); }
+QMainWindow* CFrameWnd::MainWindow() const
+{
+    return qobject_cast<QMainWindow*>(m_hWnd);
+}
 
-BOOL CFrameWnd::Create(LPCTSTR, const CString& title, DWORD style, const RECT& rect, CWnd* parent, UINT menuId, DWORD exStyle)
+BOOL CFrameWnd::Create(LPCTSTR, const CString& title, DWORD style, const RECT& rect, CWnd* parent, UINT menuId,
+                       DWORD exStyle)
 {
     if (!CreateEx(exStyle, title, style & ~WS_VISIBLE, rect, parent, 0))
         return FALSE;
@@ -579,7 +612,8 @@ void CFrameWnd::DockControlBar(CControlBar* bar, UINT dockBarId, LPCRECT)
     QMainWindow* frame = MainWindow();
     if (!frame || !bar || !bar->DockWidget())
         return;
-    const Qt::DockWidgetArea area = AreaOf(dockBarId, bar->GetDockingStyle() ? bar->GetDockingStyle() : bar->GetBarStyle());
+    const Qt::DockWidgetArea area =
+        AreaOf(dockBarId, bar->GetDockingStyle() ? bar->GetDockingStyle() : bar->GetBarStyle());
     if (auto* toolbar = qobject_cast<QToolBar*>(bar->DockWidget())) {
         frame->addToolBar(static_cast<Qt::ToolBarArea>(static_cast<int>(area)), toolbar);
         return;
@@ -707,7 +741,8 @@ QWidget* CScrollView::CreateWidget(QWidget* parent)
     auto* area = new QScrollArea(parent);
     area->setWidget(new QWidget);
     area->setWidgetResizable(false);
-    QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, area, [area] { area->widget()->update(); });
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, area,
+                     [area] { area->widget()->update(); });
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [area] { area->widget()->update(); });
     return area;
 }
@@ -759,9 +794,18 @@ void CScrollView::ScrollToPosition(POINT position)
 }
 
 // The scrolled widget moves under the viewport, so drawing needs only the mapping mode.
-void CScrollView::OnPrepareDC(CDC* dc) { dc->SetMapMode(m_mapMode); }
+void CScrollView::OnPrepareDC(CDC* dc)
+{
+    dc->SetMapMode(m_mapMode);
+}
 
 // ---- the main window ----
 
-CWnd* AfxGetMainWnd() { return g_mainWnd; }
-void AfxSetMainWnd(CWnd* wnd) { g_mainWnd = wnd; }
+CWnd* AfxGetMainWnd()
+{
+    return g_mainWnd;
+}
+void AfxSetMainWnd(CWnd* wnd)
+{
+    g_mainWnd = wnd;
+}

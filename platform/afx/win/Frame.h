@@ -33,12 +33,18 @@ private:
     QAction* m_action;
 };
 
-#define ON_UPDATE_COMMAND_UI(id, fn)                                                              \
-    {AFX_WM_UPDATE_COMMAND_UI, 0, static_cast<UINT>(id), static_cast<UINT>(id),                   \
-        AFX_THUNK(self_->fn(reinterpret_cast<CCmdUI*>(lParam_)); return 0;)},
-#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                               \
-    {AFX_WM_UPDATE_COMMAND_UI, 0, static_cast<UINT>(first), static_cast<UINT>(last),             \
-        AFX_THUNK(self_->fn(reinterpret_cast<CCmdUI*>(lParam_)); return 0;)},
+#define ON_UPDATE_COMMAND_UI(id, fn)                                                                                   \
+    {                                                                                                                  \
+        AFX_WM_UPDATE_COMMAND_UI, 0, static_cast<UINT>(id), static_cast<UINT>(id),                                     \
+            AFX_THUNK(self_->fn(reinterpret_cast<CCmdUI*>(lParam_)); return 0;)                                        \
+    }                                                                                                                  \
+    ,
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                                                                    \
+    {                                                                                                                  \
+        AFX_WM_UPDATE_COMMAND_UI, 0, static_cast<UINT>(first), static_cast<UINT>(last),                                \
+            AFX_THUNK(self_->fn(reinterpret_cast<CCmdUI*>(lParam_)); return 0;)                                        \
+    }                                                                                                                  \
+    ,
 
 // ---- bar styles and ids ----
 
@@ -136,7 +142,7 @@ class CToolBar : public CControlBar {
 public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-        CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
+                  CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
     // The buttons of a toolbar resource (toolbars/<id>.rc, pictures in bitmaps/<id>.bmp).
     BOOL LoadToolBar(UINT id);
     // ids of the buttons; ID_SEPARATOR makes a separator.
@@ -184,7 +190,7 @@ class CSizingControlBar : public CControlBar {
 public:
     ~CSizingControlBar() override;
     BOOL Create(const CString& title, CWnd* parent, CSize size, BOOL hasGripper, UINT id,
-        DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
+                DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
     CSize GetDefaultSize() const { return m_size; }
     QWidget* DockWidget() const override;
 
@@ -199,8 +205,8 @@ class CFrameWnd : public CWnd {
 public:
     static const CRect rectDefault;
 
-    BOOL Create(LPCTSTR className, const CString& title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-        CWnd* parent = nullptr, UINT menuId = 0, DWORD exStyle = 0);
+    BOOL Create(LPCTSTR className, const CString& title, DWORD style = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* parent = nullptr, UINT menuId = 0, DWORD exStyle = 0);
     // A frame with the menu resource of the id and the string of the id as its title.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr);
 

@@ -7,13 +7,19 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
-QColor QColorFromCOLORREF(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
-COLORREF COLORREFFromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
+QColor QColorFromCOLORREF(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+COLORREF COLORREFFromQColor(const QColor& color)
+{
+    return RGB(color.red(), color.green(), color.blue());
+}
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color)
 {
@@ -48,9 +54,9 @@ BOOL CBrush::CreateSolidBrush(COLORREF color)
 BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color)
 {
     const Qt::BrushStyle style = hatch == HS_HORIZONTAL ? Qt::HorPattern
-        : hatch == HS_VERTICAL                         ? Qt::VerPattern
-        : hatch == HS_CROSS                            ? Qt::CrossPattern
-                                                       : Qt::DiagCrossPattern;
+                                 : hatch == HS_VERTICAL ? Qt::VerPattern
+                                 : hatch == HS_CROSS    ? Qt::CrossPattern
+                                                        : Qt::DiagCrossPattern;
     m_brush = QBrush(QColorFromCOLORREF(color), style);
     m_created = TRUE;
     return TRUE;
@@ -64,8 +70,8 @@ BOOL CBrush::DeleteObject()
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
-    const CString& faceName)
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, const CString& faceName)
 {
     LOGFONT logFont;
     logFont.lfHeight = height;
@@ -97,8 +103,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
         const int pixels = logFont->lfHeight < 0 ? -logFont->lfHeight : std::max(1, logFont->lfHeight * 7 / 8);
         font.setPixelSize(std::max(1, pixels));
     }
-    font.setWeight(logFont->lfWeight >= 600 ? QFont::Bold : logFont->lfWeight == 0 ? QFont::Normal
-                                                                                     : static_cast<QFont::Weight>(std::clamp<int>(logFont->lfWeight, 100, 900)));
+    font.setWeight(logFont->lfWeight >= 600 ? QFont::Bold
+                   : logFont->lfWeight == 0 ? QFont::Normal
+                                            : static_cast<QFont::Weight>(std::clamp<int>(logFont->lfWeight, 100, 900)));
     font.setItalic(logFont->lfItalic != 0);
     font.setUnderline(logFont->lfUnderline != 0);
     font.setStrikeOut(logFont->lfStrikeOut != 0);
@@ -143,7 +150,10 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
     return TRUE;
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) { return LoadFromFile(AfxResourcePath("bitmaps", id, "bmp")); }
+BOOL CBitmap::LoadBitmap(UINT id)
+{
+    return LoadFromFile(AfxResourcePath("bitmaps", id, "bmp"));
+}
 
 BOOL CBitmap::LoadFromFile(const CString& path)
 {
@@ -214,7 +224,10 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask)
     return GetImageCount() > first ? first : -1;
 }
 
-int CImageList::Add(CBitmap* bitmap, CBitmap*) { return Add(bitmap, static_cast<COLORREF>(0xFFFFFFFF)); }
+int CImageList::Add(CBitmap* bitmap, CBitmap*)
+{
+    return Add(bitmap, static_cast<COLORREF>(0xFFFFFFFF));
+}
 
 int CImageList::Add(const QImage& image)
 {
@@ -266,7 +279,7 @@ DragImage& Dragged()
     return dragged;
 }
 
-} // namespace
+}  // namespace
 
 BOOL CImageList::BeginDrag(int image, CPoint hotSpot)
 {
@@ -308,7 +321,10 @@ BOOL CImageList::DragShowNolock(BOOL show)
     return TRUE;
 }
 
-BOOL CImageList::DragLeave(CWnd*) { return DragShowNolock(FALSE); }
+BOOL CImageList::DragLeave(CWnd*)
+{
+    return DragShowNolock(FALSE);
+}
 
 void CImageList::EndDrag()
 {

@@ -106,8 +106,8 @@ public:
     // Height in pixels (negative: the character height; positive: the cell height),
     // width the average character width in pixels (0: the font's own).
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
-        BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
-        const CString& faceName);
+                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                    BYTE pitchAndFamily, const CString& faceName);
     BOOL CreateFontIndirect(const LOGFONT* logFont);
     // Size in tenths of a point.
     BOOL CreatePointFont(int pointSize, const CString& faceName, class CDC* dc = nullptr);

@@ -14,7 +14,7 @@ void CRect::NormalizeRect()
 BOOL CRect::IntersectRect(LPCRECT a, LPCRECT b)
 {
     SetRect(std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-        std::min(a->bottom, b->bottom));
+            std::min(a->bottom, b->bottom));
     if (IsRectEmpty()) {
         SetRectEmpty();
         return FALSE;
@@ -31,7 +31,7 @@ BOOL CRect::UnionRect(LPCRECT a, LPCRECT b)
         *this = ra;
     } else {
         SetRect(std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-            std::max(a->bottom, b->bottom));
+                std::max(a->bottom, b->bottom));
     }
     return !IsRectEmpty();
 }

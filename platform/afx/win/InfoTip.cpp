@@ -42,7 +42,8 @@ BOOL CXInfoTip::Create(CWnd* parent)
 
 void CXInfoTip::AddTool(CWnd* tool, const CString& tip, HICON icon)
 {
-    AddTool(tool, [tip] { return tip; }, icon);
+    AddTool(
+        tool, [tip] { return tip; }, icon);
 }
 
 void CXInfoTip::AddTool(CWnd* tool, std::function<CString()> tip, HICON)
@@ -52,7 +53,8 @@ void CXInfoTip::AddTool(CWnd* tool, std::function<CString()> tip, HICON)
     QWidget* widget = tool->m_hWnd;
     if (!m_tools.count(widget)) {
         widget->installEventFilter(new ToolWatcher(m_self, widget));
-        m_connections.push_back(QObject::connect(widget, &QObject::destroyed, [this, widget] { m_tools.erase(widget); }));
+        m_connections.push_back(
+            QObject::connect(widget, &QObject::destroyed, [this, widget] { m_tools.erase(widget); }));
     }
     m_tools[widget] = std::move(tip);
 }
@@ -74,4 +76,7 @@ void CXInfoTip::Show(const CString& text, CPoint* at)
     QToolTip::showText(at ? at->toQPoint() : QCursor::pos(), text.toQString(), m_hWnd);
 }
 
-void CXInfoTip::Hide() { QToolTip::hideText(); }
+void CXInfoTip::Hide()
+{
+    QToolTip::hideText();
+}

@@ -21,7 +21,10 @@ namespace {
 constexpr int kCheckBoxWidth = 22;
 constexpr int kDefaultColumnWidth = 80;
 
-bool Quiet(const QTableWidget* table) { return table->property("afxQuiet").toInt() > 0; }
+bool Quiet(const QTableWidget* table)
+{
+    return table->property("afxQuiet").toInt() > 0;
+}
 
 // Holds back the selection notifications of changes the list makes for itself.
 class QuietScope {
@@ -36,10 +39,19 @@ private:
     QTableWidget* m_table;
 };
 
-int Mark(const QTableWidget* table) { return table->property("afxMark").isValid() ? table->property("afxMark").toInt() : -1; }
-void SetMark(QTableWidget* table, int row) { table->setProperty("afxMark", row); }
+int Mark(const QTableWidget* table)
+{
+    return table->property("afxMark").isValid() ? table->property("afxMark").toInt() : -1;
+}
+void SetMark(QTableWidget* table, int row)
+{
+    table->setProperty("afxMark", row);
+}
 
-bool HasCheckBoxes(const QTableWidget* table) { return table->property("afxExStyle").toUInt() & LVS_EX_CHECKBOXES; }
+bool HasCheckBoxes(const QTableWidget* table)
+{
+    return table->property("afxExStyle").toUInt() & LVS_EX_CHECKBOXES;
+}
 
 UINT StateOf(const QTableWidget* table, int row)
 {
@@ -53,7 +65,7 @@ UINT StateOf(const QTableWidget* table, int row)
     return state;
 }
 
-} // namespace
+}  // namespace
 
 // Mouse clicks on the rows become the operator's notifications.
 class ListViewport : public QObject {
@@ -65,7 +77,8 @@ public:
         const auto type = event->type();
         if (type == QEvent::MouseMove)
             return MouseMove(static_cast<QMouseEvent*>(event));
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
             return false;
         m_pressRow = type == QEvent::MouseButtonPress ? m_pressRow : -1;
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -94,8 +107,8 @@ public:
         }
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const bool onCheckBox = row >= 0 && column == 0 && HasCheckBoxes(m_table)
-            && pos.x() - m_table->visualRect(index).left() < kCheckBoxWidth;
+        const bool onCheckBox = row >= 0 && column == 0 && HasCheckBoxes(m_table) &&
+                                pos.x() - m_table->visualRect(index).left() < kCheckBoxWidth;
         list->OperatorClick(row, column, onCheckBox, NM_CLICK);
         return false;
     }
@@ -104,8 +117,8 @@ private:
     // A move far enough with the left button held since the press on a row begins a drag, once.
     bool MouseMove(QMouseEvent* mouse)
     {
-        if (m_pressRow < 0 || !(mouse->buttons() & Qt::LeftButton)
-            || (mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        if (m_pressRow < 0 || !(mouse->buttons() & Qt::LeftButton) ||
+            (mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return false;
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_table));
         const int row = m_pressRow;
@@ -135,8 +148,8 @@ public:
     {
         auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(m_table));
         CRect bounds;
-        if (!list || !list->m_drawsItself || !(list->GetStyle() & LVS_OWNERDRAWFIXED)
-            || !list->GetItemRect(index.row(), &bounds, LVIR_BOUNDS)) {
+        if (!list || !list->m_drawsItself || !(list->GetStyle() & LVS_OWNERDRAWFIXED) ||
+            !list->GetItemRect(index.row(), &bounds, LVIR_BOUNDS)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -153,8 +166,8 @@ public:
             draw.CtlID = static_cast<UINT>(list->GetDlgCtrlID());
             draw.itemID = static_cast<UINT>(index.row());
             draw.itemAction = ODA_DRAWENTIRE;
-            draw.itemState = (list->GetItemState(index.row(), LVIS_SELECTED) ? ODS_SELECTED : 0)
-                | (list->GetItemState(index.row(), LVIS_FOCUSED) ? ODS_FOCUS : 0);
+            draw.itemState = (list->GetItemState(index.row(), LVIS_SELECTED) ? ODS_SELECTED : 0) |
+                             (list->GetItemState(index.row(), LVIS_FOCUSED) ? ODS_FOCUS : 0);
             draw.hwndItem = m_table;
             draw.hDC = dc.GetSafeHdc();
             draw.rcItem = bounds;
@@ -173,14 +186,18 @@ private:
     QTableWidget* m_table;
 };
 
-int CHeaderCtrl::GetItemCount() const { return m_table ? m_table->columnCount() : 0; }
+int CHeaderCtrl::GetItemCount() const
+{
+    return m_table ? m_table->columnCount() : 0;
+}
 
 QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
 {
     auto* table = new QTableWidget(parent);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    table->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                    : QAbstractItemView::ExtendedSelection);
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     table->setWordWrap(false);
@@ -194,7 +211,8 @@ QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
     ApplyRowHeight(table, QFontMetrics(table->font()).height() + 6);
     table->viewport()->installEventFilter(new ListViewport(table));
     table->setItemDelegate(new OwnerDrawnRows(table));
-    QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
+    QObject::connect(
+        table->selectionModel(), &QItemSelectionModel::selectionChanged, table,
         [table](const QItemSelection& selected, const QItemSelection& deselected) {
             auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(table));
             if (!list || Quiet(table))
@@ -231,7 +249,10 @@ void CListCtrl::ApplyRowHeight(QWidget* list, int height)
     table->verticalHeader()->setDefaultSectionSize(height);
 }
 
-QTableWidget* CListCtrl::Table() const { return qobject_cast<QTableWidget*>(m_hWnd); }
+QTableWidget* CListCtrl::Table() const
+{
+    return qobject_cast<QTableWidget*>(m_hWnd);
+}
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -248,7 +269,9 @@ int CListCtrl::InsertColumn(int column, const CString& heading, int format, int 
     const int position = std::min(column, table->columnCount());
     table->insertColumn(position);
     auto* header = new QTableWidgetItem(heading.toQString());
-    const Qt::Alignment align = format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment align = format == LVCFMT_RIGHT    ? Qt::AlignRight
+                                : format == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
     header->setTextAlignment(align | Qt::AlignVCenter);
     header->setData(Qt::UserRole, static_cast<int>(align));
     table->setHorizontalHeaderItem(position, header);
@@ -258,8 +281,10 @@ int CListCtrl::InsertColumn(int column, const CString& heading, int format, int 
 
 int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
 {
-    const CString heading = (info->mask & LVCF_TEXT) && info->pszText ? CString(static_cast<const char16_t*>(info->pszText)) : CString();
-    return InsertColumn(column, heading, (info->mask & LVCF_FMT) ? info->fmt : LVCFMT_LEFT, (info->mask & LVCF_WIDTH) ? info->cx : -1);
+    const CString heading =
+        (info->mask & LVCF_TEXT) && info->pszText ? CString(static_cast<const char16_t*>(info->pszText)) : CString();
+    return InsertColumn(column, heading, (info->mask & LVCF_FMT) ? info->fmt : LVCFMT_LEFT,
+                        (info->mask & LVCF_WIDTH) ? info->cx : -1);
 }
 
 BOOL CListCtrl::DeleteColumn(int column)
@@ -292,7 +317,8 @@ int CListCtrl::GetColumnWidth(int column) const
 CString CListCtrl::GetColumnHeading(int column) const
 {
     QTableWidget* table = Table();
-    QTableWidgetItem* header = table && column >= 0 && column < table->columnCount() ? table->horizontalHeaderItem(column) : nullptr;
+    QTableWidgetItem* header =
+        table && column >= 0 && column < table->columnCount() ? table->horizontalHeaderItem(column) : nullptr;
     return header ? CString(header->text()) : CString();
 }
 
@@ -336,9 +362,12 @@ QTableWidgetItem* Cell(QTableWidget* table, int row, int column)
     return item;
 }
 
-bool ValidRow(const QTableWidget* table, int row) { return table && row >= 0 && row < table->rowCount(); }
+bool ValidRow(const QTableWidget* table, int row)
+{
+    return table && row >= 0 && row < table->rowCount();
+}
 
-} // namespace
+}  // namespace
 
 int CListCtrl::InsertItem(int row, const CString& text)
 {
@@ -360,11 +389,15 @@ int CListCtrl::InsertItem(int row, const CString& text)
     return position;
 }
 
-int CListCtrl::InsertItem(int row, const CString& text, int) { return InsertItem(row, text); }
+int CListCtrl::InsertItem(int row, const CString& text, int)
+{
+    return InsertItem(row, text);
+}
 
 int CListCtrl::InsertItem(const LVITEM* item)
 {
-    const CString text = (item->mask & LVIF_TEXT) && item->pszText ? CString(static_cast<const char16_t*>(item->pszText)) : CString();
+    const CString text =
+        (item->mask & LVIF_TEXT) && item->pszText ? CString(static_cast<const char16_t*>(item->pszText)) : CString();
     const int row = InsertItem(item->iItem, text);
     if (row >= 0 && (item->mask & LVIF_PARAM))
         SetItemData(row, static_cast<DWORD_PTR>(item->lParam));
@@ -399,7 +432,10 @@ BOOL CListCtrl::DeleteAllItems()
     return TRUE;
 }
 
-int CListCtrl::GetItemCount() const { return Table() ? Table()->rowCount() : 0; }
+int CListCtrl::GetItemCount() const
+{
+    return Table() ? Table()->rowCount() : 0;
+}
 
 BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
 {
@@ -458,7 +494,8 @@ BOOL CListCtrl::SetItem(const LVITEM* item)
     return TRUE;
 }
 
-BOOL CListCtrl::SetItem(int row, int column, UINT mask, const CString& text, int, UINT state, UINT stateMask, LPARAM data)
+BOOL CListCtrl::SetItem(int row, int column, UINT mask, const CString& text, int, UINT state, UINT stateMask,
+                        LPARAM data)
 {
     if (!ValidRow(Table(), row))
         return FALSE;
@@ -489,7 +526,8 @@ int CListCtrl::FindItem(const LVFINDINFO* find, int start) const
     for (int row = start + 1; row < GetItemCount(); ++row) {
         if ((find->flags & LVFI_PARAM) && GetItemData(row) == static_cast<DWORD_PTR>(find->lParam))
             return row;
-        if ((find->flags & LVFI_STRING) && find->psz && GetItemText(row, 0).toQString().compare(QString::fromUtf16(find->psz), Qt::CaseInsensitive) == 0)
+        if ((find->flags & LVFI_STRING) && find->psz &&
+            GetItemText(row, 0).toQString().compare(QString::fromUtf16(find->psz), Qt::CaseInsensitive) == 0)
             return row;
     }
     return -1;
@@ -503,7 +541,8 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
     std::vector<int> order(static_cast<size_t>(table->rowCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return compare(static_cast<LPARAM>(GetItemData(a)), static_cast<LPARAM>(GetItemData(b)), static_cast<LPARAM>(sortData)) < 0;
+        return compare(static_cast<LPARAM>(GetItemData(a)), static_cast<LPARAM>(GetItemData(b)),
+                       static_cast<LPARAM>(sortData)) < 0;
     });
     ReorderRows(order);
     return TRUE;
@@ -531,7 +570,8 @@ void CListCtrl::ReorderRows(const std::vector<int>& order)
         for (int column = 0; column < table->columnCount(); ++column)
             table->setItem(row, column, rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
         if (selected[static_cast<size_t>(row)])
-            table->selectionModel()->select(table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (order[static_cast<size_t>(row)] == mark)
             SetMark(table, row);
     }
@@ -551,13 +591,16 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
         return -1;
     info->iItem = index.row();
     info->iSubItem = index.column();
-    const bool onBox = index.column() == 0 && HasCheckBoxes(table)
-        && inViewport.x() - table->visualRect(index).left() < kCheckBoxWidth;
+    const bool onBox = index.column() == 0 && HasCheckBoxes(table) &&
+                       inViewport.x() - table->visualRect(index).left() < kCheckBoxWidth;
     info->flags = onBox ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
     return info->iItem;
 }
 
-int CListCtrl::HitTest(LVHITTESTINFO* info) const { return SubItemHitTest(info); }
+int CListCtrl::HitTest(LVHITTESTINFO* info) const
+{
+    return SubItemHitTest(info);
+}
 
 int CListCtrl::HitTest(CPoint point, UINT* flags) const
 {
@@ -634,7 +677,10 @@ BOOL CListCtrl::EnsureVisible(int row, BOOL)
     return TRUE;
 }
 
-int CListCtrl::GetTopIndex() const { return Table() ? std::max(0, Table()->rowAt(0)) : 0; }
+int CListCtrl::GetTopIndex() const
+{
+    return Table() ? std::max(0, Table()->rowAt(0)) : 0;
+}
 
 int CListCtrl::GetCountPerPage() const
 {
@@ -671,7 +717,8 @@ BOOL CListCtrl::SetCheck(int row, BOOL check)
 BOOL CListCtrl::GetCheck(int row) const
 {
     QTableWidget* table = Table();
-    return ValidRow(table, row) && table->item(row, 0) && table->item(row, 0)->checkState() == Qt::Checked ? TRUE : FALSE;
+    return ValidRow(table, row) && table->item(row, 0) && table->item(row, 0)->checkState() == Qt::Checked ? TRUE
+                                                                                                           : FALSE;
 }
 
 BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
@@ -715,7 +762,10 @@ UINT CListCtrl::GetSelectedCount() const
     return table ? static_cast<UINT>(table->selectionModel()->selectedRows().size()) : 0;
 }
 
-int CListCtrl::GetSelectionMark() const { return Table() ? Mark(Table()) : -1; }
+int CListCtrl::GetSelectionMark() const
+{
+    return Table() ? Mark(Table()) : -1;
+}
 
 int CListCtrl::SetSelectionMark(int row)
 {
@@ -775,7 +825,10 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
     return old;
 }
 
-DWORD CListCtrl::GetExtendedStyle() const { return Table() ? Table()->property("afxExStyle").toUInt() : 0; }
+DWORD CListCtrl::GetExtendedStyle() const
+{
+    return Table() ? Table()->property("afxExStyle").toUInt() : 0;
+}
 
 namespace {
 void SetRole(QTableWidget* table, QPalette::ColorRole role, COLORREF color)
@@ -784,7 +837,7 @@ void SetRole(QTableWidget* table, QPalette::ColorRole role, COLORREF color)
     palette.setColor(role, QColorFromCOLORREF(color));
     table->setPalette(palette);
 }
-} // namespace
+}  // namespace
 
 BOOL CListCtrl::SetBkColor(COLORREF color)
 {
@@ -820,7 +873,10 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int)
     return old;
 }
 
-void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) { m_drawsItself = false; }
+void CListCtrl::DrawItem(LPDRAWITEMSTRUCT)
+{
+    m_drawsItself = false;
+}
 
 // ---- notifications ----
 
@@ -866,7 +922,8 @@ void CListCtrl::ClickItem(int row, int column)
     if (ValidRow(table, row)) {
         SetMark(table, row);
         const QModelIndex index = table->model()->index(row, std::max(column, 0));
-        table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(index,
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_CLICK);
 }
@@ -878,7 +935,8 @@ void CListCtrl::ClickCheckBox(int row)
         return;
     PlaceCursor(row, 0, true);
     SetMark(table, row);
-    table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
 }
 
@@ -896,7 +954,8 @@ void CListCtrl::RightClickItem(int row, int column)
     if (ValidRow(table, row))
         SetMark(table, row);
     if (ValidRow(table, row) && !table->selectionModel()->isRowSelected(row, QModelIndex()))
-        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     OperatorClick(ValidRow(table, row) ? row : -1, column, false, NM_RCLICK);
 }
 

@@ -16,7 +16,10 @@ constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
-constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) { return index << 12; }
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index)
+{
+    return index << 12;
+}
 constexpr UINT LVNI_ALL = 0x0000;
 constexpr UINT LVNI_FOCUSED = 0x0001;
 constexpr UINT LVNI_SELECTED = 0x0002;
@@ -124,7 +127,8 @@ public:
     BOOL SetItemData(int row, DWORD_PTR data);
     DWORD_PTR GetItemData(int row) const;
     BOOL SetItem(const LVITEM* item);
-    BOOL SetItem(int row, int column, UINT mask, const CString& text, int image, UINT state, UINT stateMask, LPARAM data);
+    BOOL SetItem(int row, int column, UINT mask, const CString& text, int image, UINT state, UINT stateMask,
+                 LPARAM data);
     BOOL GetItem(LVITEM* item) const;
     int FindItem(const LVFINDINFO* find, int start = -1) const;
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData);
@@ -181,7 +185,11 @@ protected:
     // its rows itself.
     virtual void DrawItem(LPDRAWITEMSTRUCT draw);
     // After the parent has had a click (NM_CLICK) on a cell; row -1 when no row was hit.
-    virtual void OnClicked(int row, int column) { (void)row; (void)column; }
+    virtual void OnClicked(int row, int column)
+    {
+        (void)row;
+        (void)column;
+    }
     // Puts the rows in the given order of their current indexes; data, checks and selection go along.
     void ReorderRows(const std::vector<int>& order);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

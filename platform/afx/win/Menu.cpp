@@ -94,9 +94,12 @@ void Collect(QMenu* menu, UiSeam::PopupMenuShown& shown)
     }
 }
 
-} // namespace
+}  // namespace
 
-CMenu::~CMenu() { DestroyMenu(); }
+CMenu::~CMenu()
+{
+    DestroyMenu();
+}
 
 CMenu* CMenu::FromHandle(HMENU menu)
 {
@@ -136,7 +139,10 @@ HMENU CMenu::Detach()
     return menu;
 }
 
-BOOL CMenu::CreateMenu() { return CreatePopupMenu(); }
+BOOL CMenu::CreateMenu()
+{
+    return CreatePopupMenu();
+}
 
 BOOL CMenu::CreatePopupMenu()
 {
@@ -205,7 +211,10 @@ CMenu* CMenu::GetSubMenu(int position) const
     return action && action->menu() ? FromHandle(action->menu()) : nullptr;
 }
 
-int CMenu::GetMenuItemCount() const { return m_hMenu ? static_cast<int>(m_hMenu->actions().size()) : -1; }
+int CMenu::GetMenuItemCount() const
+{
+    return m_hMenu ? static_cast<int>(m_hMenu->actions().size()) : -1;
+}
 
 UINT CMenu::GetMenuItemID(int position) const
 {
@@ -262,7 +271,8 @@ UINT CMenu::GetMenuState(UINT item, UINT flags) const
     QAction* action = ActionAt(m_hMenu, item, flags);
     if (!action)
         return static_cast<UINT>(-1);
-    return (action->isEnabled() ? 0 : MF_GRAYED) | (action->isChecked() ? MF_CHECKED : 0) | (action->isSeparator() ? MF_SEPARATOR : 0);
+    return (action->isEnabled() ? 0 : MF_GRAYED) | (action->isChecked() ? MF_CHECKED : 0) |
+           (action->isSeparator() ? MF_SEPARATOR : 0);
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT)

@@ -89,7 +89,7 @@ void LeaveRoomForCaption(QMessageBox& box)
                   grid->columnCount());
 }
 
-} // namespace
+}  // namespace
 
 CString AfxGetAppName()
 {
@@ -98,7 +98,10 @@ CString AfxGetAppName()
     return qApp ? CString(QCoreApplication::applicationName()) : CString();
 }
 
-void AfxSetAppName(const CString& name) { AppName() = name; }
+void AfxSetAppName(const CString& name)
+{
+    AppName() = name;
+}
 
 int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
@@ -108,7 +111,7 @@ int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, U
     }
     AfxEnsureApplication();
     QMessageBox box(IconOf(type), caption.toQString(), text.toQString(), QMessageBox::NoButton,
-        owner ? owner->window() : QApplication::activeWindow());
+                    owner ? owner->window() : QApplication::activeWindow());
     const auto buttons = ButtonsOf(type);
     for (const auto& [button, id] : buttons)
         box.addButton(button)->setText(LabelOf(id));

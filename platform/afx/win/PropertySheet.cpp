@@ -18,12 +18,9 @@ const struct {
     int id;
     const char* text;
 } kButtons[] = {
-    {PSBTN_BACK, ID_WIZBACK, "< 上一步(&B)"},
-    {PSBTN_NEXT, ID_WIZNEXT, "下一步(&N) >"},
-    {PSBTN_FINISH, ID_WIZFINISH, "完成"},
-    {PSBTN_OK, IDOK, "确定"},
-    {PSBTN_CANCEL, IDCANCEL, "取消"},
-    {PSBTN_APPLYNOW, 0x3021, "应用(&A)"},
+    {PSBTN_BACK, ID_WIZBACK, "< 上一步(&B)"}, {PSBTN_NEXT, ID_WIZNEXT, "下一步(&N) >"},
+    {PSBTN_FINISH, ID_WIZFINISH, "完成"},     {PSBTN_OK, IDOK, "确定"},
+    {PSBTN_CANCEL, IDCANCEL, "取消"},         {PSBTN_APPLYNOW, 0x3021, "应用(&A)"},
 };
 
 class SheetWidget : public QDialog {
@@ -36,11 +33,14 @@ private:
     CPropertySheet* m_owner;
 };
 
-} // namespace
+}  // namespace
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_captionId(captionId) {}
 
-QWidget* CPropertyPage::CreateDialogWidget(QWidget* parent) { return new QWidget(parent); }
+QWidget* CPropertyPage::CreateDialogWidget(QWidget* parent)
+{
+    return new QWidget(parent);
+}
 
 CString CPropertyPage::GetCaption() const
 {
@@ -109,14 +109,16 @@ BOOL CPropertySheet::CreateFromTemplate(QWidget* parent)
     row->addStretch(1);
     for (const auto& button : kButtons) {
         const bool shown = m_wizard ? (button.which <= PSBTN_FINISH || button.which == PSBTN_CANCEL)
-                                    : (button.which >= PSBTN_OK && !(button.which == PSBTN_APPLYNOW && (m_psh.dwFlags & PSH_NOAPPLYNOW)));
+                                    : (button.which >= PSBTN_OK &&
+                                       !(button.which == PSBTN_APPLYNOW && (m_psh.dwFlags & PSH_NOAPPLYNOW)));
         if (!shown)
             continue;
         auto* push = new QPushButton(QString::fromUtf8(button.text), sheet);
         push->setAutoDefault(false);
         push->setProperty("afxSheetButton", button.which);
         const int id = button.id;
-        QObject::connect(push, &QPushButton::clicked, sheet, [this, id] { SendMessage(WM_COMMAND, static_cast<WPARAM>(id)); });
+        QObject::connect(push, &QPushButton::clicked, sheet,
+                         [this, id] { SendMessage(WM_COMMAND, static_cast<WPARAM>(id)); });
         row->addWidget(push);
     }
     layout->addLayout(row);
@@ -215,7 +217,11 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
     case ID_WIZNEXT: Next(true); return TRUE;
     case ID_WIZBACK: Next(false); return TRUE;
     case ID_WIZFINISH: Finish(); return TRUE;
-    case IDOK: Apply(); if (!m_ended) EndDialog(IDOK); return TRUE;
+    case IDOK:
+        Apply();
+        if (!m_ended)
+            EndDialog(IDOK);
+        return TRUE;
     case 0x3021: Apply(); return TRUE;
     case IDCANCEL: Cancel(); return TRUE;
     default: return CDialog::OnCommand(wParam, lParam);

@@ -174,7 +174,8 @@ private:
         if (digits.endsWith('L', Qt::CaseInsensitive))
             digits.chop(1);
         bool ok = false;
-        token.number = digits.startsWith("0x", Qt::CaseInsensitive) ? digits.mid(2).toLongLong(&ok, 16) : digits.toLongLong(&ok);
+        token.number =
+            digits.startsWith("0x", Qt::CaseInsensitive) ? digits.mid(2).toLongLong(&ok, 16) : digits.toLongLong(&ok);
         token.kind = ok ? Token::Number : Token::Name;
         token.text = digits;
         return token;
@@ -190,7 +191,10 @@ public:
     explicit ScriptReader(const QString& text) : m_lexer(text) { Advance(); }
 
     const Token& Peek() const { return m_token; }
-    bool AtName(const char* name) const { return m_token.kind == Token::Name && m_token.text.compare(name, Qt::CaseInsensitive) == 0; }
+    bool AtName(const char* name) const
+    {
+        return m_token.kind == Token::Name && m_token.text.compare(name, Qt::CaseInsensitive) == 0;
+    }
     bool AtSign(char sign) const { return m_token.kind == Token::Sign && m_token.text == QChar(sign); }
     bool Failed() const { return !m_error.isEmpty(); }
     const QString& Error() const { return m_error; }
@@ -282,7 +286,7 @@ struct ControlKind {
     const char* className;
     DWORD style;
     bool hasText;
-    DWORD typeMask; // the style bits that say which kind of button, static or combo box it is
+    DWORD typeMask;  // the style bits that say which kind of button, static or combo box it is
 };
 
 constexpr DWORD kComboKindMask = CBS_SIMPLE | CBS_DROPDOWN | CBS_DROPDOWNLIST;
@@ -308,8 +312,10 @@ const ControlKind kControlKinds[] = {
 // Canonical spellings of the control classes a CONTROL line may name.
 QString ClassName(const QString& name)
 {
-    static const char* known[] = {"Button", "Edit", "Static", "ComboBox", "ListBox", "SysListView32", "SysTreeView32",
-        "SysTabControl32", "SysDateTimePick32", "msctls_progress32", "msctls_updown32"};
+    static const char* known[] = {
+        "Button",         "Edit",          "Static",          "ComboBox",          "ListBox",
+        "SysListView32",  "SysTreeView32", "SysTabControl32", "SysDateTimePick32", "msctls_progress32",
+        "msctls_updown32"};
     for (const char* k : known) {
         if (name.compare(k, Qt::CaseInsensitive) == 0)
             return k;
@@ -416,7 +422,7 @@ void ReadMenuItems(ScriptReader& reader, std::vector<MenuItemTemplate>& items)
 // Each resource file is read and parsed once; the key is its path, since the folder may change.
 template <class T>
 const T* LoadOnce(std::map<QString, std::unique_ptr<T>>& cache, const char* folder, UINT id, const char* kind,
-    std::optional<T> (*parse)(const QString&, QString*))
+                  std::optional<T> (*parse)(const QString&, QString*))
 {
     const QString path = AfxResourcePath(folder, id, "rc").toQString();
     auto it = cache.find(path);
@@ -441,7 +447,7 @@ std::optional<T> Outcome(const ScriptReader& reader, T value, QString* error)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<long long> ResourceConstant(const QString& name)
 {
@@ -459,7 +465,10 @@ CString AfxGetResourceFolder()
     return ResourceFolder();
 }
 
-void AfxSetResourceFolder(const CString& folder) { ResourceFolder() = folder; }
+void AfxSetResourceFolder(const CString& folder)
+{
+    ResourceFolder() = folder;
+}
 
 BOOL AfxSetResourceHandle(void* module)
 {
@@ -588,7 +597,8 @@ std::optional<ToolBarTemplate> ParseToolBarTemplate(const QString& text, QString
             reader.Advance();
             toolbar.ids.push_back(static_cast<UINT>(reader.Value()));
         } else {
-            reader.Fail(reader.Peek().kind == Token::End ? QString("END is missing") : "unknown toolbar statement " + reader.Peek().text);
+            reader.Fail(reader.Peek().kind == Token::End ? QString("END is missing")
+                                                         : "unknown toolbar statement " + reader.Peek().text);
         }
     }
     return Outcome(reader, std::move(toolbar), error);

@@ -44,7 +44,7 @@ void Apply(TrayEntry& entry, const NOTIFYICONDATA* data)
         entry.icon->setToolTip(data->szTip.toQString());
 }
 
-} // namespace
+}  // namespace
 
 HICON AfxLoadIcon(UINT id)
 {
@@ -74,16 +74,16 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
         QPointer<QWidget> window(data->hWnd);
         const UINT id = data->uID;
         QObject::connect(entry.icon.get(), &QSystemTrayIcon::activated, entry.icon.get(),
-            [window, id](QSystemTrayIcon::ActivationReason reason) {
-                if (!window)
-                    return;
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    AfxClickTrayIcon(window, id, WM_LBUTTONDBLCLK);
-                else if (reason == QSystemTrayIcon::Context)
-                    AfxClickTrayIcon(window, id, WM_RBUTTONUP);
-                else if (reason == QSystemTrayIcon::Trigger)
-                    AfxClickTrayIcon(window, id, WM_LBUTTONUP);
-            });
+                         [window, id](QSystemTrayIcon::ActivationReason reason) {
+                             if (!window)
+                                 return;
+                             if (reason == QSystemTrayIcon::DoubleClick)
+                                 AfxClickTrayIcon(window, id, WM_LBUTTONDBLCLK);
+                             else if (reason == QSystemTrayIcon::Context)
+                                 AfxClickTrayIcon(window, id, WM_RBUTTONUP);
+                             else if (reason == QSystemTrayIcon::Trigger)
+                                 AfxClickTrayIcon(window, id, WM_LBUTTONUP);
+                         });
         if (QSystemTrayIcon::isSystemTrayAvailable())
             entry.icon->show();
         return TRUE;
@@ -98,8 +98,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
             return FALSE;
         icons.erase(it);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

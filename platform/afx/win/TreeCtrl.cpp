@@ -11,8 +11,14 @@ namespace {
 
 constexpr int kCheckBoxWidth = 22;
 
-bool HasCheckBoxes(const QTreeWidget* tree) { return tree->property("afxStyle").toUInt() & TVS_CHECKBOXES; }
-bool IsSpecial(HTREEITEM item) { return item == TVI_ROOT || item == TVI_FIRST || item == TVI_LAST || item == TVI_SORT; }
+bool HasCheckBoxes(const QTreeWidget* tree)
+{
+    return tree->property("afxStyle").toUInt() & TVS_CHECKBOXES;
+}
+bool IsSpecial(HTREEITEM item)
+{
+    return item == TVI_ROOT || item == TVI_FIRST || item == TVI_LAST || item == TVI_SORT;
+}
 
 void FillTvItem(TVITEM& record, HTREEITEM item)
 {
@@ -21,7 +27,7 @@ void FillTvItem(TVITEM& record, HTREEITEM item)
     record.lParam = item ? static_cast<LPARAM>(item->data(0, Qt::UserRole).toULongLong()) : 0;
 }
 
-} // namespace
+}  // namespace
 
 // Mouse clicks on the items become the operator's notifications.
 class TreeViewport : public QObject {
@@ -46,16 +52,16 @@ public:
             return false;
         const QPoint pos = mouse->position().toPoint();
         HTREEITEM item = m_tree->itemAt(pos);
-        const bool onCheckBox = item && HasCheckBoxes(m_tree) && pos.x() >= m_tree->visualItemRect(item).left()
-            && pos.x() - m_tree->visualItemRect(item).left() < kCheckBoxWidth;
+        const bool onCheckBox = item && HasCheckBoxes(m_tree) && pos.x() >= m_tree->visualItemRect(item).left() &&
+                                pos.x() - m_tree->visualItemRect(item).left() < kCheckBoxWidth;
         if (type == QEvent::MouseButtonDblClick)
             tree->OperatorClick(item, false, NM_DBLCLK);
         else if (mouse->button() == Qt::RightButton)
             tree->OperatorClick(item, false, NM_RCLICK);
         else if (mouse->button() == Qt::LeftButton)
             tree->OperatorClick(item, onCheckBox, NM_CLICK);
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_editOnRelease && !onCheckBox
-            && tree->m_hWnd && (tree->GetStyle() & TVS_EDITLABELS))
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && m_editOnRelease && !onCheckBox &&
+            tree->m_hWnd && (tree->GetStyle() & TVS_EDITLABELS))
             tree->EditLabel(item);
         return false;
     }
@@ -75,25 +81,29 @@ QWidget* CTreeCtrl::CreateTreeWidget(DWORD style, QWidget* parent)
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setExpandsOnDoubleClick(true);
     tree->viewport()->installEventFilter(new TreeViewport(tree));
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-        auto* control = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
-        if (!control)
-            return;
-        NMTREEVIEW change;
-        change.action = tree->property("afxByMouse").toBool() ? TVC_BYMOUSE : TVC_UNKNOWN;
-        FillTvItem(change.itemOld, previous);
-        FillTvItem(change.itemNew, current);
-        CWnd* owner = control->GetParent();
-        change.hdr.hwndFrom = tree;
-        change.hdr.idFrom = static_cast<UINT_PTR>(control->GetDlgCtrlID());
-        change.hdr.code = TVN_SELCHANGED;
-        if (owner)
-            owner->SendMessage(WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
-    });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                         auto* control = dynamic_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
+                         if (!control)
+                             return;
+                         NMTREEVIEW change;
+                         change.action = tree->property("afxByMouse").toBool() ? TVC_BYMOUSE : TVC_UNKNOWN;
+                         FillTvItem(change.itemOld, previous);
+                         FillTvItem(change.itemNew, current);
+                         CWnd* owner = control->GetParent();
+                         change.hdr.hwndFrom = tree;
+                         change.hdr.idFrom = static_cast<UINT_PTR>(control->GetDlgCtrlID());
+                         change.hdr.code = TVN_SELCHANGED;
+                         if (owner)
+                             owner->SendMessage(WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+                     });
     return tree;
 }
 
-QTreeWidget* CTreeCtrl::Tree() const { return qobject_cast<QTreeWidget*>(m_hWnd); }
+QTreeWidget* CTreeCtrl::Tree() const
+{
+    return qobject_cast<QTreeWidget*>(m_hWnd);
+}
 
 void CTreeCtrl::OnStyleChanged(DWORD oldStyle)
 {
@@ -194,7 +204,10 @@ UINT CTreeCtrl::GetCount() const
     return count;
 }
 
-HTREEITEM CTreeCtrl::GetRootItem() const { return Tree() ? Tree()->topLevelItem(0) : nullptr; }
+HTREEITEM CTreeCtrl::GetRootItem() const
+{
+    return Tree() ? Tree()->topLevelItem(0) : nullptr;
+}
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const
 {
     if (!item || item == TVI_ROOT)
@@ -228,7 +241,10 @@ HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const
     return index > 0 ? tree->topLevelItem(index - 1) : nullptr;
 }
 
-HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return item ? item->parent() : nullptr; }
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const
+{
+    return item ? item->parent() : nullptr;
+}
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const
 {
@@ -244,9 +260,15 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const
     }
 }
 
-BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const { return item && item->childCount() > 0 ? TRUE : FALSE; }
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const
+{
+    return item && item->childCount() > 0 ? TRUE : FALSE;
+}
 
-HTREEITEM CTreeCtrl::GetSelectedItem() const { return Tree() ? Tree()->currentItem() : nullptr; }
+HTREEITEM CTreeCtrl::GetSelectedItem() const
+{
+    return Tree() ? Tree()->currentItem() : nullptr;
+}
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM item)
 {
@@ -289,7 +311,10 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM item)
     return TRUE;
 }
 
-CString CTreeCtrl::GetItemText(HTREEITEM item) const { return item && !IsSpecial(item) ? CString(item->text(0)) : CString(); }
+CString CTreeCtrl::GetItemText(HTREEITEM item) const
+{
+    return item && !IsSpecial(item) ? CString(item->text(0)) : CString();
+}
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM item, const CString& text)
 {
@@ -387,7 +412,8 @@ void CTreeCtrl::PlaceCursor(HTREEITEM item, bool onCheckBox) const
     }
     tree->scrollToItem(item);
     const QRect place = tree->visualItemRect(item);
-    const QPoint inViewport(onCheckBox ? place.left() + kCheckBoxWidth / 2 : place.left() + kCheckBoxWidth + 4, place.center().y());
+    const QPoint inViewport(onCheckBox ? place.left() + kCheckBoxWidth / 2 : place.left() + kCheckBoxWidth + 4,
+                            place.center().y());
     seam->cursor = CPoint(tree->viewport()->mapToGlobal(inViewport));
 }
 
@@ -441,7 +467,10 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item)
     return &m_labelEdit;
 }
 
-CEdit* CTreeCtrl::GetEditControl() { return m_editedItem ? &m_labelEdit : nullptr; }
+CEdit* CTreeCtrl::GetEditControl()
+{
+    return m_editedItem ? &m_labelEdit : nullptr;
+}
 
 BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel)
 {

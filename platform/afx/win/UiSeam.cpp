@@ -31,17 +31,44 @@ UiSeam::~UiSeam()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-UiSeam* UiSeam::Current() { return g_current; }
+UiSeam* UiSeam::Current()
+{
+    return g_current;
+}
 
-UINT UiSeam::MessageBoxShown::Icon() const { return type & MB_ICONMASK; }
-UINT UiSeam::MessageBoxShown::Buttons() const { return type & MB_TYPEMASK; }
+UINT UiSeam::MessageBoxShown::Icon() const
+{
+    return type & MB_ICONMASK;
+}
+UINT UiSeam::MessageBoxShown::Buttons() const
+{
+    return type & MB_TYPEMASK;
+}
 
-void UiSeam::AnswerMessageBox(int answer) { m_messageBoxAnswers.push_back(answer); }
-void UiSeam::AnswerFileDialog(const CString& path) { m_fileAnswers.push_back(path); }
-void UiSeam::AnswerColorDialog(COLORREF color, BOOL ok) { m_colorAnswers.emplace_back(color, ok); }
-void UiSeam::AnswerPrintDialog(BOOL ok) { m_printAnswers.push_back(ok); }
-void UiSeam::AnswerModal(std::function<INT_PTR(CDialog&)> driver) { m_modalDrivers.push_back(std::move(driver)); }
-void UiSeam::AnswerPopupMenu(UINT commandId) { m_popupAnswers.push_back(commandId); }
+void UiSeam::AnswerMessageBox(int answer)
+{
+    m_messageBoxAnswers.push_back(answer);
+}
+void UiSeam::AnswerFileDialog(const CString& path)
+{
+    m_fileAnswers.push_back(path);
+}
+void UiSeam::AnswerColorDialog(COLORREF color, BOOL ok)
+{
+    m_colorAnswers.emplace_back(color, ok);
+}
+void UiSeam::AnswerPrintDialog(BOOL ok)
+{
+    m_printAnswers.push_back(ok);
+}
+void UiSeam::AnswerModal(std::function<INT_PTR(CDialog&)> driver)
+{
+    m_modalDrivers.push_back(std::move(driver));
+}
+void UiSeam::AnswerPopupMenu(UINT commandId)
+{
+    m_popupAnswers.push_back(commandId);
+}
 
 int UiSeam::TakeMessageBoxAnswer(const MessageBoxShown& shown)
 {
@@ -124,7 +151,10 @@ int UiSeam::RunPostedMessages()
     return delivered;
 }
 
-BOOL UiSeam::HasTimer(CWnd* wnd, UINT_PTR id) const { return wnd && wnd->m_timers.count(id) ? TRUE : FALSE; }
+BOOL UiSeam::HasTimer(CWnd* wnd, UINT_PTR id) const
+{
+    return wnd && wnd->m_timers.count(id) ? TRUE : FALSE;
+}
 
 BOOL UiSeam::FireTimer(CWnd* wnd, UINT_PTR id)
 {

@@ -3,8 +3,8 @@
 #include "platform/afx/Ticks.h"
 
 #include "platform/afx/win/DataExchange.h"
-#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/afx/win/UiSeam.h"
@@ -45,7 +45,10 @@ std::unordered_map<QWidget*, std::unique_ptr<CWnd>>& TemporaryMap()
 // The messages being handled, innermost last; Default() answers the last.
 thread_local std::vector<MSG> g_messageStack;
 
-bool IsDead(const QWidget* widget) { return widget->property("afxDead").toBool(); }
+bool IsDead(const QWidget* widget)
+{
+    return widget->property("afxDead").toBool();
+}
 
 // Widgets of the layer under a parent, in creation order.
 std::vector<QWidget*> LayerChildren(const QWidget* parent)
@@ -107,7 +110,10 @@ UINT MouseFlags(const QMouseEvent* event)
     return flags;
 }
 
-LPARAM PackPoint(const QPoint& p) { return MAKELPARAM(static_cast<short>(p.x()), static_cast<short>(p.y())); }
+LPARAM PackPoint(const QPoint& p)
+{
+    return MAKELPARAM(static_cast<short>(p.x()), static_cast<short>(p.y()));
+}
 
 // Application-wide: the idle clock and the PreTranslateMessage walk for keys.
 class AppFilter : public QObject {
@@ -117,17 +123,12 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            NoteUserInput();
-            return PreTranslate(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: NoteUserInput(); return PreTranslate(watched, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-        case QEvent::Wheel:
-            NoteUserInput();
-            return false;
-        default:
-            return false;
+        case QEvent::Wheel: NoteUserInput(); return false;
+        default: return false;
         }
     }
 
@@ -164,7 +165,7 @@ private:
     QPointer<QWidget> m_lastTarget;
 };
 
-} // namespace
+}  // namespace
 
 // Turns the widget's events into the window's messages.
 class WndBridge : public QObject {
@@ -219,17 +220,16 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-            return client && Mouse(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove: return client && Mouse(static_cast<QMouseEvent*>(event));
         case QEvent::ContextMenu: {
             if (!client)
                 return false;
             auto* menuEvent = static_cast<QContextMenuEvent*>(event);
             LRESULT handled = 0;
             return m_wnd->OnWndMsg(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_wnd->m_hWnd),
-                       PackPoint(menuEvent->globalPos()), &handled)
-                ? true
-                : false;
+                                   PackPoint(menuEvent->globalPos()), &handled)
+                       ? true
+                       : false;
         }
         case QEvent::KeyPress: {
             if (!m_ownsPaint || !client)
@@ -237,8 +237,7 @@ public:
             LRESULT result = 0;
             return m_wnd->OnWndMsg(WM_KEYDOWN, VirtualKeyOf(static_cast<QKeyEvent*>(event)), 1, &result);
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -282,7 +281,10 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 BOOL CCmdTarget::DispatchFromMap(UINT message, UINT code, UINT id, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -307,7 +309,10 @@ const AFX_MSGMAP* CWnd::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CWnd::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 // ---- life ----
 
@@ -400,7 +405,10 @@ CWnd* CWnd::FromHandle(HWND hWnd)
     return wrapper;
 }
 
-BOOL CWnd::Attach(HWND hWnd) { return SubclassWindow(hWnd); }
+BOOL CWnd::Attach(HWND hWnd)
+{
+    return SubclassWindow(hWnd);
+}
 
 HWND CWnd::Detach()
 {
@@ -425,7 +433,10 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
     return item ? SubclassWindow(item->m_hWnd) : FALSE;
 }
 
-QWidget* CWnd::CreateWidget(QWidget* parent) { return new QWidget(parent); }
+QWidget* CWnd::CreateWidget(QWidget* parent)
+{
+    return new QWidget(parent);
+}
 
 BOOL CWnd::Create(LPCTSTR, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
@@ -518,7 +529,10 @@ BOOL CWnd::DestroyWindow()
 
 // ---- identity and family ----
 
-int CWnd::GetDlgCtrlID() const { return m_hWnd ? afxwin::WidgetId(m_hWnd) : 0; }
+int CWnd::GetDlgCtrlID() const
+{
+    return m_hWnd ? afxwin::WidgetId(m_hWnd) : 0;
+}
 
 int CWnd::SetDlgCtrlID(int id)
 {
@@ -553,7 +567,10 @@ CWnd* CWnd::SetParent(CWnd* newParent)
     return old;
 }
 
-CWnd* CWnd::GetTopLevelParent() const { return m_hWnd ? FromHandle(m_hWnd->window()) : nullptr; }
+CWnd* CWnd::GetTopLevelParent() const
+{
+    return m_hWnd ? FromHandle(m_hWnd->window()) : nullptr;
+}
 
 CWnd* CWnd::GetDlgItem(int id) const
 {
@@ -621,9 +638,15 @@ void CWnd::SetWindowText(const CString& text)
         afxwin::SetWidgetText(m_hWnd, text.toQString());
 }
 
-void CWnd::GetWindowText(CString& text) const { text = m_hWnd ? CString(afxwin::WidgetText(m_hWnd)) : CString(); }
+void CWnd::GetWindowText(CString& text) const
+{
+    text = m_hWnd ? CString(afxwin::WidgetText(m_hWnd)) : CString();
+}
 
-int CWnd::GetWindowTextLength() const { return m_hWnd ? static_cast<int>(afxwin::WidgetText(m_hWnd).size()) : 0; }
+int CWnd::GetWindowTextLength() const
+{
+    return m_hWnd ? static_cast<int>(afxwin::WidgetText(m_hWnd).size()) : 0;
+}
 
 void CWnd::SetDlgItemText(int id, const CString& text)
 {
@@ -698,7 +721,10 @@ BOOL CWnd::EnableWindow(BOOL enable)
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_hWnd && m_hWnd->isEnabled() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowEnabled() const
+{
+    return m_hWnd && m_hWnd->isEnabled() ? TRUE : FALSE;
+}
 
 namespace {
 
@@ -725,7 +751,7 @@ void Minimise(QWidget* window)
         alive->setVisible(true);
 }
 
-} // namespace
+}  // namespace
 
 BOOL CWnd::ShowWindow(int command)
 {
@@ -746,9 +772,18 @@ BOOL CWnd::ShowWindow(int command)
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_hWnd && m_hWnd->isVisible() ? TRUE : FALSE; }
-BOOL CWnd::IsIconic() const { return m_hWnd && m_hWnd->isMinimized() ? TRUE : FALSE; }
-BOOL CWnd::IsZoomed() const { return m_hWnd && m_hWnd->isMaximized() ? TRUE : FALSE; }
+BOOL CWnd::IsWindowVisible() const
+{
+    return m_hWnd && m_hWnd->isVisible() ? TRUE : FALSE;
+}
+BOOL CWnd::IsIconic() const
+{
+    return m_hWnd && m_hWnd->isMinimized() ? TRUE : FALSE;
+}
+BOOL CWnd::IsZoomed() const
+{
+    return m_hWnd && m_hWnd->isMaximized() ? TRUE : FALSE;
+}
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
@@ -810,7 +845,10 @@ void CWnd::GetWindowRect(LPRECT rect) const
     *rect = CRect(QRect(origin, frame.size()));
 }
 
-void CWnd::GetClientRect(LPRECT rect) const { *rect = ClientWidget() ? CRect(ClientWidget()->rect()) : CRect(); }
+void CWnd::GetClientRect(LPRECT rect) const
+{
+    *rect = ClientWidget() ? CRect(ClientWidget()->rect()) : CRect();
+}
 
 void CWnd::ScreenToClient(LPPOINT point) const
 {
@@ -922,7 +960,10 @@ void CWnd::SetFont(CFont* font, BOOL)
         m_hWnd->setFont(font->toQFont());
 }
 
-CFont* CWnd::GetFont() const { return m_font; }
+CFont* CWnd::GetFont() const
+{
+    return m_font;
+}
 
 void CWnd::SetRedraw(BOOL redraw)
 {
@@ -974,8 +1015,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (message == WM_NOTIFY)
         return OnNotify(wParam, lParam, result);
     if (message >= WM_CTLCOLOREDIT && message <= WM_CTLCOLORSTATIC)
-        return DispatchFromMap(message, 0, 0, wParam, lParam, result)
-            || DispatchFromMap(AFX_WM_CTLCOLOR_ANY, 0, 0, wParam, lParam, result);
+        return DispatchFromMap(message, 0, 0, wParam, lParam, result) ||
+               DispatchFromMap(AFX_WM_CTLCOLOR_ANY, 0, 0, wParam, lParam, result);
     return DispatchFromMap(message, 0, 0, wParam, lParam, result);
 }
 
@@ -1000,7 +1041,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
     return DispatchFromMap(WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom), wParam, lParam, result);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
+}
 
 BOOL CWnd::OnCmdMsg(UINT id, int code)
 {
@@ -1011,26 +1055,20 @@ BOOL CWnd::OnCmdMsg(UINT id, int code)
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow();
-        return 0;
+    case WM_CLOSE: DestroyWindow(); return 0;
     case WM_SETFONT:
         if (wParam && m_hWnd)
             m_hWnd->setFont(*reinterpret_cast<HFONT>(wParam));
         if (lParam && m_hWnd)
             m_hWnd->update();
         return 0;
-    case WM_SETREDRAW:
-        SetRedraw(static_cast<BOOL>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
+    case WM_SETREDRAW: SetRedraw(static_cast<BOOL>(wParam)); return 0;
+    case WM_GETFONT: return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
     // Texts travel as zero-terminated UTF-16; WM_GETTEXT fills a buffer of wParam units.
     case WM_SETTEXT:
         SetWindowText(lParam ? CString(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))) : CString());
         return TRUE;
-    case WM_GETTEXTLENGTH:
-        return GetWindowTextLength();
+    case WM_GETTEXTLENGTH: return GetWindowTextLength();
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<char16_t*>(lParam);
         if (!buffer || wParam == 0)
@@ -1042,8 +1080,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         buffer[length] = 0;
         return length;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -1055,7 +1092,10 @@ LRESULT CWnd::Default()
     return DefWindowProc(current.message, current.wParam, current.lParam);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
 
 void CWnd::NotifyParentCommand(UINT code)
 {
@@ -1102,7 +1142,10 @@ int CWnd::MessageBox(const CString& text, const CString& caption, UINT type)
     return AfxShowMessageBox(m_hWnd, text, caption.IsEmpty() ? AfxGetAppName() : caption, type);
 }
 
-CMenu* CWnd::GetMenu() const { return m_menu; }
+CMenu* CWnd::GetMenu() const
+{
+    return m_menu;
+}
 
 BOOL CWnd::SetMenu(CMenu* menu)
 {
@@ -1121,27 +1164,90 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 
 // ---- default handlers ----
 
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnHScroll(UINT, UINT, CWnd*) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, CWnd*) { Default(); }
+void CWnd::OnTimer(UINT_PTR)
+{
+    Default();
+}
+void CWnd::OnClose()
+{
+    Default();
+}
+void CWnd::OnDestroy()
+{
+    Default();
+}
+void CWnd::OnPaint()
+{
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*)
+{
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSize(UINT, int, int)
+{
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT)
+{
+    Default();
+}
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT)
+{
+    Default();
+}
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
+{
+    return reinterpret_cast<HBRUSH>(Default());
+}
+void CWnd::OnLButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint)
+{
+    Default();
+}
+void CWnd::OnContextMenu(CWnd*, CPoint)
+{
+    Default();
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+void CWnd::OnSysCommand(UINT, LPARAM)
+{
+    Default();
+}
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return static_cast<int>(Default());
+}
+void CWnd::OnHScroll(UINT, UINT, CWnd*)
+{
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, CWnd*)
+{
+    Default();
+}
 
 // ---- free functions ----
 
@@ -1170,7 +1276,10 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd) { return hWnd && (CWnd::FromHandlePermanent(hWnd) || !IsDead(hWnd)) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hWnd)
+{
+    return hWnd && (CWnd::FromHandlePermanent(hWnd) || !IsDead(hWnd)) ? TRUE : FALSE;
+}
 
 BOOL GetCursorPos(LPPOINT point)
 {
@@ -1195,13 +1304,13 @@ void InstallToolkitTranslations()
         delete translator;
 }
 
-} // namespace
+}  // namespace
 
 void AfxEnsureApplication()
 {
     if (!qApp) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "estate";

@@ -27,9 +27,8 @@ struct CRuntimeClass {
 template <class T>
 const CRuntimeClass* afxRuntimeClassOf()
 {
-    static const CRuntimeClass runtimeClass{[](const CCmdTarget* object) {
-        return dynamic_cast<const T*>(object) != nullptr;
-    }};
+    static const CRuntimeClass runtimeClass{
+        [](const CCmdTarget* object) { return dynamic_cast<const T*>(object) != nullptr; }};
     return &runtimeClass;
 }
 #define RUNTIME_CLASS(theClass) (afxRuntimeClassOf<theClass>())

@@ -33,4 +33,4 @@ void ConnectNotifications(QWidget* widget);
 // Puts a menu's items on a main window's menu bar; their commands go to the owner.
 void InstallMenuBar(QWidget* mainWindow, QMenu* menu);
 
-} // namespace afxwin
+}  // namespace afxwin

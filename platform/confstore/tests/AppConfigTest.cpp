@@ -16,7 +16,7 @@
 namespace {
 
 // GBK bytes of the Chinese words the cases use.
-const QByteArray gbkEstate = QByteArray::fromHex("ceefd2b5b9dcc0ed");           // 物业管理
+const QByteArray gbkEstate = QByteArray::fromHex("ceefd2b5b9dcc0ed");          // 物业管理
 const QByteArray gbkAccountSet = QByteArray::fromHex("d5caccd7");              // 帐套
 const QByteArray gbkConnection = QByteArray::fromHex("cafdbeddbfe2c1acbdd3");  // 数据库连接
 const QByteArray gbkTest = QByteArray::fromHex("b2e2cad4");                    // 测试
@@ -66,23 +66,29 @@ private:
     void (*m_savedSignal)(int) = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AppConfigFile, SaveKeepsEveryLineInPlaceAndAppendsNewKeys)
 {
     const QByteArray connection = "Provider=SQLOLEDB.1;Initial Catalog=" + gbkEstate + ";Data Source=(local)";
-    write("DataBases = " + gbkEstate + ",\r\n"
+    write("DataBases = " + gbkEstate +
+          ",\r\n"
           "\r\n"
-          "DatabaseConnection" + gbkEstate + " = " + connection + "\r\n"
+          "DatabaseConnection" +
+          gbkEstate + " = " + connection +
           "\r\n"
-          "DatabaseConnection = DatabaseConnection" + gbkEstate + "\r\n"
+          "\r\n"
+          "DatabaseConnection = DatabaseConnection" +
+          gbkEstate +
+          "\r\n"
           "Skin = LE4-DEFAULT\n"
           "ApplicationName = Estavo\r\n"
           "XmlName = MyView\r\n"
           "\r\n");
     ASSERT_TRUE(m_config.Open(path()));
 
-    EXPECT_EQ(m_config.GetValue(m_config.GetValue("DatabaseConnection")), CString("Provider=SQLOLEDB.1;Initial Catalog=物业管理;Data Source=(local)"));
+    EXPECT_EQ(m_config.GetValue(m_config.GetValue("DatabaseConnection")),
+              CString("Provider=SQLOLEDB.1;Initial Catalog=物业管理;Data Source=(local)"));
     EXPECT_EQ(m_config.GetValue("databases"), CString("物业管理,"));
 
     EXPECT_TRUE(m_config.SetValue("skin", "蓝色"));
@@ -90,15 +96,22 @@ TEST_F(AppConfigFile, SaveKeepsEveryLineInPlaceAndAppendsNewKeys)
     EXPECT_TRUE(m_config.DeleteItem("ApplicationName"));
     ASSERT_TRUE(m_config.Save(""));
 
-    EXPECT_EQ(read(), "DataBases = " + gbkEstate + ",\r\n"
-                      "\r\n"
-                      "DatabaseConnection" + gbkEstate + " = " + connection + "\r\n"
-                      "\r\n"
-                      "DatabaseConnection = DatabaseConnection" + gbkEstate + "\r\n"
-                      "Skin = " + QByteArray::fromHex("c0b6c9ab") + "\r\n"
-                      "XmlName = MyView\r\n"
-                      "\r\n"
-                      "link = http://example.org/a?b=c\r\n");
+    EXPECT_EQ(read(), "DataBases = " + gbkEstate +
+                          ",\r\n"
+                          "\r\n"
+                          "DatabaseConnection" +
+                          gbkEstate + " = " + connection +
+                          "\r\n"
+                          "\r\n"
+                          "DatabaseConnection = DatabaseConnection" +
+                          gbkEstate +
+                          "\r\n"
+                          "Skin = " +
+                          QByteArray::fromHex("c0b6c9ab") +
+                          "\r\n"
+                          "XmlName = MyView\r\n"
+                          "\r\n"
+                          "link = http://example.org/a?b=c\r\n");
     EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("config.txt")});
 }
 
@@ -131,9 +144,15 @@ TEST_F(AppConfigFile, ReadsLooselyWrittenLines)
         const char* key;
         const char* value;
     } cases[] = {
-        {"Plain", "value"},       {"SPACED", "two words"}, {"Equals", "a = b"},
-        {"Dup", "second"},        {"Empty", ""},           {"Missing", ""},
-        {"no equals sign", ""},   {"", ""},                {"Last line without end", "yes"},
+        {"Plain", "value"},
+        {"SPACED", "two words"},
+        {"Equals", "a = b"},
+        {"Dup", "second"},
+        {"Empty", ""},
+        {"Missing", ""},
+        {"no equals sign", ""},
+        {"", ""},
+        {"Last line without end", "yes"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_config.GetValue(c.key), CString(c.value)) << c.key;
@@ -165,12 +184,8 @@ TEST_F(AppConfigFile, RefusesTextThatWouldBreakTheFile)
         const char* key;
         const char* value;
     } refused[] = {
-        {"", "value"},
-        {"   ", "value"},
-        {"a=b", "value"},
-        {"Skin", "first\r\nXmlName = injected"},
-        {"Ski\nn", "value"},
-        {"Skin", "smile 😀"},
+        {"", "value"},       {"   ", "value"},    {"a=b", "value"}, {"Skin", "first\r\nXmlName = injected"},
+        {"Ski\nn", "value"}, {"Skin", "smile 😀"},
     };
     for (const auto& c : refused)
         EXPECT_FALSE(m_config.SetValue(c.key, c.value)) << c.key << " / " << c.value;

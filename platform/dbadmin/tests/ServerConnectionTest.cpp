@@ -35,7 +35,8 @@ TEST_F(ServerConnectionTest, ConnectsOnlyTheLocalServerWithAUsableDataFolder)
         const char* server;
         bool connects;
     };
-    const Case cases[] = {{"(local)", true}, {"(LOCAL)\\VTDB", true}, {"(local)VTDB", false}, {"otherhost", false}, {"", false}};
+    const Case cases[] = {
+        {"(local)", true}, {"(LOCAL)\\VTDB", true}, {"(local)VTDB", false}, {"otherhost", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
         ServerConnection server;
@@ -100,7 +101,8 @@ TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOp
     server.CreateDatabase("busy");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(DataFile("busy.db").toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "create table t (x); insert into t values (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "create table t (x); insert into t values (1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     EXPECT_THROW(server.DropDatabase("BUSY"), DbAdminError);
     EXPECT_TRUE(QFile::exists(DataFile("busy.db")));
@@ -155,4 +157,4 @@ TEST_F(ServerConnectionTest, BackupIsRefusedEverywhereInTheDataFolder)
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from config", &shell), 2);
 }
 
-} // namespace
+}  // namespace

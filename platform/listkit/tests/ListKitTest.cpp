@@ -73,8 +73,8 @@ protected:
     afx_msg LRESULT OnEdited(WPARAM wParam, LPARAM)
     {
         const auto* info = reinterpret_cast<NMLVDISPINFO*>(wParam);
-        events.push_back("edited " + std::to_string(info->item.iItem) + "," + std::to_string(info->item.iSubItem) + " "
-            + m_plain.GetItemText(info->item.iItem, info->item.iSubItem).toStdString());
+        events.push_back("edited " + std::to_string(info->item.iItem) + "," + std::to_string(info->item.iSubItem) +
+                         " " + m_plain.GetItemText(info->item.iItem, info->item.iSubItem).toStdString());
         return 0;
     }
     afx_msg void OnClickReport(NMHDR* header, LRESULT* result)
@@ -96,8 +96,8 @@ protected:
     afx_msg void OnEndEditList(NMHDR* header, LRESULT* result)
     {
         const auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
-        events.push_back("end edit " + std::to_string(info->item.iItem) + "," + std::to_string(info->item.iSubItem) + " "
-            + m_editList.GetItemText(info->item.iItem, info->item.iSubItem).toStdString());
+        events.push_back("end edit " + std::to_string(info->item.iItem) + "," + std::to_string(info->item.iSubItem) +
+                         " " + m_editList.GetItemText(info->item.iItem, info->item.iSubItem).toStdString());
         *result = 0;
     }
 };
@@ -134,7 +134,7 @@ std::vector<std::string> Column(CListCtrl& list, int column)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SortListOrder, ColumnKindsOrderTheirTexts)
 {
@@ -144,16 +144,11 @@ TEST(SortListOrder, ColumnKindsOrderTheirTexts)
         const char* larger;
     };
     const Case cases[] = {
-        {CSortListCtrl::SORT_INTEGER, "9", "10"},
-        {CSortListCtrl::SORT_INTEGER, "-3", "2"},
-        {CSortListCtrl::SORT_DECIMAL, "2.5", "10.25"},
-        {CSortListCtrl::SORT_DECIMAL, "", "0"},
-        {CSortListCtrl::SORT_DECIMAL, "-1.5", "-1.25"},
-        {CSortListCtrl::SORT_PARTS, "A1-9", "A1-10"},
-        {CSortListCtrl::SORT_PARTS, "2-3-1", "10-1-1"},
-        {CSortListCtrl::SORT_PARTS, "A9-9", "B2-1"},
-        {CSortListCtrl::SORT_PARTS, "A1", "A1-1"},
-        {CSortListCtrl::SORT_TEXT, "10", "9"},
+        {CSortListCtrl::SORT_INTEGER, "9", "10"},       {CSortListCtrl::SORT_INTEGER, "-3", "2"},
+        {CSortListCtrl::SORT_DECIMAL, "2.5", "10.25"},  {CSortListCtrl::SORT_DECIMAL, "", "0"},
+        {CSortListCtrl::SORT_DECIMAL, "-1.5", "-1.25"}, {CSortListCtrl::SORT_PARTS, "A1-9", "A1-10"},
+        {CSortListCtrl::SORT_PARTS, "2-3-1", "10-1-1"}, {CSortListCtrl::SORT_PARTS, "A9-9", "B2-1"},
+        {CSortListCtrl::SORT_PARTS, "A1", "A1-1"},      {CSortListCtrl::SORT_TEXT, "10", "9"},
     };
     for (const Case& c : cases) {
         EXPECT_LT(CSortListCtrl::CompareCells(c.smaller, c.larger, c.kind, "-"), 0) << c.smaller << " < " << c.larger;
@@ -225,7 +220,7 @@ TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
         std::vector<std::string> events;
     };
     const Step steps[] = {
-        {1, "99", TRUE, "10.00", {}},                     // column 1 is not editable
+        {1, "99", TRUE, "10.00", {}},  // column 1 is not editable
         {2, "12.50", TRUE, "12.50", {"edited 0,2 12.50"}},
         {2, "7", FALSE, "12.50", {}},                     // Esc drops the edit
         {2, "abc", TRUE, "12.50", {"edited 0,2 12.50"}},  // letters are no amount
@@ -246,7 +241,8 @@ TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
     }
 }
 
-// A report row is added when the row index equals the row count; a check cell toggles before the click reaches the owner.
+// A report row is added when the row index equals the row count; a check cell toggles before the click reaches the
+// owner.
 TEST_F(ListKitTest, ReportCellsAndCheckBoxes)
 {
     CListReport& report = dialog.m_report;
@@ -264,7 +260,8 @@ TEST_F(ListKitTest, ReportCellsAndCheckBoxes)
     report.ClickItem(0, 1);
     EXPECT_EQ(report.GetItemText(0, 0), CString("1"));
     EXPECT_EQ(report.GetItemText(1, 0), CString("0"));
-    EXPECT_EQ(dialog.events, (std::vector<std::string>{"report click sees 1", "report click sees 0", "report click sees 电费"}));
+    EXPECT_EQ(dialog.events,
+              (std::vector<std::string>{"report click sees 1", "report click sees 0", "report click sees 电费"}));
     report.DeleteAll();
     EXPECT_EQ(report.GetItemCount(), 0);
 }

@@ -15,9 +15,9 @@ TEST_F(AdoUtilTest, FailedStatementsGiveEmptyResultsAndLeaveTheConnectionUsable)
     run("create table config (id nvarchar(50) primary key, name nvarchar(50), va nvarchar(200))");
     run("insert into config (id, name, va) values ('1', 'DIGIT', '2')");
     const char* bad[] = {
-        "selec va from config",                                    // syntax
-        "select va from nosuchtable",                              // unknown table
-        "insert into config (id, name, va) values ('1', 'x', 'y')", // duplicate key
+        "selec va from config",                                      // syntax
+        "select va from nosuchtable",                                // unknown table
+        "insert into config (id, name, va) values ('1', 'x', 'y')",  // duplicate key
     };
     for (const char* sql : bad) {
         SCOPED_TRACE(sql);
@@ -42,8 +42,8 @@ TEST_F(AdoUtilTest, FailedStatementsGiveEmptyResultsAndLeaveTheConnectionUsable)
 // error names its type only.
 TEST_F(AdoUtilTest, ConversionErrorsLeaveTheValueOut)
 {
-    for (const char* sql : {"select convert(int, 'secret')", "select convert(float, 'secret')",
-                            "select 1 + 'secret'", "select convert(datetime, 'secret')"}) {
+    for (const char* sql : {"select convert(int, 'secret')", "select convert(float, 'secret')", "select 1 + 'secret'",
+                            "select convert(datetime, 'secret')"}) {
         SCOPED_TRACE(sql);
         CAdoRecordSet records;
         EXPECT_FALSE(CAdoUtil::ExecuteQuery(sql, records));
@@ -134,14 +134,9 @@ TEST_F(AdoUtilTest, NumbersReadAsTextTheWayTheyWereShown)
         int integer;
     };
     const Case cases[] = {
-        {"42", "42", 42},
-        {"-7", "-7", -7},
-        {"2.5", "2.5", 2},
-        {"100.0", "100", 100},
-        {"0.1 + 0.2", "0.3", 0},
-        {"1.0 / 3", "0.333333333333333", 0},
-        {"'12.80'", "12.80", 12},
-        {"'房间'", "房间", 0},
+        {"42", "42", 42},         {"-7", "-7", -7},        {"2.5", "2.5", 2},
+        {"100.0", "100", 100},    {"0.1 + 0.2", "0.3", 0}, {"1.0 / 3", "0.333333333333333", 0},
+        {"'12.80'", "12.80", 12}, {"'房间'", "房间", 0},
     };
     for (const Case& c : cases) {
         CString sql = CString("select ") + c.expression;

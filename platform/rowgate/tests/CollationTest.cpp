@@ -17,30 +17,24 @@ int Sign(int x)
 struct Comparison {
     const char* a;
     const char* b;
-    int expected; // sign of the comparison
+    int expected;  // sign of the comparison
 };
 
 TEST(CollationTest, IgnoresCaseWidthAndTrailingBlanksAndSortsChineseByPinyin)
 {
     const Comparison cases[] = {
-        {"abc", "ABC", 0},
-        {"abc", "abc   ", 0},
-        {"ＡＢＣ", "abc", 0},
-        {" abc", "abc", -1},     // leading blanks count
-        {"a", "b", -1},
-        {"Mgr", "MRName", -1},
-        {"MRName", "MRNum", -1},
-        {"MRRemark", "MRTel", -1},
-        {"安", "李", -1},        // an < li
-        {"李四", "王五", -1},    // li < wang
-        {"王五", "张三", -1},    // wang < zhang
-        {"张三", "张三 ", 0},
-        {"A-01", "a-01", 0},
-        {"2", "10", 1},          // texts, not numbers
-        {"ö", "o", 1},           // accents count
-        {"9", "a", -1},          // digits, then Latin letters, then Chinese
-        {"Zed", "安", -1},
-        {"abc", "王五", -1},
+        {"abc", "ABC", 0},       {"abc", "abc   ", 0},
+        {"ＡＢＣ", "abc", 0},    {" abc", "abc", -1},  // leading blanks count
+        {"a", "b", -1},          {"Mgr", "MRName", -1},
+        {"MRName", "MRNum", -1}, {"MRRemark", "MRTel", -1},
+        {"安", "李", -1},      // an < li
+        {"李四", "王五", -1},  // li < wang
+        {"王五", "张三", -1},  // wang < zhang
+        {"张三", "张三 ", 0},    {"A-01", "a-01", 0},
+        {"2", "10", 1},  // texts, not numbers
+        {"ö", "o", 1},   // accents count
+        {"9", "a", -1},  // digits, then Latin letters, then Chinese
+        {"Zed", "安", -1},       {"abc", "王五", -1},
         {"1", "安", -1},
     };
     for (const Comparison& c : cases)
@@ -90,4 +84,4 @@ TEST(CollationTest, AsciiOrderMatchesTheCollatorExactly)
     ucol_close(collator);
 }
 
-} // namespace
+}  // namespace

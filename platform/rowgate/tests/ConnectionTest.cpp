@@ -69,13 +69,13 @@ TEST_F(ConnectionTest, BadInputFailsClearlyAndCreatesNoFile)
         const char* folder;  // current folder for the attempt
         const char* text;
     } cases[] = {
-        {"other", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)"},          // missing database
-        {"data", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)"},           // no data folder
-        {".", "Provider=SQLOLEDB.1;Initial Catalog=notes;Data Source=(local)"},               // not a database
-        {".", "Provider=SQLOLEDB.1;Initial Catalog=empty;Data Source=(local)"},               // empty file
-        {".", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=192.168.1.9"},          // another server
-        {".", "Provider=SQLOLEDB.1;Initial Catalog=../data/estate;Data Source=(local)"},      // a path
-        {".", "Provider=SQLOLEDB.1;Data Source=(local)"},                                     // no catalog
+        {"other", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)"},      // missing database
+        {"data", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)"},       // no data folder
+        {".", "Provider=SQLOLEDB.1;Initial Catalog=notes;Data Source=(local)"},           // not a database
+        {".", "Provider=SQLOLEDB.1;Initial Catalog=empty;Data Source=(local)"},           // empty file
+        {".", "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=192.168.1.9"},      // another server
+        {".", "Provider=SQLOLEDB.1;Initial Catalog=../data/estate;Data Source=(local)"},  // a path
+        {".", "Provider=SQLOLEDB.1;Data Source=(local)"},                                 // no catalog
         {".", "garbage"},
         {".", ""},
     };

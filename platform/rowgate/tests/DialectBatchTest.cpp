@@ -82,4 +82,4 @@ TEST(DialectBatchTest, SplitsScriptsAtGoLines)
         EXPECT_EQ(rowgate::SplitScript(c.script), c.batches) << c.script;
 }
 
-} // namespace
+}  // namespace

@@ -61,14 +61,11 @@ std::map<std::string, Reach> ReachOfHeaders()
 bool MayInclude(const std::string& file, Reach reach)
 {
     switch (reach) {
-    case Reach::Everyone:
-        return true;
+    case Reach::Everyone: return true;
     case Reach::PlatformLayer:
         return file.starts_with("platform/") || file.starts_with("testsupport/") || file.starts_with("bench/");
-    case Reach::RowGateOnly:
-        return file.starts_with("platform/rowgate/") || file.starts_with("bench/");
-    case Reach::Unmarked:
-        break;
+    case Reach::RowGateOnly: return file.starts_with("platform/rowgate/") || file.starts_with("bench/");
+    case Reach::Unmarked: break;
     }
     return false;
 }

@@ -13,14 +13,23 @@ TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
         EXPECT_EQ(DoubleQuotes(text), CString(expected)) << text;
 
     const std::pair<const char*, const char*> patterns[] = {
-        {"A-1", "A-1"}, {"A_1%'\\", "A\\_1\\%''\\\\"}, {"100%", "100\\%"}, {"\\_", "\\\\\\_"},
+        {"A-1", "A-1"},
+        {"A_1%'\\", "A\\_1\\%''\\\\"},
+        {"100%", "100\\%"},
+        {"\\_", "\\\\\\_"},
     };
     for (const auto& [text, expected] : patterns)
         EXPECT_EQ(LikeLiteral(text), CString(expected)) << text;
 
     const std::pair<const char*, int> numbers[] = {
-        {"600abc", 600}, {"abc", 0}, {"", 0}, {"  -12", -12}, {"+7px", 7}, {"200px", 200},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"600abc", 600},
+        {"abc", 0},
+        {"", 0},
+        {"  -12", -12},
+        {"+7px", 7},
+        {"200px", 200},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, expected] : numbers)
         EXPECT_EQ(LeadingNumber(text), expected) << text;

@@ -43,8 +43,7 @@ const LiftCase kLiftCases[] = {
     {"select * from (select 'a', num from room) s where num = 'A-01'", "A-01"},
     {"select 1 where 'a' = 'A '", "a|A "},
     {"select top 1 num from room where num like 'a%' escape '\\' order by 'y'", "a%|\\"},
-    {"update config set va = 'a' + name where name = 'DIGIT'; delete config where name in ('a', 'b')",
-     "a|DIGIT|a|b"},
+    {"update config set va = 'a' + name where name = 'DIGIT'; delete config where name in ('a', 'b')", "a|DIGIT|a|b"},
     {"insert into config (name, va) select 'k', va from config where name = 'DIGIT'", "DIGIT"},
     // Whole statements whose text the engine keeps or that run no SQL.
     {"select num as k into #t from room where id = 'r1'", ""},
@@ -58,4 +57,4 @@ const LiftCase kLiftCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Batches, LiftedLiteralsTest, ::testing::ValuesIn(kLiftCases));
 
-} // namespace
+}  // namespace

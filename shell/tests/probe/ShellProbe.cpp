@@ -25,7 +25,8 @@ public:
     }
     BOOL AddListener(UINT, IMyViewCtrl* listener) override
     {
-        g_events += m_name.toStdString() + " heard by " + static_cast<CProbeView*>(listener)->m_name.toStdString() + ";";
+        g_events +=
+            m_name.toStdString() + " heard by " + static_cast<CProbeView*>(listener)->m_name.toStdString() + ";";
         return TRUE;
     }
     BOOL SendMessageA(UINT id, void*) override

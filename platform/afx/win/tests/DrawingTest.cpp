@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableWidget>
-#include <QWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace {
 
@@ -82,7 +82,7 @@ BEGIN_MESSAGE_MAP(CPaintedProgress, CProgressCtrl)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-} // namespace
+}  // namespace
 
 TEST(DrawingTest, ShapesPensBrushesAndRasterOps)
 {
@@ -92,17 +92,17 @@ TEST(DrawingTest, ShapesPensBrushesAndRasterOps)
     canvas.dc.SelectObject(&red);
     canvas.dc.SelectObject(&blue);
     canvas.dc.Rectangle(10, 10, 50, 40);
-    EXPECT_EQ(canvas.At(10, 20), RGB(255, 0, 0));   // the border
-    EXPECT_EQ(canvas.At(49, 20), RGB(255, 0, 0));   // right edge is inside
+    EXPECT_EQ(canvas.At(10, 20), RGB(255, 0, 0));  // the border
+    EXPECT_EQ(canvas.At(49, 20), RGB(255, 0, 0));  // right edge is inside
     EXPECT_EQ(canvas.At(50, 20), RGB(255, 255, 255));
-    EXPECT_EQ(canvas.At(30, 25), RGB(0, 0, 255));   // the fill
+    EXPECT_EQ(canvas.At(30, 25), RGB(0, 0, 255));  // the fill
 
     canvas.dc.SetROP2(R2_NOT);
     canvas.dc.MoveTo(0, 60);
     canvas.dc.LineTo(100, 60);
-    EXPECT_EQ(canvas.At(50, 60), RGB(0, 0, 0));     // white inverted
+    EXPECT_EQ(canvas.At(50, 60), RGB(0, 0, 0));  // white inverted
     canvas.dc.LineTo(0, 60);
-    EXPECT_EQ(canvas.At(50, 60), RGB(255, 255, 255)); // inverted back
+    EXPECT_EQ(canvas.At(50, 60), RGB(255, 255, 255));  // inverted back
 }
 
 TEST(DrawingTest, TextAlignsAndFontsTakeTheirSize)
@@ -111,7 +111,8 @@ TEST(DrawingTest, TextAlignsAndFontsTakeTheirSize)
         UINT format;
         bool right;
     };
-    for (const Case& c : {Case{DT_LEFT | DT_SINGLELINE | DT_VCENTER, false}, Case{DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true}}) {
+    for (const Case& c :
+         {Case{DT_LEFT | DT_SINGLELINE | DT_VCENTER, false}, Case{DT_RIGHT | DT_SINGLELINE | DT_VCENTER, true}}) {
         Canvas canvas;
         canvas.dc.SetBkMode(TRANSPARENT);
         CRect box(0, 0, 200, 100);
@@ -233,7 +234,8 @@ TEST_F(SeamTest, OwnerDrawnListRowsPaintThemselves)
     CExampleDlg dialog;
     ASSERT_TRUE(dialog.Create(9001));
     CColouredRowsList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 240, 120), &dialog, 7002));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED, CRect(0, 0, 240, 120), &dialog, 7002));
     list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
     list.InsertColumn(1, "名称", LVCFMT_LEFT, 100);
     list.InsertItem(0, "101");

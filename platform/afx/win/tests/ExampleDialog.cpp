@@ -8,7 +8,7 @@ const CString kSave = "保　存";
 const CString kModify = "修　改";
 const CString kCancel = "取　消";
 constexpr int kFormIds[] = {IDC_KEY, IDC_KIND, IDC_FACING};
-} // namespace
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CExampleDlg, CDialog)
     ON_BN_CLICKED(IDC_ADD, OnAddButton)
@@ -98,7 +98,9 @@ void CExampleDlg::SetText(const std::vector<CString>& values)
     m_key.SetWindowText(values[0]);
     for (int column : {1, 2}) {
         auto* combo = static_cast<CComboBox*>(GetDlgItem(kFormIds[column]));
-        combo->SetCurSel(values[static_cast<size_t>(column)].IsEmpty() ? 0 : combo->FindString(-1, values[static_cast<size_t>(column)]));
+        combo->SetCurSel(values[static_cast<size_t>(column)].IsEmpty()
+                             ? 0
+                             : combo->FindString(-1, values[static_cast<size_t>(column)]));
     }
 }
 
@@ -218,7 +220,10 @@ void CExampleDlg::OnDeleteButton()
     }
 }
 
-void CExampleDlg::OnCloseButton() { OnClose(); }
+void CExampleDlg::OnCloseButton()
+{
+    OnClose();
+}
 
 void CExampleDlg::OnClose()
 {
@@ -265,8 +270,8 @@ void CExampleDlg::OnItemchangedRoomList(NMHDR* header, LRESULT* result)
 {
     const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
     const bool checkChange = ((change->uOldState ^ change->uNewState) & LVIS_STATEIMAGEMASK) != 0;
-    Note(std::string(checkChange ? "check " : "select ") + std::to_string(change->iItem) + " mark "
-        + std::to_string(m_list.GetSelectionMark()));
+    Note(std::string(checkChange ? "check " : "select ") + std::to_string(change->iItem) + " mark " +
+         std::to_string(m_list.GetSelectionMark()));
     CString caption;
     if (m_list.GetSelectedCount() == 0) {
         m_modify.GetWindowText(caption);
@@ -292,7 +297,8 @@ void CExampleDlg::OnItemchangingRoomList(NMHDR* header, LRESULT* result)
     m_list.ScreenToClient(&point);
     UINT flags = 0;
     const int row = m_list.HitTest(point, &flags);
-    Note("changing " + std::to_string(change->iItem) + (row == change->iItem && (flags & LVHT_ONITEMSTATEICON) ? " on the box" : " elsewhere"));
+    Note("changing " + std::to_string(change->iItem) +
+         (row == change->iItem && (flags & LVHT_ONITEMSTATEICON) ? " on the box" : " elsewhere"));
     *result = 0;
 }
 
@@ -342,7 +348,10 @@ void CExampleDlg::OnTimer(UINT_PTR id)
 LRESULT CExampleDlg::OnProgress(WPARAM wParam, LPARAM)
 {
     switch (wParam) {
-    case 12: m_progress.SetPos(0); SetDlgItemText(IDC_STATUS, "正在处理……"); break;
+    case 12:
+        m_progress.SetPos(0);
+        SetDlgItemText(IDC_STATUS, "正在处理……");
+        break;
     case 36: m_progress.OffsetPos(1); break;
     case 24: SetDlgItemText(IDC_STATUS, "完成"); break;
     default: break;

@@ -27,13 +27,19 @@ CString Caption(CWnd& wnd)
     return text;
 }
 
-void Click(CDialog& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->Click(); }
+void Click(CDialog& dialog, int id)
+{
+    static_cast<CButton*>(dialog.GetDlgItem(id))->Click();
+}
 
-void Pick(CComboBox& combo, const CString& text) { combo.PickItem(combo.FindStringExact(-1, text)); }
+void Pick(CComboBox& combo, const CString& text)
+{
+    combo.PickItem(combo.FindStringExact(-1, text));
+}
 
 using Events = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 using ExampleDialogTest = SeamTest;
 
@@ -115,18 +121,34 @@ TEST_F(ExampleDialogTest, ClicksNotifyInTheOperatorsOrder)
     };
     const std::vector<Case> cases = {
         {"click a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); }, {"select 1 mark 1", "click 1"}},
-        {"click another row", [](CExampleDlg& d) { d.m_list.ClickItem(0); d.events.clear(); d.m_list.ClickItem(2); },
-            {"select 0 mark 2", "select 2 mark 2", "click 2"}},
-        {"check a row", [](CExampleDlg& d) { d.m_list.ClickItem(1); d.events.clear(); d.m_list.ClickCheckBox(1); },
-            {"changing 1 on the box", "check 1 mark 1", "click 1"}},
+        {"click another row",
+         [](CExampleDlg& d) {
+             d.m_list.ClickItem(0);
+             d.events.clear();
+             d.m_list.ClickItem(2);
+         },
+         {"select 0 mark 2", "select 2 mark 2", "click 2"}},
+        {"check a row",
+         [](CExampleDlg& d) {
+             d.m_list.ClickItem(1);
+             d.events.clear();
+             d.m_list.ClickCheckBox(1);
+         },
+         {"changing 1 on the box", "check 1 mark 1", "click 1"}},
         {"check in code", [](CExampleDlg& d) { d.m_list.SetCheck(2); }, {"changing 2 elsewhere", "check 2 mark -1"}},
         {"click below the rows", [](CExampleDlg& d) { d.m_list.ClickItem(-1); }, {"click -1"}},
         {"pick a kind", [](CExampleDlg& d) { Pick(d.m_kind, "住宅"); }, {"kind 住宅"}},
         {"set a kind in code", [](CExampleDlg& d) { d.m_kind.SetCurSel(1); }, {}},
-        {"select in code", [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); }, {"select 2 mark -1"}},
+        {"select in code",
+         [](CExampleDlg& d) { d.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED); },
+         {"select 2 mark -1"}},
         {"post progress", [](CExampleDlg& d) { d.PostMessage(WM_PROGRESS, 12); }, {}},
-        {"click a tab", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->ClickTab(1); }, {"tab leaving 0", "tab 1"}},
-        {"select a tab in code", [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->SetCurSel(1); }, {}},
+        {"click a tab",
+         [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->ClickTab(1); },
+         {"tab leaving 0", "tab 1"}},
+        {"select a tab in code",
+         [](CExampleDlg& d) { static_cast<CTabCtrl*>(d.GetDlgItem(IDC_TABS))->SetCurSel(1); },
+         {}},
     };
     for (const Case& c : cases) {
         CExampleDlg dialog;
@@ -274,16 +296,16 @@ TEST_F(ExampleDialogTest, ComboBoxesFindByPrefix)
         int exact;
     };
     const Case cases[] = {
-        {-1, "al", 0, CB_ERR}, {0, "AL", 2, CB_ERR}, {2, "al", 0, CB_ERR},
-        {-1, "全部", 1, 1},     {1, "全部", 3, 1},     {-1, "gamma", CB_ERR, CB_ERR},
-        {-1, "BETA", 4, 4},
+        {-1, "al", 0, CB_ERR}, {0, "AL", 2, CB_ERR},          {2, "al", 0, CB_ERR}, {-1, "全部", 1, 1},
+        {1, "全部", 3, 1},     {-1, "gamma", CB_ERR, CB_ERR}, {-1, "BETA", 4, 4},
     };
     for (const Case& c : cases) {
         const CString text(c.text);
         EXPECT_EQ(combo->FindString(c.startAfter, text), c.prefix) << c.startAfter << " " << c.text;
         EXPECT_EQ(combo->FindStringExact(c.startAfter, text), c.exact) << c.startAfter << " " << c.text;
-        EXPECT_EQ(combo->SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.startAfter), reinterpret_cast<LPARAM>(text.GetString())),
-            c.prefix);
+        EXPECT_EQ(combo->SendMessage(CB_FINDSTRING, static_cast<WPARAM>(c.startAfter),
+                                     reinterpret_cast<LPARAM>(text.GetString())),
+                  c.prefix);
     }
     // A sorted combo box puts each new item in its place; an unsorted one appends.
     auto* sorted = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_KIND));

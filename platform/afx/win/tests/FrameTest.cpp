@@ -3,10 +3,10 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Frame.h"
+#include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/PropertySheet.h"
 #include "platform/afx/win/TrayIcon.h"
-#include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
 
 #include <QDir>
@@ -86,7 +86,8 @@ protected:
         m_toolBar.SetButtonText(0, "换人");
         m_toolBar.SetButtonText(2, "锁定");
         m_toolBar.SetButtonText(3, "工具栏");
-        const UINT panes[] = {ID_SEPARATOR, ID_PANE_OPERATOR, ID_PANE_TIME, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+        const UINT panes[] = {ID_SEPARATOR,      ID_PANE_OPERATOR, ID_PANE_TIME,
+                              ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
         if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(panes, 6))
             return -1;
         SetPane(ID_PANE_OPERATOR, "操作员: 管理员");
@@ -102,7 +103,8 @@ protected:
         }
         DockControlBar(&m_treeBar, AFX_IDW_DOCKBAR_LEFT);
         DockControlBar(&m_listBar, AFX_IDW_DOCKBAR_RIGHT);
-        m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS, CRect(0, 0, 170, 190), &m_treeBar, 4000);
+        m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS, CRect(0, 0, 170, 190),
+                      &m_treeBar, 4000);
         m_tree.SetImageList(&m_images, TVSIL_NORMAL);
         HTREEITEM root = m_tree.InsertItem("所有管理区域", 0, 0);
         m_tree.InsertItem("阳光小区", 1, 1, root);
@@ -174,7 +176,7 @@ protected:
     CTestFrame* frame = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 // Menu and toolbar commands go to the active view first, then the frame; the update
 // handler enables what the menu resource grayed.
@@ -205,8 +207,9 @@ TEST_F(FrameTest, TrayIconCallsBack)
     EXPECT_EQ(tip, CString("物业管理系统"));
     EXPECT_TRUE(AfxClickTrayIcon(frame->m_hWnd, 128, WM_RBUTTONUP));
     EXPECT_TRUE(AfxClickTrayIcon(frame->m_hWnd, 128, WM_LBUTTONDBLCLK));
-    EXPECT_EQ(log, (std::vector<std::string>{"tray 128 " + std::to_string(WM_RBUTTONDOWN), "tray 128 " + std::to_string(WM_RBUTTONUP),
-                       "tray 128 " + std::to_string(WM_LBUTTONDBLCLK)}));
+    EXPECT_EQ(log, (std::vector<std::string>{"tray 128 " + std::to_string(WM_RBUTTONDOWN),
+                                             "tray 128 " + std::to_string(WM_RBUTTONUP),
+                                             "tray 128 " + std::to_string(WM_LBUTTONDBLCLK)}));
     NOTIFYICONDATA icon;
     icon.hWnd = frame->m_hWnd;
     icon.uID = 128;
@@ -219,8 +222,10 @@ TEST_F(FrameTest, FrameWithDockingBarsScreenshot)
 {
     frame->MoveWindow(0, 0, 1080, 560);
     auto* window = qobject_cast<QMainWindow*>(frame->widget());
-    EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_treeBar.DockWidget())), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_listBar.DockWidget())), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_treeBar.DockWidget())),
+              Qt::LeftDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(qobject_cast<QDockWidget*>(frame->m_listBar.DockWidget())),
+              Qt::RightDockWidgetArea);
     CString barTitle;
     frame->m_listBar.GetWindowText(barTitle);
     EXPECT_EQ(barTitle, CString("房间信息"));
@@ -278,7 +283,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 // The wizard walks its pages: Next is refused until the page is filled, Finish ends it.
 TEST_F(SeamTest, WizardWalksItsPages)

@@ -30,8 +30,10 @@ inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, boo
     for (CWnd* child = dialog.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
         controls.push_back(child->widget());
     for (QWidget* control : controls) {
-        const QString name = afxwin::WidgetText(control).isEmpty() ? QString::number(afxwin::WidgetId(control)) : afxwin::WidgetText(control);
-        EXPECT_TRUE(window->rect().contains(control->geometry())) << qPrintable(screenshotName) << ": " << qPrintable(name);
+        const QString name = afxwin::WidgetText(control).isEmpty() ? QString::number(afxwin::WidgetId(control))
+                                                                   : afxwin::WidgetText(control);
+        EXPECT_TRUE(window->rect().contains(control->geometry()))
+            << qPrintable(screenshotName) << ": " << qPrintable(name);
         // A push button's own size hint has a style minimum; its text is what must fit.
         const bool push = qobject_cast<QPushButton*>(control) != nullptr;
         const int needed = push ? control->fontMetrics().horizontalAdvance(afxwin::WidgetText(control).remove('&')) + 8
@@ -40,13 +42,16 @@ inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, boo
             EXPECT_GE(control->width(), needed) << qPrintable(screenshotName) << ": " << qPrintable(name);
         }
         if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
-            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << qPrintable(screenshotName) << ": " << qPrintable(name);
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << qPrintable(screenshotName) << ": " << qPrintable(name);
         }
         for (QWidget* other : controls) {
-            if (!checkOverlaps || other == control || qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other))
+            if (!checkOverlaps || other == control || qobject_cast<QGroupBox*>(control) ||
+                qobject_cast<QGroupBox*>(other))
                 continue;
             EXPECT_FALSE(control->geometry().intersects(other->geometry()))
-                << qPrintable(screenshotName) << ": " << qPrintable(name) << " / " << qPrintable(afxwin::WidgetText(other));
+                << qPrintable(screenshotName) << ": " << qPrintable(name) << " / "
+                << qPrintable(afxwin::WidgetText(other));
         }
     }
 }

@@ -34,7 +34,7 @@ int ShowAndPress(UINT type, const QString& press, QStringList& labels)
     return AfxMessageBox("提示内容", type);
 }
 
-} // namespace
+}  // namespace
 
 // The buttons read as the system's own boxes do, and each answers its id.
 TEST(MessageBoxTest, ButtonsCarryChineseLabelsAndAnswerTheirIds)

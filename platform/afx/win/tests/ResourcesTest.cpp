@@ -8,11 +8,11 @@ namespace {
 
 QString DialogWith(const QString& controlLine)
 {
-    return "7 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP | WS_CAPTION\nCAPTION \"标题\"\nFONT 9, \"Sans\"\nBEGIN\n    " + controlLine
-        + "\nEND\n";
+    return "7 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP | WS_CAPTION\nCAPTION \"标题\"\nFONT 9, \"Sans\"\nBEGIN\n    " +
+           controlLine + "\nEND\n";
 }
 
-} // namespace
+}  // namespace
 
 // Each control statement gives its class, id, text, place and the styles it implies.
 TEST(ResourcesTest, ControlLinesBecomeControls)
@@ -24,7 +24,7 @@ TEST(ResourcesTest, ControlLinesBecomeControls)
         const char* text;
         DWORD mustHave;
         DWORD mustLack;
-        DWORD kindMask = 0; // when set, the kind bits of the style must equal those of mustHave
+        DWORD kindMask = 0;  // when set, the kind bits of the style must equal those of mustHave
     };
     const Case cases[] = {
         {"LTEXT \"房间编号\",IDC_STATIC,4,6,40,10", "Static", -1, "房间编号", WS_CHILD | WS_VISIBLE | SS_LEFT, 0},
@@ -38,8 +38,10 @@ TEST(ResourcesTest, ControlLinesBecomeControls)
         {"COMBOBOX 1002,4,6,40,80,WS_VSCROLL", "ComboBox", 1002, "", CBS_SIMPLE, 0, 0x3},
         {"RTEXT \"a\",12,4,6,40,10,SS_NOTIFY", "Static", 12, "a", SS_RIGHT | SS_NOTIFY, 0, SS_TYPEMASK},
         {"PUSHBUTTON \"a\",12,4,6,40,14,BS_OWNERDRAW", "Button", 12, "a", BS_OWNERDRAW | WS_TABSTOP, 0, BS_TYPEMASK},
-        {"CONTROL \"\",4001,\"SysListView32\",LVS_REPORT | 0x400,4,6,40,40", "SysListView32", 4001, "", LVS_REPORT | LVS_OWNERDRAWFIXED, 0},
-        {"CONTROL \"say \"\"hi\"\"\",5,\"button\",BS_AUTOCHECKBOX,1,2,3,4", "Button", 5, "say \"hi\"", BS_AUTOCHECKBOX, 0},
+        {"CONTROL \"\",4001,\"SysListView32\",LVS_REPORT | 0x400,4,6,40,40", "SysListView32", 4001, "",
+         LVS_REPORT | LVS_OWNERDRAWFIXED, 0},
+        {"CONTROL \"say \"\"hi\"\"\",5,\"button\",BS_AUTOCHECKBOX,1,2,3,4", "Button", 5, "say \"hi\"", BS_AUTOCHECKBOX,
+         0},
     };
     for (const Case& c : cases) {
         QString error;
@@ -76,8 +78,9 @@ TEST(ResourcesTest, FaultsNameTheirLine)
 
 TEST(ResourcesTest, MenusKeepTheirCommandIds)
 {
-    const QString text = "128 MENU\nBEGIN\n POPUP \"系统(&S)\"\n BEGIN\n  MENUITEM \"锁定\", 1266\n  MENUITEM SEPARATOR\n"
-                         "  MENUITEM \"退出\", 57665, GRAYED\n END\nEND\n";
+    const QString text =
+        "128 MENU\nBEGIN\n POPUP \"系统(&S)\"\n BEGIN\n  MENUITEM \"锁定\", 1266\n  MENUITEM SEPARATOR\n"
+        "  MENUITEM \"退出\", 57665, GRAYED\n END\nEND\n";
     QString error;
     const auto menu = ParseMenuTemplate(text, &error);
     ASSERT_TRUE(menu) << qPrintable(error);

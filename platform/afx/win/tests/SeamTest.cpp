@@ -60,7 +60,7 @@ BEGIN_MESSAGE_MAP(CEnterWatchDlg, CExampleDlg)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
 END_MESSAGE_MAP()
 
-} // namespace
+}  // namespace
 
 // Every modal thing takes the queued answer, or its default, and is recorded.
 TEST_F(SeamTest, ModalThingsTakeTheQueuedAnswers)
@@ -210,16 +210,16 @@ protected:
         UINT flags = 0;
         HTREEITEM hit = tree->HitTest(point, &flags);
         const char* where = flags == TVHT_ONITEMSTATEICON ? "box" : flags == TVHT_ONITEMLABEL ? "label" : "elsewhere";
-        seen.push_back(std::string("click ") + where + " of " + tree->GetItemText(hit).toStdString()
-            + (tree->GetCheck(hit) ? " checked" : " unchecked"));
+        seen.push_back(std::string("click ") + where + " of " + tree->GetItemText(hit).toStdString() +
+                       (tree->GetCheck(hit) ? " checked" : " unchecked"));
         *result = 0;
     }
     afx_msg void OnSelchangedTree(NMHDR* header, LRESULT* result)
     {
         auto* change = reinterpret_cast<NMTREEVIEW*>(header);
         auto* tree = static_cast<CTreeCtrl*>(GetDlgItem(IDC_TREE));
-        seen.push_back("selected " + tree->GetItemText(change->itemNew.hItem).toStdString()
-            + (change->action == TVC_BYMOUSE ? " by mouse" : " by code"));
+        seen.push_back("selected " + tree->GetItemText(change->itemNew.hItem).toStdString() +
+                       (change->action == TVC_BYMOUSE ? " by mouse" : " by code"));
         *result = 0;
     }
 };
@@ -280,7 +280,7 @@ BEGIN_MESSAGE_MAP(CLabelEditDlg, CExampleDlg)
     ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndlabeleditTree)
 END_MESSAGE_MAP()
 
-} // namespace
+}  // namespace
 
 // Enter presses the focused push button, else the dialog's default button; a window may swallow it first.
 TEST_F(SeamTest, EnterPressesTheRightButton)
@@ -326,8 +326,9 @@ TEST_F(SeamTest, TreeClicksNotifyBeforeTheBoxToggles)
     EXPECT_TRUE(tree->GetCheck(first));
     tree->ClickItem(first);
     tree->SelectItem(tree->GetRootItem());
-    EXPECT_EQ(dialog.seen, (std::vector<std::string>{"click box of 一号楼 unchecked", "selected 一号楼 by mouse",
-                               "click label of 一号楼 checked", "selected 所有管理区域 by code"}));
+    EXPECT_EQ(dialog.seen,
+              (std::vector<std::string>{"click box of 一号楼 unchecked", "selected 一号楼 by mouse",
+                                        "click label of 一号楼 checked", "selected 所有管理区域 by code"}));
     dialog.DestroyWindow();
 }
 
@@ -349,7 +350,7 @@ TEST_F(SeamTest, TreeLabelsEditWhenTheParentAgrees)
 {
     struct Case {
         const char* name;
-        const char* typed; // null: the edit is cancelled with Esc
+        const char* typed;  // null: the edit is cancelled with Esc
         const char* label;
         std::vector<std::string> seen;
     };
@@ -405,8 +406,8 @@ TEST_F(SeamTest, ListRowsBeginADragWithTheirPicture)
     ASSERT_TRUE(dialog.m_list.GetItemRect(1, &row, LVIR_BOUNDS));
     const QPoint press = viewport->mapFrom(dialog.m_list.m_hWnd, row.CenterPoint().toQPoint());
     auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-            buttons, Qt::NoModifier);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);
     };
     send(QEvent::MouseButtonPress, press, Qt::LeftButton);

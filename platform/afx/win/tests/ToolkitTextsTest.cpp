@@ -30,7 +30,7 @@ QStringList TextsOf(QWidget* window)
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
 {
