@@ -1,6 +1,7 @@
 #include "estatecore/charges/CChargeSetDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeAssignment.h"
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -736,27 +737,7 @@ void CChargeSetDlg::ClearCheck()
 
 void CChargeSetDlg::SelectBuilding()
 {
-    CString sql;
-    sql.Format("select e.name, b.name from buildingcharge bc, building b, estate e where bc.chargename = '%s' and "
-               "b.id = bc.buildingid and e.id = b.pid",
-               DoubleQuotes(m_strName));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    HTREEITEM root = m_areaTree.GetRootItem();
-    for (const auto& row : rows) {
-        for (HTREEITEM estate = root ? m_areaTree.GetChildItem(root) : nullptr; estate;
-             estate = m_areaTree.GetNextSiblingItem(estate)) {
-            if (m_areaTree.GetItemText(estate) != row[0])
-                continue;
-            HTREEITEM building = m_areaTree.GetChildItem(estate);
-            while (building && m_areaTree.GetItemText(building) != row[1])
-                building = m_areaTree.GetNextSiblingItem(building);
-            if (building) {
-                m_areaTree.SetCheck(building, TRUE);
-                break;
-            }
-        }
-    }
+    CheckAssignedBuildings(m_areaTree, m_strName);
 }
 
 void CChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)

@@ -141,3 +141,28 @@ Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& 
         return WriteFailed("删除失败！", guard.GetLastError());
     return {};
 }
+
+void CheckAssignedBuildings(CTreeCtrl& tree, const CString& chargeName)
+{
+    CString sql;
+    sql.Format("select e.name, b.name from buildingcharge bc, building b, estate e where bc.chargename = '%s' and "
+               "b.id = bc.buildingid and e.id = b.pid",
+               DoubleQuotes(chargeName));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    HTREEITEM root = tree.GetRootItem();
+    for (const auto& row : rows) {
+        for (HTREEITEM estate = root ? tree.GetChildItem(root) : nullptr; estate;
+             estate = tree.GetNextSiblingItem(estate)) {
+            if (tree.GetItemText(estate) != row[0])
+                continue;
+            HTREEITEM building = tree.GetChildItem(estate);
+            while (building && tree.GetItemText(building) != row[1])
+                building = tree.GetNextSiblingItem(building);
+            if (building) {
+                tree.SetCheck(building, TRUE);
+                break;
+            }
+        }
+    }
+}

@@ -4,6 +4,7 @@
 // buildings; the buildings' rooms are queued for the arrears service.
 
 #include "estatecore/core/Notice.h"
+#include "platform/afx/win/TreeCtrl.h"
 
 #include <vector>
 
@@ -27,3 +28,7 @@ Notice RemoveChargeFromBuildings(const CString& name, const std::vector<ChargeBu
 // Deletes the item, its assignments everywhere and its removal from the
 // buildings, in one transaction; refused like the removal.
 Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& buildings);
+
+// Ticks the buildings of the area tree (estates under its root, buildings under
+// them, matched by name) to which the item is assigned.
+void CheckAssignedBuildings(CTreeCtrl& tree, const CString& chargeName);
