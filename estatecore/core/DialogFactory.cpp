@@ -7,6 +7,7 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CMngRegionDlg.h"
@@ -85,7 +86,7 @@ const DialogClass kDialogClasses[] = {
     {"CNewInputWEReadingDlg", nullptr},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", nullptr},
     {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr},

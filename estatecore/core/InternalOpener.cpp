@@ -2,6 +2,7 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 
 namespace {
@@ -22,7 +23,7 @@ const InternalDialog kInternalDialogs[] = {
     {"CInputReadingDlg", RunInputReadingDlg},
     {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", RunGetChargeDlg},
     {"CForegiftMngDlg", nullptr},
     {"CInputOtherChargeDlg", nullptr},
     {"CRefundmentDlg", nullptr},
