@@ -7,7 +7,9 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CImportDataDlg.h"
@@ -89,10 +91,10 @@ const DialogClass kDialogClasses[] = {
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", Create<CGetChargeDlg>},
-    {"CChargeBillDlg", nullptr},
+    {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr},
-    {"CNBFeeDlg", nullptr},
+    {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", nullptr},
     {"COweQueryDlg", nullptr},

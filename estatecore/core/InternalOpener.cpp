@@ -2,7 +2,11 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/collection/CForegiftMngDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CHistoryFeeDlg.h"
+#include "estatecore/collection/CRePayBackDlg.h"
+#include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 
 namespace {
@@ -24,11 +28,11 @@ const InternalDialog kInternalDialogs[] = {
     {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
     {"CGetChargeDlg", RunGetChargeDlg},
-    {"CForegiftMngDlg", nullptr},
+    {"CForegiftMngDlg", RunForegiftMngDlg},
     {"CInputOtherChargeDlg", nullptr},
-    {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr},
-    {"CRePayBackDlg", nullptr},
+    {"CRefundmentDlg", RunRefundmentDlg},
+    {"CHistoryFeeDlg", RunHistoryFeeDlg},
+    {"CRePayBackDlg", RunRePayBackDlg},
     {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},
