@@ -1,8 +1,10 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/charges/CApportionInputDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingGridDlg.h"
 #include "estatecore/charges/CReadingQueryDlg.h"
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
@@ -81,13 +83,13 @@ const DialogClass kDialogClasses[] = {
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>},
     {"CInputReadingDlg", Create<CInputReadingDlg>},
-    {"CBatchInPut", nullptr},
+    {"CBatchInPut", Create<CBatchInPut>},
     {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>},
-    {"CApportionInputDlg", nullptr},
+    {"CApportionInputDlg", Create<CApportionInputDlg>},
     {"CReadingQueryDlg", Create<CReadingQueryDlg>},
     {"CWarnSetDlg", Create<CWarnSetDlg>},
     {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>},
-    {"CNewInputWEReadingDlg", nullptr},
+    {"CNewInputWEReadingDlg", Create<CNewInputWEReadingDlg>},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
     {"CGetChargeDlg", Create<CGetChargeDlg>},
