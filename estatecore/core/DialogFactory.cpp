@@ -11,6 +11,7 @@
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
@@ -92,7 +93,7 @@ const DialogClass kDialogClasses[] = {
     {"CNewInputWEReadingDlg", Create<CNewInputWEReadingDlg>},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
