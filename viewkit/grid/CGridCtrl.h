@@ -7,6 +7,7 @@
 #include "viewkit/grid/CTitleTip.h"
 #include "viewkit/grid/GridCell.h"
 
+#include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Wnd.h"
 
 #include <map>
