@@ -1,4 +1,5 @@
-// The arrears service's full pass over 10,000 rooms and its recompute of one
+// The arrears service's full pass over 10,000 rooms (or as many as the
+// first argument says) and its recompute of one
 // queued room, against the same arrears computed set-based: a few statements
 // over the whole account set (month and cycle series, previous readings by
 // window, payments by anti-join), run on the engine's own interface over the
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kRooms = 10000;
+int g_rooms = 10000;  // the first argument changes it
 constexpr int kRuns = 3;
 constexpr const char* kToday = "2026-01-15";
 
@@ -78,8 +79,8 @@ double Median(std::vector<double> values)
 // Rooms A-00001 .. A-10000 and everything they owe from, set-based.
 void Seed(sqlite3* db)
 {
-    const std::string rooms = "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-                              std::to_string(kRooms) + ") ";
+    const std::string rooms =
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(g_rooms) + ") ";
     const std::string months = ", m(k, d) as (select 0, '2021-01-01' union all select k + 1, date(d, '+1 month') from "
                                "m where k < 60) ";
     Exec(db, "begin");
@@ -94,7 +95,8 @@ void Seed(sqlite3* db)
              "('W1', '水费', '水表', '2.5', '0', '10', '', '', '', 'UP', '1', '0', 0), "
              "('W2', '电费', '电表', '0.6', '0', '10', '', '', '', 'UP', '2.5', '0', 0), "
              "('W3', '公摊水', '水表', '2', '0', '3', '', '', '', 'UP', '1', '1', 0)");
-    Exec(db, rooms + "insert into ownerinfo (id, name, roomid) select 'O' || i, '业主' || i, printf('A-%05d', i) from n");
+    Exec(db,
+         rooms + "insert into ownerinfo (id, name, roomid) select 'O' || i, '业主' || i, printf('A-%05d', i) from n");
     Exec(db, rooms + "insert into room (id, pid, num, name, ownerid, buildarea, usearea, isbelong) select 'R' || i, "
                      "'C', printf('A-%05d', i), i, 'O' || i, 60 + i % 50, 50, '是' from n");
     Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UC' || i, "
@@ -132,18 +134,25 @@ void Floor(sqlite3* db)
     const std::string today = std::string("'") + kToday + "'";
     Exec(db, "begin; delete from floor_owe");
     // Property months from the start month to this one, unpaid and due, with the late fee.
-    Exec(db, "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
-             "select u.roomid, r.ownerid, u.chargetype, cast(c.unitprice as real) * c.dis * 0.01 * "
-             "cast(r.buildarea as real), cast(c.wdays as int), cast(c.latefee as int), date(u.bdate) "
-             "from usercharge u, room r, chargeitem c where r.num = u.roomid and u.style = '物业费' and "
-             "u.bdate <> '' and c.name = u.chargetype and c.chargetype = '物业费' and c.stop = 0 and "
-             "exists (select 1 from ownerinfo o where o.id = r.ownerid) "
-             "union all select roomid, ownerid, name, fee, wdays, rate, date(d, '+1 month') from f "
-             "where date(d, '+1 month') <= " + today + ") "
+    Exec(db,
+         "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
+         "select u.roomid, r.ownerid, u.chargetype, cast(c.unitprice as real) * c.dis * 0.01 * "
+         "cast(r.buildarea as real), cast(c.wdays as int), cast(c.latefee as int), date(u.bdate) "
+         "from usercharge u, room r, chargeitem c where r.num = u.roomid and u.style = '物业费' and "
+         "u.bdate <> '' and c.name = u.chargetype and c.chargetype = '物业费' and c.stop = 0 and "
+         "exists (select 1 from ownerinfo o where o.id = r.ownerid) "
+         "union all select roomid, ownerid, name, fee, wdays, rate, date(d, '+1 month') from f "
+         "where date(d, '+1 month') <= " +
+             today +
+             ") "
              "insert into floor_owe select roomid, '物业费', name, substr(d, 1, 7), fee + case when late > 0 then "
-             "rate * late * fee * 0.01 else 0 end from (select *, cast(julianday(" + today + ") - "
+             "rate * late * fee * 0.01 else 0 end from (select *, cast(julianday(" +
+             today +
+             ") - "
              "julianday(date(d, '+' || (2 * wdays) || ' days')) as int) as late from f "
-             "where date(d, '+' || wdays || ' days') <= " + today + " and not exists (select 1 from propertyfee p "
+             "where date(d, '+' || wdays || ' days') <= " +
+             today +
+             " and not exists (select 1 from propertyfee p "
              "where p.roomid = f.roomid and p.chargeyear = strftime('%Y', f.d) and "
              "cast(p.chargemonth as int) = cast(strftime('%m', f.d) as int) and p.ownerid = f.ownerid and "
              "p.style = '物业费' and p.pid = '0' and p.name = f.name and p.isrefundment = '未退' and p.isblank = 0))");
@@ -154,8 +163,10 @@ void Floor(sqlite3* db)
              "(partition by roomid, name, ownerid, type order by readtime) as previous from watandele "
              "where isrefundment = '未退' and isblank = 0) w, waterchargeitem i where i.chargename = w.name and "
              "i.stop = 0 and i.isapportion <> '1' and w.state = '未收' and date(w.readtime, '+' || i.wdays || "
-             "' days') <= " + today + " and exists (select 1 from usermeter u where u.roomid = w.roomid and "
-             "u.chargename = w.name)");
+             "' days') <= " +
+                 today +
+                 " and exists (select 1 from usermeter u where u.roomid = w.roomid and "
+                 "u.chargename = w.name)");
     // Cycles of periodic items since the latest paid-to date.
     Exec(db, "with recursive p(roomid, name, paidto, fee, cycle, firstdue) as (select a.roomid, a.name, a.endtime, "
              "cast(c.unitprice as real), cast(c.chargecyc as int), date(a.endtime, '+' || c.wdays || ' days') "
@@ -164,7 +175,8 @@ void Floor(sqlite3* db)
              "b where b.name = a.name and b.roomid = a.roomid and b.ownerid = a.ownerid and b.pid = a.pid and "
              "b.isrefundment = '未退' and b.isblank = 0)), "
              "s(roomid, name, paidto, fee, cycle, firstdue, total, k) as (select *, max(1, cast(max(0, julianday(" +
-                 today + ") - julianday(firstdue)) as int) / (cycle * 30)), 0 from p union all select roomid, "
+                 today +
+                 ") - julianday(firstdue)) as int) / (cycle * 30)), 0 from p union all select roomid, "
                  "name, paidto, fee, cycle, firstdue, total, k + 1 from s where k + 1 < total) "
                  "insert into floor_owe select roomid, '周期性费用', name, paidto || '-' || date(firstdue, '+' || "
                  "(cycle * k) || ' months'), fee from s where date(firstdue, '+' || (cycle * k) || ' months') <= " +
@@ -174,15 +186,30 @@ void Floor(sqlite3* db)
              "(select name, wdays from chargeitem where chargetype = '其它费用' and stop = 0 union all "
              "select chargename, wdays from waterchargeitem where isapportion = '1' and stop = 0) i "
              "where i.name = o.name and o.sign = '未收' and (o.pid = '0' or exists (select 1 from waterchargeitem w "
-             "where w.chargename = o.name)) and date(o.readtime, '+' || i.wdays || ' days') <= " + today);
+             "where w.chargename = o.name)) and date(o.readtime, '+' || i.wdays || ' days') <= " +
+                 today);
     Exec(db, "commit");
+}
+
+// What the pass's one transaction per room costs by itself: a commit of
+// one written row per room, through the same connection.
+void Commits()
+{
+    CAdoRows rooms;
+    CAdoUtil::ReadRows("select num from room", rooms);
+    for (const auto& room : rooms) {
+        CTransactionGuard guard;
+        CString sql;
+        sql.Format("update room set isup = isup where num = '%s'", DoubleQuotes(room[0]));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        guard.Commit();
+    }
 }
 
 // Rows of one side that the other lacks.
 long long Differences(sqlite3* db)
 {
-    const char* service =
-        "select roomid, type, name, ifnull(remark, ''), round(cast(charge as real), 2) from oweinfo";
+    const char* service = "select roomid, type, name, ifnull(remark, ''), round(cast(charge as real), 2) from oweinfo";
     const char* floor = "select roomid, type, name, remark, round(charge, 2) from floor_owe";
     return Count(db, std::string("select count(*) from (") + service + " except " + floor + ")") +
            Count(db, std::string("select count(*) from (") + floor + " except " + service + ")");
@@ -190,8 +217,10 @@ long long Differences(sqlite3* db)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        g_rooms = std::max(100, std::atoi(argv[1]));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("dues-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "data");
@@ -211,11 +240,11 @@ int main()
     sqlite3_busy_timeout(db, 30000);
     const double seeding = Time([&] { Seed(db); });
     Exec(db, "create table floor_owe (roomid text, type text, name text, remark text, charge real)");
-    std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", kRooms, seeding / 1000,
+    std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, seeding / 1000,
                 Count(db, "select count(*) from propertyfee"), Count(db, "select count(*) from watandele"));
 
     const DuesClock clock = [] { return CTime(2026, 1, 15, 10, 0, 0); };
-    std::vector<double> pass, floor, ratio, room;
+    std::vector<double> pass, floor, ratio, room, commits, computing;
     for (int run = 0; run < kRuns; ++run) {
         floor.push_back(Time([&] { Floor(db); }));
         pass.push_back(Time([&] {
@@ -226,6 +255,8 @@ int main()
             }
         }));
         ratio.push_back(pass.back() / floor.back());
+        commits.push_back(Time(Commits));
+        computing.push_back((pass.back() - commits.back()) / floor.back());
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
             room.push_back(Time([&] {
                 COweOperation operation(clock);
@@ -238,6 +269,8 @@ int main()
     std::printf("full pass   %9.1f ms   set-based floor %9.1f ms   ratio %.2f x   (%lld oweinfo rows, %lld "
                 "differing from the floor's)\n",
                 Median(pass), Median(floor), Median(ratio), Count(db, "select count(*) from oweinfo"), differences);
+    std::printf("one commit per room alone %9.1f ms; the full pass less those commits: ratio %.2f x\n", Median(commits),
+                Median(computing));
     std::printf("one room    %9.2f ms\n", Median(room));
 
     sqlite3_close(db);

@@ -49,8 +49,7 @@ BOOL DuesRecords::Load(const CString& pattern)
 BOOL DuesRecords::LoadOwners(const CString& condition)
 {
     CAdoRows rows;
-    if (!CAdoUtil::ReadRows("select r.num, o.name, r.buildarea, r.usearea from room r, ownerinfo o where " +
-                                condition +
+    if (!CAdoUtil::ReadRows("select r.num, o.name, r.buildarea, r.usearea from room r, ownerinfo o where " + condition +
                                 " and o.id = r.ownerid union all select r.num, c.name, r.buildarea, r.usearea "
                                 "from room r, companyinfo c where " +
                                 condition + " and c.id = r.ownerid",
