@@ -9,7 +9,9 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
@@ -91,10 +93,10 @@ const DialogClass kDialogClasses[] = {
     {"CNewInputWEReadingDlg", Create<CNewInputWEReadingDlg>},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
-    {"CBuyCardInPutDlg", nullptr},
+    {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", nullptr},

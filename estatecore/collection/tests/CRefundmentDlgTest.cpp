@@ -111,7 +111,7 @@ TEST_F(CRefundmentDlgTest, ARefundWritesItsLinesMarksItsSourcesAndQueuesTheRoom)
     EXPECT_EQ(Shown().back(), CString("您已经成功退款。是否打印单据？"));
     // The header is what its lines return.
     EXPECT_EQ(Count("select charge || '|' || roomid || '|' || ownerid || '|' || opid from refundment"),
-              "2220.5|A01-3-1-0101|O1|" + Count("select id from operatorpopedom where username = 'admin'"));
+              "2220.5|A01-3-1-0101|O1|12");
     EXPECT_EQ(Count("select group_concat(x, ';') from (select name || '|' || charge || '|' || belongdate || '|' || "
                     "carnum || '|' || amount || '|' || chargeid x from refundmentc where pid = (select id from "
                     "refundment) order by name)"),
@@ -121,6 +121,13 @@ TEST_F(CRefundmentDlgTest, ARefundWritesItsLinesMarksItsSourcesAndQueuesTheRoom)
                     "select id from othercharge where isrefundment = '已退' order by id)"),
               "C1,C3,P1,P6");
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
+    // The refund note lists the refund's lines under the holder's name.
+    CAdoRows rows;
+    ASSERT_TRUE(CAdoUtil::ReadRows(
+        RefundBillSql(CString(Count("select redate from refundment").c_str()), "A01-3-1-0101"), rows));
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        EXPECT_EQ(row[1], CString("张三"));
 }
 
 TEST_F(CRefundmentDlgTest, ADepositRefundReturnsItWhole)
