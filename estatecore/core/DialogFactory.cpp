@@ -7,6 +7,7 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/core/CAboutPropDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CImportDataDlg.h"
@@ -14,7 +15,9 @@
 #include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
 #include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CPrintSetDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/core/CSkinDlg.h"
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
@@ -30,6 +33,7 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
 
@@ -55,11 +59,11 @@ const DialogClass kDialogClasses[] = {
     {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", Create<CImportDataDlg>},
-    {"CAboutPropDlg", nullptr},
-    {"CUpdateDlg", nullptr},
+    {"CAboutPropDlg", Create<CAboutPropDlg>},
+    {"CUpdateDlg", Create<CUpdateDlg>},
     {"CInitDlg", Create<CInitDlg>},
-    {"CPrintSetDlg", nullptr},
-    {"CSkinDlg", nullptr},
+    {"CPrintSetDlg", Create<CPrintSetDlg>},
+    {"CSkinDlg", Create<CSkinDlg>},
     {"CTypeMngDlg", Create<CTypeMngDlg>},
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>},
