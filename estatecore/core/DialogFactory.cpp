@@ -161,6 +161,14 @@ bool IsDialogClassName(const CString& className)
     return FindDialogClass(className) != nullptr;
 }
 
+std::vector<CString> DialogClassNames()
+{
+    std::vector<CString> names;
+    for (const DialogClass& dialogClass : kDialogClasses)
+        names.emplace_back(dialogClass.name);
+    return names;
+}
+
 IMyDialog* CreateMyDialog(CString className)
 {
     OpenModuleBitmaps();
