@@ -17,6 +17,11 @@ int LateFeeRate(const CString& latefee)
     return LeadingNumber(latefee);
 }
 
+long double MeterFee(long double usage, const CString& mul, const CString& unitPrice)
+{
+    return usage * MeterMultiplier(mul) * CStringHelper::atold(unitPrice);
+}
+
 BOOL CountsFromStartingRow(const CString& category)
 {
     return category == "周期性费用" || category == "采暖费";

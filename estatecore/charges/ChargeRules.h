@@ -17,6 +17,11 @@ int MeterMultiplier(const CString& mul);
 // it: the whole-number part of the text ("0.5" charges nothing).
 int LateFeeRate(const CString& latefee);
 
+// The fee of a meter reading's usage as the collection desk charges it:
+// usage x multiplier (MeterMultiplier) x unit price. A reading taken now owes
+// no late fee yet: its late-fee start is never before its reading time.
+long double MeterFee(long double usage, const CString& mul, const CString& unitPrice);
+
 // TRUE for the categories that count in cycles from a starting OTHERCHARGE
 // row: "周期性费用" and "采暖费".
 BOOL CountsFromStartingRow(const CString& category);

@@ -2,6 +2,10 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/collection/CForegiftMngDlg.h"
+#include "estatecore/collection/CHistoryFeeDlg.h"
+#include "estatecore/collection/CRePayBackDlg.h"
+#include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 
 namespace {
@@ -23,11 +27,11 @@ const InternalDialog kInternalDialogs[] = {
     {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
     {"CGetChargeDlg", nullptr},
-    {"CForegiftMngDlg", nullptr},
+    {"CForegiftMngDlg", RunForegiftMngDlg},
     {"CInputOtherChargeDlg", nullptr},
-    {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr},
-    {"CRePayBackDlg", nullptr},
+    {"CRefundmentDlg", RunRefundmentDlg},
+    {"CHistoryFeeDlg", RunHistoryFeeDlg},
+    {"CRePayBackDlg", RunRePayBackDlg},
     {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},
