@@ -10,6 +10,7 @@
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CAboutPropDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
@@ -95,7 +96,7 @@ const DialogClass kDialogClasses[] = {
     {"CNewInputWEReadingDlg", Create<CNewInputWEReadingDlg>},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr},

@@ -3,6 +3,7 @@
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/collection/CForegiftMngDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CHistoryFeeDlg.h"
 #include "estatecore/collection/CRePayBackDlg.h"
 #include "estatecore/collection/CRefundmentDlg.h"
@@ -26,7 +27,7 @@ const InternalDialog kInternalDialogs[] = {
     {"CInputReadingDlg", RunInputReadingDlg},
     {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
+    {"CGetChargeDlg", RunGetChargeDlg},
     {"CForegiftMngDlg", RunForegiftMngDlg},
     {"CInputOtherChargeDlg", nullptr},
     {"CRefundmentDlg", RunRefundmentDlg},

@@ -111,7 +111,7 @@ TEST_F(CRefundmentDlgTest, ARefundWritesItsLinesMarksItsSourcesAndQueuesTheRoom)
     EXPECT_EQ(Shown().back(), CString("您已经成功退款。是否打印单据？"));
     // The header is what its lines return.
     EXPECT_EQ(Count("select charge || '|' || roomid || '|' || ownerid || '|' || opid from refundment"),
-              "2220.5|A01-3-1-0101|O1|" + Count("select id from operatorpopedom where username = 'admin'"));
+              "2220.5|A01-3-1-0101|O1|12");
     EXPECT_EQ(Count("select group_concat(x, ';') from (select name || '|' || charge || '|' || belongdate || '|' || "
                     "carnum || '|' || amount || '|' || chargeid x from refundmentc where pid = (select id from "
                     "refundment) order by name)"),

@@ -5,6 +5,7 @@
 
 #include "estatecore/charges/tests/ChargeFixture.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/CTime.h"
 
 class RefundFixture : public ChargeFixture {
@@ -12,6 +13,7 @@ protected:
     void SetUp() override
     {
         ChargeFixture::SetUp();
+        CPopedomMng::GetPopedomMng()->SetName("admin");
         Run("update room set buildarea = '80', usearea = '60' where id = 'R1';"
             "update room set ownerid = 'K1' where id = 'R2';"
             "insert into companyinfo (id, name, roomid) values ('K1', '华星公司', 'A01-3-1-0102');"
