@@ -12,28 +12,63 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CGetChargeDlg",      "CInputOtherChargeDlg", "CBuyCardInPutDlg",    "CChargeQueryDlg",   "COweQueryDlg",
-    "CStatChargeDlg",     "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",     "CQueryNBFeeDlg",
-    "CQueryNBStat",       "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryForegiftDlg", "CQueryNBFeeBill",
-    "CColligateInfoDlg",  "CFitQueryDlg",         "CCarDIADLOG",         "CCarbarnDlg",       "CParkDlg",
-    "CQueryCarDlg",       "CCleanArrangeDlg",     "CCleanExamineDlg",    "CVirescenceDlg",    "CVirescenceDetailDlg",
-    "CVirescenceExamDlg", "CVegeDIALOG",          "CRepairMngDlg",       "CLawMngDlg",        "CLoseReportDlg",
-    "COperationDlg",      "CMaterialDlg",         "CMaContDlg",          "CExportMa",         "CStockApplyDlg",
-    "CSectionSetDlg",     "CEmployeeInfDlg",      "CEmployeeCheckDlg",   "CWageNameDlg",      "CWageChargeDlg",
+    "CInputOtherChargeDlg",
+    "CBuyCardInPutDlg",
+    "CChargeQueryDlg",
+    "COweQueryDlg",
+    "CStatChargeDlg",
+    "CStatisticsDlg",
+    "CQueryChargeListDlg",
+    "CQueryFeeBill",
+    "CQueryNBFeeDlg",
+    "CQueryNBStat",
+    "CQueryStatDlg",
+    "CQueryKuiZongDlg",
+    "CQueryForegiftDlg",
+    "CQueryNBFeeBill",
+    "CColligateInfoDlg",
+    "CFitQueryDlg",
+    "CCarDIADLOG",
+    "CCarbarnDlg",
+    "CParkDlg",
+    "CQueryCarDlg",
+    "CCleanArrangeDlg",
+    "CCleanExamineDlg",
+    "CVirescenceDlg",
+    "CVirescenceDetailDlg",
+    "CVirescenceExamDlg",
+    "CVegeDIALOG",
+    "CRepairMngDlg",
+    "CLawMngDlg",
+    "CLoseReportDlg",
+    "COperationDlg",
+    "CMaterialDlg",
+    "CMaContDlg",
+    "CExportMa",
+    "CStockApplyDlg",
+    "CSectionSetDlg",
+    "CEmployeeInfDlg",
+    "CEmployeeCheckDlg",
+    "CWageNameDlg",
+    "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
 
 TEST_F(DialogFactoryListTest, EveryBuiltDialogIsMadeByName)
 {
-    std::set<std::string> missing;
+    std::set<std::string> gaps;     // null, yet not listed as not built
+    std::set<std::string> madeNow;  // made, yet still listed as not built: take them out of the list
     for (const CString& name : DialogClassNames()) {
         std::unique_ptr<IMyDialog> dialog(CreateMyDialog(name));
-        if (!dialog)
-            missing.insert(name.toStdString());
+        const bool listed = kNotBuiltYet.count(name.toStdString()) != 0;
+        if (!dialog && !listed)
+            gaps.insert(name.toStdString());
+        if (dialog && listed)
+            madeNow.insert(name.toStdString());
     }
-    // A name here that the factory now makes belongs out of the list; one the list lacks is a gap.
-    EXPECT_EQ(missing, kNotBuiltYet);
+    EXPECT_TRUE(gaps.empty()) << "the factory gives null for: " << testing::PrintToString(gaps);
+    EXPECT_TRUE(madeNow.empty()) << "built now, remove from kNotBuiltYet: " << testing::PrintToString(madeNow);
     for (const std::string& name : kNotBuiltYet)
         EXPECT_TRUE(IsDialogClassName(CString(name))) << name << " is not a name of the factory's list";
 }
