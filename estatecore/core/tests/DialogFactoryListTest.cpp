@@ -13,7 +13,7 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CInputOtherChargeDlg",
-    "CBuyCardInPutDlg",
+
     "CChargeQueryDlg",
     "COweQueryDlg",
     "CStatChargeDlg",
