@@ -52,6 +52,11 @@ void SetSortListHeader(CSortListCtrl* list, CString titles, int width);
 // broken over several lines. FALSE when cancelled or the columns do not fit.
 BOOL PrintListCtrl(CListCtrl* list);
 
+// Shows the bill dialog for the charge rows of the query (modes 1049 receipt,
+// 1050 refund note, 1051 dunning note), or with direct set prints the bills
+// of a bill query again without it; the dialog's result.
+int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonBusiness);
+
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.
 void SplitToArray(CString list, CStringArray& pieces);
