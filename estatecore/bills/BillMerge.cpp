@@ -56,10 +56,12 @@ BOOL InsertLines(const std::vector<Row>& lines)
 }
 
 // Reads t in the order given and writes one tnew line per run.
-BOOL MergeScratch(const CString& order, const std::vector<size_t>& key, const std::function<Row(const std::vector<Row>&)>& merge)
+BOOL MergeScratch(const CString& order, const std::vector<size_t>& key,
+                  const std::function<Row(const std::vector<Row>&)>& merge)
 {
     CAdoRows rows;
-    if (!CAdoUtil::ReadRows("select t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13 from t order by " + order, rows))
+    if (!CAdoUtil::ReadRows("select t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13 from t order by " + order,
+                            rows))
         return FALSE;
     std::vector<Row> lines;
     for (const auto& run : Runs(rows, key))
@@ -90,12 +92,11 @@ BOOL FillChargeLines(const CString& query, int printMode, int listMode)
     const CString amount = refund ? "退款金额" : "收费金额";
     const CString columns = "房间号, 名称, " + time + ", " + description + ", 费用名称, " + amount +
                             ", 操作员, 单位, 单价, 数量, 费用类型, isp, id";
-    const CString summaryColumns = "房间号, 名称, " + time + ", '', 费用类型, " + amount +
-                                   ", 操作员, 单位, '', 数量, 费用类型, isp, id";
+    const CString summaryColumns =
+        "房间号, 名称, " + time + ", '', 费用类型, " + amount + ", 操作员, 单位, '', 数量, 费用类型, isp, id";
     CString select;
     select.Format("select %s from (%s) as aa group by %s order by len(房间号), 房间号, %s, 费用名称, %s",
-                  (listMode == kSummaryList ? summaryColumns : columns), query,
-                  columns, time, description);
+                  (listMode == kSummaryList ? summaryColumns : columns), query, columns, time, description);
     if (listMode == kDetailList)
         return CAdoUtil::ExecuteNonQuerySql("insert tnew " + select);
     if (!CAdoUtil::ExecuteNonQuerySql("insert t " + select))

@@ -74,7 +74,7 @@ class FontInUse {
 public:
     FontInUse(CDC* dc, int height, int width, int weight, BYTE family) : m_dc(dc)
     {
-        m_font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, family, "宋体");
+        m_font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, family, kFormFace);
         m_previous = dc->SelectObject(&m_font);
     }
     ~FontInUse()
@@ -121,8 +121,8 @@ void CShowPrintDlg::PrintBills(CString query, CDC* dc, BOOL frame)
         m_chargeTime = row[2];
         m_billRemark = row[10];
         m_paidTotal = row[11];
-        const PrintedLine line{row[4], row[7], row[9], row[8], CStringHelper::FormateFloat(CStringHelper::atold(row[5]), -1),
-                               row[3]};
+        const PrintedLine line{
+            row[4], row[7], row[9], row[8], CStringHelper::FormateFloat(CStringHelper::atold(row[5]), -1), row[3]};
         if (index + 1 == rows.size()) {
             PrintBillLine(line, number, dc, row[6], TRUE);
             break;

@@ -63,17 +63,15 @@ void WriteLine(const BillRun& run, const CString& billId, const BillLine& line)
         CString queue;
         queue.Format("insert into updateinfo(id,fn,va,tb,state,ids) values(replace(newid(),'-',''),\t\t\t\t"
                      "'chargebillid', '%s','%s', 'update', '%s')",
-                     DoubleQuotes(billId), QueueTable(run.mode, run.nonBusiness),
-                     DoubleQuotes(line.ids));
+                     DoubleQuotes(billId), QueueTable(run.mode, run.nonBusiness), DoubleQuotes(line.ids));
         CAdoUtil::ExecuteNonQuerySql(queue);
     }
     CString insert;
     insert.Format("insert into feebillitem(id, pid, name, unit, unitprice, amount,\t\t\t\tcharge, remark, entityid, "
                   "type) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s',\t\t\t\t'%s', '%s', '%s')",
-                  CMyHelper::CreateGUID(), DoubleQuotes(billId), DoubleQuotes(c[4]),
-                  DoubleQuotes(c[5]), DoubleQuotes(c[7]), DoubleQuotes(c[6]),
-                  DoubleQuotes(c[8]), DoubleQuotes(c[9]), DoubleQuotes(line.ids),
-                  DoubleQuotes(FeeCategory(c[4], run.nonBusiness)));
+                  CMyHelper::CreateGUID(), DoubleQuotes(billId), DoubleQuotes(c[4]), DoubleQuotes(c[5]),
+                  DoubleQuotes(c[7]), DoubleQuotes(c[6]), DoubleQuotes(c[8]), DoubleQuotes(c[9]),
+                  DoubleQuotes(line.ids), DoubleQuotes(FeeCategory(c[4], run.nonBusiness)));
     CAdoUtil::ExecuteNonQuerySql(insert);
 }
 
@@ -117,12 +115,10 @@ public:
         insert.Format("insert into feebill(id, pid, name, type, chargetime, roomid, groupid,\t\t\t\t\tbillnum, pstyle, "
                       "remark,model, fmoney, smoney, opid, popid, isnb) values('%s', '0', '%s', '%d', \t\t\t\t\t'%s', "
                       "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
-                      DoubleQuotes(head.id), DoubleQuotes(c[2]),
-                      Number(BillType(m_run.mode)), DoubleQuotes(c[3]), DoubleQuotes(c[1]),
-                      DoubleQuotes(m_groupId), DoubleQuotes(billNumber),
-                      DoubleQuotes(m_run.payment), DoubleQuotes(head.remark),
-                      DoubleQuotes(m_run.model), DoubleQuotes(head.paidTotal),
-                      DoubleQuotes(head.billTotal), DoubleQuotes(m_collectorId),
+                      DoubleQuotes(head.id), DoubleQuotes(c[2]), Number(BillType(m_run.mode)), DoubleQuotes(c[3]),
+                      DoubleQuotes(c[1]), DoubleQuotes(m_groupId), DoubleQuotes(billNumber),
+                      DoubleQuotes(m_run.payment), DoubleQuotes(head.remark), DoubleQuotes(m_run.model),
+                      DoubleQuotes(head.paidTotal), DoubleQuotes(head.billTotal), DoubleQuotes(m_collectorId),
                       DoubleQuotes(m_printerId), m_run.nonBusiness);
         CAdoUtil::ExecuteNonQuerySql(insert);
     }

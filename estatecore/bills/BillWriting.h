@@ -13,10 +13,10 @@ class CListCtrl;
 
 // The print settings of the account set.
 struct PrintSettings {
-    CString prefix;     // PNUM
-    CString number;     // PRINTNUM, padded to the width
-    CString width;      // PBC
-    CString step;       // PDC
+    CString prefix;         // PNUM
+    CString number;         // PRINTNUM, padded to the width
+    CString width;          // PBC
+    CString step;           // PDC
     BOOL numbered = FALSE;  // PBBILL
     BOOL frame = FALSE;     // PBFRM
     CString company;        // PropName
@@ -33,8 +33,8 @@ struct BillLine {
 // The lines above one subtotal row of the list.
 struct BillSection {
     std::vector<BillLine> lines;
-    CString subtotal;  // the subtotal row's amount
-    CString remark;    // the subtotal row's remark
+    CString subtotal;       // the subtotal row's amount
+    CString remark;         // the subtotal row's remark
     bool endsBill = false;  // the next row belongs to another room or time
 };
 
@@ -57,6 +57,10 @@ struct BillRun {
 // nothing written.
 BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
                    CString& groupId, CString& billQuery, CString& failure);
+
+// The face of the printed forms: the Song typeface of the CJK fonts installed
+// with the system, whose digits and signs are as wide as the forms expect.
+constexpr const char* kFormFace = "Noto Serif CJK SC";
 
 // The order in which the page printer expects the lines of each bill together.
 constexpr const char* kBillOrder = "\torder by f.billnum, f.chargetime, fi.name, fi.remark";

@@ -85,7 +85,7 @@ CShowPrintDlg::CShowPrintDlg(CWnd* parent) : CDialog(19045, parent), m_progress(
 {
     m_settings = LoadPrintSettings();
     m_digit = CPopedomMng::GetPopedomMng()->GetDigit();
-    m_font.CreateFont(30, 15, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+    m_font.CreateFont(30, 15, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFormFace);
 }
 
 CShowPrintDlg::~CShowPrintDlg()
@@ -119,7 +119,7 @@ BOOL CShowPrintDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_progress.Create(IDD_PROGRESS, this);
     FillOperators();
-    const CString question = !m_settings.numbered        ? "确认要打印没有单据的单子吗？"
+    const CString question = !m_settings.numbered          ? "确认要打印没有单据的单子吗？"
                              : m_settings.prefix.IsEmpty() ? "确认要打印没有单据代号的单子吗？"
                                                            : CString();
     if (!question.IsEmpty() && MessageBox(question, "确认", MB_OKCANCEL | MB_ICONQUESTION) == IDCANCEL) {
@@ -128,7 +128,9 @@ BOOL CShowPrintDlg::OnInitDialog()
     }
     CViewKitHelper::initComBox(&m_payments, "支付方式");
     SelectBeginning(m_payments, m_payment);
-    SetDlgItemText(IDC_LIST_TITLE, m_mode == kDunningMode ? "催款单据" : m_mode == kRefundMode ? "退款单据" : "收费单据");
+    SetDlgItemText(IDC_LIST_TITLE, m_mode == kDunningMode  ? "催款单据"
+                                   : m_mode == kRefundMode ? "退款单据"
+                                                           : "收费单据");
     SetDlgItemText(IDC_COLLECTOR_LABEL, m_mode == kRefundMode ? "退费人员:" : "收费人员:");
     if (m_mode == kDunningMode) {
         GetDlgItem(IDC_COLLECTOR_LABEL)->ShowWindow(SW_HIDE);
@@ -178,7 +180,9 @@ void CShowPrintDlg::SetListMode(int listMode)
 {
     m_listMode = listMode;
     CheckRadioButton(IDC_SUMMARY, IDC_COMPACT,
-                     listMode == kSummaryList ? IDC_SUMMARY : listMode == kCompactList ? IDC_COMPACT : IDC_DETAIL);
+                     listMode == kSummaryList   ? IDC_SUMMARY
+                     : listMode == kCompactList ? IDC_COMPACT
+                                                : IDC_DETAIL);
     m_list.SetRedraw(FALSE);
     Progress(12, 34);
     if (m_mode == kDunningMode)
@@ -213,10 +217,11 @@ void CShowPrintDlg::FillChargeList()
     ClearList();
     CAdoRows rows;
     if (FillChargeLines(m_query, m_mode, m_listMode))
-        CAdoUtil::ReadRows("select ltrim(rtrim(t1)), ltrim(rtrim(t2)), ltrim(rtrim(t3)), ltrim(rtrim(t4)), "
-                           "\tltrim(rtrim(t5)), ltrim(rtrim(t6)), ltrim(rtrim(t7)), ltrim(rtrim(t8)), ltrim(rtrim(t9)), "
-                           "\tltrim(rtrim(t10)), ltrim(rtrim(t13)) from tnew order by len(t1), t1, t3, t5, t4",
-                           rows);
+        CAdoUtil::ReadRows(
+            "select ltrim(rtrim(t1)), ltrim(rtrim(t2)), ltrim(rtrim(t3)), ltrim(rtrim(t4)), "
+            "\tltrim(rtrim(t5)), ltrim(rtrim(t6)), ltrim(rtrim(t7)), ltrim(rtrim(t8)), ltrim(rtrim(t9)), "
+            "\tltrim(rtrim(t10)), ltrim(rtrim(t13)) from tnew order by len(t1), t1, t3, t5, t4",
+            rows);
     long double groupTotal = 0, total = 0;
     int items = 0;
     std::vector<CString> previous;
@@ -260,7 +265,8 @@ void CShowPrintDlg::FillDunningList()
     std::vector<CString> previous;
     for (const auto& row : rows) {
         Progress(36);
-        const bool newGroup = !previous.empty() && (row[0] != previous[0] || row[1] != previous[1] || items == kItemsPerSection);
+        const bool newGroup =
+            !previous.empty() && (row[0] != previous[0] || row[1] != previous[1] || items == kItemsPerSection);
         if (newGroup) {
             AddSubtotal(previous[0], previous[1], "", groupTotal, "");
             groupTotal = 0;
@@ -319,8 +325,8 @@ void CShowPrintDlg::OnClickList(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     const int row = CViewKitHelper::GetSelectListCtrlItem(&m_list);
-    GetDlgItem(IDC_DELETE)->EnableWindow(row >= 0 && row < m_list.GetItemCount() - 2 &&
-                                         m_list.GetItemText(row, 0) != "小计");
+    GetDlgItem(IDC_DELETE)
+        ->EnableWindow(row >= 0 && row < m_list.GetItemCount() - 2 && m_list.GetItemText(row, 0) != "小计");
     CListCtrlEditBase::OnOpen(&m_list, header);
 }
 
@@ -344,7 +350,8 @@ void CShowPrintDlg::OnDelete()
                        CStringHelper::FormateFloat(CStringHelper::atold(m_list.GetItemText(totalRow, 8)) - amount, -1));
     m_list.DeleteItem(row);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    const bool emptySection = m_list.GetItemText(row, 0) == "小计" && (row == 0 || m_list.GetItemText(row - 1, 0) == "小计");
+    const bool emptySection =
+        m_list.GetItemText(row, 0) == "小计" && (row == 0 || m_list.GetItemText(row - 1, 0) == "小计");
     if (emptySection) {
         m_list.DeleteItem(row);
         return;
