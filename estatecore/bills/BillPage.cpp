@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/bills/BillMerge.h"
 #include "estatecore/bills/CShowPrintDlg.h"
+#include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/ListLayout.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/rowgate/RowGate.h"
@@ -214,6 +215,8 @@ void CShowPrintDlg::ShowBillHead(CDC* dc)
 void CShowPrintDlg::PrintBillLine(const PrintedLine& line, int number, CDC* dc, CString billNumber, BOOL last)
 {
     if (number == 1) {
+        if (m_mode != kDunningMode)
+            SetPrinted(m_chargeTime, m_mode, m_room);
         ShowBillHead(dc);
         if (m_mode != kDunningMode) {
             if (m_collector.IsEmpty())
