@@ -212,6 +212,21 @@ TEST_F(BillPageTest, UnnumberedSectionsOfOneBillContinueOnTheNextPage)
     EXPECT_GT(rest->y, first->y + 1.5);
 }
 
+// Printing a bill marks the charge rows of its room and time printed, no other room's.
+TEST_F(BillPageTest, PrintedBillsMarkTheirRowsPrinted)
+{
+    SetNumbering("A", "7", "3", "1");
+    Run("insert into propertyfee (id, roomid, chargetime) values ('P1', 'A01-3-1-0101', '2024-05-06 09:30:00');"
+        "insert into propertyfee (id, roomid, chargetime) values ('P9', 'A01-3-1-0201', '2024-05-06 09:30:00')");
+    PrintList(ChargeQuery({Collection()[0]}), kReceiptMode);
+    EXPECT_EQ(Rows("select id, isp from propertyfee order by id"), (std::vector<std::string>{"P1|是", "P9|否"}));
+
+    Run("update propertyfee set isp = '否'");
+    PrintList(DueQuery({{"A01-3-1-0101", "张三", "物业管理费", "100", "2024-06-15", "1.25", "80", "平方米", "物业费"}}),
+              kDunningMode);
+    EXPECT_EQ(Rows("select id, isp from propertyfee order by id"), (std::vector<std::string>{"P1|否", "P9|否"}));
+}
+
 TEST_F(BillPageTest, DunningNotesLeaveOutCollectorNumberAndSeal)
 {
     SetNumbering("A", "7", "3", "1");
