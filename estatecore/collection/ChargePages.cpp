@@ -1,5 +1,9 @@
 #include "estatecore/collection/ChargePages.h"
 
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/CPropertyFeeDlg.h"
+#include "platform/afx/CTime.h"
+
 namespace {
 
 template <typename Page>
@@ -18,10 +22,16 @@ struct PageClass {
 const PageClass kPages[kChargePageCount] = {
     {3019, nullptr},   // water and electricity
     {3020, nullptr},   // periodic and heating
-    {3025, nullptr},   // property fee
+    {3025, Make<CPropertyFeeDlg>},  // property fee
     {3021, nullptr},   // one-off
     {20016, nullptr},  // car space
 };
+
+std::function<CTime()>& Clock()
+{
+    static std::function<CTime()> clock;
+    return clock;
+}
 
 }  // namespace
 
@@ -35,4 +45,14 @@ std::unique_ptr<CChargePage> MakeChargePage(int tab, CWnd* tabCtrl)
 UINT ChargePageTemplate(int tab)
 {
     return tab >= 0 && tab < kChargePageCount ? kPages[tab].templateId : 0;
+}
+
+CString ChargeToday()
+{
+    return CStringHelper::TimeToString(Clock() ? Clock()() : CTime::GetCurrentTime(), 0);
+}
+
+void SetChargeClock(std::function<CTime()> clock)
+{
+    Clock() = std::move(clock);
 }
