@@ -206,10 +206,11 @@ double CPropertyFeeDlg::Fee(const FeeSource& source, double discount) const
 std::set<int> CPropertyFeeDlg::PaidMonths(const FeeSource&, int year) const
 {
     CString sql;
-    sql.Format("SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND CHARGEYEAR = '%s' "
-               "and style = '物业费' and isrefundment = '未退'\t\tand ownerid = '%s' and isblank = 0 ORDER BY "
-               "CONVERT(int, CHARGEMONTH)",
-               DoubleQuotes(m_room), DoubleQuotes(Year(year)), DoubleQuotes(m_ownerId));
+    sql.Format(
+        "SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND CHARGEYEAR = '%s' "
+        "and style = '物业费' and isrefundment = '未退'\t\tand ownerid = '%s' and isblank = 0 ORDER BY "
+        "CONVERT(int, CHARGEMONTH)",
+        DoubleQuotes(m_room), DoubleQuotes(Year(year)), DoubleQuotes(m_ownerId));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     std::set<int> paid;
@@ -344,7 +345,8 @@ void CPropertyFeeDlg::RecalcRow(int row, bool monthChanged)
         m_list.SetItemText(row, Col(COL_DISCOUNT), "100");
     if (!CStringHelper::IsNumber(m_list.GetItemText(row, Col(COL_LATE))))
         m_list.SetItemText(row, Col(COL_LATE), "0");
-    const double fee = Fee(*source, static_cast<double>(CStringHelper::atold(m_list.GetItemText(row, Col(COL_DISCOUNT)))));
+    const double fee =
+        Fee(*source, static_cast<double>(CStringHelper::atold(m_list.GetItemText(row, Col(COL_DISCOUNT)))));
     CString late = m_list.GetItemText(row, Col(COL_LATE));
     if (monthChanged) {
         const int year = Int(m_list.GetItemText(row, Col(COL_YEAR)));
@@ -516,8 +518,8 @@ CString CPropertyFeeDlg::CheckStillOwed()
         const int month = Int(m_list.GetItemText(row, Col(COL_MONTH)));
         if (PaidMonths(*source, year).count(month)) {
             CString text;
-            text.Format("%04d年%02d月的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请核对后重新收费。", year,
-                        month, Kind().GetString());
+            text.Format("%04d年%02d月的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请核对后重新收费。",
+                        year, month, Kind().GetString());
             return text;
         }
     }

@@ -33,8 +33,8 @@ protected:
         CString key;        // "" for the property item, the car-space number
         CString unitPrice;  // per month (per square metre with an area basis)
         CString name;
-        CString basis;      // the area the fee is multiplied by
-        CString lateFee;    // rate in percent per overdue day
+        CString basis;    // the area the fee is multiplied by
+        CString lateFee;  // rate in percent per overdue day
         int itemDiscount = 0;
         int lateFeeDay = 0;
         CString startDate;  // y-m-d

@@ -20,11 +20,11 @@ struct PageClass {
 // By tab index. A null maker marks a page that is not built yet: its tab
 // shows nothing and adds nothing to the desk's total.
 const PageClass kPages[kChargePageCount] = {
-    {3019, nullptr},   // water and electricity
-    {3020, nullptr},   // periodic and heating
+    {3019, nullptr},                // water and electricity
+    {3020, nullptr},                // periodic and heating
     {3025, Make<CPropertyFeeDlg>},  // property fee
-    {3021, nullptr},   // one-off
-    {20016, nullptr},  // car space
+    {3021, nullptr},                // one-off
+    {20016, nullptr},               // car space
 };
 
 std::function<CTime()>& Clock()
