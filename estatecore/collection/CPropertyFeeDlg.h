@@ -55,6 +55,7 @@ protected:
     // The list's titles; a car-space page has the car space in column 1.
     virtual CString Titles() const { return "选择,缴费年份,缴费月份,单价,折扣,费用,滞纳金,总费用"; }
     virtual int KeyColumn() const { return -1; }
+    CString Today() const;
 
     // Column numbers of the property page, moved by the car-space column.
     int Col(int propertyColumn) const { return KeyColumn() < 0 ? propertyColumn : propertyColumn + 1; }
@@ -65,6 +66,7 @@ protected:
     double m_innerArea = 0;
     int m_digit = 2;
     std::vector<FeeSource> m_sources;
+    BOOL m_canAdd = FALSE;
 
     DECLARE_MESSAGE_MAP()
     afx_msg void OnClickList(NMHDR* header, LRESULT* result);
@@ -99,9 +101,7 @@ private:
     // The page total from the ticked rows' shown totals; shown and told.
     void UpdateTotal();
     void UpdateButtons();
-    CString Today() const;
 
-    BOOL m_canAdd = FALSE;
     int m_current = -1;
     int m_clickedColumn = -1;
     CString m_clickedMonth;  // key + year + month of the clicked row

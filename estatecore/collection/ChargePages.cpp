@@ -1,6 +1,7 @@
 #include "estatecore/collection/ChargePages.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CCarChargeDlg.h"
 #include "estatecore/collection/CPropertyFeeDlg.h"
 #include "platform/afx/CTime.h"
 
@@ -24,7 +25,7 @@ const PageClass kPages[kChargePageCount] = {
     {3020, nullptr},                // periodic and heating
     {3025, Make<CPropertyFeeDlg>},  // property fee
     {3021, nullptr},                // one-off
-    {20016, nullptr},               // car space
+    {20016, Make<CCarChargeDlg>},   // car space
 };
 
 std::function<CTime()>& Clock()
