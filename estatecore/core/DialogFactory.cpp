@@ -9,6 +9,8 @@
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
+#include "estatecore/core/CImportDataDlg.h"
+#include "estatecore/core/CInitDlg.h"
 #include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
 #include "estatecore/core/CPartPopedomDlg.h"
@@ -52,10 +54,10 @@ const DialogClass kDialogClasses[] = {
     {"CPartPopedomDlg", Create<CPartPopedomDlg>},
     {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
-    {"CImportDataDlg", nullptr},
+    {"CImportDataDlg", Create<CImportDataDlg>},
     {"CAboutPropDlg", nullptr},
     {"CUpdateDlg", nullptr},
-    {"CInitDlg", nullptr},
+    {"CInitDlg", Create<CInitDlg>},
     {"CPrintSetDlg", nullptr},
     {"CSkinDlg", nullptr},
     {"CTypeMngDlg", Create<CTypeMngDlg>},

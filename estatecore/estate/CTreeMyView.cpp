@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DatabaseBackup.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "platform/afx/win/Frame.h"
@@ -374,9 +375,8 @@ BOOL CTreeMyView::SendMessageA(UINT id, void* param)
 {
     switch (id) {
     case 1901: ToggleBar(); return TRUE;
-    // Backing up and restoring the database come with their own subsystem.
-    case 2301:
-    case 2302: return TRUE;
+    case 2301: BackupDatabaseToFile(); return TRUE;
+    case 2302: RestoreDatabaseFromFile(); return TRUE;
     case 57665: Exit(); return TRUE;
     case 1164:
         if (m_listener)
@@ -411,8 +411,8 @@ void CTreeMyView::Exit()
     if (Session().GetEdit() && Session().GetChangeState() &&
         MessageBox("是否保存所作图形的修改？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES && m_listener)
         m_listener->SendMessageA(61458, nullptr);
-    // The backup itself comes with the database subsystem; the question is asked already.
-    MessageBox("是否备份数据库？", "提示", MB_YESNO | MB_ICONQUESTION);
+    if (MessageBox("是否备份数据库？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        BackupDatabaseToFile();
     m_exit = 1;
 }
 

@@ -1,0 +1,182 @@
+// The spreadsheet import, driven through its dialog: owners, companies,
+// clients and room areas from ".xls" and ".xlsx" workbooks, in one
+// transaction each, the file's path never part of a statement.
+#include "DialogFixture.h"
+
+#include "estatecore/core/CImportDataDlg.h"
+#include "estatecore/core/DialogFactory.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Sheet(const char* name)
+{
+    return CString(std::string(ESTATE_SOURCE_DIR) + "/estatecore/core/tests/resources/sheets/" + name);
+}
+
+const char* const kFileFailed = "导入失败！请检查文件是否存在，文件格式是否正确！";
+
+class CImportDataDlgTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        Run("insert into room (id, pid, num, name) values ('R1', 'C1', '3-1-101', '101');"
+            "insert into room (id, pid, num, name, ownerid) values ('R2', 'C1', '3-1-102', '102', 'O9');"
+            "insert into room (id, pid, num, name) values ('R3', 'C1', '3-1-103', '103')");
+    }
+
+    // Runs the dialog from the factory; the test drives it while it is open.
+    void RunDialog(const std::function<void(CImportDataDlg&)>& drive)
+    {
+        std::unique_ptr<IMyDialog> made(CreateMyDialog("CImportDataDlg"));
+        auto* dialog = dynamic_cast<CImportDataDlg*>(made.get());
+        ASSERT_NE(dialog, nullptr);
+        seam.AnswerModal([&](CDialog&) {
+            drive(*dialog);
+            return IDCANCEL;
+        });
+        EXPECT_EQ(made->ShowDialog(), 1);
+    }
+
+    // Imports the file as the operator does; the message shown.
+    CString Import(const CString& type, const CString& prefix, const CString& path)
+    {
+        const size_t before = seam.messageBoxes.size();
+        RunDialog([&](CImportDataDlg& dialog) {
+            dialog.m_type.PickItem(dialog.m_type.FindStringExact(-1, type));
+            Type(dialog, 4001, prefix);
+            Type(dialog, 4002, path);
+            Click(dialog, 19153);
+        });
+        EXPECT_EQ(seam.messageBoxes.size(), before + 1);
+        return seam.messageBoxes.empty() ? CString() : seam.messageBoxes.back().text;
+    }
+
+    static std::vector<std::string> Owners()
+    {
+        return Rows("select name, roomid, sex, nativeplace, idcardnumber, telephone, company, birthday, belongdate, "
+                    "receivedate, housenumber, remark, pid, length(id) from ownerinfo order by roomid, name");
+    }
+};
+
+TEST_F(CImportDataDlgTest, OwnersFromBothFormatsTakeOnlyRoomsWithoutOwner)
+{
+    const std::vector<std::string> expected = {
+        "王五|3-1-101|男|||||||||晚到|0|32",
+        "张三|3-1-101|男|北京|110101198001011234|13800138000|甲公司|1980-01-02|2020-05-01|2020-04-20|F-001|一号|0|32",
+        "李四|3-1-102|女|上海||13900139000||1985-06-15|||||0|32",
+        "赵六|3-1-999|男|||5551234|||||||0|32",
+    };
+    for (const char* file : {"owners.xls", "owners.xlsx"}) {
+        SCOPED_TRACE(file);
+        Run("delete from ownerinfo; update room set ownerid = null where id = 'R1'");
+        EXPECT_EQ(Import("业主信息", "3-1", Sheet(file)), CString("导入成功！"));
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("成功"));
+        EXPECT_EQ(Owners(), expected);
+        // The first sheet row of a room wins; a room with an owner keeps it.
+        EXPECT_EQ(Value("select o.name from room r join ownerinfo o on o.id = r.ownerid where r.id = 'R1'"),
+                  CString("张三"));
+        EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
+        EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("1"));
+    }
+}
+
+TEST_F(CImportDataDlgTest, CompaniesClientsAndAreasTakeTheirColumns)
+{
+    EXPECT_EQ(Import("公司信息", "3-1", Sheet("companies.xls")), CString("导入成功！"));
+    EXPECT_EQ(
+        Rows("select name, roomid, corporation, kind, trade, employeecount, phone, web, fax, loginfund, "
+             "bpactdate, epactdate, remark from companyinfo order by roomid"),
+        (std::vector<std::string>{
+            "乙公司|3-1-102|钱七|私营|软件|25|2188776655|www.example.com|021-1234|500000|2021-03-01|2024-02-29|租户",
+            "丙公司|3-1-103|孙八|国营|贸易|3|||||||"}));
+    EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
+    EXPECT_EQ(Value("select c.name from room r join companyinfo c on c.id = r.ownerid where r.id = 'R3'"),
+              CString("丙公司"));
+
+    EXPECT_EQ(Import("客户信息", "", Sheet("clients.xlsx")), CString("导入成功！"));
+    EXPECT_EQ(
+        Rows("select name, kind, tel, linkman, address, postalcode, num, remark, pid from clientinfo order by num"),
+        (std::vector<std::string>{"丁商行|个体|13700137000|周九|中山路1号|200001|K01||0",
+                                  "戊维修|公司|021-5566|吴十|||K02|上门|0"}));
+
+    // A room's first sheet row gives its areas.
+    EXPECT_EQ(Import("房间面积", "3-1", Sheet("areas.xls")), CString("导入成功！"));
+    EXPECT_EQ(Rows("select num, buildarea, usearea from room order by num"),
+              (std::vector<std::string>{"3-1-101|88.5|70.25", "3-1-102|100|80", "3-1-103||"}));
+}
+
+TEST_F(CImportDataDlgTest, AFailingImportLeavesNothingAndSaysWhy)
+{
+    Run("create trigger refuse before insert on ownerinfo when new.name = '赵六' "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(Import("业主信息", "3-1", Sheet("owners.xlsx")), CString(kFileFailed));
+    EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
+    EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("0"));
+    EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("2"));
+
+    Run("create trigger refuseArea before update on room when new.num = '3-1-102' "
+        "begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(Import("房间面积", "3-1", Sheet("areas.xls")), CString("导入失败！请检查文件格式是否正确！"));
+    EXPECT_EQ(Value("select count(*) from room where buildarea is not null"), CString("0"));
+
+    const struct {
+        const char* type;
+        CString path;
+        const char* message;
+    } unreadable[] = {
+        {"业主信息", Sheet("missing.xls"), kFileFailed},
+        {"公司信息", Sheet("other-sheet.xlsx"), kFileFailed},  // no sheet "Sheet1"
+        {"房间面积", Sheet("owners.xls"), kFileFailed},        // the titles of another kind
+        {"客户信息", Sheet("make-sheets.py"), "导入失败！"},
+    };
+    for (const auto& c : unreadable)
+        EXPECT_EQ(Import(c.type, "3-1", c.path), CString(c.message)) << c.path.toStdString();
+}
+
+TEST_F(CImportDataDlgTest, APathWithQuotesIsReadAsAFileOnly)
+{
+    const fs::path folder = m_folder / "o'; delete from room; --";
+    fs::create_directory(folder);
+    fs::copy_file(Sheet("owners.xlsx").toStdString(), folder / "owners.xlsx");
+    EXPECT_EQ(Import("业主信息", "", CString((folder / "owners.xlsx").string())), CString("导入成功！"));
+    EXPECT_EQ(Value("select count(*) from room"), CString("3"));
+    EXPECT_EQ(Value("select roomid from ownerinfo where name = '张三'"), CString("101"));
+}
+
+TEST_F(CImportDataDlgTest, TypesAndBrowseAndLayout)
+{
+    RunDialog([&](CImportDataDlg& dialog) {
+        std::vector<CString> types;
+        for (int index = 0; index < dialog.m_type.GetCount(); ++index) {
+            CString text;
+            dialog.m_type.GetLBText(index, text);
+            types.push_back(text);
+        }
+        EXPECT_EQ(types, (std::vector<CString>{"公司信息", "业主信息", "客户信息", "房间面积"}));
+        EXPECT_EQ(dialog.m_type.GetCurSel(), 0);
+        for (int index = 0; index < 4; ++index) {
+            dialog.m_type.PickItem(index);
+            EXPECT_EQ(dialog.m_prefix.IsWindowEnabled() != FALSE, index != 2) << index;
+        }
+        seam.AnswerFileDialog(Sheet("owners.xlsx"));
+        Click(dialog, 3);
+        EXPECT_EQ(TextOf(dialog, 4002), Sheet("owners.xlsx"));
+        ASSERT_EQ(seam.fileDialogs.size(), 1u);
+        EXPECT_TRUE(seam.fileDialogs[0].open);
+        EXPECT_NE(seam.fileDialogs[0].filter.Find("*.xlsx"), -1);
+        EXPECT_NE(seam.fileDialogs[0].filter.Find("*.xls)"), -1);
+        ExpectTidyLayout(dialog, "CImportDataDlg", true);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+# Writes the workbooks the spreadsheet import tests read, in both formats the
+# import takes; run it here once after changing the rows below.
+import datetime
+
+import xlsxwriter
+import xlwt
+
+D = datetime.date
+
+OWNERS = [
+    ["名称", "房间号", "性别", "籍贯", "身份证号", "电话", "工作单位", "出生日期", "入住日期", "领房日期", "房产证号", "备注", "多余"],
+    ["张三", "101", "男", "北京", "110101198001011234", 13800138000, "甲公司", D(1980, 1, 2), D(2020, 5, 1), D(2020, 4, 20), "F-001", "一号", "x"],
+    ["李四", 102, "女", "上海", "", 13900139000, "", D(1985, 6, 15), None, None, "", "", ""],
+    ["王五", "101", "男", "", "", "", "", None, None, None, "", "晚到", ""],
+    ["赵六", "999", "男", "", "", 5551234, "", None, None, None, "", "", ""],
+]
+
+COMPANIES = [
+    ["名称", "房间号", "法人代表", "性质", "从事行业", "员工人数", "电话", "网址", "传真", "注册金", "合同开始日", "合同结束日", "备注"],
+    ["乙公司", "102", "钱七", "私营", "软件", 25, 2188776655, "www.example.com", "021-1234", 500000, D(2021, 3, 1), D(2024, 2, 29), "租户"],
+    ["丙公司", "103", "孙八", "国营", "贸易", 3, "", "", "", "", None, None, ""],
+]
+
+CLIENTS = [
+    ["名称", "性质", "电话", "联系人", "地址", "邮编", "编号", "备注"],
+    ["丁商行", "个体", 13700137000, "周九", "中山路1号", 200001, "K01", ""],
+    ["戊维修", "公司", "021-5566", "吴十", "", "", "K02", "上门"],
+]
+
+AREAS = [
+    ["房间号", "建筑面积", "套内面积"],
+    ["101", 88.5, 70.25],
+    [102, 100, 80],
+    ["101", 1, 1],
+]
+
+
+def write_xls(path, rows, sheet="Sheet1"):
+    book = xlwt.Workbook(encoding="utf-8")
+    cells = book.add_sheet(sheet)
+    date = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if isinstance(value, datetime.date):
+                cells.write(r, c, value, date)
+            elif value is not None:
+                cells.write(r, c, value)
+    book.save(path)
+
+
+def write_xlsx(path, rows, sheet="Sheet1"):
+    book = xlsxwriter.Workbook(path)
+    cells = book.add_worksheet(sheet)
+    date = book.add_format({"num_format": "yyyy-mm-dd"})
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            if isinstance(value, datetime.date):
+                cells.write_datetime(r, c, datetime.datetime.combine(value, datetime.time()), date)
+            elif value is not None:
+                cells.write(r, c, value)
+    book.close()
+
+
+write_xls("owners.xls", OWNERS)
+write_xlsx("owners.xlsx", OWNERS)
+write_xls("companies.xls", COMPANIES)
+write_xlsx("clients.xlsx", CLIENTS)
+write_xls("areas.xls", AREAS)
+write_xlsx("other-sheet.xlsx", AREAS, "Data")
