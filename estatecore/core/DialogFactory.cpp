@@ -9,6 +9,7 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
@@ -95,7 +96,7 @@ const DialogClass kDialogClasses[] = {
     {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
-    {"CBuyCardInPutDlg", nullptr},
+    {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", nullptr},
