@@ -17,6 +17,11 @@ int LateFeeRate(const CString& latefee)
     return LeadingNumber(latefee);
 }
 
+long double MeterFee(long double usage, const CString& mul, const CString& unitPrice)
+{
+    return usage * MeterMultiplier(mul) * CStringHelper::atold(unitPrice);
+}
+
 BOOL CountsFromStartingRow(const CString& category)
 {
     return category == "周期性费用" || category == "采暖费";
@@ -51,4 +56,84 @@ std::vector<CString> StartingChargeStatements(const CString& roomNum, const CStr
     update.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(start),
                   DoubleQuotes(userChargeId));
     return {insert, update};
+}
+
+namespace {
+
+double AreaOf(const CString& basis, double buildArea, double innerArea)
+{
+    if (basis == "建筑面积")
+        return buildArea;
+    if (basis == "套内面积")
+        return innerArea;
+    return 1;
+}
+
+CString FirstOfMonth(int year, int month)
+{
+    CString text;
+    text.Format("%04d-%02d-01", year, month);
+    return text;
+}
+
+}  // namespace
+
+double PropertyMonthFee(const CString& unitPrice, int itemDiscount, double rowDiscount, const CString& countStyle,
+                        double buildArea, double innerArea)
+{
+    const double price = static_cast<double>(CStringHelper::atold(unitPrice));
+    return itemDiscount * price * rowDiscount * 0.0001 * AreaOf(countStyle, buildArea, innerArea);
+}
+
+double CarMonthFee(const CString& unitPrice, double rowDiscount, const CString& unit, double buildArea,
+                   double innerArea)
+{
+    const double price = static_cast<double>(CStringHelper::atold(unitPrice));
+    return price * rowDiscount * 0.01 * AreaOf(unit, buildArea, innerArea);
+}
+
+int MonthlyLateFeeDay(const CString& cdays, const CString& bday, const CString& eday, const CString& waitDays,
+                      int startDay)
+{
+    if (!bday.IsEmpty())
+        return LeadingNumber(bday) < LeadingNumber(eday) ? LeadingNumber(eday) : LeadingNumber(eday) + 30;
+    return LeadingNumber(cdays) + LeadingNumber(waitDays) + startDay;
+}
+
+CString MonthDueDate(int year, int month, int lateFeeDay)
+{
+    return CStringHelper::GetDate(FirstOfMonth(year, month), 0, 0, lateFeeDay - 1);
+}
+
+CString GetLateFeeDate(const CString& chargeDate, const CString& cdays, const CString& bday, const CString& eday,
+                       const CString& wdays)
+{
+    if (bday.IsEmpty())
+        return CStringHelper::GetDate(chargeDate, 0, 0, LeadingNumber(cdays) + LeadingNumber(wdays));
+    int e = LeadingNumber(eday);
+    if (LeadingNumber(bday) > e)
+        e += 30;
+    CString rest = chargeDate;
+    CString year;
+    CString month;
+    CStringHelper::DismemberCString(year, rest, "-");
+    CStringHelper::DismemberCString(month, rest, "-");
+    int y = LeadingNumber(year);
+    int m = LeadingNumber(month);
+    if (LeadingNumber(rest) > e && ++m > 12) {
+        m = 1;
+        ++y;
+    }
+    return CStringHelper::GetDate(FirstOfMonth(y, m), 0, 0, e);
+}
+
+long OverdueDays(const CString& today, const CString& dueDate)
+{
+    const long days = CStringHelper::GetTimeSpan(today, dueDate, "D");
+    return days > 0 ? days : 0;
+}
+
+double LateFee(long overdueDays, const CString& latefee, double fee)
+{
+    return overdueDays * static_cast<double>(LateFeeRate(latefee)) * fee * 0.01;
 }

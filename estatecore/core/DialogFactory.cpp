@@ -1,12 +1,17 @@
 #include "estatecore/core/DialogFactory.h"
 
+#include "estatecore/charges/CApportionInputDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingGridDlg.h"
 #include "estatecore/charges/CReadingQueryDlg.h"
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CChargeBillDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CImportDataDlg.h"
@@ -78,20 +83,20 @@ const DialogClass kDialogClasses[] = {
     // Charge items and meter readings
     {"CChargeSetDlg", Create<CChargeSetDlg>},
     {"CInputReadingDlg", Create<CInputReadingDlg>},
-    {"CBatchInPut", nullptr},
+    {"CBatchInPut", Create<CBatchInPut>},
     {"CWaterChargeSetDlg", Create<CWaterChargeSetDlg>},
-    {"CApportionInputDlg", nullptr},
+    {"CApportionInputDlg", Create<CApportionInputDlg>},
     {"CReadingQueryDlg", Create<CReadingQueryDlg>},
     {"CWarnSetDlg", Create<CWarnSetDlg>},
     {"CWatAndEleNumDlg", Create<CWatAndEleNumDlg>},
-    {"CNewInputWEReadingDlg", nullptr},
+    {"CNewInputWEReadingDlg", Create<CNewInputWEReadingDlg>},
     {"CNBFeeItemDlg", Create<CNBFeeItemDlg>},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
-    {"CChargeBillDlg", nullptr},
+    {"CGetChargeDlg", Create<CGetChargeDlg>},
+    {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", nullptr},
     {"CBuyCardInPutDlg", nullptr},
-    {"CNBFeeDlg", nullptr},
+    {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", nullptr},
     {"COweQueryDlg", nullptr},

@@ -2,6 +2,11 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/collection/CForegiftMngDlg.h"
+#include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CHistoryFeeDlg.h"
+#include "estatecore/collection/CRePayBackDlg.h"
+#include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 
 namespace {
@@ -22,12 +27,12 @@ const InternalDialog kInternalDialogs[] = {
     {"CInputReadingDlg", RunInputReadingDlg},
     {"CAddChargeDlg", RunAddChargeDlg},
     // Fee collection and receipts
-    {"CGetChargeDlg", nullptr},
-    {"CForegiftMngDlg", nullptr},
+    {"CGetChargeDlg", RunGetChargeDlg},
+    {"CForegiftMngDlg", RunForegiftMngDlg},
     {"CInputOtherChargeDlg", nullptr},
-    {"CRefundmentDlg", nullptr},
-    {"CHistoryFeeDlg", nullptr},
-    {"CRePayBackDlg", nullptr},
+    {"CRefundmentDlg", RunRefundmentDlg},
+    {"CHistoryFeeDlg", RunHistoryFeeDlg},
+    {"CRePayBackDlg", RunRePayBackDlg},
     {"first::CPayBackDlg", nullptr},
     // Property services
     {"first::CFitmentApplyDlg", nullptr},

@@ -4,13 +4,16 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
-std::map<CListCtrl*, CListCtrlEditBase*>& Editors()
+// The editors of each list, one for each set of editable columns.
+std::map<CListCtrl*, std::vector<CListCtrlEditBase*>>& Editors()
 {
-    static std::map<CListCtrl*, CListCtrlEditBase*> editors;
+    static std::map<CListCtrl*, std::vector<CListCtrlEditBase*>> editors;
     return editors;
 }
 
@@ -24,8 +27,12 @@ const QRegularExpression& AmountPattern()
 
 CListCtrlEditBase::~CListCtrlEditBase()
 {
-    if (m_list && Editors()[m_list] == this)
-        Editors().erase(m_list);
+    auto it = m_list ? Editors().find(m_list) : Editors().end();
+    if (it == Editors().end())
+        return;
+    std::erase(it->second, this);
+    if (it->second.empty())
+        Editors().erase(it);
 }
 
 BOOL CListCtrlEditBase::CreateEx(CWnd* owner, CListCtrl* list, DWORD style, UINT id)
@@ -36,7 +43,7 @@ BOOL CListCtrlEditBase::CreateEx(CWnd* owner, CListCtrl* list, DWORD style, UINT
         return FALSE;
     m_owner = owner ? owner : list->GetParent();
     m_list = list;
-    Editors()[list] = this;
+    Editors()[list].push_back(this);
     AfxEndEditOnKeys(this, [this](BOOL accept) { EndEdit(accept); });
     Prepare();
     return TRUE;
@@ -53,7 +60,11 @@ BOOL CListCtrlEditBase::OnOpen(CListCtrl* list, NMHDR* click)
     if (it == Editors().end() || !click)
         return FALSE;
     const auto* activate = reinterpret_cast<NMITEMACTIVATE*>(click);
-    return it->second->Open(activate->iItem, activate->iSubItem);
+    for (CListCtrlEditBase* editor : it->second) {
+        if (editor->IsEditable(activate->iSubItem))
+            return editor->Open(activate->iItem, activate->iSubItem);
+    }
+    return FALSE;
 }
 
 BOOL CListCtrlEditBase::Open(int row, int column)

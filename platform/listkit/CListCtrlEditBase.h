@@ -4,6 +4,7 @@
 // on the clicked cell. When the operator ends the edit (Enter or leaving the
 // editor) the text goes into the cell and the owner receives message 2030 with
 // a display-information record naming the row and the column; Esc drops the edit.
+// A list may have several editors, each opening on its own columns.
 
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/ListCtrl.h"

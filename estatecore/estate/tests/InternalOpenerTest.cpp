@@ -11,13 +11,13 @@ TEST(InternalOpenerTest, DialogsNotBuiltYetOpenNothingAndStayApartFromTheFactory
 {
     UiSeam seam;
     RoomContext room{"R1", "A01-3-1-0101", 1, 0};
-    for (const char* name :
-         {"CGetChargeDlg", "CRefundmentDlg", "CForegiftMngDlg", "first::CPayBackDlg", "CNoSuchDlg", "cinfodlg"})
+    for (const char* name : {"first::CPayBackDlg", "CNoSuchDlg", "cinfodlg"})
         EXPECT_FALSE(OpenInternalDialog(name, room)) << name;
     EXPECT_TRUE(seam.messageBoxes.empty());
     EXPECT_TRUE(seam.modals.empty());
     EXPECT_FALSE(IsDialogClassName("CInfoDlg"));
-    EXPECT_FALSE(IsDialogClassName("CHistoryFeeDlg"));
+    for (const char* name : {"CHistoryFeeDlg", "CRefundmentDlg", "CForegiftMngDlg", "CRePayBackDlg"})
+        EXPECT_FALSE(IsDialogClassName(name)) << name;
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Readings of the shared meters of cells or buildings (APPORTIONCHARGE);
+// the cost of the usage since a meter's last reading is split equally over
+// the occupied rooms of its cell or building as one-off charges.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/afx/CList.h"
+#include "platform/afx/win/TreeCtrl.h"
+#include "platform/listkit/CListCtrlEditBase.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+#include <vector>
+
+class CApportionInputDlg : public CBusinessDlg {
+public:
+    explicit CApportionInputDlg(CWnd* parent = nullptr) : CBusinessDlg(20005, parent) {}
+    ~CApportionInputDlg() override;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    enum : int { READING_COLUMN = 5 };
+
+    CListCtrlEx m_list;
+    CListCtrlCurrencyEdit m_editor;
+    CTreeCtrl m_tree;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    afx_msg void OnQueryButton();
+    afx_msg void OnOkButton();
+    afx_msg void OnInitButton();
+    afx_msg void OnCloseButton();
+    afx_msg void OnClose();
+    afx_msg void OnSelchangeEstateCombox();
+    afx_msg void OnSelchangeBuildingCombox();
+    afx_msg void OnSelchangeStyleCombo();
+    afx_msg void OnClickShowList(NMHDR* header, LRESULT* result);
+    afx_msg LRESULT ColChange(WPARAM wParam, LPARAM lParam);
+
+    void SetListCtrl();
+    void FillComBox(const CString& query, CComboBox* combo);
+    void SetMeterType();
+    void FillMeterData();
+    BOOL SaveDB(int base);
+    BOOL SaveToUser(const CString& place, const CString& chargeName, double usage, const CString& readingId,
+                    const CString& usageText);
+
+private:
+    CString SelectedData(int comboId) const;
+    BOOL BuildingStyle() const { return m_strStyle == "区域分项"; }
+    void Save(const char* question, int base);
+    void AskSave();
+    void FreeData();
+
+    int m_nModified = 0;
+    int m_nCurRow = -1;
+    CString m_strStyle;
+    CString m_strMeterType;
+    CString m_strEstateID;
+    CString m_strBuildingID;
+    CString m_strCellID;
+    CString m_strPlace;
+    CString m_strTime;  // the time of the save being written
+    CPtrList m_data;
+    std::vector<CString> m_rowOrders;  // the rorder of each grid row
+};

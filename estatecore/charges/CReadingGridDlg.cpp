@@ -1,0 +1,487 @@
+#include "estatecore/charges/CReadingGridDlg.h"
+
+#include "basekit/CExportHelper.h"
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/CInputReadingDlg.h"
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+#include <set>
+
+namespace {
+
+enum : int {
+    IDC_ESTATE = 3157,
+    IDC_BUILDING = 3158,
+    IDC_CELL = 3159,
+    IDC_ROOM_NAME = 3142,
+    IDC_WATER = 3162,
+    IDC_ELECTRIC = 3163,
+    IDC_ALL_TYPES = 3164,
+    IDC_QUERY = 3148,
+    IDC_OK = 3138,
+    IDC_BASE = 3165,
+    IDC_EXPORT = 3179,
+    IDC_CLOSE = 3003,
+    IDC_GRID = 3000,
+    IDC_TREE = 3110
+};
+
+constexpr int kLightBlue = 151 | (203 << 8) | (255 << 16);
+
+const char* const kMeterRows =
+    "select * from (select w.chargename, o.name, \t\tr.num as roomid, w.rorder, w.type from WATERCHARGEITEM w, "
+    "ownerinfo o\t\t, USERMETER u, room r where w.stop = 0 and u.chargename = w.chargename and r.name like '%s' "
+    "escape '\\' and\t\tw.type like '%s' and o.roomid = u.roomid and r.pid = '%s' and r.num = o.roomid and o.id = "
+    "r.ownerid union all\t\tselect w.chargename, c.name, r.num  as roomid, w.rorder, w.type from WATERCHARGEITEM w, "
+    "companyinfo c, USERMETER u,\t\troom r\twhere w.stop = 0 and u.chargename = w.chargename and r.name like '%s' "
+    "escape '\\' and w.type like '%s' and c.roomid = u.roomid \t\tand r.pid = '%s' and r.num = c.roomid and c.id = "
+    "r.ownerid) as t order by len(roomid), roomid";
+
+const char* const kNumberedMeterRows =
+    "select * from (select wn.wenum, w.chargename, o.name, \t\tr.num as roomid, w.rorder, w.type from "
+    "WATERCHARGEITEM w, ownerinfo o, watandelenum wn \t\t, USERMETER u, room r where w.stop = 0 and u.chargename = "
+    "w.chargename and r.name like '%s' escape '\\' and\t\tw.type like '%s' and o.roomid = u.roomid and w.type = "
+    "wn.type and r.pid = '%s' and r.num = o.roomid and\t\to.id = r.ownerid and wn.roomid = o.roomid and "
+    "wn.chargename = w.chargename and wn.wenum <> '' union all\t\tselect wn.wenum, w.chargename, c.name, r.num  as roomid, w.rorder, "
+    "w.type from \t\tWATERCHARGEITEM w, companyinfo c, USERMETER u,watandelenum wn, \t\troom r\twhere w.stop = 0 "
+    "and u.chargename = w.chargename and r.name like '%s' escape '\\' and w.type like '%s' and w.chargename = "
+    "wn.chargename \t\tand c.roomid = u.roomid and r.pid = '%s' and w.type = wn.type and r.num = c.roomid and c.id = "
+    "r.ownerid and wn.roomid = r.num and wn.wenum <> '')\t\tas t order by len(roomid), roomid";
+
+CString WithoutCommas(CString text)
+{
+    text.Replace(",", "");
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CReadingGridDlg, CBusinessDlg)
+    ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
+    ON_BN_CLICKED(IDC_OK, OnOkButton)
+    ON_BN_CLICKED(IDC_BASE, OnInitButton)
+    ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+    ON_WM_CLOSE()
+    ON_CBN_SELCHANGE(IDC_ESTATE, OnSelchangeEstateCombox)
+    ON_CBN_SELCHANGE(IDC_BUILDING, OnSelchangeBuildingCombox)
+    ON_NOTIFY(NM_CLICK, IDC_GRID, OnClickShowList)
+    ON_MESSAGE(WM_LISTCTRL_EDITED, ColChange)
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+CReadingGridDlg::CReadingGridDlg(UINT templateId, BOOL numbered, CWnd* parent)
+    : CBusinessDlg(templateId, parent), m_bNumbered(numbered), m_nFirst(numbered ? 2 : 1)
+{
+}
+
+CReadingGridDlg::~CReadingGridDlg()
+{
+    FreeData();
+}
+
+void CReadingGridDlg::FreeData()
+{
+    while (!m_data.IsEmpty())
+        delete static_cast<CString*>(m_data.RemoveHead());
+}
+
+void CReadingGridDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_GRID, m_list);
+    DDX_Control(dx, IDC_TREE, m_tree);
+    DDX_Control(dx, IDC_ROOM_NAME, m_roomEdit);
+}
+
+BOOL CReadingGridDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    if (m_bNumbered)
+        SetEditLimit(this);
+    CheckRadioButton(IDC_WATER, IDC_ALL_TYPES, IDC_WATER);
+    SetListCtrl();
+    FillEstateTree(&m_tree, m_data, 0, TRUE, 3);
+    FillComBox("SELECT A.NAME, id FROM ESTATE AS A", static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE)));
+    SetDlgItemText(IDC_QUERY, "查　询");
+    SetDlgItemText(IDC_EXPORT, "导出Excel");
+    GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
+    EnableSave(FALSE);
+    return TRUE;
+}
+
+void CReadingGridDlg::SetListCtrl()
+{
+    CViewKitHelper::FillListHeader(&m_list,
+                                   m_bNumbered ? "序号,表编号,房间号,名　称,费用名,上次读表日期,上次读数,本次读数,用量"
+                                               : "序号,房间号,名　称,费用名,上次读表日期,上次读数,本次读数,用量",
+                                   80);
+    m_list.SetColumnWidth(0, 30);
+    CViewKitHelper::SetStyle(&m_list, kLightBlue, kLightBlue, 0);
+    m_editor.CreateEx(this, &m_list, WS_CHILD | WS_BORDER, static_cast<UINT>(-1));
+    m_editor.Insert(ReadingColumn());
+    m_editor.Insert(UsageColumn());
+}
+
+void CReadingGridDlg::FillComBox(const CString& query, CComboBox* combo)
+{
+    FillComboWithAll(query, combo, m_data, FALSE);
+    if (combo->GetDlgCtrlID() == IDC_BUILDING)
+        OnSelchangeBuildingCombox();
+    else if (combo->GetDlgCtrlID() == IDC_ESTATE)
+        OnSelchangeEstateCombox();
+    GetDlgItem(IDC_QUERY)->EnableWindow(GetDlgItem(IDC_CELL)->GetWindowTextLength() > 0);
+}
+
+CString CReadingGridDlg::SelectedData(int comboId) const
+{
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
+    const int selected = combo->GetCurSel();
+    return selected < 0 ? CString() : *static_cast<CString*>(combo->GetItemDataPtr(selected));
+}
+
+void CReadingGridDlg::OnSelchangeEstateCombox()
+{
+    auto* buildings = static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING));
+    if (static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE))->GetCount() == 0) {
+        buildings->ResetContent();
+        static_cast<CComboBox*>(GetDlgItem(IDC_CELL))->ResetContent();
+        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
+        return;
+    }
+    CString sql;
+    sql.Format("SELECT NAME,ID FROM BUILDING WHERE PID = '%s' ORDER BY NAME", DoubleQuotes(SelectedData(IDC_ESTATE)));
+    FillComBox(sql, buildings);
+}
+
+void CReadingGridDlg::OnSelchangeBuildingCombox()
+{
+    auto* cells = static_cast<CComboBox*>(GetDlgItem(IDC_CELL));
+    if (static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING))->GetCount() == 0) {
+        cells->ResetContent();
+        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
+        return;
+    }
+    CString sql;
+    sql.Format("SELECT NAME,ID FROM CELL WHERE PID = '%s'", DoubleQuotes(SelectedData(IDC_BUILDING)));
+    FillComBox(sql, cells);
+}
+
+CString CReadingGridDlg::GetMeterType() const
+{
+    if (IsDlgButtonChecked(IDC_WATER))
+        return "水表";
+    return IsDlgButtonChecked(IDC_ALL_TYPES) ? "%" : "电表";
+}
+
+long double CReadingGridDlg::GetPrice(const CString& chargeName)
+{
+    CString sql;
+    sql.Format("select unitprice from waterchargeitem where chargename = '%s'", DoubleQuotes(chargeName));
+    return CStringHelper::atold(CAdoUtil::ExecuteString(sql));
+}
+
+void CReadingGridDlg::EnableSave(BOOL enable)
+{
+    GetDlgItem(IDC_OK)->EnableWindow(enable);
+    GetDlgItem(IDC_BASE)->EnableWindow(enable);
+}
+
+void CReadingGridDlg::AskSave()
+{
+    if (m_nModified == 1 && ShowNotice(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+        OnOkButton();
+}
+
+BOOL CReadingGridDlg::QueryAllowed()
+{
+    if (!m_bNumbered)
+        return IsEditLegit(this);
+    CString roomName;
+    GetDlgItemText(IDC_ROOM_NAME, roomName);
+    if (roomName.Find('\'') < 0)
+        return TRUE;
+    AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
+    return FALSE;
+}
+
+void CReadingGridDlg::OnQueryButton()
+{
+    m_nCurRow = -1;
+    AskSave();
+    if (!QueryAllowed())
+        return;
+    m_list.DeleteAllItems();
+    m_rowData.clear();
+    m_nModified = 0;
+    EnableSave(FALSE);
+    if (GetDlgItem(IDC_CELL)->GetWindowTextLength() == 0) {
+        ShowNotice(this, {"请选择单元名称！", NoticeIcon::Information, "提示"});
+        return;
+    }
+    m_strCellID = SelectedData(IDC_CELL);
+    CString sql;
+    sql.Format("select c.num from usermeter u, cell c where u.roomid like c.num + '-%s' and\t\tc.id='%s'", "%",
+               DoubleQuotes(m_strCellID));
+    const CString cellNum = CAdoUtil::ExecuteString(sql);
+    if (cellNum.IsEmpty()) {
+        ShowNotice(this, {"请先维护水电表收费设置，再进行录入。", NoticeIcon::Information, "提示"});
+        return;
+    }
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom(cellNum, "e", CPopedomMng::CellOrPark)) {
+        ShowNotice(this, {"对不起，您的权限不足，不能执行此操作！", NoticeIcon::Information, "提示"});
+        return;
+    }
+    CString roomName;
+    GetDlgItemText(IDC_ROOM_NAME, roomName);
+    FillListCtrl(m_strCellID, roomName);
+    GetDlgItem(IDC_EXPORT)->EnableWindow(m_list.GetItemCount() > 0);
+}
+
+void CReadingGridDlg::FillListCtrl(const CString& cellId, const CString& roomFilter)
+{
+    m_list.DeleteAllItems();
+    m_rowData.clear();
+    const CString type = DoubleQuotes(GetMeterType());
+    const CString pattern = "%" + LikeLiteral(roomFilter) + "%";
+    const CString cell = DoubleQuotes(cellId);
+    CString sql;
+    sql.Format(m_bNumbered ? kNumberedMeterRows : kMeterRows, pattern, type, cell, pattern, type, cell);
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (rows.empty()) {
+        ShowNotice(this, {"您所选择的条件没有任何记录！", NoticeIcon::Information, "提示"});
+        return;
+    }
+    m_list.SetRedraw(FALSE);
+    const size_t first = m_bNumbered ? 1 : 0;  // the item's column in a result row
+    for (const auto& row : rows) {
+        const CString& item = row[first];
+        const CString& room = row[first + 2];
+        sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t\tWHERE ROOMID ='%s' AND NAME ='%s' and "
+                   "isrefundment = '未退' and isblank = 0\t\tORDER BY READTIME desc",
+                   DoubleQuotes(room), DoubleQuotes(item));
+        CAdoRows last;
+        CAdoUtil::ReadRows(sql, last);
+        const int index = m_list.GetItemCount();
+        CString number;
+        number.Format("%d", index + 1);
+        m_list.InsertItem(index, number);
+        if (m_bNumbered)
+            m_list.SetItemText(index, 1, row[0]);
+        m_list.SetItemText(index, m_nFirst, room);
+        m_list.SetItemText(index, m_nFirst + 1, row[first + 1]);
+        m_list.SetItemText(index, m_nFirst + 2, item);
+        m_list.SetItemText(index, m_nFirst + 3, last.empty() ? CString() : last[0][1]);
+        m_list.SetItemText(index, m_nFirst + 4, last.empty() ? CString() : last[0][0]);
+        m_rowData.push_back(row[first + 3] + "," + row[first + 4]);
+    }
+    m_list.SetRedraw(TRUE);
+}
+
+int CReadingGridDlg::Direction(int row) const
+{
+    const CString& data = m_rowData[static_cast<size_t>(row)];
+    return data.Left(data.Find(',')) == "DOWN" ? -1 : 1;
+}
+
+CString CReadingGridDlg::RowType(int row) const
+{
+    const CString& data = m_rowData[static_cast<size_t>(row)];
+    return data.Mid(data.Find(',') + 1);
+}
+
+void CReadingGridDlg::OnClickShowList(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    CListCtrlEditBase::OnOpen(&m_list, header);
+}
+
+// The operator types this reading or the usage; the other follows from the
+// last reading and the meter's direction.
+LRESULT CReadingGridDlg::ColChange(WPARAM wParam, LPARAM)
+{
+    const auto* info = reinterpret_cast<const NMLVDISPINFO*>(wParam);
+    const int row = info->item.iItem;
+    if (row < 0 || row >= static_cast<int>(m_rowData.size()))
+        return 0;
+    m_nCurRow = row;
+    const CString lastText = m_list.GetItemText(row, m_nFirst + 4);
+    const long double last = CStringHelper::atold(WithoutCommas(lastText));
+    const long double reading = CStringHelper::atold(WithoutCommas(m_list.GetItemText(row, ReadingColumn())));
+    const long double usage = CStringHelper::atold(WithoutCommas(m_list.GetItemText(row, UsageColumn())));
+    const int direction = Direction(row);
+    if (info->item.iSubItem == ReadingColumn()) {
+        m_strLastReading = CStringHelper::FormateFloat(reading, -1);
+        m_strLastUsage = CStringHelper::FormateFloat(lastText.IsEmpty() ? reading : (reading - last) * direction, -1);
+        m_list.SetItemText(row, UsageColumn(), m_strLastUsage);
+    } else {
+        m_strLastUsage = CStringHelper::FormateFloat(usage, -1);
+        m_strLastReading = CStringHelper::FormateFloat(usage * direction + last, -1);
+        m_list.SetItemText(row, ReadingColumn(), m_strLastReading);
+    }
+    EnableSave(TRUE);
+    m_nModified = 1;
+    if (CStringHelper::atold(m_strLastUsage) < 0 || CStringHelper::atold(m_strLastReading) < 0) {
+        m_list.SetItemText(row, ReadingColumn(), "");
+        m_list.SetItemText(row, UsageColumn(), "");
+        ShowNotice(this, {m_bNumbered ? "非法输入！" : "请输入正确的读数！", NoticeIcon::Information, "提示"});
+    }
+    return 0;
+}
+
+// The inserts and the rooms' queue entries as one transaction.
+BOOL CReadingGridDlg::StoreReadings(const std::vector<CString>& inserts, const std::vector<CString>& rooms)
+{
+    CTransactionGuard guard;
+    for (const CString& insert : inserts)
+        CAdoUtil::ExecuteNonQuerySql(insert);
+    for (const CString& room : rooms)
+        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+    if (guard.Commit())
+        return TRUE;
+    ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+    return FALSE;
+}
+
+void CReadingGridDlg::MoveToLastReading(const std::vector<Entry>& stored, const CString& time)
+{
+    for (const Entry& entry : stored) {
+        m_list.SetItemText(entry.row, m_nFirst + 3, time);
+        m_list.SetItemText(entry.row, m_nFirst + 4, entry.reading);
+        m_list.SetItemText(entry.row, ReadingColumn(), "");
+        m_list.SetItemText(entry.row, UsageColumn(), "");
+    }
+}
+
+void CReadingGridDlg::OnOkButton()
+{
+    if (ShowNotice(this, {"确实要保存本次读数吗？\n 数据一旦保存，将不可修改！", NoticeIcon::Question, "确认"},
+                   MB_OKCANCEL) != IDOK)
+        return;
+    m_nCurRow = -1;
+    const CString time = GetCurTime();
+    CPopedomMng* session = CPopedomMng::GetPopedomMng();
+    const BOOL chargeAll = session->GetIsChargeAll();
+    const CString operatorId = DoubleQuotes(session->GetID());
+    std::vector<CString> inserts;
+    std::vector<CString> rooms;
+    std::set<CString> queued;
+    std::vector<Entry> stored;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CString room = m_list.GetItemText(row, m_nFirst);
+        const CString item = m_list.GetItemText(row, m_nFirst + 2);
+        const CString last = m_list.GetItemText(row, m_nFirst + 4);
+        const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));
+        const CString usage = WithoutCommas(m_list.GetItemText(row, UsageColumn()));
+        if (reading.IsEmpty() || usage.IsEmpty())
+            continue;
+        CString state = "已收";
+        CString chargeTime;
+        CString amount;
+        CString collector;
+        if (!last.IsEmpty() && chargeAll) {
+            CString sql;
+            sql.Format("select unitprice, mul from waterchargeitem where chargename = '%s'", DoubleQuotes(item));
+            CAdoRows itemFee;
+            CAdoUtil::ReadRows(sql, itemFee);
+            const CString price = itemFee.empty() ? CString() : itemFee[0][0];
+            const CString mul = itemFee.empty() ? CString() : itemFee[0][1];
+            chargeTime = time;
+            amount =
+                CStringHelper::FormateFloat(MeterFee(CStringHelper::atold(usage), mul, price), session->GetDigit());
+            collector = operatorId;
+        } else if (!last.IsEmpty()) {
+            state = "未收";
+        }
+        CString sql;
+        // The holder and the reading the usage starts from go with the row,
+        // for the bills and the arrears service.
+        sql.Format("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,\t\tREADING,STATE, reopid, chargetime, "
+                   "charge, OPID, ownerid, begindata) VALUES ('%s', '0', '%s', '%s','%s', \t\t'%s', '%s', '%s', '%s', "
+                   "'%s', '%s', '%s', (select isnull(ownerid, '') from room where num = '%s'), '%s')",
+                   CMyHelper::CreateGUID(), DoubleQuotes(room), DoubleQuotes(RowType(row)), DoubleQuotes(item), time,
+                   DoubleQuotes(reading), state, operatorId, chargeTime, amount, collector, DoubleQuotes(room),
+                   DoubleQuotes(last.IsEmpty() ? reading : WithoutCommas(last)));
+        inserts.push_back(sql);
+        if (queued.insert(room).second)
+            rooms.push_back(room);
+        stored.push_back({row, reading});
+    }
+    m_list.SetRedraw(FALSE);
+    const BOOL saved = StoreReadings(inserts, rooms);
+    if (saved)
+        MoveToLastReading(stored, time);
+    m_list.SetRedraw(TRUE);
+    if (!saved)
+        return;
+    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
+    m_nModified = 0;
+    EnableSave(FALSE);
+}
+
+void CReadingGridDlg::OnInitButton()
+{
+    if (ShowNotice(this, {"确实要用作表底数吗？\n 数据一旦保存，将不可修改！", NoticeIcon::Question, "确认"},
+                   MB_OKCANCEL) != IDOK)
+        return;
+    m_nCurRow = -1;
+    const CString time = GetCurTime();
+    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
+    std::vector<CString> inserts;
+    std::vector<CString> rooms;
+    std::set<CString> queued;
+    std::vector<Entry> stored;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));
+        if (reading.IsEmpty())
+            continue;
+        const CString room = m_list.GetItemText(row, m_nFirst);
+        CString sql;
+        sql.Format("\t\tINSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, "
+                   "begindata) VALUES  \t\t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
+                   "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+                   CMyHelper::CreateGUID(), DoubleQuotes(room), DoubleQuotes(RowType(row)),
+                   DoubleQuotes(m_list.GetItemText(row, m_nFirst + 2)), time, DoubleQuotes(reading), "已收", operatorId,
+                   DoubleQuotes(room), DoubleQuotes(reading));
+        inserts.push_back(sql);
+        if (queued.insert(room).second)
+            rooms.push_back(room);
+        stored.push_back({row, reading});
+    }
+    m_list.SetRedraw(FALSE);
+    const BOOL saved = StoreReadings(inserts, rooms);
+    if (saved && !m_bNumbered)
+        MoveToLastReading(stored, time);
+    m_list.SetRedraw(TRUE);
+    if (!saved)
+        return;
+    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
+    m_nModified = 0;
+    EnableSave(FALSE);
+}
+
+void CReadingGridDlg::OnExportButton()
+{
+    CExportHelper::ExportListToExcel(&m_list, "水电读数记录");
+}
+
+void CReadingGridDlg::OnCloseButton()
+{
+    m_nCurRow = -1;
+    AskSave();
+    m_nModified = 0;
+    EnableSave(FALSE);
+    EndDialog(IDOK);
+}
+
+void CReadingGridDlg::OnClose()
+{
+    OnCloseButton();
+}

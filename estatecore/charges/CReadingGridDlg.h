@@ -1,0 +1,93 @@
+#pragma once
+// The grid in which the readings of the room meters of one cell are typed:
+// this reading and the usage are derived from each other against the last
+// reading; OK stores them (collected at once when every reading is charged
+// as it is taken), the base button stores them as base readings. The two
+// batch grids differ only in the meters they list and a few details.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/afx/CList.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/TreeCtrl.h"
+#include "platform/listkit/CListCtrlEditBase.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+#include <vector>
+
+class CReadingGridDlg : public CBusinessDlg {
+public:
+    ~CReadingGridDlg() override;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    // The grid's columns from the room number on.
+    int RoomColumn() const { return m_nFirst; }
+    int ReadingColumn() const { return m_nFirst + 5; }
+    int UsageColumn() const { return m_nFirst + 6; }
+
+    CListCtrlEx m_list;
+    CListCtrlCurrencyEdit m_editor;
+    CTreeCtrl m_tree;
+    CEdit m_roomEdit;
+
+protected:
+    // numbered: the grid of the meters that carry a meter number.
+    CReadingGridDlg(UINT templateId, BOOL numbered, CWnd* parent);
+
+    DECLARE_MESSAGE_MAP()
+
+    afx_msg void OnQueryButton();
+    afx_msg void OnOkButton();
+    afx_msg void OnInitButton();
+    afx_msg void OnExportButton();
+    afx_msg void OnCloseButton();
+    afx_msg void OnClose();
+    afx_msg void OnSelchangeEstateCombox();
+    afx_msg void OnSelchangeBuildingCombox();
+    afx_msg void OnClickShowList(NMHDR* header, LRESULT* result);
+    afx_msg LRESULT ColChange(WPARAM wParam, LPARAM lParam);
+
+    void SetListCtrl();
+    void FillComBox(const CString& query, CComboBox* combo);
+    void FillListCtrl(const CString& cellId, const CString& roomFilter);
+    CString GetMeterType() const;
+    static long double GetPrice(const CString& chargeName);
+
+private:
+    struct Entry {
+        int row;
+        CString reading;
+    };
+    BOOL QueryAllowed();
+    CString SelectedData(int comboId) const;
+    int Direction(int row) const;
+    CString RowType(int row) const;
+    void AskSave();
+    void EnableSave(BOOL enable);
+    BOOL StoreReadings(const std::vector<CString>& inserts, const std::vector<CString>& rooms);
+    void MoveToLastReading(const std::vector<Entry>& stored, const CString& time);
+    void FreeData();
+
+    const BOOL m_bNumbered;
+    const int m_nFirst;  // 1 when the meter number is column 1
+    int m_nModified = 0;
+    int m_nCurRow = -1;
+    CString m_strLastReading;
+    CString m_strLastUsage;
+    CString m_strCellID;
+    CPtrList m_data;
+    std::vector<CString> m_rowData;  // rorder and TYPE of each grid row, "rorder,TYPE"
+};
+
+// Every active meter of the chosen type in the occupied rooms of a cell.
+class CBatchInPut : public CReadingGridDlg {
+public:
+    explicit CBatchInPut(CWnd* parent = nullptr) : CReadingGridDlg(3026, FALSE, parent) {}
+};
+
+// Only the meters that carry a meter number, which the grid shows.
+class CNewInputWEReadingDlg : public CReadingGridDlg {
+public:
+    explicit CNewInputWEReadingDlg(CWnd* parent = nullptr) : CReadingGridDlg(20024, TRUE, parent) {}
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The five pages of the collection desk, by the index of their tab.
+
+#include "estatecore/collection/CChargePage.h"
+
+#include <memory>
+
+enum ChargePageTab : int { WATER_TAB = 0, CYC_TAB = 1, PROPERTY_TAB = 2, OTHER_TAB = 3, CAR_TAB = 4 };
+constexpr int kChargePageCount = 5;
+
+// The page of a tab, made with the tab control as parent but without its
+// window yet; null while that page is not built.
+std::unique_ptr<CChargePage> MakeChargePage(int tab, CWnd* tabCtrl);
+// The dialog template of a tab's page.
+UINT ChargePageTemplate(int tab);

@@ -1,0 +1,47 @@
+#include "estatecore/collection/RefundRules.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/FeeRecords.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "platform/afx/CTime.h"
+#include "platform/rowgate/RowGate.h"
+
+CString RefundBelongDate(const CString& date)
+{
+    CString day = date;
+    CStringHelper::DateFormate(day, "yyyy-mm-dd");
+    return day.Left(7) + "-01";
+}
+
+CString RefundQuantity(const CString& feeName, const CString& room)
+{
+    CString sql;
+    sql.Format("select chargetype from chargeitem where name = '%s' union all select type from waterchargeitem where "
+               "chargename = '%s'",
+               DoubleQuotes(feeName), DoubleQuotes(feeName));
+    const CString type = CAdoUtil::ExecuteString(sql);
+    CString column;
+    if (type == "采暖费")
+        column = "usearea";
+    else if (type == "物业费")
+        column = "buildarea";
+    else
+        return "1";
+    sql.Format("select isnull(%s, '') from room where num = '%s'", column, DoubleQuotes(room));
+    return CAdoUtil::ExecuteString(sql);
+}
+
+CString RefundBillSql(const CString& time, const CString& room)
+{
+    return GetRefundSql(time, time, "%", room, "%", "%", "%", "%", "%", 1);
+}
+
+void PrintRefundBill(const CString& time, const CString& room)
+{
+    ShowPrintDlg(RefundBillSql(time, room), FALSE, 1050, "现金", 0);
+}
+
+CString NowText()
+{
+    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+}

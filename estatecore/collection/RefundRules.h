@@ -1,0 +1,19 @@
+#pragma once
+// What the refund pages share: the month a refund line belongs to, the
+// quantity of a refunded fee and the printing of the refund bill.
+
+#include "platform/afx/CString.h"
+
+// The first day of the month of a date or a year-month text: "yyyy-mm-01".
+CString RefundBelongDate(const CString& date);
+
+// The quantity of a refunded fee of the room: its usable area for a heating
+// fee, its building area for a property fee, else "1".
+CString RefundQuantity(const CString& feeName, const CString& room);
+
+// The refund bill of the refunds made at that time in the room ("%": any room).
+CString RefundBillSql(const CString& time, const CString& room);
+void PrintRefundBill(const CString& time, const CString& room);
+
+// The date and time of now as the charge tables store it.
+CString NowText();

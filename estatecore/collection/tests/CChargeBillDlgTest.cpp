@@ -1,0 +1,109 @@
+#include "RefundFixture.h"
+
+#include "estatecore/collection/CChargeBillDlg.h"
+#include "estatecore/core/DialogFactory.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <QTimer>
+
+namespace {
+
+enum : int { NUM_CHECK = 19074, NUM = 4001, QUERY = 3148, CHARGE = 4085, EXPORT = 3138, CANCEL_ALL = 3147 };
+
+// What the arrears service left owing for rooms 0101 (owner 张三) and 0102.
+class CChargeBillDlgTest : public RefundFixture {
+protected:
+    void SetUp() override
+    {
+        RefundFixture::SetUp();
+        Run("insert into watandele (id, roomid, name, reading, state) values ('M1', 'A01-3-1-0101', '冷水', '110', '未收');"
+            "insert into oncecharge (id, roomid, name, charge, sign) values ('X1', 'A01-3-1-0102', '搬家费', '50', '未收');"
+            "insert into chargeitem (id, name, chargetype) values ('I4', '搬家费', '其它费用');"
+            "insert into oweinfo (id, roomid, ownername, type, name, unitprice, amount, unit, charge, remark, chargeid) "
+            "values ('W1', 'A01-3-1-0101', '张三', '物业费', '物业管理费', '1.5', '80', '平方米', '120', '2008-03', 'U1'), "
+            "('W2', 'A01-3-1-0101', '张三', '采暖费', '暖气费', '20', '60', '平方米', '1200', "
+            "'2008-11-152009-03-15', ''), "
+            "('W3', 'A01-3-1-0101', '张三', '水表', '冷水', '2.5', '10', '立方', '25', '', 'M1'), "
+            "('W4', 'A01-3-1-0101', '张三', '车位费', 'A车位车位费', '100', '1', '个', '100', '2008-04', 'P-01'), "
+            "('W5', 'A01-3-1-0102', '华星公司', '其它费用', '搬家费', '', '1', '次', '50', '', 'X1')");
+        Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
+            "update config set va = '' where name = 'chargeroomid'");
+    }
+    void Drive(const std::function<void(CChargeBillDlg&)>& drive)
+    {
+        CChargeBillDlg dialog;
+        RunModal<CChargeBillDlg>(dialog, drive);
+    }
+};
+
+TEST_F(CChargeBillDlgTest, CollectsEveryListedChargeInItsTable)
+{
+    Drive([&](CChargeBillDlg& dialog) {
+        EXPECT_FALSE(Enabled(dialog, CHARGE));
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 7);
+        EXPECT_EQ(dialog.m_list.GetItemText(6, 1), CString("合计"));
+        EXPECT_EQ(dialog.m_list.GetItemText(6, 8), CString("1495"));
+        EXPECT_TRUE(Enabled(dialog, CHARGE));
+        ExpectTidyLayout(dialog, "CChargeBillDlg", true);
+        seam.AnswerMessageBox(IDNO);
+        Click(dialog, CHARGE);
+        EXPECT_EQ(Shown().back(), CString("你已成功收费，是否打印单据?"));
+        EXPECT_FALSE(Enabled(dialog, CHARGE));
+    });
+    EXPECT_EQ(Count("select group_concat(x, ';') from (select style || '|' || name || '|' || chargeyear || '|' || "
+                    "chargemonth || '|' || pid || '|' || charge || '|' || ownerid x from propertyfee order by style)"),
+              "车位费|车位费|2008|04|P-01|100|O1;物业费|物业管理费|2008|03|U1|120|O1");
+    EXPECT_EQ(Count("select starttime || '|' || endtime || '|' || charge || '|' || ownerid from othercharge"),
+              "2008-11-15|2009-03-15|1200|O1");
+    EXPECT_EQ(Count("select state || charge from watandele") + Count("select sign || charge from oncecharge"),
+              "已收25已收50");
+    EXPECT_EQ(Queue(), "%,");
+}
+
+TEST_F(CChargeBillDlgTest, FiltersAndAFailedCollection)
+{
+    Run("create trigger refuse before update on oncecharge begin select raise(abort, 'refused'); end");
+    Drive([&](CChargeBillDlg& dialog) {
+        // Only the car-space fee ticked.
+        Click(dialog, CANCEL_ALL);
+        dialog.m_feeTree.SetCheck(dialog.m_feeTree.GetRootItem(), TRUE);
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 3);
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 4), CString("A车位车位费"));
+        // Every fee, rooms whose number begins with the typed text.
+        Click(dialog, 3041);
+        Click(dialog, NUM_CHECK);
+        Type(dialog, NUM, "A01-3-1-0102");
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 3);
+        Click(dialog, CHARGE);
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
+    });
+    EXPECT_EQ(Count("select sign from oncecharge"), "未收");
+    EXPECT_EQ(Queue(), "");
+}
+
+TEST_F(CChargeBillDlgTest, TheWaitForTheArrearsServiceCanBeCancelled)
+{
+    Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
+    Drive([&](CChargeBillDlg& dialog) {
+        // The window answers while it waits: a second click on the query button stops the wait.
+        QTimer::singleShot(200, [&] { Click(dialog, QUERY); });
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 2);
+        EXPECT_FALSE(Enabled(dialog, CHARGE));
+        // A flag set by the service while waiting lets the listing go on.
+        QTimer::singleShot(200, [&] { Run("update config set va = 'TRUE' where name = 'UpdateOwe'"); });
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 7);
+    });
+}
+
+TEST_F(CChargeBillDlgTest, TheFactoryMakesIt)
+{
+    std::unique_ptr<IMyDialog> dialog(CreateMyDialog("CChargeBillDlg"));
+    EXPECT_NE(dynamic_cast<CChargeBillDlg*>(dialog.get()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "RefundFixture.h"
+
+#include "estatecore/collection/CForegiftMngDlg.h"
+#include "estatecore/core/InternalOpener.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+namespace {
+
+enum : int {
+    COMPANY = 3006,
+    NAME = 19073,
+    PAID = 19071,
+    REFUNDED = 19072,
+    REFUND_REMARK = 3016,
+    TAKE = 19069,
+    REFUND = 19063
+};
+
+class CForegiftMngDlgTest : public RefundFixture {
+protected:
+    void Drive(const char* room, const std::function<void(CForegiftMngDlg&)>& drive)
+    {
+        CForegiftMngDlg dialog;
+        dialog.SetRoomID(room);
+        RunModal<CForegiftMngDlg>(dialog, drive);
+    }
+};
+
+TEST_F(CForegiftMngDlgTest, TakesAndRefundsTheCompanysDeposits)
+{
+    Run("insert into foregiftmng (id, name, paysum, paydate, state, companyid, qsum, qdate) values "
+        "('F0', '旧押金', '300', '2024-01-01 08:00:00', '1', 'K1', '300', '2024-05-01 08:00:00')");
+    CString time;
+    Drive("A01-3-1-0102", [&](CForegiftMngDlg& dialog) {
+        EXPECT_EQ(Text(dialog, COMPANY), CString("华星公司"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);  // refunded deposits are not listed
+        EXPECT_FALSE(Enabled(dialog, NAME));
+        Click(dialog, TAKE);
+        EXPECT_EQ(Text(dialog, TAKE), CString("保存"));
+        EXPECT_TRUE(Enabled(dialog, NAME));
+        EXPECT_FALSE(Enabled(dialog, REFUNDED));
+        Type(dialog, NAME, "装修押金");
+        Type(dialog, PAID, "1000");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDCANCEL);
+        Click(dialog, TAKE);
+        EXPECT_EQ(Shown().back(), CString("收取费用成功,是否要打印收据？"));
+        EXPECT_EQ(Text(dialog, TAKE), CString("交押金"));
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 1);
+        time = dialog.m_list.GetItemText(0, 2);
+
+        // The receipt lists the deposit just taken, not others of the company.
+        Run("insert into foregiftmng (id, name, paysum, paydate, state, companyid) values "
+            "('F9', '门禁押金', '50', '2020-01-01 08:00:00', '0', 'K1')");
+        CAdoRows rows;
+        ASSERT_TRUE(CAdoUtil::ReadRows(dialog.ReceiptSql(time, FALSE), rows));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0] + "|" + rows[0][1] + "|" + rows[0][4] + "|" + rows[0][5] + "|" + rows[0][10],
+                  CString("A01-3-1-0102|华星公司|装修押金|1000|押金"));
+
+        // Refunding more than was paid asks twice.
+        dialog.m_list.ClickItem(0);
+        EXPECT_TRUE(Enabled(dialog, REFUND));
+        Click(dialog, REFUND);
+        EXPECT_TRUE(Enabled(dialog, REFUNDED));
+        EXPECT_FALSE(Enabled(dialog, PAID));
+        Type(dialog, REFUNDED, "1200");
+        Type(dialog, REFUND_REMARK, "提前退租");
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDNO);
+        Click(dialog, TAKE);
+        EXPECT_EQ(Shown()[Shown().size() - 3], CString("您的退款金额已大于交款金额，\n 是否继续？"));
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 4), CString("1200"));
+        // A refunded deposit cannot be refunded again.
+        dialog.m_list.ClickItem(0);
+        EXPECT_FALSE(Enabled(dialog, REFUND));
+        ExpectTidyLayout(dialog, "CForegiftMngDlg", true);
+    });
+    EXPECT_EQ(Count("select name || '|' || paysum || '|' || state || '|' || qsum || '|' || qremark || '|' || "
+                    "(paydate = '" +
+                    time.toStdString() +
+                    "') || '|' || (qopid = opid) || '|' || companyid from "
+                    "foregiftmng where paydate <> '2020-01-01 08:00:00' and id <> 'F0'"),
+              "装修押金|1000|1|1200|提前退租|1|1|K1");
+}
+
+TEST_F(CForegiftMngDlgTest, ARoomWithoutCompanyTakesNoDeposit)
+{
+    Drive("A01-3-1-0101", [&](CForegiftMngDlg& dialog) {
+        EXPECT_EQ(Text(dialog, COMPANY), CString());
+        EXPECT_FALSE(Enabled(dialog, TAKE));
+    });
+    EXPECT_EQ(Count("select count(*) from foregiftmng"), "0");
+}
+
+TEST_F(CForegiftMngDlgTest, TheHubOpensIt)
+{
+    EXPECT_TRUE(OpenInternalDialog("CForegiftMngDlg", RoomContext{"R2", "A01-3-1-0102", 1, 0}));
+    EXPECT_EQ(seam.modals.back().templateId, 19028u);
+}
+
+}  // namespace
