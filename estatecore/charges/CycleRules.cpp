@@ -83,8 +83,7 @@ double PeriodFee(const CString& unitPrice, const CString& dis, const CString& co
     return fee;
 }
 
-double PeriodsLateFee(const CString& start, int periods, double periodFee, const CycleItem& item,
-                      const CString& today)
+double PeriodsLateFee(const CString& start, int periods, double periodFee, const CycleItem& item, const CString& today)
 {
     const CString firstDue = GetLateFeeDate(start, item.cdays, item.bday, item.eday, item.wdays);
     double lateFee = 0;

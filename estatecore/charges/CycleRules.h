@@ -37,5 +37,4 @@ struct CycleItem {
 
 // The late fee of the periods starting at start: each period's own late fee,
 // from the late-fee date of start moved by that period, summed.
-double PeriodsLateFee(const CString& start, int periods, double periodFee, const CycleItem& item,
-                      const CString& today);
+double PeriodsLateFee(const CString& start, int periods, double periodFee, const CycleItem& item, const CString& today);

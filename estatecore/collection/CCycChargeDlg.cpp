@@ -133,9 +133,9 @@ void CCycChargeDlg::AddRow(const CString& name, CString start)
     m_list.SetItemText(row, COL_NAME, name);
     m_list.SetItemText(row, COL_START, start);
     m_list.SetItemText(row, COL_UNIT, "每" + item.cycleText + item.rule.unit);
-    m_list.SetItemText(row, COL_PERIODS,
-                       CStringHelper::IntToString(
-                           PeriodsToSeasonEnd(start, item.seasonEnd, item.rule.cycle, item.rule.unit)));
+    m_list.SetItemText(
+        row, COL_PERIODS,
+        CStringHelper::IntToString(PeriodsToSeasonEnd(start, item.seasonEnd, item.rule.cycle, item.rule.unit)));
     m_list.SetItemText(row, COL_PRICE, item.unitPrice);
     m_list.SetItemText(row, COL_DIS, CStringHelper::IntToString(LeadingNumber(item.dis)));
     m_periods.push_back({item, start, m_list.GetItemText(row, COL_PERIODS)});
@@ -175,8 +175,9 @@ void CCycChargeDlg::CorrectRow(int row, int column)
     const CString start = m_list.GetItemText(row, COL_START);
     if (start != period.start) {
         if (IsStartDate(start)) {
-            m_list.SetItemText(row, COL_PERIODS, CStringHelper::IntToString(PeriodsToSeasonEnd(
-                                                     start, item.seasonEnd, item.rule.cycle, item.rule.unit)));
+            m_list.SetItemText(
+                row, COL_PERIODS,
+                CStringHelper::IntToString(PeriodsToSeasonEnd(start, item.seasonEnd, item.rule.cycle, item.rule.unit)));
         } else {
             m_list.SetItemText(row, COL_START, period.start);
             ShowNotice(this, {"时间格式为yyyy-mm-dd", NoticeIcon::Information, "提示"});
@@ -185,9 +186,10 @@ void CCycChargeDlg::CorrectRow(int row, int column)
     if (!CStringHelper::IsNumber(m_list.GetItemText(row, COL_LATE)))
         m_list.SetItemText(row, COL_LATE, "0");
     // A new start or number of periods charges other days late.
-    const BOOL newLateFee = m_list.GetItemText(row, COL_START) != period.start ||
-                            m_list.GetItemText(row, COL_PERIODS) != period.periods;
-    period = {m_list.GetItemText(row, COL_START), m_list.GetItemText(row, COL_PERIODS)};
+    const BOOL newLateFee =
+        m_list.GetItemText(row, COL_START) != period.start || m_list.GetItemText(row, COL_PERIODS) != period.periods;
+    period.start = m_list.GetItemText(row, COL_START);
+    period.periods = m_list.GetItemText(row, COL_PERIODS);
     const CString before = m_list.GetItemText(row, COL_TOTAL);
     ComputeRow(row, item, newLateFee);
     if (m_list.GetItemText(row, COL_TOTAL) == before)

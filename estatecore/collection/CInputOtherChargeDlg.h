@@ -29,6 +29,8 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+protected:
     afx_msg void OnFindButton();
     afx_msg void OnClickList(NMHDR* header, LRESULT* result);
     afx_msg void OnNewOrSave();

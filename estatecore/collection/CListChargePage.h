@@ -24,6 +24,8 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+protected:
     afx_msg void OnItemchangedList(NMHDR* header, LRESULT* result);
     afx_msg void OnEndlabeleditList(NMHDR* header, LRESULT* result);
     afx_msg void OnSize(UINT type, int cx, int cy);

@@ -125,12 +125,14 @@ void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee)
     const Reading& reading = m_readings[row];
     const double current = Number(m_list.GetItemText(row, COL_READING));
     const double previous = Number(m_list.GetItemText(row, COL_LAST));
-    const double fee = (current - previous) * MeterMultiplier(m_list.GetItemText(row, COL_MUL)) * reading.sign *
-                       Number(m_list.GetItemText(row, COL_PRICE));
+    // No usage is a fee of 0, not of -0, on a meter that counts down.
+    const double usage = current == previous ? 0 : (current - previous) * reading.sign;
+    const double fee =
+        usage * MeterMultiplier(m_list.GetItemText(row, COL_MUL)) * Number(m_list.GetItemText(row, COL_PRICE));
     double lateFee = Number(m_list.GetItemText(row, COL_LATE));
     if (newLateFee) {
-        const CString due = GetLateFeeDate(m_list.GetItemText(row, COL_TIME), reading.cdays, reading.bday,
-                                           reading.eday, reading.wdays);
+        const CString due =
+            GetLateFeeDate(m_list.GetItemText(row, COL_TIME), reading.cdays, reading.bday, reading.eday, reading.wdays);
         lateFee = LateFee(OverdueDays(Today(), due), reading.latefee, fee);
     }
     m_list.SetItemText(row, COL_USAGE, CStringHelper::FormateFloat(std::abs(previous - current), -1));
@@ -206,13 +208,15 @@ void CWaterChargeDlg::GetMoney(const CString& chargeTime)
         const Reading& reading = m_readings[row];
         const CString current = m_list.GetItemText(row, COL_READING);
         const CString last = m_list.GetItemText(row, COL_LAST);
-        const CString amount = CStringHelper::FormateFloat((Number(current) - Number(last)) * reading.sign, -1);
+        const CString amount =
+            CStringHelper::FormateFloat(current == last ? 0 : (Number(current) - Number(last)) * reading.sign, -1);
         CString sql;
-        sql.Format("update WATANDELE set CHARGE = '%s', CHARGETIME = '%s', STATE = '已收', opid = '%s', reading = '%s', "
-                   "enddata = '%s', begindata = '%s', amount = '%s' where id = '%s' and STATE = '未收'",
-                   DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(chargeTime), DoubleQuotes(opid),
-                   DoubleQuotes(current), DoubleQuotes(current), DoubleQuotes(last), DoubleQuotes(amount),
-                   DoubleQuotes(reading.id));
+        sql.Format(
+            "update WATANDELE set CHARGE = '%s', CHARGETIME = '%s', STATE = '已收', opid = '%s', reading = '%s', "
+            "enddata = '%s', begindata = '%s', amount = '%s' where id = '%s' and STATE = '未收'",
+            DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(chargeTime), DoubleQuotes(opid),
+            DoubleQuotes(current), DoubleQuotes(current), DoubleQuotes(last), DoubleQuotes(amount),
+            DoubleQuotes(reading.id));
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
 }

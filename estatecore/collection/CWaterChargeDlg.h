@@ -18,6 +18,8 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+
+protected:
     afx_msg void OnAllButton();
     afx_msg void OnNoneButton();
 

@@ -1,5 +1,9 @@
 #include "estatecore/collection/ChargePages.h"
 
+#include "estatecore/collection/CCycChargeDlg.h"
+#include "estatecore/collection/COtherChargeDlg.h"
+#include "estatecore/collection/CWaterChargeDlg.h"
+
 namespace {
 
 template <typename Page>
@@ -16,11 +20,11 @@ struct PageClass {
 // By tab index. A null maker marks a page that is not built yet: its tab
 // shows nothing and adds nothing to the desk's total.
 const PageClass kPages[kChargePageCount] = {
-    {3019, nullptr},   // water and electricity
-    {3020, nullptr},   // periodic and heating
-    {3025, nullptr},   // property fee
-    {3021, nullptr},   // one-off
-    {20016, nullptr},  // car space
+    {3019, Make<CWaterChargeDlg>},  // water and electricity
+    {3020, Make<CCycChargeDlg>},    // periodic and heating
+    {3025, nullptr},                // property fee
+    {3021, Make<COtherChargeDlg>},  // one-off
+    {20016, nullptr},               // car space
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
@@ -94,7 +95,7 @@ const DialogClass kDialogClasses[] = {
     // Fee collection and receipts
     {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
-    {"CInputOtherChargeDlg", nullptr},
+    {"CInputOtherChargeDlg", Create<CInputOtherChargeDlg>},
     {"CBuyCardInPutDlg", nullptr},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
