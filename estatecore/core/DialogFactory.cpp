@@ -9,6 +9,7 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CInputOtherChargeDlg.h"
@@ -96,7 +97,7 @@ const DialogClass kDialogClasses[] = {
     {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
     {"CInputOtherChargeDlg", Create<CInputOtherChargeDlg>},
-    {"CBuyCardInPutDlg", nullptr},
+    {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", nullptr},

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -100,6 +102,41 @@ INT_PTR CColorDialog::DoModal()
     if (!chosen.isValid())
         return IDCANCEL;
     m_color = COLORREFFromQColor(chosen);
+    return IDOK;
+}
+
+CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, CDC*, CWnd* parent) : m_parent(parent)
+{
+    if (initial)
+        m_lf = *initial;
+    m_cf.Flags = flags;
+    m_cf.lpLogFont = &m_lf;
+}
+
+INT_PTR CFontDialog::DoModal()
+{
+    AfxEnsureApplication();
+    if (m_cf.lpLogFont && m_cf.lpLogFont != &m_lf)
+        m_lf = *m_cf.lpLogFont;
+    if (UiSeam* seam = UiSeam::Current()) {
+        const UiSeam::FontAnswer answer = seam->TakeFontDialogAnswer(m_lf.lfFaceName);
+        if (!answer.ok)
+            return IDCANCEL;
+        m_lf.lfFaceName = answer.faceName;
+        m_lf.lfHeight = answer.height;
+        m_cf.rgbColors = answer.color;
+        return IDOK;
+    }
+    CFont initial;
+    initial.CreateFontIndirect(&m_lf);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial.toQFont(), ParentWidget(m_parent));
+    if (!ok)
+        return IDCANCEL;
+    m_lf.lfFaceName = CString(chosen.family());
+    m_lf.lfHeight = -QFontInfo(chosen).pixelSize();
+    m_lf.lfWeight = chosen.bold() ? FW_BOLD : FW_NORMAL;
+    m_lf.lfItalic = chosen.italic() ? 1 : 0;
     return IDOK;
 }
 

@@ -2,6 +2,7 @@
 // The file open/save, colour and print dialogs.
 
 #include "platform/afx/CString.h"
+#include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/WinMessages.h"
 
 class CWnd;
@@ -63,6 +64,49 @@ public:
 private:
     COLORREF m_color;
     CWnd* m_parent;
+};
+
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr DWORD CF_EFFECTS = 0x00000100;
+
+struct CHOOSEFONT {
+    DWORD Flags = 0;
+    LOGFONT* lpLogFont = nullptr;
+    COLORREF rgbColors = 0;
+};
+
+// The font dialog: starts with the description given (face, height, colour in m_cf.rgbColors).
+class CFontDialog {
+public:
+    explicit CFontDialog(const LOGFONT* initial = nullptr, DWORD flags = CF_EFFECTS | CF_SCREENFONTS,
+                         class CDC* printer = nullptr, CWnd* parent = nullptr);
+    virtual ~CFontDialog() = default;
+    virtual INT_PTR DoModal();
+    CString GetFaceName() const { return m_lf.lfFaceName; }
+    COLORREF GetColor() const { return m_cf.rgbColors; }
+    void GetCurrentFont(LOGFONT* font) const { *font = m_lf; }
+
+    CHOOSEFONT m_cf;
+    LOGFONT m_lf;
+
+private:
+    CWnd* m_parent;
+};
+
+// What a printing loop keeps: the pages and the area to draw a page's parts in.
+struct CPrintInfo {
+    CRect m_rectDraw;
+    UINT m_nCurPage = 1;
+    BOOL m_bContinuePrinting = TRUE;
+    void SetMaxPage(UINT page) { m_nMaxPage = page; }
+    UINT GetMaxPage() const { return m_nMaxPage; }
+    UINT GetMinPage() const { return 1; }
+    UINT GetFromPage() const { return 1; }
+    UINT GetToPage() const { return m_nMaxPage; }
+
+private:
+    UINT m_nMaxPage = 1;
 };
 
 struct PRINTDLG {

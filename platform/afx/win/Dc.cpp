@@ -513,7 +513,7 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight)
 
 BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT)
 {
-    const bool sunken = (edge & 0xA) == EDGE_SUNKEN;
+    const bool sunken = (edge & EDGE_SUNKEN) != 0;
     Draw3dRect(rect, sunken ? RGB(128, 128, 128) : RGB(255, 255, 255),
                sunken ? RGB(255, 255, 255) : RGB(128, 128, 128));
     return TRUE;
@@ -666,6 +666,26 @@ int CDC::IntersectClipRect(LPCRECT rect)
     if (m_painter && m_painter->isActive())
         m_painter->setClipRect(CRect(*rect).toQRect(), Qt::IntersectClip);
     return 2;
+}
+
+int CDC::GetClipBox(LPRECT rect) const
+{
+    *rect = CRect();
+    if (!m_painter || !m_painter->isActive() || !m_painter->device())
+        return NULLREGION;
+    // A widget's paint may be redirected into its window's picture, whose coordinates the
+    // engine's own clip is in: the widget's whole area stands for it.
+    const QRect area(0, 0, m_painter->device()->width(), m_painter->device()->height());
+    CRect box(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+    DPtoLP(&box);
+    if (m_painter->hasClipping()) {
+        const QRect clip = m_painter->clipBoundingRect().toAlignedRect();
+        const CRect clipBox(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+        const CRect whole = box;
+        box.IntersectRect(&whole, &clipBox);
+    }
+    *rect = box;
+    return box.IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 // ---- printing ----

@@ -14,6 +14,9 @@ class QPainter;
 
 using HDC = QPaintDevice*;
 
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr int R2_NOT = 6;
@@ -69,6 +72,10 @@ constexpr UINT BF_TOP = 0x2;
 constexpr UINT BF_RIGHT = 0x4;
 constexpr UINT BF_BOTTOM = 0x8;
 constexpr UINT BF_RECT = 0xF;
+constexpr UINT BDR_RAISEDOUTER = 0x1;
+constexpr UINT BDR_SUNKENOUTER = 0x2;
+constexpr UINT BDR_RAISEDINNER = 0x4;
+constexpr UINT BDR_SUNKENINNER = 0x8;
 constexpr UINT EDGE_SUNKEN = 0xA;
 constexpr UINT EDGE_RAISED = 0x5;
 
@@ -174,6 +181,8 @@ public:
     int SaveDC();
     BOOL RestoreDC(int saved);
     int IntersectClipRect(LPCRECT rect);
+    // The smallest rectangle around what may be drawn now (the paint's area); NULLREGION when nothing.
+    int GetClipBox(LPRECT rect) const;
 
     // Printing: a document of pages on the attached printer.
     int StartDoc(const CString& documentName);

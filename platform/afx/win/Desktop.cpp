@@ -129,6 +129,7 @@ COLORREF GetSysColor(int index)
         break;
     case COLOR_BTNTEXT: role = QPalette::ButtonText; break;
     case COLOR_BTNHIGHLIGHT: role = QPalette::Light; break;
+    case COLOR_3DDKSHADOW: role = QPalette::Shadow; break;
     case COLOR_INFOTEXT: role = QPalette::ToolTipText; break;
     case COLOR_INFOBK: role = QPalette::ToolTipBase; break;
     default: role = QPalette::Button; break;

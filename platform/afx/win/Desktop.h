@@ -47,6 +47,8 @@ constexpr int COLOR_GRAYTEXT = 17;
 constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 constexpr int COLOR_3DHILIGHT = 20;
+constexpr int COLOR_3DHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_INFOTEXT = 23;
 constexpr int COLOR_INFOBK = 24;
 

@@ -205,6 +205,20 @@ private:
             AFX_THUNK(self_->OnKeyDown(static_cast<UINT>(wParam_), LOWORD(lParam_), HIWORD(lParam_)); return 0;)       \
     }                                                                                                                  \
     ,
+#define ON_WM_CHAR()                                                                                                   \
+    {                                                                                                                  \
+        WM_CHAR, 0, 0, 0,                                                                                              \
+            AFX_THUNK(self_->OnChar(static_cast<UINT>(wParam_), LOWORD(lParam_), HIWORD(lParam_)); return 0;)          \
+    }                                                                                                                  \
+    ,
+// The wheel: flags in the low word, the signed delta in the high word, the point on the screen.
+#define ON_WM_MOUSEWHEEL()                                                                                             \
+    {                                                                                                                  \
+        WM_MOUSEWHEEL, 0, 0, 0,                                                                                        \
+            AFX_THUNK(return self_->OnMouseWheel(static_cast<UINT>(LOWORD(wParam_)),                                   \
+                                                 static_cast<short>(HIWORD(wParam_)), AFX_POINT_OF(lParam_));)         \
+    }                                                                                                                  \
+    ,
 #define ON_WM_SYSCOMMAND()                                                                                             \
     {                                                                                                                  \
         WM_SYSCOMMAND, 0, 0, 0, AFX_THUNK(self_->OnSysCommand(static_cast<UINT>(wParam_), lParam_); return 0;)         \

@@ -57,6 +57,32 @@ void UiSeam::AnswerColorDialog(COLORREF color, BOOL ok)
 {
     m_colorAnswers.emplace_back(color, ok);
 }
+void UiSeam::AnswerFontDialog(const CString& faceName, LONG height, COLORREF color, BOOL ok)
+{
+    m_fontAnswers.push_back({faceName, height, color, ok});
+}
+void UiSeam::AnswerDragDrop(CWnd* target, POINT clientPoint, DWORD keyState)
+{
+    m_dragAnswers.push_back({target, clientPoint, keyState});
+}
+UiSeam::FontAnswer UiSeam::TakeFontDialogAnswer(const CString& shownFace)
+{
+    fontDialogs.push_back(shownFace);
+    if (m_fontAnswers.empty())
+        return {};
+    FontAnswer answer = m_fontAnswers.front();
+    m_fontAnswers.pop_front();
+    return answer;
+}
+UiSeam::DragAnswer UiSeam::TakeDragDropAnswer()
+{
+    ++dragDrops;
+    if (m_dragAnswers.empty())
+        return {};
+    DragAnswer answer = m_dragAnswers.front();
+    m_dragAnswers.pop_front();
+    return answer;
+}
 void UiSeam::AnswerPrintDialog(BOOL ok)
 {
     m_printAnswers.push_back(ok);

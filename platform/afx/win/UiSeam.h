@@ -60,12 +60,22 @@ public:
     // types, clicks; what it returns is the result unless the dialog ended itself.
     void AnswerModal(std::function<INT_PTR(CDialog&)> driver);
     void AnswerPopupMenu(UINT commandId);  // 0 dismisses the menu
+    // The font dialog's choice: face name, height (pixels, as a font description holds it) and colour.
+    void AnswerFontDialog(const CString& faceName, LONG height, COLORREF color, BOOL ok = TRUE);
+    // The next drag drops on the window at the point of its client area, with the keys held
+    // (MK_CONTROL, ...); an unanswered drag drops nowhere.
+    void AnswerDragDrop(CWnd* target, POINT clientPoint, DWORD keyState);
 
     std::vector<MessageBoxShown> messageBoxes;
     std::vector<FileDialogShown> fileDialogs;
     std::vector<ModalShown> modals;
     std::vector<PopupMenuShown> popupMenus;
     std::vector<COLORREF> colorDialogs;
+    std::vector<CString> fontDialogs;  // the face name each font dialog started with
+    int dragDrops = 0;
+    // The clipboard while the seam lives: the bytes of its text (CF_TEXT), when it holds one.
+    BOOL clipboardHasText = FALSE;
+    CStringA clipboardText;
     int printDialogs = 0;
 
     // Delivers the posted messages, those posted meanwhile included; returns how many.
@@ -85,6 +95,19 @@ public:
     BOOL TakePrintDialogAnswer();
     std::function<INT_PTR(CDialog&)> TakeModalDriver();
     UINT TakePopupMenuAnswer(PopupMenuShown& shown);
+    struct FontAnswer {
+        CString faceName;
+        LONG height = 0;
+        COLORREF color = 0;
+        BOOL ok = FALSE;
+    };
+    FontAnswer TakeFontDialogAnswer(const CString& shownFace);
+    struct DragAnswer {
+        CWnd* target = nullptr;
+        POINT point;
+        DWORD keyState = 0;
+    };
+    DragAnswer TakeDragDropAnswer();
     void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -95,6 +118,8 @@ private:
     std::deque<BOOL> m_printAnswers;
     std::deque<std::function<INT_PTR(CDialog&)>> m_modalDrivers;
     std::deque<UINT> m_popupAnswers;
+    std::deque<FontAnswer> m_fontAnswers;
+    std::deque<DragAnswer> m_dragAnswers;
     std::deque<Posted>* m_posted;
     UiSeam* m_previous;
 };

@@ -110,6 +110,17 @@ UINT MouseFlags(const QMouseEvent* event)
     return flags;
 }
 
+// The character a key press types (Tab, Enter, Backspace and Escape included), 0 for none.
+UINT CharacterOf(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() != 1 || (event->modifiers() & Qt::ControlModifier))
+        return 0;
+    const char16_t ch = text.at(0).unicode();
+    const bool control = ch == VK_TAB || ch == VK_RETURN || ch == VK_BACK || ch == VK_ESCAPE;
+    return ch >= 0x20 || control ? ch : 0;
+}
+
 LPARAM PackPoint(const QPoint& p)
 {
     return MAKELPARAM(static_cast<short>(p.x()), static_cast<short>(p.y()));
@@ -234,8 +245,29 @@ public:
         case QEvent::KeyPress: {
             if (!m_ownsPaint || !client)
                 return false;
+            auto* keyEvent = static_cast<QKeyEvent*>(event);
             LRESULT result = 0;
-            return m_wnd->OnWndMsg(WM_KEYDOWN, VirtualKeyOf(static_cast<QKeyEvent*>(event)), 1, &result);
+            QPointer<WndBridge> alive(this);
+            bool handled = m_wnd->OnWndMsg(WM_KEYDOWN, VirtualKeyOf(keyEvent), 1, &result);
+            // A key that types a character also brings WM_CHAR, as the message loop's translation does.
+            const UINT ch = CharacterOf(keyEvent);
+            if (alive && m_wnd && ch != 0)
+                handled = m_wnd->OnWndMsg(WM_CHAR, ch, 1, &result) || handled;
+            return handled;
+        }
+        case QEvent::Wheel: {
+            if (!m_ownsPaint || !client)
+                return false;
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            const auto delta = static_cast<short>(wheel->angleDelta().y());
+            UINT flags = 0;
+            if (wheel->modifiers() & Qt::ShiftModifier)
+                flags |= MK_SHIFT;
+            if (wheel->modifiers() & Qt::ControlModifier)
+                flags |= MK_CONTROL;
+            LRESULT result = 0;
+            return m_wnd->OnWndMsg(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(delta)),
+                                   PackPoint(wheel->globalPosition().toPoint()), &result);
         }
         default: return false;
         }
@@ -1063,6 +1095,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_hWnd->update();
         return 0;
     case WM_SETREDRAW: SetRedraw(static_cast<BOOL>(wParam)); return 0;
+    case WM_NCHITTEST: {
+        CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        ScreenToClient(&point);
+        CRect client;
+        GetClientRect(&client);
+        return client.PtInRect(point) ? HTCLIENT : HTNOWHERE;
+    }
     case WM_GETFONT: return m_font ? reinterpret_cast<LRESULT>(static_cast<HFONT>(*m_font)) : 0;
     // Texts travel as zero-terminated UTF-16; WM_GETTEXT fills a buffer of wParam units.
     case WM_SETTEXT:
@@ -1231,6 +1270,14 @@ void CWnd::OnContextMenu(CWnd*, CPoint)
 void CWnd::OnKeyDown(UINT, UINT, UINT)
 {
     Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT)
+{
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return static_cast<BOOL>(Default());
 }
 void CWnd::OnSysCommand(UINT, LPARAM)
 {

@@ -147,6 +147,15 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, void* timerProc = nullptr);
     BOOL KillTimer(UINT_PTR id);
 
+    // Scroll bars, of a window made by CreateScrollingWidget (FALSE for others).
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    // Moves the picture of the client area (or of the rectangle); the uncovered part is repainted.
+    void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+    // The window of the application under a screen point; nullptr over none.
+    static CWnd* WindowFromPoint(POINT point);
+
     int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* menu);
@@ -186,6 +195,10 @@ protected:
     // Called by ModifyStyle after the style changed.
     virtual void OnStyleChanged(DWORD oldStyle) { (void)oldStyle; }
     void BindWidget(QWidget* widget, bool ownsPaint);
+    // A window with scroll bars: its CreateWidget returns CreateScrollingWidget, its ClientWidget
+    // ScrollingClient. The bars send WM_HSCROLL and WM_VSCROLL; the window sets their positions.
+    static QWidget* CreateScrollingWidget(QWidget* parent);
+    static QWidget* ScrollingClient(QWidget* widget);
 
     // Sends WM_COMMAND with the given code to the parent, as a control does.
     void NotifyParentCommand(UINT code);
@@ -209,6 +222,8 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     afx_msg void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg int OnCreate(LPCREATESTRUCT create);
     afx_msg void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
