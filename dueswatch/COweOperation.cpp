@@ -76,19 +76,24 @@ CString COweOperation::Today() const
 BOOL COweOperation::Compute(const CString& pattern)
 {
     CAdoRows items;
-    if (!CAdoUtil::ReadRows(kItemList, items))
+    if (!CAdoUtil::ReadRows(kItemList, items) || !LoadRecords(pattern))
         return FALSE;
-    // Rooms of the pattern, and rooms gone from the register that still have rows.
-    CString sql;
-    sql.Format("select num from room where num like '%s' union select roomid from oweinfo where roomid like '%s'",
-               DoubleQuotes(pattern), DoubleQuotes(pattern));
-    CAdoRows rooms;
-    if (!CAdoUtil::ReadRows(sql, rooms))
-        return FALSE;
-    for (const auto& room : rooms)
+    for (const auto& room : m_records.Rooms())
         if (!ComputeRoom(room[0], items))
             return FALSE;
     return TRUE;
+}
+
+BOOL COweOperation::LoadRecords(const CString& pattern)
+{
+    m_records = DuesRecords();
+    m_meterItems.clear();
+    CAdoRows names;
+    if (!CAdoUtil::ReadRows("select chargename from waterchargeitem", names))
+        return FALSE;
+    for (auto& name : names)
+        m_meterItems.insert(name[0].MakeLower());
+    return m_records.Load(pattern);
 }
 
 BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
@@ -123,14 +128,7 @@ void COweOperation::ComputeItem(const std::vector<CString>& item)
     const CString& name = item[0];
     const CString& category = item[4];
     if (category == "物业费") {
-        CString sql;
-        sql.Format("select a.roomid, a.chargetype, a.bdate, r.ownerid from usercharge a, room r "
-                   "where r.num = a.roomid and a.style = '物业费' and a.chargetype = '%s' and a.bdate <> '' "
-                   "and a.roomid = '%s' order by a.roomid",
-                   DoubleQuotes(name), DoubleQuotes(m_strRoomPattern));
-        CAdoRows fees;
-        CAdoUtil::ReadRows(sql, fees);
-        for (const auto& fee : fees)
+        for (const auto& fee : m_records.PropertyFees(m_strRoomPattern, name))
             ComputeMonthlyCharge(fee[1], fee[0], fee[2], "0", fee[3]);
     } else if (category == "车位费") {
         ComputeParkingCharge();
@@ -148,17 +146,12 @@ void COweOperation::ComputeItem(const std::vector<CString>& item)
 
 CString COweOperation::GetRoomOwnerInfo(const CString& room)
 {
-    CString sql;
-    sql.Format("select o.name, r.buildarea, r.usearea from room r, ownerinfo o where r.num = '%s' and o.id = r.ownerid "
-               "union all select c.name, r.buildarea, r.usearea from room r, companyinfo c "
-               "where r.num = '%s' and c.id = r.ownerid",
-               DoubleQuotes(room), DoubleQuotes(room));
-    CAdoRows rows;
-    if (!CAdoUtil::ReadRows(sql, rows) || rows.empty())
+    const DuesRecords::Row* owner = m_records.Owner(room);
+    if (!owner)
         return "";
-    m_dBuildArea = static_cast<double>(CStringHelper::atold(rows[0][1]));
-    m_dUseArea = static_cast<double>(CStringHelper::atold(rows[0][2]));
-    return rows[0][0];
+    m_dBuildArea = static_cast<double>(CStringHelper::atold((*owner)[1]));
+    m_dUseArea = static_cast<double>(CStringHelper::atold((*owner)[2]));
+    return (*owner)[0];
 }
 
 CString COweOperation::GetEndTime(const CString& date, const CString& days, const CString& fixedDay) const
@@ -224,20 +217,6 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
     const YearMonthDay start = SplitDate(startDate);
     const double fee = AreaPrice();
 
-    // Months paid and neither refunded nor void; a property fee is paid per item.
-    CString sql;
-    sql.Format(
-        "select chargeyear, chargemonth from propertyfee where ownerid = '%s' and roomid = '%s' and style = '%s' "
-        "and pid = '%s' and isrefundment = '未退' and isblank = 0",
-        DoubleQuotes(ownerId), DoubleQuotes(room), DoubleQuotes(feeType), DoubleQuotes(feeKey));
-    if (!parking)
-        sql += CString(" and name = '") + DoubleQuotes(feeName) + "'";
-    CAdoRows payments;
-    CAdoUtil::ReadRows(sql, payments);
-    std::set<std::pair<int, int>> paid;
-    for (const auto& payment : payments)
-        paid.insert({Int(payment[0]), Int(payment[1])});
-
     CString notYetDue;
     for (int year = start.year, month = start.month;
          year > 0 && (year < now.year || (year == now.year && month <= now.month));
@@ -246,7 +225,8 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
             break;
         CString monthDate;
         monthDate.Format("%04d-%02d-%02d", year, month, !m_strBDay.IsEmpty() && !m_strEDay.IsEmpty() ? 1 : start.day);
-        if (paid.count({year, month}))
+        // A month paid and neither refunded nor void; a property fee is paid per item.
+        if (m_records.Paid(room, ownerId, feeType, feeKey, parking ? CString() : feeName, year, month))
             continue;
         const CString due = GetEndTime(monthDate, m_strWDays, m_strBDay);
         if (today < due) {
@@ -266,6 +246,7 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
     const CString stamp = !notYetDue.IsEmpty() ? notYetDue
                           : now.month == 12    ? ClampedDate(now.year + 1, 1, start.day)
                                                : ClampedDate(now.year, now.month + 1, start.day);
+    CString sql;
     sql.Format(
         "update usercharge set codate = '%s' where roomid = '%s' and chargetype = '%s' and style = '%s' and pid = '%s'",
         DoubleQuotes(stamp), DoubleQuotes(room), DoubleQuotes(feeName), DoubleQuotes(feeType), DoubleQuotes(feeKey));
@@ -274,15 +255,8 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
 
 void COweOperation::ComputeParkingCharge()
 {
-    m_strWDays = CAdoUtil::ExecuteString("SELECT DAYS FROM WARNSET WHERE ID = '0' AND NAME = '车位费'");
-    CString sql;
-    sql.Format("select a.chargetype, a.roomid, a.bdate, c.cdays, c.bday, c.eday, c.unprice, c.latefee, c.unit, c.cyc, "
-               "r.ownerid from usercharge a, carchargeitem c, carbarn cc, room r "
-               "where r.num = a.roomid and c.carid = a.chargetype and a.style = '车位费' and a.roomid = '%s' "
-               "and cc.num = c.carid",
-               DoubleQuotes(m_strRoomPattern));
-    CAdoRows spaces;
-    CAdoUtil::ReadRows(sql, spaces);
+    m_strWDays = m_records.ParkingWarnDays();
+    const DuesRecords::Rows& spaces = m_records.ParkingSpaces(m_strRoomPattern);
     for (const auto& space : spaces) {
         m_strCDays = space[3];
         m_strBDay = space[4];
@@ -299,15 +273,7 @@ void COweOperation::ComputeMeterCharge(const CString& itemName)
 {
     // Every reading of the room's meter of this item, once even when the
     // room lists the meter twice.
-    CString sql;
-    sql.Format("select w.id, w.type, w.ownerid, w.readtime, w.reading, w.state, w.isrefundment, w.isblank "
-               "from watandele w where w.name = '%s' and w.roomid = '%s' "
-               "and exists (select 1 from usermeter u where u.roomid = w.roomid and u.chargename = w.name) "
-               "order by w.readtime desc",
-               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern));
-    CAdoRows readings;
-    if (!CAdoUtil::ReadRows(sql, readings))
-        return;
+    const DuesRecords::Rows& readings = m_records.Readings(m_strRoomPattern, itemName);
     const CString today = Today();
     const bool down = m_strCountUnit == "DOWN";
     const int multiplier = MeterMultiplier(m_strCycle);
@@ -344,15 +310,7 @@ void COweOperation::ComputeMeterCharge(const CString& itemName)
 void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& category)
 {
     // Per owner and parent key the latest paid-to date(s) of the item in the room.
-    CString sql;
-    sql.Format("SELECT A.ENDTIME, a.pid, a.roomid FROM OTHERCHARGE A WHERE a.name = '%s' and a.roomid = '%s' "
-               "and a.isrefundment='未退' and a.isblank=0 and A.ENDTIME >= (SELECT TOP 1 ENDTIME FROM OTHERCHARGE B "
-               "WHERE B.NAME = A.NAME AND b.isrefundment='未退' and b.isblank=0 and B.ROOMID = A.ROOMID "
-               "and a.ownerid = b.ownerid and b.pid = a.pid ORDER BY ENDTIME DESC)",
-               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern));
-    CAdoRows records;
-    if (!CAdoUtil::ReadRows(sql, records))
-        return;
+    const DuesRecords::Rows& records = m_records.PaidTo(m_strRoomPattern, itemName);
     const CString today = Today();
     const int cycle = std::max(1, Int(m_strCycle));
     const bool areaPriced = m_strCountStyle == "建筑面积" || m_strCountStyle == "套内面积";
@@ -396,17 +354,9 @@ void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& 
 
 void COweOperation::ComputeOnceCharge(const CString& itemName)
 {
-    CString sql;
-    sql.Format("select o.charge, o.roomid, o.id, o.readtime from oncecharge o where o.name = '%s' and o.sign = '未收' "
-               "and o.pid = '0' and o.roomid = '%s' "
-               "union all select o1.charge, o1.roomid, o1.id, o1.readtime from oncecharge o1 "
-               "where o1.sign = '未收' and o1.name = '%s' and o1.pid <> '0' and o1.roomid = '%s' "
-               "and exists (select 1 from waterchargeitem w where w.chargename = o1.name)",
-               DoubleQuotes(itemName), DoubleQuotes(m_strRoomPattern), DoubleQuotes(itemName),
-               DoubleQuotes(m_strRoomPattern));
-    CAdoRows charges;
-    if (!CAdoUtil::ReadRows(sql, charges))
-        return;
+    CString meterItem = itemName;
+    const DuesRecords::Rows charges =
+        m_records.OnceCharges(m_strRoomPattern, itemName, m_meterItems.count(meterItem.MakeLower()) ? TRUE : FALSE);
     const CString today = Today();
     for (const auto& charge : charges) {
         const CString due = GetEndTime(charge[3], m_strWDays, m_strBDay);

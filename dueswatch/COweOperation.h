@@ -6,9 +6,11 @@
 // room's next computation.
 
 #include "dueswatch/DuesClock.h"
+#include "dueswatch/DuesRecords.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <set>
 #include <vector>
 
 class COweOperation {
@@ -19,6 +21,8 @@ public:
     // Recomputes every room whose number matches the LIKE pattern; FALSE as
     // soon as a room's transaction fails (the rooms before it stay written).
     BOOL Compute(const CString& pattern);
+    // Reads the records the rooms of the pattern are computed from.
+    BOOL LoadRecords(const CString& pattern);
     // Replaces warninfo by one row per (type, roomid, name, pid) of oweinfo,
     // meter charges under the water and electricity switch, the rest under
     // the other-charges switch; a group whose switch is not "TRUE" gets none.
@@ -65,4 +69,6 @@ private:
     void Insert(const std::vector<CString>& values);
 
     DuesClock m_clock;
+    DuesRecords m_records;
+    std::set<CString> m_meterItems;  // names of the meter items, in lower case
 };

@@ -121,6 +121,13 @@ TEST_F(CRefundmentDlgTest, ARefundWritesItsLinesMarksItsSourcesAndQueuesTheRoom)
                     "select id from othercharge where isrefundment = '已退' order by id)"),
               "C1,C3,P1,P6");
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
+    // The refund note lists the refund's lines under the holder's name.
+    CAdoRows rows;
+    ASSERT_TRUE(CAdoUtil::ReadRows(
+        RefundBillSql(CString(Count("select redate from refundment").c_str()), "A01-3-1-0101"), rows));
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows)
+        EXPECT_EQ(row[1], CString("张三"));
 }
 
 TEST_F(CRefundmentDlgTest, ADepositRefundReturnsItWhole)

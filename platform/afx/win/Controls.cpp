@@ -1,6 +1,7 @@
 #include "platform/afx/win/Controls.h"
 
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/afx/win/WndPrivate.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 
 namespace {
@@ -222,9 +224,72 @@ QWidget* CreateComboWidget(DWORD style, QWidget* parent)
     return combo;
 }
 
+// Rows of an owner-drawn list box are painted by its DrawItem into a bitmap of the row.
+class OwnerDrawnListRows : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawnListRows(QListWidget* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* box = dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(m_list));
+        if (!box) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const CRect bounds(option.rect);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(nullptr, bounds.Width(), bounds.Height());
+        {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, bounds.Width(), bounds.Height(), GetSysColor(COLOR_WINDOW));
+            dc.SetViewportOrg(-bounds.left, -bounds.top);
+            DRAWITEMSTRUCT draw;
+            draw.CtlType = ODT_LISTBOX;
+            draw.CtlID = static_cast<UINT>(box->GetDlgCtrlID());
+            draw.itemID = static_cast<UINT>(index.row());
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.itemState = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+            draw.hwndItem = m_list;
+            draw.hDC = dc.GetSafeHdc();
+            draw.rcItem = bounds;
+            draw.itemData = box->GetItemData(index.row());
+            box->DrawItem(&draw);
+        }
+        painter->drawImage(option.rect, bitmap.toQImage());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (auto* box = dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(m_list))) {
+            MEASUREITEMSTRUCT measure;
+            measure.CtlType = ODT_LISTBOX;
+            measure.CtlID = static_cast<UINT>(box->GetDlgCtrlID());
+            measure.itemID = static_cast<UINT>(index.row());
+            measure.itemHeight = static_cast<UINT>(size.height());
+            box->MeasureItem(&measure);
+            size.setHeight(static_cast<int>(measure.itemHeight));
+        }
+        return size;
+    }
+
+private:
+    QListWidget* m_list;
+};
+
 QWidget* CreateListBoxWidget(DWORD style, QWidget* parent)
 {
     auto* list = new QListWidget(parent);
+    if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+        list->setItemDelegate(new OwnerDrawnListRows(list));
+        // A scroll of the rows reaches the list as WM_VSCROLL.
+        QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list, [list](int value) {
+            if (CWnd* wnd = CWnd::FromHandlePermanent(list))
+                wnd->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(value)), 0);
+        });
+    }
     if (style & LBS_MULTIPLESEL)
         list->setSelectionMode(QAbstractItemView::MultiSelection);
     else if (style & LBS_EXTENDEDSEL)
@@ -466,6 +531,23 @@ private:
     UINT m_kill;
 };
 
+// A date picker that loses the focus notifies NM_KILLFOCUS.
+class PickerFocusWatcher : public QObject {
+public:
+    explicit PickerFocusWatcher(QWidget* picker) : QObject(picker), m_picker(picker) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            NMHDR header;
+            Notify(m_picker, header, NM_KILLFOCUS);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_picker;
+};
+
 void WatchFocus(QWidget* control, QWidget* focusTarget, UINT setCode, UINT killCode)
 {
     focusTarget->installEventFilter(new FocusWatcher(control, setCode, killCode));
@@ -512,6 +594,7 @@ void ConnectNotifications(QWidget* widget)
             NMHDR header;
             Notify(picker, header, DTN_DATETIMECHANGE);
         });
+        picker->installEventFilter(new PickerFocusWatcher(picker));
     } else if (auto* spin = qobject_cast<QScrollBar*>(widget)) {
         QObject::connect(spin, &QScrollBar::actionTriggered, spin, [spin](int action) {
             if (action != QAbstractSlider::SliderSingleStepAdd && action != QAbstractSlider::SliderSingleStepSub)
@@ -807,7 +890,22 @@ QComboBox* ComboOf(const CWnd* wnd)
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    return CreateControl("ComboBox", CString(), style, rect, parent, id);
+    if (!CreateControl("ComboBox", CString(), style, rect, parent, id))
+        return FALSE;
+    MoveWindow(&rect);
+    return TRUE;
+}
+
+void CComboBox::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    if (m_hWnd)
+        height = std::min(height, m_hWnd->sizeHint().height());
+    CWnd::MoveWindow(x, y, width, height, repaint);
+}
+
+void CComboBox::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
 int CComboBox::AddString(const CString& text)
@@ -1167,6 +1265,24 @@ void CListBox::ClickItem(int index)
             list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     }
     emit list->itemSelectionChanged();
+}
+
+int CListBox::GetItemRect(int index, LPRECT rect) const
+{
+    QListWidget* list = ListOf(this);
+    QListWidgetItem* item = list ? list->item(index) : nullptr;
+    if (!item)
+        return LB_ERR;
+    *rect = CRect(list->visualItemRect(item));
+    return 0;
+}
+
+UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
+{
+    QListWidget* list = ListOf(this);
+    const int row = list ? list->indexAt(point.toQPoint()).row() : -1;
+    outside = row < 0 ? TRUE : FALSE;
+    return row < 0 ? static_cast<UINT>(std::max(GetCount() - 1, 0)) : static_cast<UINT>(row);
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

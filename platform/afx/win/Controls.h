@@ -67,7 +67,10 @@ public:
 
 class CComboBox : public CControl {
 public:
+    // The height given is that of the dropped list; closed, the box is one line high.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
     int AddString(const CString& text);
     int InsertString(int index, const CString& text);
     int DeleteString(UINT index);
@@ -116,6 +119,13 @@ public:
     int FindStringExact(int startAfter, const CString& text) const;
     // Selects (or toggles, in a multi-select list) an item as the operator's click does.
     void ClickItem(int index);
+    // Where an item lies in the client area; LB_ERR when it is not shown.
+    int GetItemRect(int index, LPRECT rect) const;
+    // The item under a client point; outside is TRUE when the point lies below the last item.
+    UINT ItemFromPoint(CPoint point, BOOL& outside) const;
+    // An LBS_OWNERDRAWFIXED list paints each row through DrawItem, as high as MeasureItem says.
+    virtual void DrawItem(LPDRAWITEMSTRUCT) {}
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -101,6 +101,7 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 class QPaintDevice;
 using HDC = QPaintDevice*;
 
+constexpr UINT ODT_LISTBOX = 2;
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODT_LISTVIEW = 102;
 constexpr UINT ODA_DRAWENTIRE = 0x0001;

@@ -1,0 +1,281 @@
+// The arrears service's full pass over 10,000 rooms (or as many as the
+// first argument says) and its recompute of one
+// queued room, against the same arrears computed set-based: a few statements
+// over the whole account set (month and cycle series, previous readings by
+// window, payments by anti-join), run on the engine's own interface over the
+// same database file. Both must give the same oweinfo rows. Each room has an
+// owner, five years of monthly property fees (two months in three paid), two
+// meters read monthly (the last two readings unpaid), a periodic item from
+// its starting row, and some rooms one-off or apportioned charges.
+#include "dueswatch/COweOperation.h"
+#include "platform/rowgate/RowGate.h"
+#include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/SqlDriver.h"
+#include "platform/rowgate/SqlFunctions.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_rooms = 10000;  // the first argument changes it
+constexpr int kRuns = 3;
+constexpr const char* kToday = "2026-01-15";
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadScript(const std::string& name)
+{
+    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "failed: %s\n%s\n", error ? error : "", sql.c_str());
+        std::exit(1);
+    }
+}
+
+long long Count(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    long long value = -1;
+    if (statement && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+double Time(const std::function<void()>& step)
+{
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rooms A-00001 .. A-10000 and everything they owe from, set-based.
+void Seed(sqlite3* db)
+{
+    const std::string rooms =
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(g_rooms) + ") ";
+    const std::string months = ", m(k, d) as (select 0, '2021-01-01' union all select k + 1, date(d, '+1 month') from "
+                               "m where k < 60) ";
+    Exec(db, "begin");
+    Exec(db, "delete from chargeitem; delete from waterchargeitem; delete from oweinfo");
+    Exec(db, "insert into chargeitem (id, name, chargetype, unitprice, countstyle, countunit, chargecyc, latefee, "
+             "cdays, bday, eday, wdays, dis, stop) values "
+             "('I1', '物业管理费', '物业费', '1.5', '建筑面积', '', '1', '1', '', '', '', '10', 100, '0'), "
+             "('I2', '电视费', '周期性费用', '20', '', '月', '3', '0', '5', '', '', '5', 100, '0'), "
+             "('I3', '维修费', '其它费用', '', '', '', '', '0', '', '', '', '0', 100, '0')");
+    Exec(db, "insert into waterchargeitem (id, chargename, type, unitprice, latefee, wdays, cdays, bday, eday, rorder, "
+             "mul, isapportion, stop) values "
+             "('W1', '水费', '水表', '2.5', '0', '10', '', '', '', 'UP', '1', '0', 0), "
+             "('W2', '电费', '电表', '0.6', '0', '10', '', '', '', 'UP', '2.5', '0', 0), "
+             "('W3', '公摊水', '水表', '2', '0', '3', '', '', '', 'UP', '1', '1', 0)");
+    Exec(db,
+         rooms + "insert into ownerinfo (id, name, roomid) select 'O' || i, '业主' || i, printf('A-%05d', i) from n");
+    Exec(db, rooms + "insert into room (id, pid, num, name, ownerid, buildarea, usearea, isbelong) select 'R' || i, "
+                     "'C', printf('A-%05d', i), i, 'O' || i, 60 + i % 50, 50, '是' from n");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UC' || i, "
+                     "printf('A-%05d', i), '物业管理费', '物业费', '2021-01-01' from n");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UT' || i, "
+                     "printf('A-%05d', i), '电视费', '周期性费用', '2025-06-01' from n");
+    Exec(db, rooms + months +
+                 "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, ownerid, style) "
+                 "select 'P' || i || '-' || k, '0', '物业管理费', printf('A-%05d', i), strftime('%Y', d), "
+                 "cast(strftime('%m', d) as int), '90', 'O' || i, '物业费' from n, m where (i + k) % 3 <> 0");
+    Exec(db, rooms + "insert into usermeter (id, roomid, chargename) select 'M' || i || t.name, printf('A-%05d', i), "
+                     "t.name from n, (select '水费' as name union all select '电费') t");
+    Exec(db, rooms + months +
+                 "insert into watandele (id, roomid, type, name, readtime, reading, state, ownerid) "
+                 "select 'D' || i || t.name || k, printf('A-%05d', i), t.type, t.name, d || ' 08:00:00', "
+                 "k * (10 + i % 7), case when k >= 59 then '未收' else '已收' end, 'O' || i from n, m, "
+                 "(select '水费' as name, '水表' as type union all select '电费', '电表') t");
+    Exec(db, rooms + "insert into othercharge (id, pid, roomid, type, name, starttime, endtime, chargetime, charge, "
+                     "ownerid) select 'S' || i, '0', printf('A-%05d', i), '收入', '电视费', '2025-06-01', "
+                     "'2025-06-01', '2025-06-01', '0', 'O' || i from n");
+    Exec(db, rooms + "insert into othercharge (id, pid, roomid, type, name, starttime, endtime, chargetime, charge, "
+                     "ownerid) select 'T' || i, '0', printf('A-%05d', i), '收入', '电视费', '2025-06-01', "
+                     "'2025-09-01', '2025-09-01', '60', 'O' || i from n where i % 4 = 0");
+    Exec(db, rooms + "insert into oncecharge (id, pid, roomid, name, charge, readtime) select 'X' || i, '0', "
+                     "printf('A-%05d', i), '维修费', '35.5', '2025-12-01 09:00:00' from n where i % 10 = 0");
+    Exec(db, rooms + "insert into oncecharge (id, pid, roomid, name, charge, readtime) select 'Y' || i, 'AP1', "
+                     "printf('A-%05d', i), '公摊水', '12.34', '2025-12-20 09:00:00' from n where i % 20 = 0");
+    Exec(db, "commit");
+    Exec(db, "analyze");
+}
+
+// The arrears of every room, set-based, into floor_owe.
+void Floor(sqlite3* db)
+{
+    const std::string today = std::string("'") + kToday + "'";
+    Exec(db, "begin; delete from floor_owe");
+    // Property months from the start month to this one, unpaid and due, with the late fee.
+    Exec(db,
+         "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
+         "select u.roomid, r.ownerid, u.chargetype, cast(c.unitprice as real) * c.dis * 0.01 * "
+         "cast(r.buildarea as real), cast(c.wdays as int), cast(c.latefee as int), date(u.bdate) "
+         "from usercharge u, room r, chargeitem c where r.num = u.roomid and u.style = '物业费' and "
+         "u.bdate <> '' and c.name = u.chargetype and c.chargetype = '物业费' and c.stop = 0 and "
+         "exists (select 1 from ownerinfo o where o.id = r.ownerid) "
+         "union all select roomid, ownerid, name, fee, wdays, rate, date(d, '+1 month') from f "
+         "where date(d, '+1 month') <= " +
+             today +
+             ") "
+             "insert into floor_owe select roomid, '物业费', name, substr(d, 1, 7), fee + case when late > 0 then "
+             "rate * late * fee * 0.01 else 0 end from (select *, cast(julianday(" +
+             today +
+             ") - "
+             "julianday(date(d, '+' || (2 * wdays) || ' days')) as int) as late from f "
+             "where date(d, '+' || wdays || ' days') <= " +
+             today +
+             " and not exists (select 1 from propertyfee p "
+             "where p.roomid = f.roomid and p.chargeyear = strftime('%Y', f.d) and "
+             "cast(p.chargemonth as int) = cast(strftime('%m', f.d) as int) and p.ownerid = f.ownerid and "
+             "p.style = '物业费' and p.pid = '0' and p.name = f.name and p.isrefundment = '未退' and p.isblank = 0))");
+    // Meter readings not paid and due, against the previous valid reading.
+    Exec(db, "insert into floor_owe select w.roomid, case w.type when '电表' then '电费' else '水费' end, w.name, "
+             "ifnull(w.previous, '') || '-' || w.reading, cast(i.mul as int) * cast(i.unitprice as real) * "
+             "(cast(w.reading as real) - ifnull(cast(w.previous as real), 0)) from (select *, lag(reading) over "
+             "(partition by roomid, name, ownerid, type order by readtime) as previous from watandele "
+             "where isrefundment = '未退' and isblank = 0) w, waterchargeitem i where i.chargename = w.name and "
+             "i.stop = 0 and i.isapportion <> '1' and w.state = '未收' and date(w.readtime, '+' || i.wdays || "
+             "' days') <= " +
+                 today +
+                 " and exists (select 1 from usermeter u where u.roomid = w.roomid and "
+                 "u.chargename = w.name)");
+    // Cycles of periodic items since the latest paid-to date.
+    Exec(db, "with recursive p(roomid, name, paidto, fee, cycle, firstdue) as (select a.roomid, a.name, a.endtime, "
+             "cast(c.unitprice as real), cast(c.chargecyc as int), date(a.endtime, '+' || c.wdays || ' days') "
+             "from othercharge a, chargeitem c where c.name = a.name and c.chargetype = '周期性费用' and c.stop = 0 "
+             "and a.isrefundment = '未退' and a.isblank = 0 and a.endtime = (select max(b.endtime) from othercharge "
+             "b where b.name = a.name and b.roomid = a.roomid and b.ownerid = a.ownerid and b.pid = a.pid and "
+             "b.isrefundment = '未退' and b.isblank = 0)), "
+             "s(roomid, name, paidto, fee, cycle, firstdue, total, k) as (select *, max(1, cast(max(0, julianday(" +
+                 today +
+                 ") - julianday(firstdue)) as int) / (cycle * 30)), 0 from p union all select roomid, "
+                 "name, paidto, fee, cycle, firstdue, total, k + 1 from s where k + 1 < total) "
+                 "insert into floor_owe select roomid, '周期性费用', name, paidto || '-' || date(firstdue, '+' || "
+                 "(cycle * k) || ' months'), fee from s where date(firstdue, '+' || (cycle * k) || ' months') <= " +
+                 today);
+    // One-off charges of their own item and apportioned ones of shared meters.
+    Exec(db, "insert into floor_owe select o.roomid, '其它费用', o.name, '', cast(o.charge as real) from oncecharge o, "
+             "(select name, wdays from chargeitem where chargetype = '其它费用' and stop = 0 union all "
+             "select chargename, wdays from waterchargeitem where isapportion = '1' and stop = 0) i "
+             "where i.name = o.name and o.sign = '未收' and (o.pid = '0' or exists (select 1 from waterchargeitem w "
+             "where w.chargename = o.name)) and date(o.readtime, '+' || i.wdays || ' days') <= " +
+                 today);
+    Exec(db, "commit");
+}
+
+// What the pass's one transaction per room costs by itself: a commit of
+// one written row per room, through the same connection.
+void Commits()
+{
+    CAdoRows rooms;
+    CAdoUtil::ReadRows("select num from room", rooms);
+    for (const auto& room : rooms) {
+        CTransactionGuard guard;
+        CString sql;
+        sql.Format("update room set isup = isup where num = '%s'", DoubleQuotes(room[0]));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        guard.Commit();
+    }
+}
+
+// Rows of one side that the other lacks.
+long long Differences(sqlite3* db)
+{
+    const char* service = "select roomid, type, name, ifnull(remark, ''), round(cast(charge as real), 2) from oweinfo";
+    const char* floor = "select roomid, type, name, remark, round(charge, 2) from floor_owe";
+    return Count(db, std::string("select count(*) from (") + service + " except " + floor + ")") +
+           Count(db, std::string("select count(*) from (") + floor + " except " + service + ")");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        g_rooms = std::max(100, std::atoi(argv[1]));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dues-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::current_path(folder);
+    rowgate::CreateDatabaseFile("data/bench.db");
+    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
+    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
+        CString error;
+        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
+            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
+            return 1;
+        }
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
+    rowgate::RegisterSqlFunctions(db);
+    sqlite3_busy_timeout(db, 30000);
+    const double seeding = Time([&] { Seed(db); });
+    Exec(db, "create table floor_owe (roomid text, type text, name text, remark text, charge real)");
+    std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, seeding / 1000,
+                Count(db, "select count(*) from propertyfee"), Count(db, "select count(*) from watandele"));
+
+    const DuesClock clock = [] { return CTime(2026, 1, 15, 10, 0, 0); };
+    std::vector<double> pass, floor, ratio, room, commits, computing;
+    for (int run = 0; run < kRuns; ++run) {
+        floor.push_back(Time([&] { Floor(db); }));
+        pass.push_back(Time([&] {
+            COweOperation operation(clock);
+            if (!operation.Compute("%%")) {
+                std::fprintf(stderr, "the pass failed\n");
+                std::exit(1);
+            }
+        }));
+        ratio.push_back(pass.back() / floor.back());
+        commits.push_back(Time(Commits));
+        computing.push_back((pass.back() - commits.back()) / floor.back());
+        for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
+            room.push_back(Time([&] {
+                COweOperation operation(clock);
+                operation.Compute(num);
+            }));
+        }
+    }
+    const long long differences = Differences(db);
+    std::printf("medians of %d runs\n", kRuns);
+    std::printf("full pass   %9.1f ms   set-based floor %9.1f ms   ratio %.2f x   (%lld oweinfo rows, %lld "
+                "differing from the floor's)\n",
+                Median(pass), Median(floor), Median(ratio), Count(db, "select count(*) from oweinfo"), differences);
+    std::printf("one commit per room alone %9.1f ms; the full pass less those commits: ratio %.2f x\n", Median(commits),
+                Median(computing));
+    std::printf("one room    %9.2f ms\n", Median(room));
+
+    sqlite3_close(db);
+    CAdoUtil::ReleaseConnection();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    return differences == 0 ? 0 : 1;
+}
