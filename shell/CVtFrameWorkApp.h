@@ -11,6 +11,16 @@
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg() : CDialog(100) {}
+
+    // The template's close button is 3138.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == 3138) {
+            EndDialog(IDOK);
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
 };
 
 class CVtFrameWorkApp {

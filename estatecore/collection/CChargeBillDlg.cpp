@@ -266,6 +266,9 @@ void CChargeBillDlg::OnQueryButton()
         m_cancelWait = TRUE;
         return;
     }
+    // Nothing of the previous listing is collected while the next one waits.
+    GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
+    GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
     m_progress.m_label.SetWindowText("正在查询，请稍等……");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 100);
     FillListCtrl(GetQuerySql());
@@ -358,6 +361,12 @@ void CChargeBillDlg::OnCloseButton()
 {
     m_cancelWait = TRUE;
     CBusinessDlg::OnCloseButton();
+}
+
+void CChargeBillDlg::OnClose()
+{
+    m_cancelWait = TRUE;
+    CBusinessDlg::OnClose();
 }
 
 void CChargeBillDlg::OnDestroy()

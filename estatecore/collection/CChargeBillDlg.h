@@ -37,6 +37,7 @@ protected:
     afx_msg void OnItemexpandingEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnClickFeeitemTree(NMHDR* header, LRESULT* result);
     afx_msg void OnCloseButton();
+    afx_msg void OnClose();
     afx_msg void OnDestroy();
 
 private:

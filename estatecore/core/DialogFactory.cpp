@@ -14,6 +14,7 @@
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
+#include "estatecore/core/CAboutPropDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/CImportDataDlg.h"
@@ -21,7 +22,9 @@
 #include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
 #include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CPrintSetDlg.h"
 #include "estatecore/core/CResetPasswordDlg.h"
+#include "estatecore/core/CSkinDlg.h"
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
@@ -37,6 +40,7 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
 
@@ -62,11 +66,11 @@ const DialogClass kDialogClasses[] = {
     {"CChangePasswordDlg", Create<CChangePasswordDlg>},
     {"CResetPasswordDlg", Create<CResetPasswordDlg>},
     {"CImportDataDlg", Create<CImportDataDlg>},
-    {"CAboutPropDlg", nullptr},
-    {"CUpdateDlg", nullptr},
+    {"CAboutPropDlg", Create<CAboutPropDlg>},
+    {"CUpdateDlg", Create<CUpdateDlg>},
     {"CInitDlg", Create<CInitDlg>},
-    {"CPrintSetDlg", nullptr},
-    {"CSkinDlg", nullptr},
+    {"CPrintSetDlg", Create<CPrintSetDlg>},
+    {"CSkinDlg", Create<CSkinDlg>},
     {"CTypeMngDlg", Create<CTypeMngDlg>},
     // Estate structure and graph view
     {"CEstateDlg", Create<first::CEstateDlg>},
@@ -162,6 +166,14 @@ DialogCreator FindDialogCreator(const CString& className)
 bool IsDialogClassName(const CString& className)
 {
     return FindDialogClass(className) != nullptr;
+}
+
+std::vector<CString> DialogClassNames()
+{
+    std::vector<CString> names;
+    for (const DialogClass& dialogClass : kDialogClasses)
+        names.emplace_back(dialogClass.name);
+    return names;
 }
 
 IMyDialog* CreateMyDialog(CString className)

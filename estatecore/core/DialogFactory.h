@@ -4,6 +4,8 @@
 
 #include "platform/afx/CString.h"
 
+#include <vector>
+
 class IMyDialog;
 class IMyViewCtrl;
 
@@ -14,6 +16,8 @@ using DialogCreator = IMyDialog* (*)();
 // name outside the list, compared exactly (letter case counts, no namespace).
 DialogCreator FindDialogCreator(const CString& className);
 bool IsDialogClassName(const CString& className);
+// Every class name of the dialog list, in its order.
+std::vector<CString> DialogClassNames();
 
 extern "C" {
 IMyDialog* CreateMyDialog(CString className);

@@ -208,9 +208,3 @@ void SplitToArray(CString list, CStringArray& pieces)
         pieces.SetAtGrow(index, piece);
     }
 }
-
-// The bill printing dialog is not built yet: nothing is printed.
-int ShowPrintDlg(CString /*query*/, BOOL /*direct*/, int /*mode*/, CString /*payment*/, int /*flag*/)
-{
-    return 0;
-}

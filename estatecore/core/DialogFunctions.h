@@ -52,10 +52,10 @@ void SetSortListHeader(CSortListCtrl* list, CString titles, int width);
 // broken over several lines. FALSE when cancelled or the columns do not fit.
 BOOL PrintListCtrl(CListCtrl* list);
 
-// Prints the bills of the query at once (direct) or shows them in the bill
-// printing dialog in the mode (1049 receipts, 1050 refund notes, 1051 dunning
-// notes), with the payment method; nonzero when they went to the printer.
-int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int flag);
+// Shows the bill dialog for the charge rows of the query (modes 1049 receipt,
+// 1050 refund note, 1051 dunning note), or with direct set prints the bills
+// of a bill query again without it; the dialog's result.
+int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonBusiness);
 
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.

@@ -180,14 +180,14 @@ BOOL CWSMng::UpCarBarn(CString field, CString value, int)
     return FlagByKey("carbarn", field, value, {"id", "pid", "num"});
 }
 
-void CWSMng::UpOwnerInfo(CString field, CString value, CString kind, int)
+BOOL CWSMng::UpOwnerInfo(CString field, CString value, CString kind, int)
 {
-    FlagByKey(kind == CString("个人") ? "OWNERINFO" : "companyinfo", field, value, {"id", "name"});
+    return FlagByKey(kind == CString("个人") ? "OWNERINFO" : "companyinfo", field, value, {"id", "name"});
 }
 
-void CWSMng::UpClientInfo(CString field, CString value)
+BOOL CWSMng::UpClientInfo(CString field, CString value)
 {
-    FlagByKey("clientinfo", field, value, {"id", "name"});
+    return FlagByKey("clientinfo", field, value, {"id", "name"});
 }
 
 BOOL CWSMng::UpDanJu(CString pattern, CString first, CString last, CString)

@@ -45,8 +45,8 @@ public:
     BOOL UpPark(CString field, CString value, int unused = 0);
     BOOL UpParkPart(CString field, CString value, int unused = 0);
     BOOL UpCarBarn(CString field, CString value, int unused = 0);
-    void UpOwnerInfo(CString field, CString value, CString kind, int unused = 0);
-    void UpClientInfo(CString field, CString value);
+    BOOL UpOwnerInfo(CString field, CString value, CString kind, int unused = 0);
+    BOOL UpClientInfo(CString field, CString value);
 
     // Flagging by a LIKE pattern and a date range, each part skipped when empty.
     BOOL UpDanJu(CString pattern, CString first, CString last, CString unused = "");

@@ -97,6 +97,15 @@ TEST_F(CChargeBillDlgTest, TheWaitForTheArrearsServiceCanBeCancelled)
         QTimer::singleShot(200, [&] { Run("update config set va = 'TRUE' where name = 'UpdateOwe'"); });
         Click(dialog, QUERY);
         EXPECT_EQ(dialog.m_list.GetItemCount(), 7);
+        EXPECT_TRUE(Enabled(dialog, CHARGE));
+        // Closing the window while it waits stops the wait; the listed charges are not collectable meanwhile.
+        Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
+        QTimer::singleShot(200, [&] {
+            EXPECT_FALSE(Enabled(dialog, CHARGE));
+            dialog.SendMessage(WM_CLOSE, 0, 0);
+        });
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 2);
     });
 }
 

@@ -553,12 +553,16 @@ BOOL CDC::TextOut(int x, int y, const CString& text)
     if (!m_painter || !m_painter->isActive())
         return FALSE;
     const QFontMetrics metrics(CurrentFont(), m_device);
-    const QRect box(x, y, metrics.horizontalAdvance(text.toQString()), metrics.height());
     m_painter->save();
+    m_painter->translate(x, y);
+    // In the metric modes y grows upward: the text still hangs below the point, upright.
+    if (m_painter->transform().m22() < 0)
+        m_painter->scale(1, -1);
     if (m_bkMode == OPAQUE)
-        m_painter->fillRect(box, QColorFromCOLORREF(m_bkColor));
+        m_painter->fillRect(QRect(0, 0, metrics.horizontalAdvance(text.toQString()), metrics.height()),
+                            QColorFromCOLORREF(m_bkColor));
     m_painter->setPen(QColorFromCOLORREF(m_textColor));
-    m_painter->drawText(x, y + metrics.ascent(), text.toQString());
+    m_painter->drawText(0, metrics.ascent(), text.toQString());
     m_painter->restore();
     return TRUE;
 }

@@ -110,7 +110,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
     font.setUnderline(logFont->lfUnderline != 0);
     font.setStrikeOut(logFont->lfStrikeOut != 0);
     if (logFont->lfWidth > 0) {
-        const int natural = QFontMetrics(font).averageCharWidth();
+        // The average width of a Windows font is that of its Latin letters: an
+        // "x", whatever wider characters the font holds.
+        const int natural = QFontMetrics(font).horizontalAdvance(QChar('x'));
         if (natural > 0)
             font.setStretch(std::clamp(logFont->lfWidth * 100 / natural, 1, 4000));
     }

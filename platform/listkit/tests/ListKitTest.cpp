@@ -41,6 +41,9 @@ public:
         m_amountEdit.CreateEx(this, &m_plain, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, static_cast<UINT>(-1));
         m_amountEdit.Insert(2);
         m_amountEdit.Insert(2);
+        m_plain.InsertColumn(3, "备注", LVCFMT_LEFT, 80);
+        m_remarkEdit.CreateEx(this, &m_plain, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, static_cast<UINT>(-1));
+        m_remarkEdit.Insert(3);
         m_report.AddColumn("选择", 0, 40, -1, 15, 0);
         m_report.AddColumn("名称", 1, 80, -1, 15, 0);
         m_editList.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -56,6 +59,7 @@ public:
     CListReport m_report{1};
     CEditList m_editList;
     CListCtrlCurrencyEdit m_amountEdit;
+    CListCtrlEdit m_remarkEdit;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -239,6 +243,24 @@ TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
             EXPECT_EQ(list.GetItemText(0, 1), CString(""));
         }
     }
+}
+
+// Two editors over one list: each opens on its own columns.
+TEST_F(ListKitTest, EachEditorOpensOnItsOwnColumns)
+{
+    CListCtrlEx& list = dialog.m_plain;
+    list.InsertItem(0, "1");
+    for (auto [column, typed] : {std::pair{2, "abc"}, std::pair{3, "abc"}, std::pair{2, "8.5"}}) {
+        list.ClickItem(0, column);
+        EXPECT_EQ(dialog.m_amountEdit.IsWindowVisible(), column == 2) << column;
+        EXPECT_EQ(dialog.m_remarkEdit.IsWindowVisible(), column == 3) << column;
+        CListCtrlEditBase& editor = column == 2 ? static_cast<CListCtrlEditBase&>(dialog.m_amountEdit)
+                                                : static_cast<CListCtrlEditBase&>(dialog.m_remarkEdit);
+        editor.TypeText(typed);
+        editor.EndEdit(TRUE);
+    }
+    EXPECT_EQ(list.GetItemText(0, 2), CString("8.5"));
+    EXPECT_EQ(list.GetItemText(0, 3), CString("abc"));
 }
 
 // A report row is added when the row index equals the row count; a check cell toggles before the click reaches the

@@ -167,6 +167,32 @@ TEST(DrawingTest, MappingModesScaleLogicalUnits)
     EXPECT_EQ(point.y, 25);
 }
 
+// With y growing upward text still hangs below its point and stands upright:
+// the bar of a "T" is its first row of ink from the top.
+TEST(DrawingTest, MetricModeTextHangsBelowItsPointUpright)
+{
+    Canvas canvas;
+    canvas.dc.SetMapMode(MM_LOMETRIC);
+    CFont font;
+    font.CreateFont(-150, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    canvas.dc.SelectObject(&font);
+    canvas.dc.SetBkMode(TRANSPARENT);
+    POINT point{40, -20};
+    canvas.dc.LPtoDP(&point);
+    canvas.dc.TextOut(40, -20, "T");
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 100; ++y) {
+        if (InkOfRow(canvas, y).first >= 0) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    ASSERT_GE(top, point.y);
+    ASSERT_GT(bottom, top + 10);
+    const auto width = [&](int y) { return InkOfRow(canvas, y).second - InkOfRow(canvas, y).first; };
+    EXPECT_GT(width(top + 1), width(bottom - 1) * 3);
+}
+
 // The print dialog hands out a printer device; pages drawn on it land in the document.
 TEST_F(SeamTest, PrinterDocumentsAreWritten)
 {

@@ -1,0 +1,85 @@
+#include "estatecore/core/CAboutPropDlg.h"
+
+#include "platform/afx/InstallFolder.h"
+#include "platform/afx/Process.h"
+#include "platform/confstore/AppConfig.h"
+
+#include <QDir>
+
+namespace {
+
+const char* const kTitle = "物业管理系统";
+const char* const kManual = "Estavo使用说明.doc";
+const char* const kProductPage = "https://estavo.example.com/";
+
+// Only web addresses are handed to the desktop's opener from the settings.
+bool IsWebAddress(const CString& address)
+{
+    const QString text = address.toQString().trimmed();
+    return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+           text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
+// The address of a config.txt key, or the fallback when it holds no web address.
+CString PageOf(const char* key, const CString& fallback)
+{
+    const CString address = CAppConfig::GetAppConfig().GetValue(key);
+    return IsWebAddress(address) ? address : fallback;
+}
+
+CString ProductPage()
+{
+    return PageOf("link", kProductPage);
+}
+
+void OpenPage(const CString& address)
+{
+    ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL);
+}
+
+// The manual lies in the installation's resources folder, wherever the current folder is.
+void OpenManual()
+{
+    const QString path = QDir(GetInstallationFolder().toQString()).filePath(QStringLiteral("resources/") + kManual);
+    ShellExecute(nullptr, "open", CString(path), "", "", SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAboutPropDlg, CBusinessDlg)
+    ON_BN_CLICKED(19054, OnLinkButton)
+    ON_BN_CLICKED(3138, OnCloseButton)
+END_MESSAGE_MAP()
+
+BOOL CAboutPropDlg::SendMessageA(UINT id, void*)
+{
+    switch (id) {
+    case 2000: OpenManual(); break;
+    case 2002: OpenPage(PageOf("UpdateLink", CString(kProductPage) + "update/")); break;
+    case 2003: OpenPage(PageOf("TrainingLink", CString(kProductPage) + "training/")); break;
+    case 2004: OpenPage(ProductPage()); break;
+    default: return TRUE;
+    }
+    m_show = FALSE;
+    return TRUE;
+}
+
+BOOL CAboutPropDlg::ShowDialog()
+{
+    if (m_show)
+        DoModal();
+    return TRUE;
+}
+
+BOOL CAboutPropDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    SetWindowText(kTitle);
+    SetDlgItemText(3178, kTitle);
+    return TRUE;
+}
+
+void CAboutPropDlg::OnLinkButton()
+{
+    OpenPage(ProductPage());
+}

@@ -1,0 +1,86 @@
+#include "estatecore/core/CPrintSetDlg.h"
+
+#include "estatecore/core/Notice.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/rowgate/RowGate.h"
+
+#include <map>
+
+namespace {
+
+// The check box that chooses spreadsheet receipts (config ptype "mul").
+constexpr int kSpreadsheetCheck = 19135;
+// The edits enabled with the bill-number box.
+constexpr int kBillEdits[] = {4001, 1008, 1009, 19132};
+
+CString Switch(BOOL on)
+{
+    return on ? "TRUE" : "FALSE";
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPrintSetDlg, CBusinessDlg)
+    ON_BN_CLICKED(19133, OnBillCheck)
+    ON_BN_CLICKED(3138, OnOkButton)
+END_MESSAGE_MAP()
+
+BOOL CPrintSetDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    // Read by name, so that a missing row leaves its control empty instead of
+    // shifting the others.
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select name, va from config where name in('PNUM','PBBILL','PBFRM', 'PRINTNUM', 'PDC', "
+                       "'PBC', 'ptype') order by name",
+                       rows);
+    std::map<CString, CString> values;
+    for (const auto& row : rows) {
+        CString name = row[0];
+        values[name.MakeUpper()] = row[1];
+    }
+    SetDlgItemText(1009, values["PDC"]);
+    SetDlgItemText(1008, values["PBC"]);
+    SetDlgItemText(19132, values["PRINTNUM"]);
+    SetDlgItemText(4001, values["PNUM"]);
+    CheckDlgButton(19133, values["PBBILL"] == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
+    OnBillCheck();
+    CheckDlgButton(4109, values["PBFRM"] == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kSpreadsheetCheck, values["PTYPE"] == "mul" ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+}
+
+void CPrintSetDlg::OnBillCheck()
+{
+    const BOOL numbered = IsDlgButtonChecked(19133) == BST_CHECKED ? TRUE : FALSE;
+    for (const int id : kBillEdits)
+        GetDlgItem(id)->EnableWindow(numbered);
+}
+
+void CPrintSetDlg::OnOkButton()
+{
+    CString code, digits, step, number;
+    GetDlgItemText(4001, code);
+    GetDlgItemText(1008, digits);
+    GetDlgItemText(1009, step);
+    GetDlgItemText(19132, number);
+    const BOOL numbered = IsDlgButtonChecked(19133) == BST_CHECKED ? TRUE : FALSE;
+    if (numbered && (LeadingNumber(step) == 0 || LeadingNumber(digits) == 0 || LeadingNumber(number) == 0)) {
+        MessageBox("您的设置不全面，请正确设置。", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    const CString form = Switch(IsDlgButtonChecked(4109) == BST_CHECKED);
+    const CString receipts = IsDlgButtonChecked(kSpreadsheetCheck) == BST_CHECKED ? "mul" : "";
+    CString sql;
+    sql.Format("update config set va = '%s' where name = 'PNUM';update config set va = '%s' where name = 'PBBILL';"
+               "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = "
+               "'PRINTNUM';update config set va = '%s' where name = 'PDC';update config set va = '%s' where name = "
+               "'PBC';update config set va = '%s' where name = 'ptype'",
+               DoubleQuotes(code), Switch(numbered), form, DoubleQuotes(number), DoubleQuotes(step),
+               DoubleQuotes(digits), receipts);
+    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
+        ShowNotice(this, WriteFailed("保存失败！"));
+        return;
+    }
+    EndDialog(IDOK);
+}

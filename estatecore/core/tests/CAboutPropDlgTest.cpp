@@ -1,0 +1,95 @@
+// The help commands: the manual from the installation's resources folder,
+// the web pages only as web addresses, the About box for any other command.
+#include "DialogFixture.h"
+
+#include "estatecore/core/CAboutPropDlg.h"
+#include "estatecore/core/DialogFactory.h"
+#include "platform/afx/InstallFolder.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <memory>
+
+namespace {
+
+class CAboutPropDlgTest : public DialogFixture {
+protected:
+    void TearDown() override
+    {
+        SetInstallationFolder("");
+        DialogFixture::TearDown();
+    }
+
+    // Sends the command and shows the dialog; the targets opened meanwhile.
+    std::vector<CString> Command(UINT id, bool clickLink = false)
+    {
+        const size_t before = system.Calls().size();
+        std::unique_ptr<IMyDialog> made(CreateMyDialog("CAboutPropDlg"));
+        EXPECT_NE(dynamic_cast<CAboutPropDlg*>(made.get()), nullptr);
+        EXPECT_TRUE(made->SendMessageA(id, nullptr));
+        seam.AnswerModal([&](CDialog& dialog) {
+            if (clickLink)
+                Click(dialog, 19054);
+            return IDOK;
+        });
+        EXPECT_TRUE(made->ShowDialog());
+        std::vector<CString> opened;
+        const auto calls = system.Calls();
+        for (size_t index = before; index < calls.size(); ++index)
+            opened.push_back(calls[index].target);
+        return opened;
+    }
+
+    void SetLink(const char* link) { CAppConfig::GetAppConfig().SetValue("link", link); }
+};
+
+TEST_F(CAboutPropDlgTest, TheManualComesFromTheInstallationAndShowsNoBox)
+{
+    SetInstallationFolder("/srv/estate");
+    EXPECT_EQ(Command(2000), (std::vector<CString>{"/srv/estate/resources/Estavo使用说明.doc"}));
+    EXPECT_TRUE(seam.modals.empty());
+    EXPECT_TRUE(Command(2001).empty());
+    ASSERT_EQ(seam.modals.size(), 1u);
+    EXPECT_EQ(seam.modals[0].templateId, 100u);
+}
+
+TEST_F(CAboutPropDlgTest, OnlyWebAddressesAreOpenedFromTheLink)
+{
+    const CString builtIn = "https://estavo.example.com/";
+    const struct {
+        const char* link;
+        CString opened;
+    } cases[] = {
+        {"http://www.example.org/estate", "http://www.example.org/estate"},
+        {"HTTPS://example.org", "HTTPS://example.org"},
+        {"", builtIn},
+        {"/usr/bin/xterm", builtIn},
+        {"file:///etc/passwd", builtIn},
+        {"..\\..\\tools\\run.exe", builtIn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        SetLink(c.link);
+        EXPECT_EQ(Command(2004), (std::vector<CString>{c.opened}));
+        // The About box's link button opens the same page.
+        EXPECT_EQ(Command(2001, true), (std::vector<CString>{c.opened}));
+    }
+    EXPECT_EQ(Command(2002), (std::vector<CString>{builtIn + "update/"}));
+    EXPECT_EQ(Command(2003), (std::vector<CString>{builtIn + "training/"}));
+}
+
+TEST_F(CAboutPropDlgTest, Layout)
+{
+    std::unique_ptr<IMyDialog> made(CreateMyDialog("CAboutPropDlg"));
+    seam.AnswerModal([&](CDialog& dialog) {
+        CString title;
+        dialog.GetWindowText(title);
+        EXPECT_EQ(title, CString("物业管理系统"));
+        ExpectTidyLayout(dialog, "CAboutPropDlg", true);
+        Click(dialog, 3138);
+        return IDCANCEL;
+    });
+    made->ShowDialog();
+    EXPECT_EQ(seam.modals.back().result, IDOK);
+}
+
+}  // namespace

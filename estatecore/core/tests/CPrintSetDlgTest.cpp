@@ -1,0 +1,124 @@
+// The print settings: the refusal of an incomplete numbering, the saved forms
+// of the six settings and of the choice between drawn and spreadsheet receipts.
+#include "DialogFixture.h"
+
+#include "estatecore/core/CPrintSetDlg.h"
+#include "estatecore/core/DialogFactory.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CPrintSetDlgTest : public DialogFixture {
+protected:
+    void RunDialog(const std::function<void(CDialog&)>& drive)
+    {
+        std::unique_ptr<IMyDialog> made(CreateMyDialog("CPrintSetDlg"));
+        ASSERT_NE(dynamic_cast<CPrintSetDlg*>(made.get()), nullptr);
+        seam.AnswerModal([&](CDialog& dialog) {
+            drive(dialog);
+            return IDCANCEL;
+        });
+        made->ShowDialog();
+    }
+
+    static void Check(CDialog& dialog, int id, bool on)
+    {
+        if ((dialog.IsDlgButtonChecked(id) == BST_CHECKED) != on)
+            Click(dialog, id);
+    }
+
+    static std::vector<std::string> Settings()
+    {
+        return Rows("select name || '=' || va from config where name in ('PNUM', 'PBBILL', 'PBFRM', 'PRINTNUM', "
+                    "'PDC', 'PBC', 'ptype') order by name");
+    }
+};
+
+TEST_F(CPrintSetDlgTest, IncompleteNumberingIsRefused)
+{
+    const std::vector<std::string> seeded = Settings();
+    const struct {
+        const char* step;
+        const char* digits;
+        const char* number;
+    } cases[] = {
+        {"0", "3", "7"},
+        {"1", "", "7"},
+        {"1", "3", "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + "/" + c.digits + "/" + c.number);
+        seam.messageBoxes.clear();
+        bool open = false;
+        RunDialog([&](CDialog& dialog) {
+            Check(dialog, 19133, true);
+            Type(dialog, 1009, c.step);
+            Type(dialog, 1008, c.digits);
+            Type(dialog, 19132, c.number);
+            Click(dialog, 3138);
+            open = dialog.IsWindowVisible() != FALSE;
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(Shown(), (std::vector<CString>{"您的设置不全面，请正确设置。"}));
+        EXPECT_EQ(Settings(), seeded);
+    }
+}
+
+TEST_F(CPrintSetDlgTest, SavesTheFormsAsTyped)
+{
+    RunDialog([&](CDialog& dialog) {
+        // The seed: no numbers, the form printed, drawn receipts.
+        EXPECT_EQ(dialog.IsDlgButtonChecked(19133), static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_FALSE(dialog.GetDlgItem(1009)->IsWindowEnabled());
+        EXPECT_EQ(dialog.IsDlgButtonChecked(4109), static_cast<UINT>(BST_CHECKED));
+        EXPECT_EQ(TextOf(dialog, 19132), CString("1"));
+        Check(dialog, 19133, true);
+        EXPECT_TRUE(dialog.GetDlgItem(1009)->IsWindowEnabled());
+        Type(dialog, 4001, "NO'A");
+        Type(dialog, 19132, "7");
+        Type(dialog, 1008, "3");
+        Type(dialog, 1009, "2");
+        Check(dialog, 4109, false);
+        Check(dialog, 19135, true);
+        ExpectTidyLayout(dialog, "CPrintSetDlg", true);
+        Click(dialog, 3138);
+    });
+    EXPECT_TRUE(seam.messageBoxes.empty());
+    EXPECT_EQ(Settings(), (std::vector<std::string>{"PBBILL=TRUE", "PBC=3", "PBFRM=FALSE", "PDC=2", "PNUM=NO'A",
+                                                    "PRINTNUM=7", "ptype=mul"}));
+
+    // Without numbers the disabled edits are saved as they stand, "0" and empty included.
+    RunDialog([&](CDialog& dialog) {
+        EXPECT_EQ(dialog.IsDlgButtonChecked(19135), static_cast<UINT>(BST_CHECKED));
+        Type(dialog, 1009, "0");
+        Type(dialog, 1008, "");
+        Check(dialog, 19133, false);
+        Check(dialog, 19135, false);
+        Click(dialog, 3138);
+    });
+    EXPECT_EQ(Settings(), (std::vector<std::string>{"PBBILL=FALSE", "PBC=", "PBFRM=FALSE", "PDC=0", "PNUM=NO'A",
+                                                    "PRINTNUM=7", "ptype="}));
+}
+
+TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)
+{
+    Run("create trigger refuse before update on config when new.name = 'PBC' "
+        "begin select raise(abort, 'refused'); end");
+    bool open = false;
+    RunDialog([&](CDialog& dialog) {
+        Type(dialog, 4001, "X");
+        Click(dialog, 3138);
+        open = dialog.IsWindowVisible() != FALSE;
+    });
+    EXPECT_TRUE(open);
+    ASSERT_EQ(seam.messageBoxes.size(), 1u);
+    EXPECT_EQ(seam.messageBoxes[0].text.Left(5), CString("保存失败！"));
+    EXPECT_EQ(Value("select va from config where name = 'PNUM'"), CString(""));
+}
+
+}  // namespace
