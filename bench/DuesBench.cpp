@@ -31,7 +31,6 @@ namespace {
 
 int g_rooms = 10000;  // the first argument changes it
 constexpr int kRuns = 3;
-constexpr const char* kToday = "2026-01-15";
 
 using Clock = std::chrono::steady_clock;
 
@@ -129,9 +128,11 @@ void Seed(sqlite3* db)
 }
 
 // The arrears of every room, set-based, into floor_owe.
-void Floor(sqlite3* db)
+void Floor(sqlite3* db, int day)
 {
-    const std::string today = std::string("'") + kToday + "'";
+    char date[16];
+    std::snprintf(date, sizeof date, "'2026-01-%02d'", day);
+    const std::string today = date;
     Exec(db, "begin; delete from floor_owe");
     // Property months from the start month to this one, unpaid and due, with the late fee.
     Exec(db,
@@ -243,34 +244,42 @@ int main(int argc, char** argv)
     std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, seeding / 1000,
                 Count(db, "select count(*) from propertyfee"), Count(db, "select count(*) from watandele"));
 
-    const DuesClock clock = [] { return CTime(2026, 1, 15, 10, 0, 0); };
-    std::vector<double> pass, floor, ratio, room, commits, computing;
+    // The first pass finds no stored rows; each daily pass after it runs a
+    // day later than the one before, on the rows that one left.
+    auto pass = [&](int day) {
+        COweOperation operation([day] { return CTime(2026, 1, day, 10, 0, 0); });
+        if (!operation.Compute("%%")) {
+            std::fprintf(stderr, "the pass failed\n");
+            std::exit(1);
+        }
+    };
+    const double firstFloor = Time([&] { Floor(db, 15); });
+    const double first = Time([&] { pass(15); });
+    std::vector<double> daily, floor, ratio, room, commits, computing;
+    int day = 15;
     for (int run = 0; run < kRuns; ++run) {
-        floor.push_back(Time([&] { Floor(db); }));
-        pass.push_back(Time([&] {
-            COweOperation operation(clock);
-            if (!operation.Compute("%%")) {
-                std::fprintf(stderr, "the pass failed\n");
-                std::exit(1);
-            }
-        }));
-        ratio.push_back(pass.back() / floor.back());
+        ++day;
+        floor.push_back(Time([&] { Floor(db, day); }));
+        daily.push_back(Time([&] { pass(day); }));
+        ratio.push_back(daily.back() / floor.back());
         commits.push_back(Time(Commits));
-        computing.push_back((pass.back() - commits.back()) / floor.back());
+        computing.push_back((daily.back() - commits.back()) / floor.back());
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
             room.push_back(Time([&] {
-                COweOperation operation(clock);
+                COweOperation operation([day] { return CTime(2026, 1, day, 10, 0, 0); });
                 operation.Compute(num);
             }));
         }
     }
     const long long differences = Differences(db);
-    std::printf("medians of %d runs\n", kRuns);
-    std::printf("full pass   %9.1f ms   set-based floor %9.1f ms   ratio %.2f x   (%lld oweinfo rows, %lld "
-                "differing from the floor's)\n",
-                Median(pass), Median(floor), Median(ratio), Count(db, "select count(*) from oweinfo"), differences);
-    std::printf("one commit per room alone %9.1f ms; the full pass less those commits: ratio %.2f x\n", Median(commits),
-                Median(computing));
+    std::printf("first pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x\n", first, firstFloor,
+                first / firstFloor);
+    std::printf("daily pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x   (medians of %d days; %lld oweinfo "
+                "rows, %lld differing from the floor's)\n",
+                Median(daily), Median(floor), Median(ratio), kRuns, Count(db, "select count(*) from oweinfo"),
+                differences);
+    std::printf("one commit per room alone %9.1f ms; the daily pass less those commits: ratio %.2f x\n",
+                Median(commits), Median(computing));
     std::printf("one room    %9.2f ms\n", Median(room));
 
     sqlite3_close(db);

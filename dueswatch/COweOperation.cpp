@@ -18,6 +18,11 @@ constexpr const char* kItemList =
     "from waterchargeitem where stop = 0 "
     "union all select '车位费', '', '', '', '车位费', '', '', '个数', '', '', '', '100'";
 
+// The columns of an oweinfo row, the id first; a row without a remark leaves it NULL.
+constexpr const char* kOweColumns =
+    "id, pid, name, roomid, charge, endtime, type, ownername, unitprice, amount, unit, chargeid, isnull(remark, '')";
+constexpr size_t kColumnCount = 13;
+
 int Int(const CString& text)
 {
     return LeadingNumber(text);
@@ -99,12 +104,11 @@ BOOL COweOperation::LoadRecords(const CString& pattern)
 BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
 {
     CTransactionGuard guard;
-    CString sql;
-    sql.Format("delete from oweinfo where roomid = '%s'", DoubleQuotes(room));
-    CAdoUtil::ExecuteNonQuerySql(sql);
     m_strRoomPattern = room;
+    m_computed.clear();
     for (const auto& item : items)
         ComputeItem(item);
+    WriteRows(room);
     return guard.Commit();
 }
 
@@ -193,15 +197,65 @@ double COweOperation::LateFee(double amount, long lateDays) const
 
 void COweOperation::Insert(const std::vector<CString>& values)
 {
+    m_computed.push_back(values);
+}
+
+void COweOperation::WriteRows(const CString& room)
+{
+    CString sql;
+    sql.Format("select %s, case when remark is null then 0 else 1 end from oweinfo where roomid = '%s'", kOweColumns,
+               DoubleQuotes(room));
+    CAdoRows stored;
+    CAdoUtil::ReadRows(sql, stored);
+    // A stored row equal to a computed one stays as it is.
+    std::vector<std::vector<CString>> added;
+    for (auto& row : m_computed) {
+        const bool remark = row.size() == kColumnCount;
+        row.resize(kColumnCount + 1);
+        row[kColumnCount] = remark ? "1" : "0";
+    }
+    for (const auto& row : m_computed) {
+        const auto same = std::find_if(stored.begin(), stored.end(), [&](const std::vector<CString>& old) {
+            return std::equal(old.begin() + 1, old.end(), row.begin() + 1);
+        });
+        if (same != stored.end())
+            stored.erase(same);
+        else
+            added.push_back(row);
+    }
+    // The others are rewritten in place, deleted or inserted.
+    size_t reused = 0;
+    for (; reused < added.size() && reused < stored.size(); ++reused)
+        WriteRow(added[reused], stored[reused][0]);
+    for (size_t left = reused; left < stored.size(); ++left) {
+        sql.Format("delete from oweinfo where id = '%s'", DoubleQuotes(stored[left][0]));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    for (size_t left = reused; left < added.size(); ++left)
+        WriteRow(added[left], CString());
+}
+
+// Inserts the row, or with a stored row's id rewrites that row, marked for upload again.
+void COweOperation::WriteRow(const std::vector<CString>& row, const CString& storedId)
+{
     static const char* const columns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
                                           "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
     CString names;
     CString texts;
-    for (size_t i = 0; i < values.size(); ++i) {
+    CString changes;
+    for (size_t i = 0; i < kColumnCount; ++i) {
+        const CString value =
+            i == kColumnCount - 1 && row[kColumnCount] == "0" ? CString("null") : "'" + DoubleQuotes(row[i]) + "'";
         names += CString(i ? ", " : "") + columns[i];
-        texts += CString(i ? ", '" : "'") + DoubleQuotes(values[i]) + "'";
+        texts += CString(i ? ", " : "") + value;
+        if (i > 0)
+            changes += CString(columns[i]) + " = " + value + ", ";
     }
-    CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values(" + texts + ")");
+    if (storedId.IsEmpty())
+        CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values(" + texts + ")");
+    else
+        CAdoUtil::ExecuteNonQuerySql("update oweinfo set " + changes + "isup = 0 where id = '" +
+                                     DoubleQuotes(storedId) + "'");
 }
 
 void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& room, const CString& startDate,

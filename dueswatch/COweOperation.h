@@ -67,8 +67,12 @@ private:
     double AreaPrice() const;
     double LateFee(double amount, long lateDays) const;
     void Insert(const std::vector<CString>& values);
+    // Makes the room's stored rows the computed ones, writing only what differs.
+    void WriteRows(const CString& room);
+    void WriteRow(const std::vector<CString>& row, const CString& storedId);
 
     DuesClock m_clock;
     DuesRecords m_records;
-    std::set<CString> m_meterItems;  // names of the meter items, in lower case
+    std::vector<std::vector<CString>> m_computed;  // the room's rows as computed, the id first
+    std::set<CString> m_meterItems;                // names of the meter items, in lower case
 };

@@ -172,6 +172,27 @@ TEST_F(MonthlyCharge, AMonthPaidAfterItWasOwedDisappearsOnRecompute)
     EXPECT_EQ(Owed("物业费").size(), 2u);
 }
 
+// A queue entry is a room number, in whatever case the desk wrote it, or a
+// pattern; only the rooms it names are recomputed.
+TEST_F(MonthlyCharge, APatternRecomputesTheRoomsItNames)
+{
+    AddItem();
+    Assign("2009-03-10");
+    Run("insert into room(id, num, buildarea, ownerid) values('r2', 'A-1011', '50', 'o1')");
+    Run("insert into usercharge(id, roomid, chargetype, style, bdate) "
+        "values('u2', 'A-1011', '物业管理费', '物业费', '2009-04-10')");
+    const struct {
+        const char* pattern;
+        size_t first, second;
+    } cases[] = {{"a-101", 2, 0}, {"A-101", 2, 0}, {"A-101%", 2, 1}, {"%", 2, 1}, {"A-1011", 0, 1}};
+    for (const auto& c : cases) {
+        Run("delete from oweinfo");
+        Compute(Day(2009, 5, 15), c.pattern);
+        EXPECT_EQ(Owed("物业费").size(), c.first) << c.pattern;
+        EXPECT_EQ(Owed("物业费", "A-1011").size(), c.second) << c.pattern;
+    }
+}
+
 TEST_F(MonthlyCharge, RoomWithoutOwnerIsLeftAlone)
 {
     AddItem();

@@ -180,13 +180,6 @@ CString CReadingGridDlg::GetMeterType() const
     return IsDlgButtonChecked(IDC_ALL_TYPES) ? "%" : "电表";
 }
 
-long double CReadingGridDlg::GetPrice(const CString& chargeName)
-{
-    CString sql;
-    sql.Format("select unitprice from waterchargeitem where chargename = '%s'", DoubleQuotes(chargeName));
-    return CStringHelper::atold(CAdoUtil::ExecuteString(sql));
-}
-
 void CReadingGridDlg::EnableSave(BOOL enable)
 {
     GetDlgItem(IDC_OK)->EnableWindow(enable);

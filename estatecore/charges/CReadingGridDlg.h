@@ -52,7 +52,6 @@ protected:
     void FillComBox(const CString& query, CComboBox* combo);
     void FillListCtrl(const CString& cellId, const CString& roomFilter);
     CString GetMeterType() const;
-    static long double GetPrice(const CString& chargeName);
 
 private:
     struct Entry {

@@ -242,6 +242,41 @@ void CRePayBackDlg::RefundRecord(int row, const CString& refundId)
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
+void CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& time)
+{
+    // Consecutive rows of one room and holder make one refund, whose charge is the sum of its lines.
+    std::vector<std::pair<CString, long double>> refunds;
+    std::vector<CString> rooms;
+    CString previous;
+    for (int row : rows) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        const CString room = m_list.GetItemText(row, ROOM);
+        const CString key = room + "\n" + m_list.GetItemText(row, NAME);
+        if (key != previous) {
+            previous = key;
+            refunds.emplace_back(CMyHelper::CreateGUID(), 0);
+            CString sql;
+            sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
+                       "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
+                       refunds.back().first, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time,
+                       DoubleQuotes(room), DoubleQuotes(room));
+            CAdoUtil::ExecuteNonQuerySql(sql);
+        }
+        RefundRecord(row, refunds.back().first);
+        refunds.back().second += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
+        if (std::find(rooms.begin(), rooms.end(), room) == rooms.end())
+            rooms.push_back(room);
+    }
+    for (const auto& [id, sum] : refunds) {
+        CString sql;
+        sql.Format("update refundment set charge = '%s' where id = '%s'",
+                   CStringHelper::FormateFloat(sum, CPopedomMng::GetPopedomMng()->GetDigit()), id);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    for (const CString& room : rooms)
+        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+}
+
 void CRePayBackDlg::OnRefund()
 {
     if (ShowNotice(this, {"确认要退款吗？\n 注：只退选中的记录！", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
@@ -264,29 +299,7 @@ void CRePayBackDlg::OnRefund()
     CString reason;
     {
         CTransactionGuard guard;
-        CString previous;
-        CString refundId;
-        std::vector<CString> rooms;
-        for (int row : rows) {
-            m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-            const CString room = m_list.GetItemText(row, ROOM);
-            const CString key = room + "\n" + m_list.GetItemText(row, NAME);
-            if (key != previous) {
-                previous = key;
-                refundId = CMyHelper::CreateGUID();
-                CString sql;
-                sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
-                           "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
-                           refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time, DoubleQuotes(room),
-                           DoubleQuotes(room));
-                CAdoUtil::ExecuteNonQuerySql(sql);
-            }
-            RefundRecord(row, refundId);
-            if (std::find(rooms.begin(), rooms.end(), room) == rooms.end())
-                rooms.push_back(room);
-        }
-        for (const CString& room : rooms)
-            CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+        WriteRefunds(rows, time);
         committed = guard.Commit();
         reason = guard.GetLastError();
     }

@@ -11,6 +11,8 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <vector>
+
 class CRePayBackDlg : public CDialog {
 public:
     explicit CRePayBackDlg(CWnd* parent = nullptr) : CDialog(20027, parent) {}
@@ -47,6 +49,8 @@ private:
     void FillList(const CString& query);
     // The statements of one record, inside the refund's transaction.
     void RefundRecord(int row, const CString& refundId);
+    // The refunds of the rows, inside one transaction.
+    void WriteRefunds(const std::vector<int>& rows, const CString& time);
 
     CString m_strRoomID;
     CString m_holderName;

@@ -304,6 +304,8 @@ protected:
     void KeyMoveScroll(UINT nChar, BOOL bLineChange, BOOL bShift);
     void ShowTitleTipAt(CPoint point);
     void ApplyFont(const LOGFONT& lf);
+    // A font of the description, made once while cells with that font are drawn one after another.
+    CFont* CellFont(const LOGFONT& lf);
 
     // Colours.
     COLORREF m_crTextColour, m_crTextBkColour, m_crBkColour, m_crFixedTextColour, m_crFixedBkColour, m_crGridColour;
@@ -331,6 +333,8 @@ protected:
     LOGFONT m_Logfont;
     CFont m_PrinterFont;
     CFont m_Font;
+    CFont m_CellFont;
+    LOGFONT m_CellLogfont;
     CImageList* m_pImageList = nullptr;
 
     std::vector<std::vector<CGridCell*>> m_RowData;

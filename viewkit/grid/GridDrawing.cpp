@@ -180,6 +180,25 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CCellRange& visible, const CRect& 
     pDC->SelectObject(oldPen);
 }
 
+namespace {
+bool SameFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfEscapement == b.lfEscapement && a.lfFaceName == b.lfFaceName;
+}
+}  // namespace
+
+CFont* CGridCtrl::CellFont(const LOGFONT& lf)
+{
+    if (!m_CellFont.IsCreated() || !SameFont(lf, m_CellLogfont)) {
+        m_CellFont.DeleteObject();
+        m_CellFont.CreateFontIndirect(&lf);
+        m_CellLogfont = lf;
+    }
+    return &m_CellFont;
+}
+
 BOOL CGridCtrl::MergedRect(int& nRow, int& nCol, CRect& rect, BOOL bFixed) const
 {
     CCellID master, last;
@@ -233,9 +252,7 @@ BOOL CGridCtrl::DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL)
     const bool focusLine = IsValid(focus) && (focus.row == nRow || focus.col == nCol);
     if (focusLine)
         lf.lfWeight = 600;
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* oldFont = pDC->SelectObject(&font);
+    CFont* oldFont = pDC->SelectObject(CellFont(lf));
     if (focusLine) {
         rect.right++;
         rect.bottom++;
@@ -302,9 +319,7 @@ BOOL CGridCtrl::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL)
         pDC->SelectStockObject(NULL_BRUSH);
         pDC->Rectangle(&rect);
     }
-    CFont font;
-    font.CreateFontIndirect(GetItemFont(nRow, nCol));
-    CFont* oldFont = pDC->SelectObject(&font);
+    CFont* oldFont = pDC->SelectObject(CellFont(*GetItemFont(nRow, nCol)));
     rect.DeflateRect(m_nMargin, 0);
     if (m_pImageList && item.iImage >= 0 && item.iImage < m_pImageList->GetImageCount()) {
         m_pImageList->Draw(pDC, item.iImage, rect.TopLeft(), 0);

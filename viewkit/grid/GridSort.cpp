@@ -137,8 +137,11 @@ BOOL CGridCtrl::SortRows(int nCol, BOOL bAscending, int low, int high, PFNLVCOMP
         high = m_nRows - 1;
     if (low >= high)
         return FALSE;
-    const auto textAt = [this, nCol](int row) { return GetCell(row, nCol)->szText; };
-    const auto dataAt = [this, nCol](int row) { return GetCell(row, nCol)->lParam; };
+    const auto column = static_cast<size_t>(nCol);
+    const auto textAt = [this, column](int row) -> const CString& {
+        return m_RowData[static_cast<size_t>(row)][column]->szText;
+    };
+    const auto dataAt = [this, column](int row) { return m_RowData[static_cast<size_t>(row)][column]->lParam; };
     const int middle = (low + high) / 2;
     const CString pivotText = pfnCompare ? CString() : textAt(middle);
     const LPARAM pivotData = pfnCompare ? dataAt(middle) : 0;

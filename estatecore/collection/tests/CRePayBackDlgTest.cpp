@@ -144,8 +144,10 @@ TEST_F(CRePayBackDlgTest, RefundsTheSelectedRecordsAsOneRefundPerRoomAndHolder)
         EXPECT_EQ(dialog.m_list.GetItemCount(), 1);
         ExpectTidyLayout(dialog, "CRePayBackDlg", true);
     });
-    EXPECT_EQ(Count("select count(*) || '|' || max(ownerid) || '|' || max(roomid) from refundment"),
-              "1|O1|A01-3-1-0101");
+    // One refund whose charge is the sum of its lines.
+    EXPECT_EQ(
+        Count("select count(*) || '|' || max(ownerid) || '|' || max(roomid) || '|' || max(charge) from refundment"),
+        "1|O1|A01-3-1-0101|1220.5");
     EXPECT_EQ(Count("select group_concat(x, ';') from (select name || '|' || charge || '|' || belongdate || '|' || "
                     "carnum || '|' || amount x from refundmentc order by name)"),
               "A车位车位费|100|2024-04-01|P-01|1;暖气费|1000.5|2024-10-01||60;物业管理费|120|2024-03-01||80");

@@ -577,11 +577,15 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format)
         flags |= Qt::AlignTop;
     if (format & DT_WORDBREAK)
         flags |= Qt::TextWordWrap;
+    if (format & DT_NOCLIP)
+        flags |= Qt::TextDontClip;
     const QFontMetrics metrics(CurrentFont(), m_device);
     CRect box(*rect);
     const QString shown = (format & DT_END_ELLIPSIS) ? metrics.elidedText(text.toQString(), Qt::ElideRight, box.Width())
                                                      : text.toQString();
-    const QRect needed = metrics.boundingRect(box.toQRect(), flags, shown);
+    // A single transparent line needs no layout of its own: drawing it clips it to the rectangle.
+    const bool measure = (format & DT_CALCRECT) || m_bkMode == OPAQUE || !(format & DT_SINGLELINE);
+    const QRect needed = measure ? metrics.boundingRect(box.toQRect(), flags, shown) : QRect();
     if (format & DT_CALCRECT) {
         rect->right = rect->left + needed.width();
         rect->bottom = rect->top + needed.height();
@@ -592,12 +596,10 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format)
         if (m_bkMode == OPAQUE)
             m_painter->fillRect(needed.intersected(box.toQRect()), QColorFromCOLORREF(m_bkColor));
         m_painter->setPen(QColorFromCOLORREF(m_textColor));
-        if (!(format & DT_NOCLIP))
-            m_painter->setClipRect(box.toQRect(), Qt::IntersectClip);
         m_painter->drawText(box.toQRect(), flags, shown);
         m_painter->restore();
     }
-    return needed.height();
+    return measure ? needed.height() : metrics.height();
 }
 
 CSize CDC::GetTextExtent(const CString& text) const
