@@ -1,8 +1,8 @@
 #include "estatecore/collection/CListChargePage.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/ChargePages.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/afx/CTime.h"
 #include "viewkit/CViewKitHelper.h"
 
 namespace {
@@ -143,5 +143,5 @@ std::vector<int> CListChargePage::TickedRows() const
 
 CString CListChargePage::Today()
 {
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
+    return ChargeToday();
 }

@@ -1,8 +1,12 @@
 #include "estatecore/collection/ChargePages.h"
 
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/CCarChargeDlg.h"
 #include "estatecore/collection/CCycChargeDlg.h"
 #include "estatecore/collection/COtherChargeDlg.h"
+#include "estatecore/collection/CPropertyFeeDlg.h"
 #include "estatecore/collection/CWaterChargeDlg.h"
+#include "platform/afx/CTime.h"
 
 namespace {
 
@@ -22,10 +26,16 @@ struct PageClass {
 const PageClass kPages[kChargePageCount] = {
     {3019, Make<CWaterChargeDlg>},  // water and electricity
     {3020, Make<CCycChargeDlg>},    // periodic and heating
-    {3025, nullptr},                // property fee
+    {3025, Make<CPropertyFeeDlg>},  // property fee
     {3021, Make<COtherChargeDlg>},  // one-off
-    {20016, nullptr},               // car space
+    {20016, Make<CCarChargeDlg>},   // car space
 };
+
+std::function<CTime()>& Clock()
+{
+    static std::function<CTime()> clock;
+    return clock;
+}
 
 }  // namespace
 
@@ -39,4 +49,14 @@ std::unique_ptr<CChargePage> MakeChargePage(int tab, CWnd* tabCtrl)
 UINT ChargePageTemplate(int tab)
 {
     return tab >= 0 && tab < kChargePageCount ? kPages[tab].templateId : 0;
+}
+
+CString ChargeToday()
+{
+    return CStringHelper::TimeToString(Clock() ? Clock()() : CTime::GetCurrentTime(), 0);
+}
+
+void SetChargeClock(std::function<CTime()> clock)
+{
+    Clock() = std::move(clock);
 }

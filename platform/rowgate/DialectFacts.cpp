@@ -87,6 +87,7 @@ constexpr Keyword kKeywords[] = {
     {"OF", kKeepsNextKeyword},
     {"OFFSET", kReserved | kEndsOrderTerms},
     {"ON", kValue | kStartsValueList | kKeepsNextKeyword},
+    {"OPENDATASOURCE", kReserved | kRemoteSource},
     {"OR", kValue | kKeepsNextKeyword},
     {"ORDER", kReserved | kEndsSelectList | kStartsValueList | kEndsOrderTerms},
     {"OUTER", kReserved},

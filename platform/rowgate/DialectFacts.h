@@ -37,6 +37,7 @@ enum SqlRole : uint32_t {
     kOpens = 1u << 23,             // (
     kCloses = 1u << 24,            // )
     kEndsStatement = 1u << 25,     // ;
+    kRemoteSource = 1u << 26,      // OPENDATASOURCE: names a table of another database
 };
 
 // The roles of a word (letter case ignored), 0 for a word that is no keyword.

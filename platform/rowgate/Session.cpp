@@ -2,6 +2,7 @@
 
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/ProcedureBody.h"
+#include "platform/rowgate/RemoteSource.h"
 #include "platform/rowgate/StoredProcedure.h"
 
 #include <algorithm>
@@ -66,14 +67,16 @@ void Session::execute(const BatchPlan& plan, Rows& rows)
         runStatements(plan.statements, 0, rows);
 }
 
-ResultSet Session::runBatch(std::string_view batch)
+ResultSet Session::runBatch(std::string_view text)
 {
     std::lock_guard lock(mutex_);
     if (transaction_.depth > 0)
-        return runInTransaction(batch);
-    BatchPlan plan = planBatch(batch);
+        return runInTransaction(text);
     if (connection_->inTransaction())
         rollback();
+    const std::string resolved = withRemoteTables(text);
+    const std::string_view batch = resolved.empty() ? text : std::string_view(resolved);
+    BatchPlan plan = planBatch(batch);
     Rows rows;
     try {
         if (plan.transaction)
@@ -88,14 +91,15 @@ ResultSet Session::runBatch(std::string_view batch)
     return rows ? std::move(*rows) : ResultSet();
 }
 
-ResultSet Session::runInTransaction(std::string_view batch)
+ResultSet Session::runInTransaction(std::string_view text)
 {
     if (!transaction_.failure.empty())
         throw SqlError("not run: an earlier statement of the transaction failed");
     Rows rows;
     bool savepoint = false;
     try {
-        BatchPlan plan = planBatch(batch);
+        const std::string resolved = withRemoteTables(text);
+        BatchPlan plan = planBatch(resolved.empty() ? text : std::string_view(resolved));
         connection_->run("SAVEPOINT batch");
         savepoint = true;
         execute(plan, rows);
@@ -239,6 +243,28 @@ void Session::rollback()
     } catch (const SqlError&) {
         // The engine has already ended the transaction.
     }
+}
+
+std::string Session::withRemoteTables(std::string_view batch)
+{
+    if (!MayNameRemoteTable(batch))
+        return {};
+    return ResolveRemoteTables(batch, [this](const std::string& file) { return attach(file); });
+}
+
+// The engine attaches only outside a transaction, so a batch inside one
+// reaches only a database attached before.
+std::string Session::attach(const std::string& file)
+{
+    if (auto found = attached_.find(file); found != attached_.end())
+        return found->second;
+    if (connection_->inTransaction())
+        throw SqlError("another database cannot be attached inside a transaction");
+    const std::string alias = "remote" + std::to_string(attached_.size() + 1);
+    connection_->run("ATTACH DATABASE ?1 AS " + alias, {file});
+    connection_->run("PRAGMA " + alias + ".synchronous = FULL");
+    attached_.emplace(file, alias);
+    return alias;
 }
 
 std::shared_ptr<Session> OpenSession(std::string_view connectionText)

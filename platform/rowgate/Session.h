@@ -6,6 +6,7 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/TranslationCache.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,8 @@ struct ProcedureStep;
 // One connection as the programs use it: batches in their dialect run all
 // or nothing, CREATE PROCEDURE batches are stored (DROP PROCEDURE removes
 // one), exec runs a procedure, and a batch beginning with IF runs as a
-// procedure body does.
+// procedure body does. Tables of another database named through
+// OPENDATASOURCE are reached by attaching its file (RemoteSource.h).
 class Session {
 public:
     explicit Session(std::unique_ptr<SqlConnection> connection);
@@ -60,10 +62,14 @@ private:
     bool conditionHolds(const std::string& condition);
     std::set<std::string> tempTables();
     void rollback();
+    // The batch with its remote tables named through attached databases.
+    std::string withRemoteTables(std::string_view batch);
+    std::string attach(const std::string& file);
 
     std::mutex mutex_;
     std::unique_ptr<SqlConnection> connection_;
     Transaction transaction_;
+    std::map<std::string, std::string> attached_;  // database file -> alias
 };
 
 // Opens the account set a connection text names. Throws SqlError.

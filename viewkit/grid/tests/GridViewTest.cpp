@@ -1,9 +1,11 @@
 #include "GridHost.h"
 
+#include "viewkit/grid/CInPlaceDropList.h"
 #include "viewkit/grid/CInPlaceEdit.h"
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +24,15 @@ LPARAM At(int x, int y)
 QImage Picture(CGridCtrl& grid)
 {
     return grid.ClientWidget()->grab().toImage();
+}
+
+// The grid's title tip, reached as a derived grid may reach it.
+struct TipAccess : CGridCtrl {
+    static CTitleTip& Of(CGridCtrl& grid) { return grid.*(&TipAccess::m_TitleTip); }
+};
+CTitleTip& TitleTipOf(CGridCtrl& grid)
+{
+    return TipAccess::Of(grid);
 }
 
 bool IsRed(QRgb pixel)
@@ -44,9 +55,7 @@ TEST_F(GridHost, MergedBlockIsPaintedOnceWithoutInnerGridLines)
     for (const QPoint edge : {QPoint(239, 50), QPoint(100, 79), QPoint(59, 50)})
         EXPECT_FALSE(IsRed(picture.pixel(edge))) << edge.x() << "," << edge.y();
     EXPECT_FALSE(IsRed(picture.pixel(270, 50)));  // right of the block
-    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
-    host.widget()->grab().save(ESTATE_TEST_BIN "/screenshots/grid-host.png");
-    picture.save(ESTATE_TEST_BIN "/screenshots/grid-client.png");
+    ExpectTidyLayout(host, "grid-host", true);
 }
 
 TEST_F(GridHost, ScrolledMergeIsDrawnFromItsFirstVisibleRow)
@@ -355,4 +364,77 @@ TEST_F(GridHost, PrintsEveryPageItCountedToThePrintFile)
                                        bytes.count("/Type /Page/") + bytes.count("/Type /Page>"));
     EXPECT_GT(pages, 1);
     EXPECT_EQ(seam.printDialogs, 1);
+}
+
+TEST_F(GridHost, TitleTipShowsOnlyTextsThatDoNotFit)
+{
+    Fill(5, 4);
+    grid.SetItemText(1, 1, "a text far too long for its cell");
+    grid.SetCellCombine(2, 1, 0, 2, 0);
+    grid.SetItemText(2, 1, "fits in three cells");
+    host.SetForegroundWindow();
+    QApplication::processEvents();
+    grid.SetFocus();
+    struct Case {
+        CPoint point;
+        bool shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{70, 30}, true, " a text far too long for its cell "},
+        {{70, 70}, false, ""},   // an ordinary cell whose text fits
+        {{190, 50}, false, ""},  // over a covered cell: the master's text against the whole block
+    };
+    for (const Case& c : cases) {
+        grid.SendMessage(WM_MOUSEMOVE, 0, At(c.point.x, c.point.y));
+        CTitleTip& shownTip = TitleTipOf(grid);
+        EXPECT_EQ(shownTip.IsWindowVisible() != FALSE, c.shown) << c.point.x << "," << c.point.y;
+        if (c.shown) {
+            EXPECT_EQ(shownTip.GetShownText(), CString(c.text));
+        }
+        shownTip.HideTip();
+    }
+}
+
+namespace {
+// A grid that edits its second column by choosing from a list.
+class CChoiceGrid : public CGridCtrl {
+protected:
+    void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                  int nChar) override
+    {
+        if (nCol != 2) {
+            CGridCtrl::CreateInPlaceEditControl(rect, dwStyle, nID, nRow, nCol, szText, nChar);
+            return;
+        }
+        CRect list(rect.left, rect.top, rect.right, rect.bottom + 100);
+        new CInPlaceDropList(this, list, CBS_DROPDOWNLIST, nID, nRow, nCol, {"北", "南"}, CString(szText),
+                             static_cast<UINT>(nChar));
+    }
+};
+}  // namespace
+
+TEST_F(GridHost, DropListEndsTheEditWithTheChosenText)
+{
+    CChoiceGrid choices;
+    ASSERT_TRUE(choices.Create(CRect(0, 0, 300, 200), &host, 1101));
+    choices.SetRowCount(3);
+    choices.SetColumnCount(3);
+    choices.SetFixedRowCount(1);
+    choices.SetFixedColumnCount(1);
+    choices.SetItemText(1, 2, "南");
+    choices.SetFocusCell(1, 2);
+    choices.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    choices.SendMessage(WM_CHAR, VK_RETURN, 0);
+    auto* list = dynamic_cast<CInPlaceDropList*>(choices.GetDlgItem(IDC_INPLACE_EDIT));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    list->PickItem(0);
+    MSG msg;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(list->PreTranslateMessage(&msg));
+    seam.RunPostedMessages();
+    EXPECT_EQ(choices.GetItemText(1, 2), CString("北"));
+    EXPECT_TRUE(choices.GetModified(1, 2));
 }

@@ -1,0 +1,241 @@
+#include "UploadFixture.h"
+
+#include "uploader/CUploadService.h"
+#include "uploader/UploadLog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFailed =
+    "数据库连接不上，请查看您的网络是否连通，\r\n并确认您应用程序配置文件中的数据库连接是否正确！\r\n";
+
+class UploadServiceTest : public UploadFixture {
+protected:
+    void SetUp() override
+    {
+        UploadFixture::SetUp();
+        Run("update config set va = 'TRUE' where name = 'isupdate'");
+    }
+
+    // Records every pause; the hook may change the world at the n-th one.
+    CUploadService Service()
+    {
+        return CUploadService([this](long long milliseconds) {
+            m_pauses.push_back(milliseconds);
+            if (m_atPause)
+                m_atPause(int(m_pauses.size()));
+        });
+    }
+
+    // The log's messages, each entry's date and time left out.
+    static std::vector<std::string> LogEntries()
+    {
+        QFile file("upload.Log");
+        if (!file.open(QIODevice::ReadOnly))
+            return {"no log"};
+        const QString text = ::FromGbk(CStringA(file.readAll())).toQString();
+        static const QRegularExpression entryStart("(?<=\\r\\n)(?=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)");
+        std::vector<std::string> entries;
+        for (const QString& entry : text.split(entryStart))
+            entries.push_back(entry.mid(19).toStdString());
+        return entries;
+    }
+
+    std::vector<long long> m_pauses;
+    std::function<void(int)> m_atPause;
+};
+
+TEST_F(UploadServiceTest, TheLogHoldsItsEntriesInTheChineseCodePage)
+{
+    std::ofstream("upload.Log") << "an entry of an earlier run\r\n";
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    QFile file("upload.Log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QByteArray expected[] = {
+        ToGbk("服务正在连接数据库……\r\n").toByteArray(), ToGbk("连接数据库成功……\r\n").toByteArray(),
+        ToGbk("服务正在连接远程数据库……\r\n").toByteArray(), ToGbk("连接远程数据库成功……\r\n").toByteArray()};
+    QByteArray rest = bytes;
+    for (const QByteArray& message : expected) {
+        ASSERT_GE(rest.size(), 19 + message.size());
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                        .match(QString::fromLatin1(rest.left(19)))
+                        .hasMatch());
+        EXPECT_EQ(rest.mid(19, message.size()), message);
+        rest = rest.mid(19 + message.size());
+    }
+    EXPECT_TRUE(rest.isEmpty());
+    EXPECT_EQ(m_pauses, (std::vector<long long>{1000}));
+}
+
+// config.txt names a key that is not there: the service waits longer after
+// each failure (10 ms, a minute, four minutes, fourteen minutes) until the
+// key appears.
+TEST_F(UploadServiceTest, AnAccountSetOutOfReachIsRetriedWithBackOff)
+{
+    CFileHelper::WriteString(".\\config\\config.txt", CString("DatabaseConnection = DatabaseConnectionnone\r\n"),
+                             FALSE);
+    m_atPause = [](int pause) {
+        if (pause == 13)
+            WriteConfig("estate");
+    };
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    const std::vector<long long> expected = {1000,   10,     60010,  60010,  60010,  60010, 240010,
+                                             240010, 240010, 240010, 240010, 840010, 840010};
+    EXPECT_EQ(m_pauses, expected);
+    std::vector<std::string> log = LogEntries();
+    ASSERT_EQ(log.size(), 16u);
+    EXPECT_EQ(log[0], "服务正在连接数据库……\r\n");
+    for (size_t k = 1; k <= 12; ++k)
+        EXPECT_EQ(log[k], kFailed) << k;
+    EXPECT_EQ(log[13], "连接数据库成功……\r\n");
+}
+
+TEST_F(UploadServiceTest, OnlyTheSwitchTrueStartsTheUploads)
+{
+    const struct {
+        const char* value;
+        BOOL starts;
+    } cases[] = {{"TRUE", TRUE}, {"true", FALSE}, {"", FALSE}, {"TRUE ", FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Run(std::string("update config set va = '") + c.value + "' where name = 'isupdate'");
+        CUploadService service = Service();
+        EXPECT_EQ(service.StartUp(), c.starts);
+        const std::vector<std::string> log = LogEntries();
+        EXPECT_EQ(log.size(), c.starts ? 4u : 2u);
+    }
+}
+
+TEST_F(UploadServiceTest, TheHeadOfficeUserIsLowerCasedAndNamesTheOwner)
+{
+    const struct {
+        const char* written;
+        const char* user;
+        const char* owner;
+    } cases[] = {{"SA", "sa", "dbo"}, {"sa", "sa", "dbo"}, {"Office", "office", "office"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        WriteUploadSettings(c.written);
+        const UploadSettings settings = UploadSettings::Read(".\\config\\upconfig.txt");
+        EXPECT_EQ(settings.user, CString(c.user));
+        EXPECT_EQ(settings.owner, CString(c.owner));
+        EXPECT_EQ(settings.password, CString("secret-pw"));
+        const CString table = settings.RemoteTable("ZVPA_PM_AREA");
+        EXPECT_EQ(table, "OPENDATASOURCE('SQLOLEDB', 'Data Source=(local);UID=" + CString(c.user) + "').[hq].[" +
+                             CString(c.owner) + "].[ZVPA_PM_AREA]");
+    }
+}
+
+// The head office is away at start: the service waits for it, and the rows
+// of the office reach it once it is back.
+TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
+{
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    m_office.Close();
+    fs::rename("data/hq.db", "hq.away");
+    m_atPause = [](int pause) {
+        if (pause == 3)
+            fs::rename("hq.away", "data/hq.db");
+    };
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    const std::vector<std::string> log = LogEntries();
+    const std::vector<std::string> expected = {
+        "服务正在连接数据库……\r\n", "连接数据库成功……\r\n", "服务正在连接远程数据库……\r\n", kFailed, kFailed,
+        "连接远程数据库成功……\r\n"};
+    EXPECT_EQ(log, expected);
+    service.RunPasses(1);
+    ASSERT_TRUE(CAdoUtil::Connect(m_office, CString(ConnectionText("hq"))));
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    EXPECT_EQ(m_pauses.back(), 120000);
+}
+
+TEST_F(UploadServiceTest, PassesThatCannotReachTheHeadOfficeSendOnceItIsBack)
+{
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    m_office.Close();
+    fs::rename("data/hq.db", "hq.away");
+    service.RunPasses(1);
+    EXPECT_GT(service.Engine().GetErrorCount(), 0);
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "0");
+    fs::rename("hq.away", "data/hq.db");
+    service.RunPasses(1);
+    ASSERT_TRUE(CAdoUtil::Connect(m_office, CString(ConnectionText("hq"))));
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "1");
+}
+
+// More than 20 counted failures reopen the work connection and start the
+// count anew; fewer leave it alone.
+TEST_F(UploadServiceTest, ManyFailuresReopenTheWorkConnectionOnce)
+{
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    for (int k = 0; k < 21; ++k)
+        Run("insert into updateinfo (id, state, tb, fn, va, ids) values ('q" + std::to_string(k) +
+            "', 'update', 'nosuchtable', 'x', 'y', 'a')");
+    service.RunPasses(1);
+    EXPECT_EQ(service.Engine().GetErrorCount(), 0);
+    EXPECT_TRUE(service.WorkConnection().IsOpen());
+    Run("delete from updateinfo where id <> 'q0'");
+    service.RunPasses(2);
+    EXPECT_EQ(service.Engine().GetErrorCount(), 2);
+}
+
+TEST_F(UploadServiceTest, EveryFortiethPassReconnectsTheHeadOffice)
+{
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    const auto reconnections = [] {
+        const std::vector<std::string> log = LogEntries();
+        return std::count(log.begin(), log.end(), "服务正在连接远程数据库……\r\n");
+    };
+    service.RunPasses(39);
+    EXPECT_EQ(reconnections(), 1);
+    service.RunPasses(1);
+    EXPECT_EQ(reconnections(), 2);
+    EXPECT_EQ(LogEntries().back(), "连接远程数据库成功……\r\n");
+    service.RunPasses(40);
+    EXPECT_EQ(reconnections(), 3);
+}
+
+// Only the plain files directly in the updater's folder beside the
+// installation folder go, each named in the log.
+TEST_F(UploadServiceTest, TheUpdatersFolderLosesItsPlainFilesOnly)
+{
+    const fs::path folder = m_folder / "vtupdate";
+    fs::create_directories(folder / "keep");
+    fs::create_directories(m_folder / "install");
+    std::ofstream(folder / "a.exe") << "a";
+    std::ofstream(folder / "b.txt") << "b";
+    std::ofstream(folder / "keep" / "c.txt") << "c";
+    std::ofstream(m_folder / "elsewhere.txt") << "d";
+    fs::create_symlink(m_folder / "elsewhere.txt", folder / "link.txt");
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        left.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keep", "keep/c.txt", "link.txt"}));
+    EXPECT_TRUE(fs::exists(m_folder / "elsewhere.txt"));
+    std::vector<std::string> log = LogEntries();
+    ASSERT_GE(log.size(), 2u);
+    std::sort(log.begin(), log.begin() + 2);
+    EXPECT_EQ(log[0], "删除更新文件" + (folder / "a.exe").string() + "\r\n");
+    EXPECT_EQ(log[1], "删除更新文件" + (folder / "b.txt").string() + "\r\n");
+}
+
+}  // namespace
