@@ -1,7 +1,7 @@
 #pragma once
 // The collection desk opened on a room, for the tests of its pages: the page
 // of a tab, its rows as texts, ticks and in-place edits as the operator makes
-// them, and dates counted from today.
+// them, and dates counted from the system's today.
 
 #include "CollectionFixture.h"
 
@@ -14,6 +14,13 @@ class PageFixture : public CollectionFixture {
 protected:
     static constexpr int kDeskTotal = 19173;
     static constexpr int kCollect = 3148;
+
+    // The pages' days are counted from the system's today.
+    void SetUp() override
+    {
+        CollectionFixture::SetUp();
+        SetChargeClock({});
+    }
 
     void Drive(const char* room, const std::function<void(CGetChargeDlg&)>& drive)
     {
