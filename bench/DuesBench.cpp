@@ -134,7 +134,7 @@ void Floor(sqlite3* db, int day)
     std::snprintf(date, sizeof date, "'2026-01-%02d'", day);
     const std::string today = date;
     Exec(db, "begin; delete from floor_owe");
-    // Property months from the start month to this one, unpaid and due, with the late fee.
+    // Property months from the start month to this one, unpaid and due, with the late fee from the due date.
     Exec(db,
          "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
          "select u.roomid, r.ownerid, u.chargetype, cast(c.unitprice as real) * c.dis * 0.01 * "
@@ -150,7 +150,7 @@ void Floor(sqlite3* db, int day)
              "rate * late * fee * 0.01 else 0 end from (select *, cast(julianday(" +
              today +
              ") - "
-             "julianday(date(d, '+' || (2 * wdays) || ' days')) as int) as late from f "
+             "julianday(date(d, '+' || wdays || ' days')) as int) as late from f "
              "where date(d, '+' || wdays || ' days') <= " +
              today +
              " and not exists (select 1 from propertyfee p "

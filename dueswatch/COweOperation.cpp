@@ -123,7 +123,8 @@ void COweOperation::LoadItem(const std::vector<CString>& item)
     m_strCountUnit = item[8];
     m_strCycle = item[9].IsEmpty() ? CString("1") : item[9];
     m_strCDays = item[10];
-    m_fDiscount = static_cast<float>(Int(item[11]) * 0.01);
+    m_nDiscount = Int(item[11]);
+    m_fDiscount = static_cast<float>(m_nDiscount * 0.01);
 }
 
 void COweOperation::ComputeItem(const std::vector<CString>& item)
@@ -269,7 +270,11 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
     const CString today = Today();
     const YearMonthDay now = SplitDate(today);
     const YearMonthDay start = SplitDate(startDate);
-    const double fee = AreaPrice();
+    // The desk's rules: the same fee, due day and late fee as its pages list.
+    const double fee =
+        parking ? CarMonthFee(m_strUnitPrice, 100, m_strCountUnit, m_dBuildArea, m_dUseArea)
+                : PropertyMonthFee(m_strUnitPrice, m_nDiscount, 100, m_strCountStyle, m_dBuildArea, m_dUseArea);
+    const int lateFeeDay = MonthlyLateFeeDay(m_strCDays, m_strBDay, m_strEDay, m_strWDays, start.day);
 
     CString notYetDue;
     for (int year = start.year, month = start.month;
@@ -277,22 +282,19 @@ void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& 
          month == 12 ? (++year, month = 1) : ++month) {
         if (month < 1 || month > 12)
             break;
-        CString monthDate;
-        monthDate.Format("%04d-%02d-%02d", year, month, !m_strBDay.IsEmpty() && !m_strEDay.IsEmpty() ? 1 : start.day);
         // A month paid and neither refunded nor void; a property fee is paid per item.
         if (m_records.Paid(room, ownerId, feeType, feeKey, parking ? CString() : feeName, year, month))
             continue;
-        const CString due = GetEndTime(monthDate, m_strWDays, m_strBDay);
+        const CString due = MonthDueDate(year, month, lateFeeDay);
         if (today < due) {
             if (notYetDue.IsEmpty())
                 notYetDue = ClampedDate(year, month, start.day);
             continue;
         }
-        const long lateDays =
-            CStringHelper::GetTimeSpan(today, GetLateStartDate(monthDate, m_strWDays, m_strBDay), "D");
-        Insert({CMyHelper::CreateGUID(), feeKey, feeName, room,
-                CStringHelper::FormateFloat(fee + LateFee(fee, lateDays), m_nDigit), due, feeType, ownerName,
-                m_strUnitPrice, CStringHelper::FormateFloat(m_dBuildArea, -1), "平方米", feeKey, Format2(year, month)});
+        const double late = ::LateFee(OverdueDays(today, due), m_strLateFee, fee);
+        Insert({CMyHelper::CreateGUID(), feeKey, feeName, room, CStringHelper::FormateFloat(fee + late, m_nDigit), due,
+                feeType, ownerName, m_strUnitPrice, CStringHelper::FormateFloat(m_dBuildArea, -1), "平方米", feeKey,
+                Format2(year, month)});
     }
     if (parking)
         return;

@@ -59,6 +59,7 @@ public:
     CString m_strRoomPattern = "%%";
     int m_nDigit = 0;
     float m_fDiscount = 1.0f;
+    int m_nDiscount = 100;  // the item's discount in percent
 
 private:
     BOOL ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);

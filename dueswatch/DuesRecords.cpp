@@ -41,9 +41,8 @@ BOOL DuesRecords::Load(const CString& pattern)
     CString sql;
     sql.Format("select num from room where %s union select roomid from oweinfo where %s",
                Condition("num", pattern).GetString(), Condition("roomid", pattern).GetString());
-    return CAdoUtil::ReadRows(sql, m_rooms) && LoadOwners(Condition("r.num", pattern)) &&
-           LoadFees(Condition("a.roomid", pattern)) && LoadReadings(Condition("w.roomid", pattern)) &&
-           LoadCharges(pattern);
+    return CAdoUtil::ReadRows(sql, m_rooms) && LoadOwners(Condition("r.num", pattern)) && LoadFees(pattern) &&
+           LoadReadings(Condition("w.roomid", pattern)) && LoadCharges(pattern);
 }
 
 BOOL DuesRecords::LoadOwners(const CString& condition)
@@ -61,8 +60,9 @@ BOOL DuesRecords::LoadOwners(const CString& condition)
     return TRUE;
 }
 
-BOOL DuesRecords::LoadFees(const CString& condition)
+BOOL DuesRecords::LoadFees(const CString& pattern)
 {
+    const CString condition = Condition("a.roomid", pattern);
     CAdoRows fees;
     if (!CAdoUtil::ReadRows("select a.roomid, a.chargetype, a.bdate, r.ownerid from usercharge a, room r "
                             "where r.num = a.roomid and a.style = '物业费' and a.bdate <> '' and " +
@@ -72,12 +72,10 @@ BOOL DuesRecords::LoadFees(const CString& condition)
     for (const auto& fee : fees)
         m_propertyFees[Key(fee[0], fee[1])].push_back(fee);
 
-    CString paidCondition = condition;
-    paidCondition.Replace("a.roomid", "roomid");
     CAdoRows payments;
     if (!CAdoUtil::ReadRows("select roomid, ownerid, style, pid, name, chargeyear, chargemonth from propertyfee "
                             "where " +
-                                paidCondition + " and isrefundment = '未退' and isblank = 0",
+                                Condition("roomid", pattern) + " and isrefundment = '未退' and isblank = 0",
                             payments))
         return FALSE;
     for (const auto& paid : payments) {

@@ -49,9 +49,9 @@ public:
 private:
     static CString Key(const CString& room, const CString& item = CString());
     BOOL LoadOwners(const CString& condition);
-    BOOL LoadFees(const CString& condition);
+    BOOL LoadFees(const CString& pattern);
     BOOL LoadReadings(const CString& condition);
-    BOOL LoadCharges(const CString& condition);
+    BOOL LoadCharges(const CString& pattern);
 
     Rows m_rooms;
     std::map<CString, Row> m_owners;

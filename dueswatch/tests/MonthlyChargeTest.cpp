@@ -43,20 +43,20 @@ struct MonthCase {
     const char* stamp;
 };
 
-// Today is 2009-05-15. A month dated d is due on d + 10 days; its late fee
-// runs from d + 20 days at 1 percent of 200 per day.
+// Today is 2009-05-15. A month dated d is due on d + 10 days (the desk's due
+// day); its late fee runs from the due date at 1 percent of 200 per day.
 TEST_F(MonthlyCharge, MonthsOwedFromTheStartDate)
 {
     const MonthCase cases[] = {
         {"three months, the current one not yet due",
          "2009-03-10",
          "",
-         {"2009-03|292|2009-03-20", "2009-04|230|2009-04-20"},
+         {"2009-03|312|2009-03-20", "2009-04|250|2009-04-20"},
          "2009-05-10"},
         {"the current month is owed once due",
          "2009-04-01",
          "",
-         {"2009-04|248|2009-04-11", "2009-05|200|2009-05-11"},
+         {"2009-04|268|2009-04-11", "2009-05|208|2009-05-11"},
          "2009-06-01"},
         {"start later this year", "2009-08-01", "", {}, "2009-06-01"},
         {"start in a later year", "2010-01-05", "", {}, "2009-06-05"},
@@ -82,10 +82,10 @@ TEST_F(MonthlyCharge, MonthsOwedFromTheStartDate)
          "countstyle = '套内面积', dis = 50, latefee = '0'",
          {"2009-04|80|2009-04-11", "2009-05|80|2009-05-11"},
          "2009-06-01"},
-        {"fixed due day 20",
+        {"a pay window from the 20th to the 25th",
          "2009-04-05",
          "bday = '20', eday = '25', wdays = '0', latefee = '0'",
-         {"2009-04|200|2009-04-20"},
+         {"2009-04|200|2009-04-25"},
          "2009-05-05"},
         {"a stopped item", "2009-04-01", "stop = '1'", {}, ""},
     };

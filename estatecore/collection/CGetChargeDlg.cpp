@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CAddChargeDlg.h"
+#include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/InternalOpener.h"
@@ -374,9 +375,21 @@ Notice CGetChargeDlg::Collect(const CString& chargeTime, const CString& due, con
     return {};
 }
 
-void CGetChargeDlg::AfterCollect(const CString&)
+CString CGetChargeDlg::GetSql(const CString& chargeTime) const
 {
-    ShowNotice(this, {"收取费用成功,是否要打印收据？", NoticeIcon::Question, "提示"}, MB_OKCANCEL);
+    // Only this room's rows: the list's pattern ends in the number and would
+    // also take a room whose number ends the same, collected that second.
+    CString sql;
+    sql.Format("select * from (%s) as tst where 房间号 = '%s'",
+               GetChargeListSql(chargeTime, chargeTime, m_room, "%", "%", "%", "%", "%", 1, 1, 1),
+               DoubleQuotes(m_room));
+    return sql;
+}
+
+void CGetChargeDlg::AfterCollect(const CString& chargeTime)
+{
+    if (ShowNotice(this, {"收取费用成功,是否要打印收据？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) == IDOK)
+        ShowPrintDlg(GetSql(chargeTime), FALSE, 1049, "现金", 0);
     m_tab.DeleteAll();
     ShowBalance();
 }

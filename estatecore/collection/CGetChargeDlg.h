@@ -48,6 +48,8 @@ private:
     void InitDlg();
     void FillTree(const CString& room);
     CString GetUserNameA(const CString& ownerId) const;
+    // The bill query of this room's collection at that time.
+    CString GetSql(const CString& chargeTime) const;
     // The owner's carried balance as the desk shows it ("0" when none).
     CString LoadBalance() const;
     void ShowBalance();

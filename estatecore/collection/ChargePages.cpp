@@ -1,5 +1,13 @@
 #include "estatecore/collection/ChargePages.h"
 
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/CCarChargeDlg.h"
+#include "estatecore/collection/CCycChargeDlg.h"
+#include "estatecore/collection/COtherChargeDlg.h"
+#include "estatecore/collection/CPropertyFeeDlg.h"
+#include "estatecore/collection/CWaterChargeDlg.h"
+#include "platform/afx/CTime.h"
+
 namespace {
 
 template <typename Page>
@@ -16,12 +24,18 @@ struct PageClass {
 // By tab index. A null maker marks a page that is not built yet: its tab
 // shows nothing and adds nothing to the desk's total.
 const PageClass kPages[kChargePageCount] = {
-    {3019, nullptr},   // water and electricity
-    {3020, nullptr},   // periodic and heating
-    {3025, nullptr},   // property fee
-    {3021, nullptr},   // one-off
-    {20016, nullptr},  // car space
+    {3019, Make<CWaterChargeDlg>},  // water and electricity
+    {3020, Make<CCycChargeDlg>},    // periodic and heating
+    {3025, Make<CPropertyFeeDlg>},  // property fee
+    {3021, Make<COtherChargeDlg>},  // one-off
+    {20016, Make<CCarChargeDlg>},   // car space
 };
+
+std::function<CTime()>& Clock()
+{
+    static std::function<CTime()> clock;
+    return clock;
+}
 
 }  // namespace
 
@@ -35,4 +49,14 @@ std::unique_ptr<CChargePage> MakeChargePage(int tab, CWnd* tabCtrl)
 UINT ChargePageTemplate(int tab)
 {
     return tab >= 0 && tab < kChargePageCount ? kPages[tab].templateId : 0;
+}
+
+CString ChargeToday()
+{
+    return CStringHelper::TimeToString(Clock() ? Clock()() : CTime::GetCurrentTime(), 0);
+}
+
+void SetChargeClock(std::function<CTime()> clock)
+{
+    Clock() = std::move(clock);
 }

@@ -3,7 +3,10 @@
 
 #include "estatecore/collection/CChargePage.h"
 
+#include <functional>
 #include <memory>
+
+class CTime;
 
 enum ChargePageTab : int { WATER_TAB = 0, CYC_TAB = 1, PROPERTY_TAB = 2, OTHER_TAB = 3, CAR_TAB = 4 };
 constexpr int kChargePageCount = 5;
@@ -13,3 +16,8 @@ constexpr int kChargePageCount = 5;
 std::unique_ptr<CChargePage> MakeChargePage(int tab, CWnd* tabCtrl);
 // The dialog template of a tab's page.
 UINT ChargePageTemplate(int tab);
+
+// Today ("yyyy-mm-dd") as the pages owe and charge late fees by: the system's
+// date, or the clock a test set (an empty clock restores the system's).
+CString ChargeToday();
+void SetChargeClock(std::function<CTime()> clock);

@@ -111,3 +111,150 @@ TEST_F(CGetChargeDlgTest, TheTileAndTheFactoryOpenTheDesk)
 }
 
 }  // namespace
+
+namespace {
+
+class CollectTest : public CollectionFixture {
+protected:
+    void SetUp() override
+    {
+        CollectionFixture::SetUp();
+        AssignPropertyFee("A01-3-1-0101", "2008-08-01");
+        AssignPropertyFee("A01-3-1-0103", "2008-09-01");
+        Run("insert into account (id, ownerid, money, cdate) values ('A1', 'O1', '10', '2008-01-01 00:00:00')");
+        CPopedomMng::GetPopedomMng()->SetChargeState("TRUE");
+    }
+    static std::string Table(const std::string& sql) { return Sql("select group_concat(r, ';') from (" + sql + ")"); }
+    static std::string Paid(const char* room)
+    {
+        return Table(
+            std::string("select chargeyear || '-' || chargemonth || ' ' || charge || ' ' || discount || ' ' || "
+                        "ifnull(name, '') || ' ' || ifnull(ownerid, '') || ' ' || ifnull(amount, '') || ' ' || "
+                        "pid as r from propertyfee where roomid = '") +
+            room + "' order by chargeyear, chargemonth");
+    }
+    static std::string Accounts() { return Table("select ownerid || ' ' || money as r from account order by ownerid"); }
+    static std::string Statistics()
+    {
+        return Table("select roomid || ' ' || smoney || ' ' || fmoney as r from [statistics] order by roomid");
+    }
+};
+
+TEST_F(CollectTest, OneCollectionWritesThePagesStatisticsBalanceAndQueue)
+{
+    struct Case {
+        const char* received;
+        const char* account;  // the owner's balance afterwards
+    };
+    for (const Case c : {Case{"", ""}, Case{"600", "O1 37.5"}, Case{"637.5", ""}, Case{"700", "O1 -62.5"}}) {
+        Run("delete from propertyfee; delete from [statistics]; delete from account;"
+            "insert into account (id, ownerid, money, cdate) values ('A1', 'O1', '10', '2008-01-01 00:00:00');"
+            "update config set va = '' where name = 'chargeroomid'");
+        seam.messageBoxes.clear();
+        Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+            ASSERT_EQ(TextOf(desk, DUE), CString("637.5"));
+            if (*c.received)
+                desk.SetDlgItemText(RECEIVED, c.received);
+            seam.AnswerMessageBox(IDOK);      // the confirmation
+            seam.AnswerMessageBox(IDCANCEL);  // no receipt
+            Click(desk, COLLECT);
+            // The pages are empty; the new balance is what is due now.
+            const CString balance = *c.account ? CString(c.account).Mid(3) : CString("0");
+            EXPECT_EQ(TextOf(desk, TOTAL), CString("0"));
+            EXPECT_EQ(TextOf(desk, BALANCE), balance);
+            EXPECT_EQ(TextOf(desk, DUE), balance);
+            EXPECT_FALSE(Enabled(desk, COLLECT));
+        });
+        ASSERT_EQ(seam.messageBoxes.size(), 2U) << c.received;
+        EXPECT_EQ(seam.messageBoxes[0].text, CString("确认要收取以下费用吗？\n\n物业费 627.5 元\n"));
+        EXPECT_EQ(seam.messageBoxes[0].caption, CString("确认"));
+        EXPECT_EQ(seam.messageBoxes[1].text, CString("收取费用成功,是否要打印收据？"));
+        EXPECT_EQ(Paid("A01-3-1-0101"), "2008-08 352.5 100 物业管理费 O1 100 0;2008-09 275 100 物业管理费 O1 100 0");
+        EXPECT_EQ(Sql("select count(distinct chargetime) from propertyfee"), "1");
+        EXPECT_EQ(Sql("select count(*) from propertyfee p, [statistics] s where p.chargetime = s.chargetime"), "2");
+        EXPECT_EQ(Statistics(), std::string("A01-3-1-0101 637.5 ") + (*c.received ? c.received : "637.5"));
+        EXPECT_EQ(Accounts(), c.account) << c.received;
+        EXPECT_EQ(Queue(), "A01-3-1-0101,");
+    }
+}
+
+TEST_F(CollectTest, ARoomWithoutHolderKeepsNoBalance)
+{
+    Run("insert into account (id, ownerid, money, cdate) values ('A0', '', '99', '2008-01-01 00:00:00')");
+    Desk("A01-3-1-0103", [&](CGetChargeDlg& desk) {
+        EXPECT_EQ(TextOf(desk, DUE), CString("165"));
+        desk.SetDlgItemText(RECEIVED, "100");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDCANCEL);
+        Click(desk, COLLECT);
+    });
+    EXPECT_EQ(Paid("A01-3-1-0103"), "2008-09 165 100 物业管理费  60 0");
+    EXPECT_EQ(Statistics(), "A01-3-1-0103 165 100");
+    EXPECT_EQ(Accounts(), " 99;O1 10");
+}
+
+TEST_F(CollectTest, NothingIsWrittenWhenTheOperatorStopsOrTheReceivedAmountIsNoNumber)
+{
+    for (const char* received : {"", "1o0"}) {
+        seam.messageBoxes.clear();
+        Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+            if (*received) {
+                desk.SetDlgItemText(RECEIVED, received);
+            } else {
+                seam.AnswerMessageBox(IDCANCEL);
+            }
+            Click(desk, COLLECT);
+            EXPECT_EQ(TextOf(desk, TOTAL), CString("627.5"));
+        });
+        EXPECT_EQ(Shown().back(),
+                  CString(*received ? "请输入正确的数值!" : "确认要收取以下费用吗？\n\n物业费 627.5 元\n"));
+        EXPECT_EQ(Paid("A01-3-1-0101"), "");
+        EXPECT_EQ(Statistics(), "");
+        EXPECT_EQ(Accounts(), "O1 10");
+        EXPECT_EQ(Queue(), "");
+    }
+}
+
+TEST_F(CollectTest, AFailedWriteLeavesEveryTableAsItWas)
+{
+    for (const char* table : {"propertyfee", "[statistics]", "account"}) {
+        Run(CString("create trigger refuse after insert on ") + table + " begin select raise(abort, 'refused'); end");
+        seam.messageBoxes.clear();
+        Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+            desk.SetDlgItemText(RECEIVED, "600");
+            seam.AnswerMessageBox(IDOK);
+            Click(desk, COLLECT);
+            // The months stay listed for another try.
+            EXPECT_EQ(TextOf(desk, TOTAL), CString("627.5"));
+            EXPECT_TRUE(desk.IsWindowEnabled());
+        });
+        Run("drop trigger refuse");
+        ASSERT_EQ(seam.messageBoxes.size(), 2U) << table;
+        EXPECT_TRUE(seam.messageBoxes[1].text.Find("收取费用失败！") == 0) << table;
+        EXPECT_EQ(Paid("A01-3-1-0101"), "") << table;
+        EXPECT_EQ(Statistics(), "") << table;
+        EXPECT_EQ(Accounts(), "O1 10") << table;
+        EXPECT_EQ(Queue(), "") << table;
+    }
+}
+
+TEST_F(CollectTest, AMonthAnotherDeskCollectedMeanwhileRefusesTheWholeCollection)
+{
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        // Another desk collects September while this one shows it.
+        Run("insert into propertyfee (id, roomid, chargeyear, chargemonth, ownerid, style, charge) values "
+            "('OTHER', 'A01-3-1-0101', '2008', '09', 'O1', '物业费', '275')");
+        seam.AnswerMessageBox(IDOK);
+        Click(desk, COLLECT);
+        ASSERT_EQ(Shown().size(), 2U);
+        EXPECT_TRUE(Shown()[1].Find("2008年09月的物业费已经收取") == 0) << Shown()[1];
+        // Reloaded: only August is still owed.
+        EXPECT_EQ(TextOf(desk, TOTAL), CString("352.5"));
+    });
+    EXPECT_EQ(Paid("A01-3-1-0101"), "2008-09 275 100  O1  0");
+    EXPECT_EQ(Statistics(), "");
+    EXPECT_EQ(Accounts(), "O1 10");
+    EXPECT_EQ(Queue(), "");
+}
+
+}  // namespace

@@ -6,7 +6,10 @@
 
 #include "estatecore/core/tests/DialogFixture.h"
 
+#include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/ChargePages.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/CTime.h"
 
 #include <functional>
 #include <string>
@@ -31,6 +34,43 @@ protected:
             "update config set va = '' where name = 'chargeroomid'");
         LogInAdmin("40698C7A188B97BC4C32D8DD0B27B9E9");
         CPopedomMng::GetPopedomMng()->SetDigit(2);
+        CPopedomMng::GetPopedomMng()->SetChargeState("FALSE");
+        SetChargeClock([] { return CTime(2008, 9, 20, 10, 0, 0); });
+    }
+    void TearDown() override
+    {
+        SetChargeClock({});
+        DialogFixture::TearDown();
+    }
+
+    // The property-fee item "物业管理费" (2.5 a square metre of building area,
+    // late fee 1 % a day from the 10th) assigned to the room from the date.
+    static void AssignPropertyFee(const char* room, const char* from)
+    {
+        Run("insert into chargeitem (id, name, chargetype, unitprice, countstyle, latefee, cdays, bday, eday, wdays, "
+            "dis, stop) select 'I1', '物业管理费', '物业费', '2.5', '建筑面积', '1', '', '1', '10', '5', 100, '0' "
+            "where not exists (select 1 from chargeitem where id = 'I1')");
+        CString sql;
+        sql.Format("insert into usercharge (id, roomid, chargetype, style, bdate) values ('U%s', '%s', '物业管理费', "
+                   "'物业费', '%s')",
+                   room, room, from);
+        Run(sql);
+    }
+
+    // Runs the desk for the room, the test driving it while it is open.
+    void Desk(const char* room, const std::function<void(CGetChargeDlg&)>& drive)
+    {
+        CGetChargeDlg dialog;
+        dialog.SetRoomID(room, 0);
+        RunModal<CGetChargeDlg>(dialog, drive);
+    }
+    // The texts of one list column, top to bottom.
+    static std::vector<CString> Column(CListCtrl& list, int column)
+    {
+        std::vector<CString> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, column));
+        return texts;
     }
 
     // Runs the dialog modally, the test driving it while it is open.

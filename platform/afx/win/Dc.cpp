@@ -414,10 +414,20 @@ CPoint CDC::MoveTo(int x, int y)
     return old;
 }
 
+// As on the system the code was written for, a line's last pixel is not drawn; an
+// inverting line drawn twice over the same pixels then leaves them as they were.
 BOOL CDC::LineTo(int x, int y)
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->drawLine(m_current.x, m_current.y, x, y);
+    const bool straight = m_current.x == x || m_current.y == y;
+    if (m_painter && m_painter->isActive() && m_current != CPoint(x, y)) {
+        if (straight && m_mapMode == MM_TEXT) {
+            const int endX = x - (x > m_current.x) + (x < m_current.x);
+            const int endY = y - (y > m_current.y) + (y < m_current.y);
+            m_painter->drawLine(m_current.x, m_current.y, endX, endY);
+        } else {
+            m_painter->drawLine(m_current.x, m_current.y, x, y);
+        }
+    }
     m_current = CPoint(x, y);
     return TRUE;
 }

@@ -50,7 +50,8 @@ TEST_F(GridHost, MergedBlockIsPaintedOnceWithoutInnerGridLines)
     grid.SetItemBkColour(3, 3, RGB(0, 0, 255));  // a covered cell's own colour is not shown
     const QImage picture = Picture(grid);
     // Columns are 60 wide from x = 0, rows 20 high from y = 0: the block spans x 60..239, y 40..79.
-    for (const QPoint inside : {QPoint(119, 50), QPoint(179, 70), QPoint(100, 59), QPoint(230, 59), QPoint(230, 75)})
+    for (const QPoint inside : {QPoint(119, 50), QPoint(179, 70), QPoint(100, 59), QPoint(230, 59), QPoint(119, 59),
+                                QPoint(179, 59), QPoint(230, 75)})
         EXPECT_TRUE(IsRed(picture.pixel(inside))) << inside.x() << "," << inside.y();
     for (const QPoint edge : {QPoint(239, 50), QPoint(100, 79), QPoint(59, 50)})
         EXPECT_FALSE(IsRed(picture.pixel(edge))) << edge.x() << "," << edge.y();
@@ -437,4 +438,34 @@ TEST_F(GridHost, DropListEndsTheEditWithTheChosenText)
     seam.RunPostedMessages();
     EXPECT_EQ(choices.GetItemText(1, 2), CString("北"));
     EXPECT_TRUE(choices.GetModified(1, 2));
+}
+
+TEST_F(GridHost, DoubleClickOnADivideSizesTheColumnToItsWidestText)
+{
+    Fill(4, 4);
+    grid.SetItemText(2, 1, "a much wider text than the others");
+    grid.SendMessage(WM_MOUSEMOVE, 0, At(119, 10));  // 1 pixel left of column 1's right edge
+    ASSERT_EQ(grid.GetMouseMode(), CGridCtrl::MOUSE_OVER_COL_DIVIDE);
+    grid.SendMessage(WM_LBUTTONDBLCLK, 0, At(119, 10));
+    CClientDC dc(&grid);
+    CFont* old = dc.SelectObject(grid.GetFont());
+    const int textWidth = dc.GetTextExtent("a much wider text than the others").cx;
+    dc.SelectObject(old);
+    EXPECT_EQ(grid.GetColumnWidth(1), textWidth + 4 * grid.GetMargin());
+    EXPECT_EQ(grid.GetColumnWidth(2), 60);
+}
+
+TEST_F(GridHost, MergedHeadingScrolledSidewaysKeepsItsRightEdge)
+{
+    Fill(6, 12);
+    grid.SetFixedCellCombine(0, 1, 0, 3);
+    grid.SetItemBkColour(0, 1, RGB(255, 0, 0));
+    grid.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    ASSERT_EQ(grid.GetTopleftNonFixedCell().col, 2);
+    // Columns 2 to 4 of the heading remain, from the fixed column's edge to column 4's right edge.
+    const QImage picture = Picture(grid);
+    for (const int x : {65, 150, 235})
+        EXPECT_TRUE(IsRed(picture.pixel(x, 3))) << x;
+    EXPECT_FALSE(IsRed(picture.pixel(245, 3)));
+    EXPECT_EQ(grid.GetItemFormat(0, 1), 0u);  // the centring is the drawing's, not the cell's
 }

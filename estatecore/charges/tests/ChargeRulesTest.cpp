@@ -1,0 +1,104 @@
+#include "estatecore/charges/ChargeRules.h"
+
+#include "basekit/CStringHelper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ChargeRulesTest, MonthlyLateFeeDayAndTheMonthsDueDate)
+{
+    struct Case {
+        const char* cdays;
+        const char* bday;
+        const char* eday;
+        const char* wdays;
+        int startDay;
+        int day;
+        int year;
+        int month;
+        const char* due;
+    };
+    for (const Case c : {
+             Case{"", "1", "10", "5", 15, 10, 2008, 6, "2008-06-10"},
+             // bday after eday: the window ends in the following month.
+             Case{"", "25", "5", "", 1, 35, 2008, 6, "2008-07-05"},
+             // Equal days count as a window into the next month.
+             Case{"", "10", "10", "", 1, 40, 2008, 12, "2009-01-09"},
+             // Without bday: cdays + wait days + the start day.
+             Case{"5", "", "", "3", 15, 23, 2008, 2, "2008-02-23"},
+             Case{"5", "", "", "3", 28, 36, 2008, 2, "2008-03-07"},
+         }) {
+        const int day = MonthlyLateFeeDay(c.cdays, c.bday, c.eday, c.wdays, c.startDay);
+        EXPECT_EQ(day, c.day) << c.bday << "/" << c.eday;
+        EXPECT_EQ(MonthDueDate(c.year, c.month, day), CString(c.due)) << c.bday << "/" << c.eday;
+    }
+}
+
+TEST(ChargeRulesTest, LateFeeDateOfADatedCharge)
+{
+    struct Case {
+        const char* date;
+        const char* cdays;
+        const char* bday;
+        const char* eday;
+        const char* wdays;
+        const char* due;
+    };
+    for (const Case c : {
+             Case{"2008-06-15", "10", "", "", "5", "2008-06-30"},
+             Case{"2008-12-25", "10", "", "", "", "2009-01-04"},
+             // Within the window: the (e + 1)-th day of the charge's month.
+             Case{"2008-06-05", "", "1", "10", "", "2008-06-11"},
+             // After e: the (e + 1)-th day of the next month, December into January.
+             Case{"2008-06-15", "", "1", "10", "", "2008-07-11"},
+             Case{"2008-12-15", "", "1", "10", "", "2009-01-11"},
+             // bday after eday adds 30; equal days add nothing.
+             Case{"2008-06-15", "", "25", "5", "", "2008-07-06"},
+             Case{"2008-06-05", "", "10", "10", "", "2008-06-11"},
+         }) {
+        EXPECT_EQ(GetLateFeeDate(c.date, c.cdays, c.bday, c.eday, c.wdays), CString(c.due)) << c.date << " " << c.bday;
+    }
+}
+
+TEST(ChargeRulesTest, FeesOverdueDaysAndLateFeesToTheCent)
+{
+    EXPECT_EQ(OverdueDays("2008-09-20", "2008-06-10"), 102);
+    EXPECT_EQ(OverdueDays("2008-06-09", "2008-06-10"), 0);
+    EXPECT_EQ(OverdueDays("2008-03-01", "2008-02-28"), 2);
+
+    struct Case {
+        const char* price;
+        int itemDiscount;
+        double discount;
+        const char* basis;
+        long days;
+        const char* rate;
+        const char* fee;
+        const char* late;
+        const char* total2;
+        const char* total0;
+    };
+    for (const Case& c : {
+             Case{"2.5", 100, 100, "建筑面积", 102, "1", "250", "255", "505", "505"},
+             Case{"2.5", 100, 100, "建筑面积", 41, "1", "250", "102.5", "352.5", "353"},
+             Case{"1.23", 90, 50, "套内面积", 3, "2", "44.28", "2.657", "46.94", "47"},
+             // Any other basis has no area; an empty item discount charges nothing.
+             Case{"30", 100, 100, "个数", 0, "1", "30", "0", "30", "30"},
+             Case{"30", 0, 100, "建筑面积", 9, "1", "0", "0", "0", "0"},
+             // The rate is read as its whole-number part.
+             Case{"2.5", 100, 100, "建筑面积", 10, "0.5", "250", "0", "250", "250"},
+             Case{"2.5", 100, 100, "建筑面积", 10, "1.9", "250", "25", "275", "275"},
+         }) {
+        const double fee = PropertyMonthFee(c.price, c.itemDiscount, c.discount, c.basis, 100, 80);
+        const double late = LateFee(c.days, c.rate, fee);
+        EXPECT_EQ(CStringHelper::FormateFloat(fee, -1), CString(c.fee)) << c.price << " " << c.basis;
+        EXPECT_EQ(CStringHelper::FormateFloat(late, -1), CString(c.late)) << c.price << " " << c.days;
+        EXPECT_EQ(CStringHelper::FormateFloat(fee + late, 2), CString(c.total2)) << c.price << " " << c.days;
+        EXPECT_EQ(CStringHelper::FormateFloat(fee + late, 0), CString(c.total0)) << c.price << " " << c.days;
+    }
+    EXPECT_EQ(CStringHelper::FormateFloat(CarMonthFee("150", 100, "车位", 100, 80), -1), CString("150"));
+    EXPECT_EQ(CStringHelper::FormateFloat(CarMonthFee("1.5", 80, "套内面积", 100, 80), -1), CString("96"));
+}
+
+}  // namespace
