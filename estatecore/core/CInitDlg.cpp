@@ -160,8 +160,10 @@ void CInitDlg::OnClearWeItemButton()
 
 void CInitDlg::OnClearOwnerButton()
 {
-    // Rooms owned by a removed owner have no owner any more.
-    Clear("update room set ownerid = null where ownerid in (select id from OWNERINFO);delete from OWNERINFO");
+    // Rooms and car spaces held by a removed owner have no owner any more.
+    Clear("update room set ownerid = null where ownerid in (select id from OWNERINFO);"
+          "update CARBARN set ownerid = null, ownername = null where ownerid in (select id from OWNERINFO);"
+          "delete from OWNERINFO");
 }
 
 void CInitDlg::OnClearTenementButton()

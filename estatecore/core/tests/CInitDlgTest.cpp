@@ -173,12 +173,11 @@ protected:
     // The same rows in every table the buttons empty.
     static void Seed()
     {
-        for (const char* table :
-             {"COUNCIL",      "COUNCILMEMBER", "EMPLOYEEINFO",    "ESTATE",         "BUILDING",
-              "GRAPHCELL",    "chargeitem",    "waterchargeitem", "buildingcharge", "userchargeitem",
-              "USERMETER",    "OWNERINFO",     "companyinfo",     "room",           "USERINFO",
-              "usercharge",   "propertyfee",   "othercharge",     "oncecharge",     "watandele",
-              "[statistics]", "fitmentapply",  "fithistory"})
+        for (const char* table : {"COUNCIL",    "COUNCILMEMBER", "EMPLOYEEINFO",    "ESTATE",         "BUILDING",
+                                  "GRAPHCELL",  "chargeitem",    "waterchargeitem", "buildingcharge", "userchargeitem",
+                                  "USERMETER",  "OWNERINFO",     "companyinfo",     "room",           "USERINFO",
+                                  "usercharge", "CARBARN",       "propertyfee",     "othercharge",    "oncecharge",
+                                  "watandele",  "[statistics]",  "fitmentapply",    "fithistory"})
             Run(CString("delete from ") + table);
         Run("insert into COUNCIL (id) values ('c');insert into COUNCILMEMBER (id) values ('m');"
             "insert into EMPLOYEEINFO (id) values ('e');"
@@ -197,6 +196,8 @@ protected:
             "insert into room (id, pid, num, ownerid) values ('R1', 'C1', 'A-1-1-101', 'O1');"
             "insert into room (id, pid, num, ownerid) values ('R2', 'C1', 'A-1-1-102', 'K1');"
             "insert into USERINFO (id) values ('t');"
+            "insert into CARBARN (id, num, ownerid, ownername) values ('P1', 'P-1', 'O1', '张三');"
+            "insert into CARBARN (id, num, ownerid, ownername) values ('P2', 'P-2', 'K1', '某公司');"
             "insert into usercharge (id, roomid, style, bdate) values ('p1', 'A-1-1-101', '物业费', '2000-01-01');"
             "insert into usercharge (id, roomid, style, bdate) values ('p2', 'A-1-1-102', '物业费', '');"
             "insert into usercharge (id, roomid, style, bdate) values ('p3', 'A-1-1-103', '物业费', '1999-09-09');"
@@ -279,6 +280,8 @@ TEST_F(CInitDlgClearTest, OwnersGoWithTheirRoomsOwnership)
     EXPECT_EQ(Ids("OWNERINFO"), CString(""));
     EXPECT_EQ(Rows("select id, ifnull(ownerid, 'null') from room order by id"),
               (std::vector<std::string>{"R1|null", "R2|K1"}));
+    EXPECT_EQ(Rows("select id, ifnull(ownerid, 'null'), ifnull(ownername, 'null') from CARBARN order by id"),
+              (std::vector<std::string>{"P1|null|null", "P2|K1|某公司"}));
 }
 
 TEST_F(CInitDlgClearTest, CancelOrARefusalDeletesNothing)
