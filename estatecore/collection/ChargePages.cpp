@@ -2,7 +2,10 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CCarChargeDlg.h"
+#include "estatecore/collection/CCycChargeDlg.h"
+#include "estatecore/collection/COtherChargeDlg.h"
 #include "estatecore/collection/CPropertyFeeDlg.h"
+#include "estatecore/collection/CWaterChargeDlg.h"
 #include "platform/afx/CTime.h"
 
 namespace {
@@ -21,10 +24,10 @@ struct PageClass {
 // By tab index. A null maker marks a page that is not built yet: its tab
 // shows nothing and adds nothing to the desk's total.
 const PageClass kPages[kChargePageCount] = {
-    {3019, nullptr},                // water and electricity
-    {3020, nullptr},                // periodic and heating
+    {3019, Make<CWaterChargeDlg>},  // water and electricity
+    {3020, Make<CCycChargeDlg>},    // periodic and heating
     {3025, Make<CPropertyFeeDlg>},  // property fee
-    {3021, nullptr},                // one-off
+    {3021, Make<COtherChargeDlg>},  // one-off
     {20016, Make<CCarChargeDlg>},   // car space
 };
 

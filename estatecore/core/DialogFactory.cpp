@@ -12,6 +12,7 @@
 #include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CAboutPropDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
@@ -101,7 +102,7 @@ const DialogClass kDialogClasses[] = {
     // Fee collection and receipts
     {"CGetChargeDlg", Create<CGetChargeDlg>},
     {"CChargeBillDlg", Create<CChargeBillDlg>},
-    {"CInputOtherChargeDlg", nullptr},
+    {"CInputOtherChargeDlg", Create<CInputOtherChargeDlg>},
     {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics

@@ -5,6 +5,7 @@
 #include "estatecore/collection/CForegiftMngDlg.h"
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CHistoryFeeDlg.h"
+#include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/collection/CRePayBackDlg.h"
 #include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
@@ -29,7 +30,7 @@ const InternalDialog kInternalDialogs[] = {
     // Fee collection and receipts
     {"CGetChargeDlg", RunGetChargeDlg},
     {"CForegiftMngDlg", RunForegiftMngDlg},
-    {"CInputOtherChargeDlg", nullptr},
+    {"CInputOtherChargeDlg", RunInputOtherChargeDlg},
     {"CRefundmentDlg", RunRefundmentDlg},
     {"CHistoryFeeDlg", RunHistoryFeeDlg},
     {"CRePayBackDlg", RunRePayBackDlg},

@@ -1,5 +1,6 @@
 #include "RefundFixture.h"
 
+#include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/collection/CRefundInfo.h"
 #include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/collection/RefundRules.h"
@@ -141,6 +142,28 @@ TEST_F(CRefundmentDlgTest, ADepositRefundReturnsItWhole)
               "500|1|1");
     EXPECT_EQ(Count("select name || '|' || belongdate || '|' || chargeid from refundmentc"), "押金|2024-02-01|F1");
     EXPECT_EQ(Count("select ownerid from refundment"), "K1");
+}
+
+TEST_F(CRefundmentDlgTest, TheRefundNoteOpensInTheBillDialog)
+{
+    Drive("A01-3-1-0102", [&](CRefundmentDlg& dialog) {
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal([&](CDialog& bills) {
+            EXPECT_EQ(Text(bills, 19136), CString("退款单据"));
+            const CListCtrlEx& list = dynamic_cast<CShowPrintDlg&>(bills).m_list;
+            bool deposit = false;
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                for (int column = 0; column < 12; ++column)
+                    deposit = deposit || list.GetItemText(row, column) == "押金";
+            }
+            EXPECT_TRUE(deposit);
+            return IDCANCEL;
+        });
+        Click(dialog, REFUND);
+    });
+    EXPECT_EQ(seam.modals.size(), 2u);
+    EXPECT_EQ(seam.modals.front().templateId, 19045u);
 }
 
 TEST_F(CRefundmentDlgTest, ARefusedRefundChangesNothing)

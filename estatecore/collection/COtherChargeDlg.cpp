@@ -1,0 +1,123 @@
+#include "estatecore/collection/COtherChargeDlg.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/rowgate/RowGate.h"
+
+namespace {
+
+enum : int { IDC_TOTAL = 3160 };
+enum : int { COL_NAME = 1, COL_CHARGE, COL_TIME, COL_REMARK, COL_LATE, COL_TOTAL, COL_AMOUNT };
+
+double Number(const CString& text)
+{
+    return static_cast<double>(CStringHelper::atold(text));
+}
+
+}  // namespace
+
+COtherChargeDlg::COtherChargeDlg(CWnd* parent) : CListChargePage(3021, parent, COL_TOTAL, IDC_TOTAL) {}
+
+BOOL COtherChargeDlg::OnInitDialog()
+{
+    CListChargePage::OnInitDialog();
+    SetHeader("选择,费用名称,收取金额,录入时间,备注信息,滞纳金,总费用,数量", {{0, 50}}, {COL_CHARGE, COL_LATE});
+    return TRUE;
+}
+
+void COtherChargeDlg::SetRoomID(const CString& room)
+{
+    m_room = room;
+    LoadCharges();
+    ShowTotal();
+    TellDesk();
+}
+
+void COtherChargeDlg::DeleteAll()
+{
+    RemoveRows();
+    m_ids.clear();
+    SetDlgItemText(IDC_TOTAL, "0.00");
+    TellDesk();
+}
+
+void COtherChargeDlg::LoadCharges()
+{
+    RemoveRows();
+    m_ids.clear();
+    // Hand-entered charges with their charge item's late-fee settings, shares
+    // of a common meter with those of the meter's item.
+    CString sql;
+    sql.Format("select o.name, o.charge, o.readtime, o.remark, o.id, c.latefee, c.cdays, c.bday, c.eday, c.wdays, "
+               "o.amount from ONCECHARGE o, CHARGEITEM c where o.roomid = '%s' and o.sign = '未收' and o.pid = '0' "
+               "and c.NAME = o.name union all select o.name, o.charge, o.readtime, o.remark, o.id, w.latefee, "
+               "w.cdays, w.bday, w.eday, w.wdays, o.amount from ONCECHARGE o, WATERCHARGEITEM w "
+               "where o.roomid = '%s' and o.sign = '未收' and o.pid <> '0' and w.CHARGENAME = o.name and w.stop = 0",
+               DoubleQuotes(m_room), DoubleQuotes(m_room));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    for (const auto& row : rows)
+        AddRow(row);
+}
+
+void COtherChargeDlg::AddRow(const std::vector<CString>& values)
+{
+    const int row = m_list.InsertItem(m_list.GetItemCount(), "");
+    m_list.SetItemText(row, COL_NAME, values[0]);
+    m_list.SetItemText(row, COL_CHARGE, values[1]);
+    m_list.SetItemText(row, COL_TIME, values[2]);
+    m_list.SetItemText(row, COL_REMARK, values[3]);
+    const double charge = Number(values[1]);
+    const CString due = GetLateFeeDate(values[2], values[6], values[7], values[8], values[9]);
+    const double lateFee = LateFee(OverdueDays(Today(), due), values[5], charge);
+    m_list.SetItemText(row, COL_LATE, CStringHelper::FormateFloat(lateFee, -1));
+    m_list.SetItemText(row, COL_TOTAL, CStringHelper::FormateFloat(charge + lateFee, m_digit));
+    m_list.SetItemText(row, COL_AMOUNT, values[10]);
+    m_ids.push_back(values[4]);
+}
+
+void COtherChargeDlg::CorrectRow(int row, int column)
+{
+    if (column != COL_CHARGE && column != COL_LATE)
+        return;
+    for (int cell : {COL_CHARGE, COL_LATE}) {
+        if (!CStringHelper::IsNumber(m_list.GetItemText(row, cell)))
+            m_list.SetItemText(row, cell, "0");
+    }
+    const CString total = CStringHelper::FormateFloat(
+        Number(m_list.GetItemText(row, COL_CHARGE)) + Number(m_list.GetItemText(row, COL_LATE)), m_digit);
+    if (total == m_list.GetItemText(row, COL_TOTAL))
+        return;
+    m_list.SetItemText(row, COL_TOTAL, total);
+    Tick(row, TRUE);
+    CountTotal();
+}
+
+CString COtherChargeDlg::CheckStillOwed()
+{
+    for (int row : TickedRows()) {
+        CString sql;
+        sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(m_ids[row]));
+        if (CAdoUtil::ExecuteString(sql).IsEmpty())
+            return "其它费用“" + m_list.GetItemText(row, COL_NAME) + "”已经收过费，本次收费没有保存，请重新核对。";
+    }
+    return "";
+}
+
+void COtherChargeDlg::GetMoney(const CString& chargeTime)
+{
+    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
+    for (int row : TickedRows()) {
+        // The late fee taken is part of what the charge brought in.
+        CString sql;
+        sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' "
+                   "where id = '%s' and sign = '未收'",
+                   DoubleQuotes(chargeTime), DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(opid),
+                   DoubleQuotes(m_ids[row]));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        sql.Format("delete from USERCHARGE where ROOMID = '%s' and STYLE = '其它费用' and CHARGETYPE = '%s'",
+                   DoubleQuotes(m_room), DoubleQuotes(m_list.GetItemText(row, COL_NAME)));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+}

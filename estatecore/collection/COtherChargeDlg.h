@@ -1,0 +1,27 @@
+#pragma once
+// The desk's one-off charges page: every unpaid one-off charge of the room,
+// entered by hand or a share of a common meter, with its late fee. The
+// operator may correct the amount and the late fee; collecting marks the
+// ticked charges paid with what was taken for them.
+
+#include "estatecore/collection/CListChargePage.h"
+
+class COtherChargeDlg : public CListChargePage {
+public:
+    explicit COtherChargeDlg(CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void SetRoomID(const CString& room) override;
+    void DeleteAll() override;
+    CString CheckStillOwed() override;
+    void GetMoney(const CString& chargeTime) override;
+
+protected:
+    void CorrectRow(int row, int column) override;
+
+private:
+    void LoadCharges();
+    void AddRow(const std::vector<CString>& values);
+
+    std::vector<CString> m_ids;
+};

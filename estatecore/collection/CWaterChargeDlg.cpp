@@ -1,0 +1,222 @@
+#include "estatecore/collection/CWaterChargeDlg.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/rowgate/RowGate.h"
+
+#include <cmath>
+
+namespace {
+
+enum : int { IDC_TOTAL = 3160, IDC_ALL = 3140, IDC_NONE = 3147 };
+enum : int {
+    COL_TYPE = 1,
+    COL_NAME,
+    COL_LAST_TIME,
+    COL_TIME,
+    COL_LAST,
+    COL_READING,
+    COL_USAGE,
+    COL_PRICE,
+    COL_MUL,
+    COL_FEE,
+    COL_LATE,
+    COL_TOTAL
+};
+
+double Number(const CString& text)
+{
+    return static_cast<double>(CStringHelper::atold(text));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWaterChargeDlg, CListChargePage)
+    ON_BN_CLICKED(IDC_ALL, OnAllButton)
+    ON_BN_CLICKED(IDC_NONE, OnNoneButton)
+END_MESSAGE_MAP()
+
+CWaterChargeDlg::CWaterChargeDlg(CWnd* parent) : CListChargePage(3019, parent, COL_TOTAL, IDC_TOTAL) {}
+
+BOOL CWaterChargeDlg::OnInitDialog()
+{
+    CListChargePage::OnInitDialog();
+    SetHeader("选择,表类型,费用名称,上次读数时间,本次读数时间,上次读数,本次读数,用量,单价,倍率,费用,滞纳金,总费用",
+              {{0, 50}, {COL_LAST_TIME, 100}, {COL_TIME, 100}}, {COL_READING, COL_LATE});
+    EnableButtons();
+    return TRUE;
+}
+
+void CWaterChargeDlg::SetRoomID(const CString& room)
+{
+    m_room = room;
+    LoadReadings();
+    ShowTotal();
+    TellDesk();
+}
+
+void CWaterChargeDlg::DeleteAll()
+{
+    RemoveRows();
+    m_readings.clear();
+    SetDlgItemText(IDC_TOTAL, "0.0");
+    TellDesk();
+    EnableButtons();
+}
+
+void CWaterChargeDlg::LoadReadings()
+{
+    RemoveRows();
+    m_readings.clear();
+    CString sql;
+    sql.Format("select distinct w.TYPE, w.NAME, w.READTIME, w.READING, c.UNITPRICE, c.latefee, c.cdays, c.bday, "
+               "c.eday, c.wdays, w.id, c.rorder, c.mul from WATANDELE w, WATERCHARGEITEM c, USERMETER u "
+               "where w.ROOMID = '%s' and w.STATE = '未收' and c.CHARGENAME = w.NAME and c.TYPE = w.TYPE "
+               "and c.stop = 0 and u.ROOMID = w.ROOMID and u.CHARGENAME = w.NAME order by w.TYPE, w.NAME, w.READTIME",
+               DoubleQuotes(m_room));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    for (const auto& row : rows)
+        AddRow(row);
+    EnableButtons();
+}
+
+void CWaterChargeDlg::AddRow(const std::vector<CString>& values)
+{
+    Reading reading;
+    reading.id = values[10];
+    reading.sign = values[11] == "DOWN" ? -1 : 1;
+    reading.latefee = values[5];
+    reading.cdays = values[6];
+    reading.bday = values[7];
+    reading.eday = values[8];
+    reading.wdays = values[9];
+    reading.reading = values[3];
+
+    // The latest earlier reading of the meter on the near side of this one.
+    CString sql;
+    sql.Format("select top 1 READTIME, READING from WATANDELE where READTIME <= '%s' and ROOMID = '%s' "
+               "and TYPE = '%s' and NAME = '%s' and id <> '%s' and isrefundment = '未退' and isblank = '0' "
+               "and CONVERT(float, READING) %s CONVERT(float, '%s') order by READTIME desc, CONVERT(float, READING) %s",
+               DoubleQuotes(values[2]), DoubleQuotes(m_room), DoubleQuotes(values[0]), DoubleQuotes(values[1]),
+               DoubleQuotes(reading.id), reading.sign > 0 ? "<=" : ">=", DoubleQuotes(values[3]),
+               reading.sign > 0 ? "desc" : "asc");
+    CAdoRows previous;
+    CAdoUtil::ReadRows(sql, previous);
+
+    const int row = m_list.InsertItem(m_list.GetItemCount(), "");
+    m_list.SetItemText(row, COL_TYPE, values[0]);
+    m_list.SetItemText(row, COL_NAME, values[1]);
+    m_list.SetItemText(row, COL_TIME, values[2]);
+    m_list.SetItemText(row, COL_READING, values[3]);
+    if (!previous.empty()) {
+        m_list.SetItemText(row, COL_LAST_TIME, previous[0][0]);
+        m_list.SetItemText(row, COL_LAST, previous[0][1]);
+    }
+    m_list.SetItemText(row, COL_PRICE, values[4]);
+    m_list.SetItemText(row, COL_MUL, values[12]);
+    m_readings.push_back(reading);
+    ComputeRow(row, TRUE);
+}
+
+void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee)
+{
+    const Reading& reading = m_readings[row];
+    const double current = Number(m_list.GetItemText(row, COL_READING));
+    const double previous = Number(m_list.GetItemText(row, COL_LAST));
+    // No usage is a fee of 0, not of -0, on a meter that counts down.
+    const double usage = current == previous ? 0 : (current - previous) * reading.sign;
+    const double fee =
+        usage * MeterMultiplier(m_list.GetItemText(row, COL_MUL)) * Number(m_list.GetItemText(row, COL_PRICE));
+    double lateFee = Number(m_list.GetItemText(row, COL_LATE));
+    if (newLateFee) {
+        const CString due =
+            GetLateFeeDate(m_list.GetItemText(row, COL_TIME), reading.cdays, reading.bday, reading.eday, reading.wdays);
+        lateFee = LateFee(OverdueDays(Today(), due), reading.latefee, fee);
+    }
+    m_list.SetItemText(row, COL_USAGE, CStringHelper::FormateFloat(std::abs(previous - current), -1));
+    m_list.SetItemText(row, COL_FEE, CStringHelper::FormateFloat(fee, -1));
+    m_list.SetItemText(row, COL_LATE, CStringHelper::FormateFloat(lateFee, -1));
+    m_list.SetItemText(row, COL_TOTAL, CStringHelper::FormateFloat(fee + lateFee, m_digit));
+}
+
+void CWaterChargeDlg::CorrectRow(int row, int column)
+{
+    if (column != COL_READING && column != COL_LATE)
+        return;
+    Reading& reading = m_readings[row];
+    const CString typed = m_list.GetItemText(row, COL_READING);
+    const CString last = m_list.GetItemText(row, COL_LAST);
+    // A reading behind the previous one in the meter's direction is not taken.
+    if (!CStringHelper::IsNumber(typed) || (Number(typed) - Number(last)) * reading.sign < 0)
+        m_list.SetItemText(row, COL_READING, last);
+    if (!CStringHelper::IsNumber(m_list.GetItemText(row, COL_LATE)))
+        m_list.SetItemText(row, COL_LATE, "0");
+    const CString current = m_list.GetItemText(row, COL_READING);
+    const CString before = m_list.GetItemText(row, COL_TOTAL);
+    const BOOL newReading = current != reading.reading && !current.IsEmpty();
+    reading.reading = current;
+    ComputeRow(row, newReading);
+    if (m_list.GetItemText(row, COL_TOTAL) == before)
+        return;
+    Tick(row, TRUE);
+    CountTotal();
+}
+
+void CWaterChargeDlg::TickAll(BOOL ticked)
+{
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        Tick(row, ticked);
+    CountTotal();
+}
+
+void CWaterChargeDlg::OnAllButton()
+{
+    TickAll(TRUE);
+}
+
+void CWaterChargeDlg::OnNoneButton()
+{
+    TickAll(FALSE);
+}
+
+void CWaterChargeDlg::EnableButtons()
+{
+    const BOOL rows = m_list.GetItemCount() > 0;
+    GetDlgItem(IDC_ALL)->EnableWindow(rows);
+    GetDlgItem(IDC_NONE)->EnableWindow(rows);
+    SetDlgItemText(IDC_ALL, "全 选");
+    SetDlgItemText(IDC_NONE, "全 消");
+}
+
+CString CWaterChargeDlg::CheckStillOwed()
+{
+    for (int row : TickedRows()) {
+        CString sql;
+        sql.Format("select 1 from WATANDELE where id = '%s' and STATE = '未收'", DoubleQuotes(m_readings[row].id));
+        if (CAdoUtil::ExecuteString(sql).IsEmpty())
+            return "水电等费用中有读数已经收过费，本次收费没有保存，请重新核对。";
+    }
+    return "";
+}
+
+void CWaterChargeDlg::GetMoney(const CString& chargeTime)
+{
+    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
+    for (int row : TickedRows()) {
+        const Reading& reading = m_readings[row];
+        const CString current = m_list.GetItemText(row, COL_READING);
+        const CString last = m_list.GetItemText(row, COL_LAST);
+        const CString amount =
+            CStringHelper::FormateFloat(current == last ? 0 : (Number(current) - Number(last)) * reading.sign, -1);
+        CString sql;
+        sql.Format(
+            "update WATANDELE set CHARGE = '%s', CHARGETIME = '%s', STATE = '已收', opid = '%s', reading = '%s', "
+            "enddata = '%s', begindata = '%s', amount = '%s' where id = '%s' and STATE = '未收'",
+            DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(chargeTime), DoubleQuotes(opid),
+            DoubleQuotes(current), DoubleQuotes(current), DoubleQuotes(last), DoubleQuotes(amount),
+            DoubleQuotes(reading.id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+}
