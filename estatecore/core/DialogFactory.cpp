@@ -42,6 +42,7 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -136,7 +137,7 @@ const DialogClass kDialogClasses[] = {
     {"CLawMngDlg", nullptr},
     {"CLoseReportDlg", nullptr},
     // Stock and staff
-    {"COperationDlg", nullptr},
+    {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", nullptr},
     {"CMaContDlg", nullptr},
     {"CExportMa", nullptr},
