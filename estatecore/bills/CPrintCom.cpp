@@ -303,19 +303,26 @@ BOOL CPrintCom::PrintProperty(CString chargeTime, CString room, CString name, CS
     CString price, quantity;
     GetComInfo(price, quantity, billId);
     const CString cells[] = {"b2", "l3", "f4", "q4", "f5", "q5", "f6", "j7", "j8"};
-    const CString values[] = {SiteName() + "物业费" + "专用收据", ReceiptDate(chargeTime), name, room, price, quantity,
-                              period, total + "元", capitals};
+    const CString values[] = {SiteName() + "物业费" + "专用收据",
+                              ReceiptDate(chargeTime),
+                              name,
+                              room,
+                              price,
+                              quantity,
+                              period,
+                              total + "元",
+                              capitals};
     return Print("config\\wyf.xls", cells, values, 9, reason);
 }
 
-BOOL CPrintCom::PrintQT(CString chargeTime, CString, CString name, CString billId, CString operatorId,
-                        CString& reason)
+BOOL CPrintCom::PrintQT(CString chargeTime, CString, CString name, CString billId, CString operatorId, CString& reason)
 {
     CString sql;
     sql.Format("select username from operatorpopedom where id = '%s'", DoubleQuotes(operatorId));
     const CString user = CAdoUtil::ExecuteString(sql);
-    sql.Format("select charge, name, remark from feebillitem where pid = '%s' and type not in('水表','电表', '物业费') ",
-               DoubleQuotes(billId));
+    sql.Format(
+        "select charge, name, remark from feebillitem where pid = '%s' and type not in('水表','电表', '物业费') ",
+        DoubleQuotes(billId));
     CAdoRows lines;
     CAdoUtil::ReadRows(sql, lines);
     for (const auto& line : lines) {
@@ -324,8 +331,14 @@ BOOL CPrintCom::PrintQT(CString chargeTime, CString, CString name, CString billI
         if (!Capitals(amount, capitals, reason))
             return FALSE;
         const CString cells[] = {"b2", "l3", "f4", "f5", "f6", "j7", "j8", "m9"};
-        const CString values[] = {SiteName() + "零星收费专用收据", ReceiptDate(chargeTime), name, line[1], line[2],
-                                  amount + "元", capitals, user};
+        const CString values[] = {SiteName() + "零星收费专用收据",
+                                  ReceiptDate(chargeTime),
+                                  name,
+                                  line[1],
+                                  line[2],
+                                  amount + "元",
+                                  capitals,
+                                  user};
         if (!Print("config\\qt.xls", cells, values, 8, reason))
             return FALSE;
     }

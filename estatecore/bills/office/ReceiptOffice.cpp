@@ -37,10 +37,10 @@ namespace {
 
 namespace css = com::sun::star;
 using css::uno::Reference;
-using rtl::OUString;
-using rtl::OUStringToOString;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using rtl::OUString;
+using rtl::OUStringToOString;
 
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kQuitLimit = std::chrono::seconds(15);
@@ -130,8 +130,8 @@ public:
         const std::string soffice = program + "/soffice";
         const std::string user = "-env:UserInstallation=" + Utf8(FileUrl(m_profile));
         const std::string accept = "--accept=pipe,name=" + m_pipe + ";urp;StarOffice.ComponentContext";
-        std::vector<std::string> words = {soffice, "--headless", "--invisible", "--norestore", "--nologo",
-                                          "--nodefault", "--nolockcheck", user, accept};
+        std::vector<std::string> words = {soffice,       "--headless",    "--invisible", "--norestore", "--nologo",
+                                          "--nodefault", "--nolockcheck", user,          accept};
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -261,8 +261,8 @@ bool ReceiptOfficeReady(std::string& reason)
     return true;
 }
 
-bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>& cells,
-                 const ReceiptPreview& preview, std::string& reason)
+bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>& cells, const ReceiptPreview& preview,
+                 std::string& reason)
 {
     if (!ReceiptOfficeReady(reason))
         return false;

@@ -27,5 +27,5 @@ bool ReceiptOfficeReady(std::string& reason);
 
 // Opens the template (macros never run), sets the cells, runs the preview and
 // closes the template unsaved. False with the reason when any step fails.
-bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>& cells,
-                 const ReceiptPreview& preview, std::string& reason);
+bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>& cells, const ReceiptPreview& preview,
+                 std::string& reason);

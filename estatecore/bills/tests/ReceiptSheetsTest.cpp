@@ -64,8 +64,8 @@ protected:
         if (freexl_open(path.c_str(), &book) != FREEXL_OK)
             return receipt;
         freexl_select_active_worksheet(book, 0);
-        for (const char* address : {"b2", "l3", "f4", "o4", "q4", "f5", "q5", "s5", "f6", "n6", "u6", "j7", "p7",
-                                    "f8", "j8", "p8", "m9"}) {
+        for (const char* address :
+             {"b2", "l3", "f4", "o4", "q4", "f5", "q5", "s5", "f6", "n6", "u6", "j7", "p7", "f8", "j8", "p8", "m9"}) {
             const std::string text = CellText(book, address);
             if (!text.empty())
                 receipt.cells[address] = text;
@@ -172,12 +172,12 @@ TEST_F(ReceiptSheetsTest, AFailureEndsThePrintAndSaysWhy)
     const Case cases[] = {
         {"missing template", [] { std::filesystem::remove("config/sf.xls"); }, "sf.xls", 0},
         {"preview refused", [this] { m_refusePreview = true; }, "预览未能显示", 0},
-        {"amount without capitals", [] { Run("update feebillitem set charge = '1e20' where id = 'B1-4'"); },
-         "大写", 2},
+        {"amount without capitals", [] { Run("update feebillitem set charge = '1e20' where id = 'B1-4'"); }, "大写", 2},
     };
     for (const Case& c : cases) {
         std::filesystem::copy(std::string(ESTATE_HOME) + "/config", "config",
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         m_refusePreview = false;
         m_saved.clear();
         c.arrange();
