@@ -10,6 +10,7 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -447,9 +448,10 @@ void CPropertyFeeDlg::OnItemchangedList(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (m_writing)
+        return;
     UpdateButtons();
-    if (!m_writing && (change->uChanged & LVIF_STATE) &&
-        ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK))
+    if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK))
         UpdateTotal();
 }
 
@@ -510,13 +512,17 @@ void CPropertyFeeDlg::OnUncheckAllButton()
 
 CString CPropertyFeeDlg::CheckStillOwed()
 {
+    std::map<std::pair<CString, int>, std::set<int>> paid;  // by source and year
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const FeeSource* source = m_list.GetCheck(row) ? SourceOf(row) : nullptr;
         if (!source)
             continue;
         const int year = Int(m_list.GetItemText(row, Col(COL_YEAR)));
         const int month = Int(m_list.GetItemText(row, Col(COL_MONTH)));
-        if (PaidMonths(*source, year).count(month)) {
+        const auto key = std::make_pair(source->key, year);
+        if (!paid.count(key))
+            paid[key] = PaidMonths(*source, year);
+        if (paid[key].count(month)) {
             CString text;
             text.Format("%04d年%02d月的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请核对后重新收费。",
                         year, month, Kind().GetString());

@@ -454,3 +454,18 @@ TEST_F(GridHost, DoubleClickOnADivideSizesTheColumnToItsWidestText)
     EXPECT_EQ(grid.GetColumnWidth(1), textWidth + 4 * grid.GetMargin());
     EXPECT_EQ(grid.GetColumnWidth(2), 60);
 }
+
+TEST_F(GridHost, MergedHeadingScrolledSidewaysKeepsItsRightEdge)
+{
+    Fill(6, 12);
+    grid.SetFixedCellCombine(0, 1, 0, 3);
+    grid.SetItemBkColour(0, 1, RGB(255, 0, 0));
+    grid.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+    ASSERT_EQ(grid.GetTopleftNonFixedCell().col, 2);
+    // Columns 2 to 4 of the heading remain, from the fixed column's edge to column 4's right edge.
+    const QImage picture = Picture(grid);
+    for (const int x : {65, 150, 235})
+        EXPECT_TRUE(IsRed(picture.pixel(x, 3))) << x;
+    EXPECT_FALSE(IsRed(picture.pixel(245, 3)));
+    EXPECT_EQ(grid.GetItemFormat(0, 1), 0u);  // the centring is the drawing's, not the cell's
+}

@@ -1,0 +1,311 @@
+// Opening the collection desk for a room with five years of monthly property
+// fees, two car spaces, two meters read monthly, two periodic items and 20
+// one-off charges, and one collection of its 60 property-fee months. Each
+// step's time is reported against the time of the statements it runs, run by
+// themselves through CAdoUtil in the same process, on the same account set
+// made by the installation's scripts.
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CPropertyFeeDlg.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/CTime.h"
+#include "platform/afx/win/UiSeam.h"
+#include "platform/rowgate/RowGate.h"
+#include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/SqlDriver.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kYears = 5;
+const char* const kRoom = "A-1-1-101";
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string ReadScript(const std::string& name)
+{
+    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Run(const CString& sql)
+{
+    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
+        std::fprintf(stderr, "failed: %s\n", sql.toStdString().c_str());
+        std::exit(1);
+    }
+}
+
+double Time(const std::function<void()>& step)
+{
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int ThisYear()
+{
+    return LeadingNumber(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0));
+}
+
+// The property fee starts 60 months before this month.
+CString StartDate()
+{
+    CString today = CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
+    return CStringHelper::GetDate(today.Left(8) + "01", 0, -59, 0);
+}
+
+void Seed()
+{
+    CTransactionGuard guard;
+    Run("insert into estate (id, pid, number, name) values ('E', '0', 'A', '东苑')");
+    Run("insert into building (id, pid, num, number, name) values ('B', 'E', 'A-1', '1', '1号楼')");
+    Run("insert into cell (id, pid, num, name) values ('C', 'B', 'A-1-1', '1单元')");
+    Run("insert into room (id, pid, num, name, ownerid, buildarea, usearea) values ('R', 'C', 'A-1-1-101', '101', "
+        "'O', '98.5', '80.2')");
+    Run("insert into ownerinfo (id, name, roomid, belongdate) values ('O', '业主', 'A-1-1-101', '2000-01-01')");
+    Run("insert into chargeitem (id, name, chargetype, unitprice, countstyle, latefee, cdays, bday, eday, wdays, dis, "
+        "stop, chargecyc, countunit) values ('I1', '物业管理费', '物业费', '1.5', '建筑面积', '1', '', '1', '10', "
+        "'5', 100, '0', '1', ''), ('I2', '电视费', '周期性费用', '20', '', '1', '5', '', '', '5', 100, '0', '1', "
+        "'月'), ('I3', '垃圾费', '周期性费用', '10', '', '1', '5', '', '', '5', 100, '0', '1', '月'), "
+        "('I4', '维修费', '其它费用', '', '', '1', '5', '', '', '5', 100, '0', '', '')");
+    CString sql;
+    sql.Format(
+        "insert into usercharge (id, roomid, chargetype, style, bdate) values ('U1', '%s', '物业管理费', "
+        "'物业费', '%s'), ('U2', '%s', '电视费', '周期性费用', '%s'), ('U3', '%s', '垃圾费', '周期性费用', '%s'), "
+        "('U4', '%s', 'P-01', '车位费', '%s'), ('U5', '%s', 'P-02', '车位费', '%s')",
+        kRoom, StartDate(), kRoom, StartDate(), kRoom, StartDate(), kRoom, StartDate(), kRoom, StartDate());
+    Run(sql);
+    Run("insert into carchargeitem (id, carid, name, unprice, unit, latefee, bday, eday) values "
+        "('C1', 'P-01', '车位费', '150', '个', '1', '1', '5'), ('C2', 'P-02', '车位费', '100', '个', '1', '1', '5')");
+    Run("insert into waterchargeitem (id, chargename, type, stop, rorder, unitprice, mul) values "
+        "('W1', '水费', '水表', 0, 'UP', '2.5', '1'), ('W2', '电费', '电表', 0, 'UP', '0.5', '1')");
+    for (const char* meter : {"水费", "电费"}) {
+        sql.Format("insert into usermeter (id, roomid, chargename) values ('M%s', '%s', '%s')", meter, kRoom, meter);
+        Run(sql);
+        for (int month = 0; month < 12 * kYears; ++month) {
+            sql.Format("insert into watandele (id, roomid, type, name, readtime, reading, state) values "
+                       "('S%s%d', '%s', '%s', '%s', '%s 08:00:00', '%d', '未收')",
+                       meter, month, kRoom, CString(meter) == "水费" ? "水表" : "电表", meter,
+                       CStringHelper::GetDate(StartDate(), 0, month, 0), month * 10);
+            Run(sql);
+        }
+    }
+    for (int charge = 0; charge < 20; ++charge) {
+        sql.Format("insert into oncecharge (id, pid, roomid, name, charge, readtime, sign) values ('X%d', '0', '%s', "
+                   "'维修费', '%d', '%s', '未收')",
+                   charge, kRoom, 10 + charge, CStringHelper::GetDate(StartDate(), 0, charge, 0));
+        Run(sql);
+    }
+    if (!guard.Commit()) {
+        std::fprintf(stderr, "seeding failed\n");
+        std::exit(1);
+    }
+}
+
+CAdoRows Read(const CString& sql)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return rows;
+}
+
+// The statements the desk and its pages run to open the room.
+void OpenStatements()
+{
+    CString room = kRoom;
+    CString sql;
+    Read("select name, id from estate");
+    sql.Format("select r.ownerID, r.buildarea, r.usearea, r.num, r.name, e.name,b.name,c.name from\t\troom as r, "
+               "estate as e, building as b, cell as c where r.num= '%s' and r.pid=c.id\t\tand c.pid=b.id and b.pid = "
+               "e.id",
+               room);
+    Read(sql);
+    Read("SELECT NAME,ID FROM BUILDING WHERE PID = 'E' ORDER BY NAME");
+    Read("SELECT NAME,ID FROM CELL WHERE PID = 'B'");
+    Read("select o.name from ownerinfo o with(nolock) where o.id = 'O' union all\t\tselect c.name from companyinfo c "
+         "with(nolock) where c.id = 'O'");
+    sql.Format("SELECT DISTINCT u.CHARGETYPE FROM USERCHARGE as u with(nolock), chargeitem as c with(nolock)\t\tWHERE "
+               "u.ROOMID = '%s' and u.chargetype = c.name union all select distinct chargename from usermeter  "
+               "with(nolock)\t\twhere roomid='%s'",
+               room, room);
+    Read(sql);
+    Read("select sum(convert(float, money)) from account where ownerid = 'O'");
+    // The property page.
+    sql.Format("(SELECT O.BELONGDATE, O.ID FROM OWNERINFO O, ROOM R\t\t\tWHERE O.ID = R.OWNERID AND R.NUM='%s') UNION "
+               "ALL\t\t\t(SELECT C.BPACTDATE, C.ID FROM COMPANYINFO C, ROOM R\t\t\tWHERE C.ID = R.OWNERID AND R.NUM = "
+               "'%s')",
+               room, room);
+    Read(sql);
+    sql.Format("SELECT BDATE FROM USERCHARGE WHERE ROOMID = '%s' AND STYLE = '物业费'", room);
+    Read(sql);
+    sql.Format("SELECT c.UNITPRICE, c.name, c.countstyle, c.latefee, c.cdays, c.bday, c.eday, c.wdays\t\t, c.dis FROM "
+               "CHARGEITEM as c, usercharge as u WHERE c.CHARGETYPE = '物业费'\t\tand c.stop = 0 and c.name = "
+               "u.chargetype and u.roomid = '%s'",
+               room);
+    Read(sql);
+    for (const char* pid : {"0", "P-01", "P-02"}) {
+        for (int year = ThisYear() - kYears; year <= ThisYear(); ++year) {
+            sql.Format("SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND "
+                       "CHARGEYEAR = '%d' and style = '%s' and isrefundment = '未退'\t\tand ownerid = 'O' and isblank "
+                       "= 0 and pid = '%s' ORDER BY CONVERT(int, CHARGEMONTH)",
+                       room, year, CString(pid) == "0" ? "物业费" : "车位费", pid);
+            Read(sql);
+        }
+    }
+    // The car-space page.
+    sql.Format("select u.chargetype from usercharge u, carchargeitem c where u.roomid = '%s'\t\tand u.style = '车位费' "
+               "and convert(float, c.unprice) > 0 and c.carid = u.chargetype",
+               room);
+    Read(sql);
+    sql.Format("select ownerid from room where num = '%s'", room);
+    Read(sql);
+    Read("select days from warnset where id = '0' and name = '车位费'");
+    for (const char* car : {"P-01", "P-02"}) {
+        sql.Format("SELECT  c.unprice, c.name, c.unit, c.latefee, c.cdays, c.bday, c.eday, u.bdate\t\tFROM "
+                   "carchargeitem as c, usercharge as u WHERE c.carid = '%s' \t\tand c.carid = u.chargetype and "
+                   "u.roomid = '%s'",
+                   car, room);
+        Read(sql);
+    }
+}
+
+// The statements of collecting the 60 property months, in one transaction.
+void CollectStatements()
+{
+    CTransactionGuard guard;
+    CString sql;
+    for (int year = ThisYear() - kYears; year <= ThisYear(); ++year) {
+        sql.Format(
+            "SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND CHARGEYEAR "
+            "= '%d' and style = '物业费' and isrefundment = '未退'\t\tand ownerid = 'O' and isblank = 0 ORDER BY "
+            "CONVERT(int, CHARGEMONTH)",
+            kRoom, year);
+        Read(sql);
+    }
+    const CString time = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    for (int month = 0; month < 60; ++month) {
+        const CString date = CStringHelper::GetDate(StartDate(), 0, month, 0);
+        sql.Format("insert into propertyfee(id, pid, name,roomid, chargeyear, \t\t\tchargemonth, discount, charge, "
+                   "chargetime, opid, ownerid, style, amount) values \t\t\t('%s','0', '物业管理费', '%s',\t'%s', "
+                   "'%s', '100', '147.75', '%s', '1', 'O', '物业费', '98.5')",
+                   CMyHelper::CreateGUID(), kRoom, date.Left(4), date.Mid(5, 2), time);
+        Run(sql);
+    }
+    CPopedomMng::GetPopedomMng()->UpdateRoom(kRoom);
+    sql.Format("insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values\t\t('%s', '0', '1', "
+               "'1', '%s', '%s')",
+               CMyHelper::CreateGUID(), time, kRoom);
+    Run(sql);
+    Run("delete account where ownerid = 'O'");
+    guard.Commit();
+}
+
+// Removes what a collection stored, outside the time.
+void Clear()
+{
+    Run("delete from propertyfee");
+    Run("delete from [statistics]");
+    Run("delete from account");
+    Run("update config set va = '' where name = 'chargeroomid'");
+}
+
+}  // namespace
+
+int main()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    AfxEnsureApplication();
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("desk-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", folder / "resources",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(folder);
+    rowgate::CreateDatabaseFile("data/bench.db");
+    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
+    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
+        CString error;
+        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
+            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
+            return 1;
+        }
+    }
+    Seed();
+    CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
+    CPopedomMng::GetPopedomMng()->SetDigit(2);
+
+    UiSeam seam;
+    std::vector<double> openSql, collectSql, open, empty, collect, loadRatio, collectRatio;
+    int listed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        openSql.push_back(Time(OpenStatements));
+        collectSql.push_back(Time(CollectStatements));
+        Clear();
+        // The windows alone: the desk opened without a room.
+        CGetChargeDlg bare;
+        const auto bareStart = Clock::now();
+        seam.AnswerModal([&](CDialog&) {
+            empty.push_back(std::chrono::duration<double, std::milli>(Clock::now() - bareStart).count());
+            return IDOK;
+        });
+        bare.DoModal();
+        CGetChargeDlg desk;
+        desk.SetRoomID(kRoom, 0);
+        const auto start = Clock::now();
+        seam.AnswerModal([&](CDialog&) {
+            open.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            auto& page = static_cast<CPropertyFeeDlg&>(*desk.m_tab.GetPage(2));
+            listed = page.m_list.GetItemCount();
+            static_cast<CButton*>(page.GetDlgItem(3140))->Click();
+            seam.AnswerMessageBox(IDOK);
+            seam.AnswerMessageBox(IDCANCEL);
+            collect.push_back(Time([&] { static_cast<CButton*>(desk.GetDlgItem(3148))->Click(); }));
+            return IDOK;
+        });
+        desk.DoModal();
+        if (CAdoUtil::ExecuteString("select count(*) from propertyfee") != "60") {
+            std::fprintf(stderr, "the collection did not write 60 months\n");
+            return 1;
+        }
+        Clear();
+        QCoreApplication::processEvents();
+        loadRatio.push_back((open.back() - empty.back()) / openSql.back());
+        collectRatio.push_back(collect.back() / collectSql.back());
+    }
+    std::printf("medians of %d runs; a ratio is a time over that of the step's own statements\n", kRuns);
+    std::printf("open the desk without a room               %7.2f ms\n", Median(empty));
+    std::printf("open the desk (%d property months listed)  %7.2f ms; loading the room %7.2f ms (statements %7.2f ms, "
+                "%.2f x)\n",
+                listed, Median(open), Median(open) - Median(empty), Median(openSql), Median(loadRatio));
+    std::printf("collect 60 months                          %7.2f ms (statements %7.2f ms, %.2f x)\n", Median(collect),
+                Median(collectSql), Median(collectRatio));
+
+    CAdoUtil::ReleaseConnection();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    return 0;
+}
