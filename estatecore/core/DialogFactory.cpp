@@ -41,6 +41,9 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/parking/CCarbarnDlg.h"
+#include "estatecore/parking/CParkDlg.h"
+#include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -121,8 +124,8 @@ const DialogClass kDialogClasses[] = {
     {"CFitQueryDlg", nullptr},
     // Parking
     {"CCarDIADLOG", nullptr},
-    {"CCarbarnDlg", nullptr},
-    {"CParkDlg", nullptr},
+    {"CCarbarnDlg", Create<first::CCarbarnDlg>},
+    {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
     {"CCleanArrangeDlg", nullptr},
@@ -135,7 +138,7 @@ const DialogClass kDialogClasses[] = {
     {"CLawMngDlg", nullptr},
     {"CLoseReportDlg", nullptr},
     // Stock and staff
-    {"COperationDlg", nullptr},
+    {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", nullptr},
     {"CMaContDlg", nullptr},
     {"CExportMa", nullptr},
