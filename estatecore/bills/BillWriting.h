@@ -58,9 +58,5 @@ struct BillRun {
 BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
                    CString& groupId, CString& billQuery, CString& failure);
 
-// The face of the printed forms: the Song typeface of the CJK fonts installed
-// with the system, whose digits and signs are as wide as the forms expect.
-constexpr const char* kFormFace = "Noto Serif CJK SC";
-
 // The order in which the page printer expects the lines of each bill together.
 constexpr const char* kBillOrder = "\torder by f.billnum, f.chargetime, fi.name, fi.remark";

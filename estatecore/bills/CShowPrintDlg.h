@@ -17,6 +17,10 @@
 
 class CDC;
 
+// The face of the printed forms: the Song typeface of the CJK fonts installed
+// with the system, whose digits and signs are as wide as the forms expect.
+constexpr const char* kFormFace = "Noto Serif CJK SC";
+
 // The texts of one printed bill line.
 struct PrintedLine {
     CString name;

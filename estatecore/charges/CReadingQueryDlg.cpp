@@ -262,11 +262,26 @@ void CReadingQueryDlg::FillListCtrl(const CString& sql)
     m_list.SetRedraw(TRUE);
 }
 
+// The list shows the cells the operator may view; deleting a reading needs
+// the edit right on its room, or on the place of a shared meter.
+BOOL CReadingQueryDlg::Editable(const CString& id) const
+{
+    CString sql;
+    if (Apportioned()) {
+        sql.Format("select cellid from apportioncharge where id = '%s'", id.GetString());
+        return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::CellOrPark);
+    }
+    sql.Format("select roomid from watandele where id = '%s'", id.GetString());
+    return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::Room);
+}
+
 // Only the last reading of its meter may go, and only while nothing made
 // from it is collected: the next reading's usage is counted from it.
 BOOL CReadingQueryDlg::Deletable(int row) const
 {
     const CString id = DoubleQuotes(m_ids[static_cast<size_t>(row)]);
+    if (!Editable(id))
+        return FALSE;
     CString sql;
     if (Apportioned())
         sql.Format("select (select count(*) from apportioncharge a, apportioncharge r where r.id = '%s' and "

@@ -46,6 +46,7 @@ private:
     CString FilterText(int checkId, int editId) const;
     CString Moment(int dateId, int timeId) const;
     BOOL Apportioned() const;
+    BOOL Editable(const CString& id) const;
     BOOL Deletable(int row) const;
     void TickItems(BOOL tick);
     void FreeData();

@@ -278,17 +278,25 @@ void CChargeBillDlg::OnQueryButton()
     GetDlgItem(IDC_CHARGE)->EnableWindow(items);
 }
 
-CString CChargeBillDlg::ChargeStatement(int row, const CString& time, const CString& operatorId) const
+// A listed row's texts, the ids and names quoted for SQL.
+CChargeBillDlg::ListedRow CChargeBillDlg::Listed(int row) const
 {
     CString data = CItemTexts::Of(m_list.GetItemData(row));
     CString head;
     CStringHelper::DismemberCString(head, data, ",");
-    const CString chargeId = DoubleQuotes(data);
-    const CString room = DoubleQuotes(m_list.GetItemText(row, ROOM));
-    const CString type = m_list.GetItemText(row, TYPE);
-    const CString name = DoubleQuotes(m_list.GetItemText(row, NAME));
+    return {DoubleQuotes(data), DoubleQuotes(m_list.GetItemText(row, ROOM)), m_list.GetItemText(row, TYPE),
+            DoubleQuotes(m_list.GetItemText(row, NAME)), m_list.GetItemText(row, REMARK)};
+}
+
+CString CChargeBillDlg::ChargeStatement(int row, const CString& time, const CString& operatorId) const
+{
+    const ListedRow listed = Listed(row);
+    const CString& chargeId = listed.chargeId;
+    const CString& room = listed.room;
+    const CString& type = listed.type;
+    const CString& name = listed.name;
     const CString amount = DoubleQuotes(m_list.GetItemText(row, AMOUNT));
-    const CString remark = m_list.GetItemText(row, REMARK);
+    const CString& remark = listed.remark;
     CString sql;
     if (type == "水表" || type == "电表") {
         sql.Format("UPDATE WATANDELE SET CHARGETIME = '%s', CHARGE = '%s', OPID = '%s',\t\t\t\tSTATE='已收' WHERE ID = "
@@ -318,6 +326,76 @@ CString CChargeBillDlg::ChargeStatement(int row, const CString& time, const CStr
     return sql;
 }
 
+// Why a listed row may not be collected: the operator may only view its room,
+// or another desk collected it after it was listed.
+CString CChargeBillDlg::Refusal(int row) const
+{
+    const CString room = m_list.GetItemText(row, ROOM);
+    CString text;
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom(room, "e", CPopedomMng::Room)) {
+        text.Format("您没有房间%s的编辑权限，不能为它收费！\n本次收费没有保存。", room.GetString());
+        return text;
+    }
+    const CString sql = PaidMeanwhileSql(row);
+    if (!sql.IsEmpty() && !CAdoUtil::ExecuteString(sql).IsEmpty()) {
+        text.Format("房间%s的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请重新查询后再收费。",
+                    room.GetString(), m_list.GetItemText(row, NAME).GetString());
+        return text;
+    }
+    return "";
+}
+
+CString CChargeBillDlg::PaidMeanwhileSql(int row) const
+{
+    const ListedRow listed = Listed(row);
+    const CString& chargeId = listed.chargeId;
+    const CString& room = listed.room;
+    const CString& type = listed.type;
+    const CString& name = listed.name;
+    const CString& remark = listed.remark;
+    CString sql;
+    if (type == "水表" || type == "电表") {
+        sql.Format("select 1 from WATANDELE where ID = '%s' and STATE = '已收'", chargeId);
+    } else if (type == "周期性费用" || type == "采暖费") {
+        sql.Format("select 1 from OTHERCHARGE where ROOMID = '%s' and NAME = '%s' and STARTTIME = '%s' "
+                   "and isrefundment = '未退' and isblank = 0",
+                   room, name, DoubleQuotes(remark.Left(10)));
+    } else if (type == "物业费" || type == "车位费") {
+        CString month = remark;
+        CString year;
+        CStringHelper::DismemberCString(year, month, "-");
+        sql.Format("select 1 from PROPERTYFEE where ROOMID = '%s' and PID = '%s' and STYLE = '%s' and CHARGEYEAR = "
+                   "'%s' and cast(CHARGEMONTH as int) = %d and isrefundment = '未退' and isblank = 0",
+                   room, chargeId, DoubleQuotes(type), DoubleQuotes(year), LeadingNumber(month));
+    } else if (type == "其它费用") {
+        sql.Format("select 1 from ONCECHARGE where ID = '%s' and SIGN = '已收'", chargeId);
+    }
+    return sql;
+}
+
+// Every listed row in one transaction; FALSE with `refusal` (a row that may
+// not be collected) or `reason` (the database's failure) set.
+BOOL CChargeBillDlg::CollectListed(const CString& time, const CString& operatorId, CString& refusal, CString& reason)
+{
+    CTransactionGuard guard;
+    // The checks hold while the guard keeps the write lock.
+    const int rows = m_list.GetItemCount() - 2;
+    for (int row = 0; row < rows && refusal.IsEmpty(); ++row)
+        refusal = Refusal(row);
+    if (!refusal.IsEmpty())
+        return FALSE;
+    for (int row = 0; row < rows; ++row) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        const CString sql = ChargeStatement(row, time, operatorId);
+        if (!sql.IsEmpty())
+            CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
+    const BOOL committed = guard.Commit();
+    reason = guard.GetLastError();
+    return committed;
+}
+
 void CChargeBillDlg::OnChargeButton()
 {
     GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
@@ -325,21 +403,15 @@ void CChargeBillDlg::OnChargeButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 100);
     const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
     const CString time = NowText();
-    BOOL committed = FALSE;
+    CString refusal;
     CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row = 0; row < m_list.GetItemCount() - 2; ++row) {
-            m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-            const CString sql = ChargeStatement(row, time, operatorId);
-            if (!sql.IsEmpty())
-                CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-        committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
+    const BOOL committed = CollectListed(time, operatorId, refusal, reason);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    if (!refusal.IsEmpty()) {
+        GetDlgItem(IDC_CHARGE)->EnableWindow(TRUE);
+        ShowNotice(this, {refusal, NoticeIcon::Information, "失败"});
+        return;
+    }
     if (!committed) {
         ShowNotice(this, {"收费失败！\n" + reason, NoticeIcon::Information, "失败"});
         return;

@@ -24,6 +24,7 @@ protected:
     {
         ChargeFixture::SetUp();
         Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
+            "insert into cellpopedom (id, pid, opid, cellid, operat) select 'Q' || id, '0', '12', id, 'E' from cell;"
             "update ownerinfo set roomid = 'A01-3-1-0101';"
             "insert into ownerinfo (id, name, roomid) values ('O2', '李四', 'A01-3-1-0102');"
             "insert into waterchargeitem (id, chargename, type) values ('W1', '水费', '水表');"
@@ -115,6 +116,19 @@ TEST_F(CReadingQueryDlgTest, OnlyTheLastUncollectedReadingOfItsMeterIsDeleted)
     });
     EXPECT_EQ(Count("select count(*) from watandele where id = 'R2'"), "0");
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
+}
+
+TEST_F(CReadingQueryDlgTest, AReadingOfAViewOnlyCellIsNotDeleted)
+{
+    Run("delete from cellpopedom where operat = 'E'");
+    Drive([&](CReadingQueryDlg& dialog) {
+        Click(dialog, QUERY);
+        dialog.m_list.ClickItem(2);
+        EXPECT_FALSE(Enabled(dialog, DEL));
+        seam.AnswerMessageBox(IDOK);
+        dialog.SendMessage(WM_COMMAND, DEL, 0);  // a command that arrives anyway
+    });
+    EXPECT_EQ(Count("select count(*) from watandele where id = 'R2'"), "1");
 }
 
 TEST_F(CReadingQueryDlgTest, Screenshot)

@@ -27,6 +27,7 @@ protected:
             "('W4', 'A01-3-1-0101', '张三', '车位费', 'A车位车位费', '100', '1', '个', '100', '2008-04', 'P-01'), "
             "('W5', 'A01-3-1-0102', '华星公司', '其它费用', '搬家费', '', '1', '次', '50', '', 'X1')");
         Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
+            "insert into cellpopedom (id, pid, opid, cellid, operat) select 'Q' || id, '0', '12', id, 'E' from cell;"
             "update config set va = '' where name = 'chargeroomid'");
     }
     void Drive(const std::function<void(CChargeBillDlg&)>& drive)
@@ -82,6 +83,44 @@ TEST_F(CChargeBillDlgTest, FiltersAndAFailedCollection)
     });
     EXPECT_EQ(Count("select sign from oncecharge"), "未收");
     EXPECT_EQ(Queue(), "");
+}
+
+// Rows another desk collected after the listing, or rooms the operator may only view, refuse the whole collection.
+TEST_F(CChargeBillDlgTest, CollectedMeanwhileOrViewOnlyRefusesEverything)
+{
+    const struct {
+        const char* change;
+        const char* undo;
+        const char* message;
+    } cases[] = {
+        {"update watandele set state = '已收' where id = 'M1'", "update watandele set state = '未收' where id = 'M1'",
+         "房间A01-3-1-0101的冷水已经收取"},
+        {"update oncecharge set sign = '已收' where id = 'X1'", "update oncecharge set sign = '未收' where id = 'X1'",
+         "房间A01-3-1-0102的搬家费已经收取"},
+        {"insert into propertyfee (id, pid, roomid, style, name, chargeyear, chargemonth, isrefundment, isblank) "
+         "values ('F9', 'U1', 'A01-3-1-0101', '物业费', '物业管理费', '2008', '3', '未退', 0)",
+         "delete from propertyfee", "房间A01-3-1-0101的物业管理费已经收取"},
+        {"insert into othercharge (id, roomid, name, starttime, isrefundment, isblank) "
+         "values ('C9', 'A01-3-1-0101', '暖气费', '2008-11-15', '未退', 0)",
+         "delete from othercharge", "房间A01-3-1-0101的暖气费已经收取"},
+        {"update cellpopedom set operat = 'L' where cellid = (select pid from room where id = 'R2')",
+         "update cellpopedom set operat = 'E' where id like 'Q%'", "您没有房间A01-3-1-0101的编辑权限"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Drive([&](CChargeBillDlg& dialog) {
+            Click(dialog, QUERY);
+            ASSERT_EQ(dialog.m_list.GetItemCount(), 7);
+            Run(c.change);
+            Click(dialog, CHARGE);
+            EXPECT_EQ(Shown().back().Find(c.message), 0) << Shown().back();
+            EXPECT_TRUE(Enabled(dialog, CHARGE));
+        });
+        EXPECT_EQ(Count("select count(*) from propertyfee where id <> 'F9'"), "0");
+        EXPECT_EQ(Count("select count(*) from othercharge where id <> 'C9'"), "0");
+        EXPECT_EQ(Queue(), "");
+        Run(c.undo);
+    }
 }
 
 TEST_F(CChargeBillDlgTest, TheWaitForTheArrearsServiceCanBeCancelled)
