@@ -40,6 +40,7 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -134,7 +135,7 @@ const DialogClass kDialogClasses[] = {
     {"CLawMngDlg", nullptr},
     {"CLoseReportDlg", nullptr},
     // Stock and staff
-    {"COperationDlg", nullptr},
+    {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", nullptr},
     {"CMaContDlg", nullptr},
     {"CExportMa", nullptr},

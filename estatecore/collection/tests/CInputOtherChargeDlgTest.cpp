@@ -1,5 +1,6 @@
 #include "CollectionFixture.h"
 
+#include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
@@ -189,6 +190,24 @@ TEST_F(CInputOtherChargeDlgTest, CollectsEveryListedChargeInOneGo)
     EXPECT_EQ(Rows("select smoney, fmoney, roomid from [statistics]"), std::vector<std::string>{"70|70|A01-3-1-0101"});
     EXPECT_EQ(Rows("select chargetype from usercharge"), std::vector<std::string>{"物业管理费"});
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
+}
+
+TEST_F(CInputOtherChargeDlgTest, TheReceiptListsTheCollectedCharges)
+{
+    Drive("A01-3-1-0101", [&](CInputOtherChargeDlg& dialog) {
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        int lines = -1;
+        seam.AnswerModal([&](CDialog& bill) {
+            auto* receipt = dynamic_cast<CShowPrintDlg*>(&bill);
+            lines = receipt ? receipt->m_list.GetItemCount() : -1;
+            return IDCANCEL;
+        });
+        Click(dialog, COLLECT);
+        // Two charge lines, a subtotal, a blank line and the total.
+        EXPECT_EQ(lines, 5);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
+    });
 }
 
 TEST_F(CInputOtherChargeDlgTest, ACollectionThatCannotBeWholeWritesNothing)

@@ -39,7 +39,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CRepairMngDlg",
     "CLawMngDlg",
     "CLoseReportDlg",
-    "COperationDlg",
     "CMaterialDlg",
     "CMaContDlg",
     "CExportMa",

@@ -1,0 +1,49 @@
+#pragma once
+// The goods catalogue (GOODSDATA): the list of goods above the form of one
+// goods item. It is also the goods picker of the stock documents: the goods
+// last clicked in any run stay in the three static texts.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+class COperationDlg : public CBusinessDlg {
+public:
+    explicit COperationDlg(CWnd* parent = nullptr) : CBusinessDlg(3000, parent) {}
+    ~COperationDlg() override = default;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnCancel() override;
+
+    void initDlg();
+    void EnableForm(BOOL enable);
+    void LoadList();
+    BOOL Save();
+
+    // The picker's output: the goods last clicked in a catalogue list.
+    static CString m_strCodeName;
+    static CString m_strName;
+    static CString m_strUnitPrice;
+
+    CListCtrlEx m_list;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+public:
+    afx_msg void OnClickList(NMHDR* header, LRESULT* result);
+    afx_msg void OnAddButton();
+    afx_msg void OnModifyButton();
+    afx_msg void OnDeleteButton();
+    afx_msg void OnClose3003();
+    afx_msg void OnKillfocusUnitPrice();
+
+private:
+    void AskSave();
+    void SetCaptions(const char* add, const char* modify);
+    BOOL Refuse(const CString& text);
+
+    BOOL m_bEdit = FALSE;
+    int m_nMode = 0;  // 0 adding, 1 modifying
+    CString m_strModifyCode;
+};

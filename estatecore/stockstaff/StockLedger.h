@@ -1,0 +1,26 @@
+#pragma once
+// The stock ledger (STOCKINFO): one amount per goods code and depot. Each
+// operation reads and writes inside one transaction, or inside the caller's
+// when one is open, so that two programs moving the same goods cannot both
+// write an amount computed from the same reading.
+
+#include "platform/afx/CString.h"
+
+class StockLedger {
+public:
+    enum : int { kDone = 0, kRefused = -1, kFailed = -2 };
+
+    // The amount of the code in the depot; a pair seen for the first time
+    // gets its row with amount 0. When the ledger cannot be read or the row
+    // not created, *read becomes FALSE (and the answer 0 means nothing).
+    static int AmountInStock(CString code, CString depot, BOOL* read = nullptr);
+    // Adds the amount; FALSE when the ledger could not be read or written.
+    static BOOL AddStock(CString code, CString depot, int amount);
+    // Takes the amount out: kDone, kRefused when the stock would fall below
+    // 0 (nothing changes), kFailed when the ledger could not be read or written.
+    static int SubtractStock(CString code, CString depot, int amount);
+
+private:
+    static BOOL ReadAmount(const CString& code, const CString& depot, int& amount);
+    static BOOL WriteAmount(const CString& code, const CString& depot, int amount);
+};
