@@ -28,6 +28,7 @@
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -40,6 +41,8 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/parking/CCarbarnDlg.h"
+#include "estatecore/parking/CParkDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -105,7 +108,7 @@ const DialogClass kDialogClasses[] = {
     {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
-    {"CChargeQueryDlg", nullptr},
+    {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", nullptr},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
@@ -121,8 +124,8 @@ const DialogClass kDialogClasses[] = {
     {"CFitQueryDlg", nullptr},
     // Parking
     {"CCarDIADLOG", nullptr},
-    {"CCarbarnDlg", nullptr},
-    {"CParkDlg", nullptr},
+    {"CCarbarnDlg", Create<first::CCarbarnDlg>},
+    {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
     {"CCleanArrangeDlg", nullptr},

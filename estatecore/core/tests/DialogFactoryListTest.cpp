@@ -12,7 +12,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CChargeQueryDlg",
     "COweQueryDlg",
     "CStatChargeDlg",
     "CStatisticsDlg",
@@ -27,8 +26,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CColligateInfoDlg",
     "CFitQueryDlg",
     "CCarDIADLOG",
-    "CCarbarnDlg",
-    "CParkDlg",
     "CQueryCarDlg",
     "CCleanArrangeDlg",
     "CCleanExamineDlg",
