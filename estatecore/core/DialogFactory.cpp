@@ -28,7 +28,6 @@
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
-#include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -43,6 +42,8 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -136,7 +137,7 @@ const DialogClass kDialogClasses[] = {
     {"CVegeDIALOG", nullptr},
     {"CRepairMngDlg", nullptr},
     {"CLawMngDlg", nullptr},
-    {"CLoseReportDlg", nullptr},
+    {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", nullptr},

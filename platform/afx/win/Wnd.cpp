@@ -819,8 +819,18 @@ BOOL CWnd::IsZoomed() const
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
 {
-    if (m_hWnd)
-        m_hWnd->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    if (!m_hWnd)
+        return;
+    // A window's rectangle includes its frame, as GetWindowRect reads it.
+    QMargins frame;
+    if (m_hWnd->isWindow()) {
+        const QRect outer = m_hWnd->frameGeometry();
+        const QRect inner = m_hWnd->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    m_hWnd->setGeometry(x + frame.left(), y + frame.top(), std::max(width - frame.left() - frame.right(), 0),
+                        std::max(height - frame.top() - frame.bottom(), 0));
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
