@@ -40,6 +40,8 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/stockstaff/CMaContDlg.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -136,8 +138,8 @@ const DialogClass kDialogClasses[] = {
     {"CLoseReportDlg", nullptr},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
-    {"CMaterialDlg", nullptr},
-    {"CMaContDlg", nullptr},
+    {"CMaterialDlg", Create<CMaterialDlg>},
+    {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", nullptr},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},
