@@ -40,6 +40,8 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/parking/CCarbarnDlg.h"
+#include "estatecore/parking/CParkDlg.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
@@ -123,8 +125,8 @@ const DialogClass kDialogClasses[] = {
     {"CFitQueryDlg", nullptr},
     // Parking
     {"CCarDIADLOG", nullptr},
-    {"CCarbarnDlg", nullptr},
-    {"CParkDlg", nullptr},
+    {"CCarbarnDlg", Create<first::CCarbarnDlg>},
+    {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
     {"CCleanArrangeDlg", nullptr},

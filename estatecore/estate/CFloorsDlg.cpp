@@ -276,19 +276,24 @@ BOOL CFloorDlg::OnInitDialog()
     return TRUE;
 }
 
-CString CFloorDlg::SaveStatement(const CString& id, const CString&, const CString& num)
+CString CFloorDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
 {
     const CString name = DoubleQuotes(Text(this, IDC_NAME));
     const CString count = DoubleQuotes(Text(this, IDC_SECOND));
     const CString remark = DoubleQuotes(Text(this, IDC_REMARK));
+    const ParkNumbers park = ComposePark(m_strPrefix, own, Text(this, IDC_NAME));
     CString sql;
     const bool adding = m_strID.IsEmpty();
     if (m_nKind == 1 && adding)
-        sql.Format("insert into park (ID, PID, NAME, CBAmount, REMARK, NUM) values ('%s','%s','%s','%s','%s','%s')",
-                   DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, remark, DoubleQuotes(num));
+        sql.Format("insert into park (ID, PID, NAME, CBAmount, REMARK, NUM, NUMBER) values "
+                   "('%s','%s','%s','%s','%s','%s','%s')",
+                   DoubleQuotes(id), DoubleQuotes(m_strPID), DoubleQuotes(park.name), count, remark,
+                   DoubleQuotes(park.num), DoubleQuotes(park.number));
     else if (m_nKind == 1)
-        sql.Format("update park set name = '%s', CBamount = '%s', remark = '%s', num = '%s' where id = '%s'", name,
-                   count, remark, DoubleQuotes(num), DoubleQuotes(id));
+        sql.Format("update park set name = '%s', CBamount = '%s', remark = '%s', num = '%s', number = '%s' "
+                   "where id = '%s'",
+                   DoubleQuotes(park.name), count, remark, DoubleQuotes(park.num), DoubleQuotes(park.number),
+                   DoubleQuotes(id));
     else if (adding)
         sql.Format("insert into cell (ID, PID, NAME, RoomAmount, REMARK, NUM, TYPE) values "
                    "('%s','%s','%s','%s','%s','%s','0')",

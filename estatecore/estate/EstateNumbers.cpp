@@ -8,6 +8,11 @@ CString FullNumber(const CString& parentNumber, const CString& own)
     return parentNumber + "-" + own;
 }
 
+ParkNumbers ComposePark(const CString& groupNumber, const CString& own, const CString& name)
+{
+    return {own, FullNumber(groupNumber, own), name.IsEmpty() ? own : name};
+}
+
 CString CellOwnNumber(const CString& name)
 {
     int digits = 0;

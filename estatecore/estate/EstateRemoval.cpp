@@ -105,17 +105,35 @@ void RemoveBuildings(const CString& buildings, std::vector<CString>& statements)
     statements.push_back("DELETE FROM BUILDING WHERE ID IN (" + buildings + ")");
 }
 
-void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
+// Car spaces with their fee settings, their holders' fee rows and their tiles.
+void RemoveCarSpaceRows(const CString& carSpaces, std::vector<CString>& statements)
 {
-    const CString parks = ParksOfGroups(groups);
-    const CString carSpaces = CarSpacesOfParks(parks);
-    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces +
-                         "))");
+    const CString numbers = "SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces + ")";
+    statements.push_back("DELETE FROM carchargeitem WHERE carid IN (" + numbers + ")");
+    statements.push_back("DELETE FROM usercharge WHERE chargetype IN (" + numbers + ")");
     statements.push_back("DELETE FROM GRAPHCELL WHERE ENTITYID IN (" + carSpaces + ")");
     statements.push_back("DELETE FROM CARBARN WHERE ID IN (" + carSpaces + ")");
+}
+
+void RemoveParkRows(const CString& parks, std::vector<CString>& statements)
+{
+    RemoveCarSpaceRows(CarSpacesOfParks(parks), statements);
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + parks + ") OR ENTITYID IN (" + parks + ")");
     statements.push_back("DELETE FROM cellpopedom WHERE cellid IN (" + parks + ")");
     statements.push_back("DELETE FROM PARK WHERE ID IN (" + parks + ")");
+}
+
+CString QuotedList(const std::vector<CString>& ids)
+{
+    CString list;
+    for (const CString& id : ids)
+        list += (list.IsEmpty() ? "" : ",") + Quoted(id);
+    return list;
+}
+
+void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
+{
+    RemoveParkRows(ParksOfGroups(groups), statements);
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + groups + ") OR ENTITYID IN (" + groups + ")");
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
@@ -236,4 +254,27 @@ RemovalOutcome RemoveParkGroup(const CString& parkGroupId)
     std::vector<CString> statements;
     RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
     return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements);
+}
+
+RemovalOutcome RemoveParks(const std::vector<CString>& parkIds)
+{
+    const CString parks = QuotedList(parkIds);
+    if (parks.IsEmpty())
+        return RemovalOutcome::Removed;
+    std::vector<CString> statements;
+    RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
+    return Run([&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements);
+}
+
+RemovalOutcome RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
+{
+    const CString carSpaces = QuotedList(carSpaceIds);
+    if (carSpaces.IsEmpty())
+        return RemovalOutcome::Removed;
+    // The parks keep the count of the car spaces they keep.
+    std::vector<CString> statements{
+        "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
+        carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))"};
+    RemoveCarSpaceRows("SELECT ID FROM CARBARN WHERE ID IN (" + carSpaces + ")", statements);
+    return Run([&] { return FirstChargedCarSpace(carSpaces); }, statements);
 }

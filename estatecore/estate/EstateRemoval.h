@@ -33,3 +33,8 @@ RemovalOutcome RemoveRoom(const CString& roomId);
 // The rooms all together, or none of them when a money row names one.
 RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds);
 RemovalOutcome RemoveParkGroup(const CString& parkGroupId);
+// The parks (or car spaces) all together with the car spaces below them,
+// their fee settings and holders' fee rows, or none of them when a money row
+// names one of their car spaces.
+RemovalOutcome RemoveParks(const std::vector<CString>& parkIds);
+RemovalOutcome RemoveCarSpaces(const std::vector<CString>& carSpaceIds);

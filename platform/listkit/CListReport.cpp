@@ -1,10 +1,25 @@
 #include "platform/listkit/CListReport.h"
 
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
 constexpr int kCellKindRole = Qt::UserRole + 1;
-}
+
+// A check cell shows its box alone: its text "1" or "0" is for the owner to read.
+class CheckCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(kCellKindRole).toInt() == 1)
+            option->text.clear();
+    }
+};
+}  // namespace
 
 int CListReport::AddColumn(const CString& title, int column, int width, int, int, int format)
 {
@@ -22,6 +37,8 @@ BOOL CListReport::AddItem(int row, int column, const CString& text, const CStrin
     const bool check = property == CListItemCheckBox::GenerateProperty();
     QTableWidgetItem* cell = table->item(row, column);
     cell->setData(kCellKindRole, check ? 1 : 0);
+    if (check && !dynamic_cast<CheckCells*>(table->itemDelegateForColumn(column)))
+        table->setItemDelegateForColumn(column, new CheckCells(table));
     if (check)
         ShowCheck(row, column, text == CString("1"));
     else
@@ -47,7 +64,6 @@ void CListReport::ShowCheck(int row, int column, bool checked)
     auto* table = qobject_cast<QTableWidget*>(m_hWnd);
     QTableWidgetItem* cell = table->item(row, column);
     cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    cell->setForeground(Qt::transparent);
 }
 
 BOOL CListReport::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

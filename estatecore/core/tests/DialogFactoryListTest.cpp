@@ -27,8 +27,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CColligateInfoDlg",
     "CFitQueryDlg",
     "CCarDIADLOG",
-    "CCarbarnDlg",
-    "CParkDlg",
     "CQueryCarDlg",
     "CCleanArrangeDlg",
     "CCleanExamineDlg",

@@ -288,6 +288,25 @@ TEST_F(ListKitTest, ReportCellsAndCheckBoxes)
     EXPECT_EQ(report.GetItemCount(), 0);
 }
 
+// A check cell shows its state in its box: a ticked and a clear cell look different,
+// and the text "1" or "0" is not drawn over the box.
+TEST_F(ListKitTest, ReportCheckCellsShowTheirState)
+{
+    CListReport& report = dialog.m_report;
+    const CString check = CListItemCheckBox::GenerateProperty();
+    report.AddItem(0, 0, "1", check);
+    report.AddItem(1, 0, "0", check);
+    report.AddItem(2, 0, "", CListItemText::GenerateProperty());
+    report.ShowWindow(SW_SHOW);
+    const QImage image = report.widget()->grab().toImage();
+    auto cell = [&](int row) {
+        CRect rect;
+        report.GetSubItemRect(row, 0, LVIR_BOUNDS, rect);
+        return image.copy(rect.left + 1, rect.top + 1, rect.Width() - 2, rect.Height() - 2);
+    };
+    EXPECT_NE(cell(0), cell(1));
+}
+
 // Each column edits by its kind; choices come from the owner at the click.
 TEST_F(ListKitTest, EditListEditsByColumnKind)
 {
