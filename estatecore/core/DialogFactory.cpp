@@ -28,6 +28,7 @@
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -109,7 +110,7 @@ const DialogClass kDialogClasses[] = {
     {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
-    {"CChargeQueryDlg", nullptr},
+    {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", nullptr},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
