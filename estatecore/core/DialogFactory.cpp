@@ -44,6 +44,8 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/stockstaff/CMaContDlg.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -140,8 +142,8 @@ const DialogClass kDialogClasses[] = {
     {"CLoseReportDlg", nullptr},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
-    {"CMaterialDlg", nullptr},
-    {"CMaContDlg", nullptr},
+    {"CMaterialDlg", Create<CMaterialDlg>},
+    {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", nullptr},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},

@@ -35,8 +35,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CRepairMngDlg",
     "CLawMngDlg",
     "CLoseReportDlg",
-    "CMaterialDlg",
-    "CMaContDlg",
     "CExportMa",
     "CStockApplyDlg",
     "CSectionSetDlg",
