@@ -29,6 +29,7 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -43,6 +44,8 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/stockstaff/CMaContDlg.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -109,7 +112,7 @@ const DialogClass kDialogClasses[] = {
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
-    {"COweQueryDlg", nullptr},
+    {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
@@ -139,8 +142,8 @@ const DialogClass kDialogClasses[] = {
     {"CLoseReportDlg", nullptr},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
-    {"CMaterialDlg", nullptr},
-    {"CMaContDlg", nullptr},
+    {"CMaterialDlg", Create<CMaterialDlg>},
+    {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", nullptr},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},
