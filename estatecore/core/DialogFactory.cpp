@@ -28,6 +28,8 @@
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -42,8 +44,9 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
-#include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/stockstaff/CMaContDlg.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -110,7 +113,7 @@ const DialogClass kDialogClasses[] = {
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
-    {"COweQueryDlg", nullptr},
+    {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
@@ -140,8 +143,8 @@ const DialogClass kDialogClasses[] = {
     {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
-    {"CMaterialDlg", nullptr},
-    {"CMaContDlg", nullptr},
+    {"CMaterialDlg", Create<CMaterialDlg>},
+    {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", nullptr},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},

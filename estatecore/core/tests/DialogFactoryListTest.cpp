@@ -12,7 +12,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "COweQueryDlg",
     "CStatChargeDlg",
     "CStatisticsDlg",
     "CQueryChargeListDlg",
@@ -36,8 +35,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CRepairMngDlg",
     "CLawMngDlg",
     "CLoseReportDlg",
-    "CMaterialDlg",
-    "CMaContDlg",
     "CExportMa",
     "CStockApplyDlg",
     "CSectionSetDlg",
