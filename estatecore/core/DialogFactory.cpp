@@ -44,6 +44,7 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
@@ -144,7 +145,7 @@ const DialogClass kDialogClasses[] = {
     {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", Create<CMaterialDlg>},
     {"CMaContDlg", Create<CMaContDlg>},
-    {"CExportMa", nullptr},
+    {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},
     {"CEmployeeInfDlg", nullptr},
