@@ -34,7 +34,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CVegeDIALOG",
     "CRepairMngDlg",
     "CLawMngDlg",
-    "CLoseReportDlg",
     "CStockApplyDlg",
     "CSectionSetDlg",
     "CEmployeeInfDlg",
