@@ -42,6 +42,7 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -117,7 +118,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
-    {"CQueryForegiftDlg", nullptr},
+    {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", nullptr},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
