@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/CycleRules.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
@@ -159,43 +160,6 @@ CString COweOperation::GetRoomOwnerInfo(const CString& room)
     return (*owner)[0];
 }
 
-CString COweOperation::GetEndTime(const CString& date, const CString& days, const CString& fixedDay) const
-{
-    CString formatted = date;
-    CStringHelper::DateFormate(formatted, "yyyy-mm-dd");
-    if (fixedDay.IsEmpty())
-        return CStringHelper::GetDate(formatted, 0, 0, Int(days));
-    const YearMonthDay parts = SplitDate(formatted);
-    const int day = parts.day > Int(m_strBDay) ? parts.day : Int(fixedDay);
-    return CStringHelper::GetDate(Format2(parts.year, parts.month) + "-01", 0, 0, Int(days) + day - 1);
-}
-
-CString COweOperation::GetLateStartDate(const CString& date, const CString& days, const CString& fixedDay) const
-{
-    CString formatted = date;
-    CStringHelper::DateFormate(formatted, "yyyy-mm-dd");
-    if (fixedDay.IsEmpty())
-        return CStringHelper::GetDate(formatted, 0, 0, Int(m_strWDays) + Int(days));
-    const YearMonthDay parts = SplitDate(formatted);
-    const int day = parts.day > Int(fixedDay) ? parts.day : Int(fixedDay);
-    return CStringHelper::GetDate(Format2(parts.year, parts.month) + "-01", 0, 0, Int(days) + day - 1);
-}
-
-double COweOperation::AreaPrice() const
-{
-    double fee = static_cast<double>(CStringHelper::atold(m_strUnitPrice)) * m_fDiscount;
-    if (m_strCountStyle == "建筑面积")
-        fee *= m_dBuildArea;
-    else if (m_strCountStyle == "套内面积")
-        fee *= m_dUseArea;
-    return fee;
-}
-
-double COweOperation::LateFee(double amount, long lateDays) const
-{
-    return lateDays > 0 ? LateFeeRate(m_strLateFee) * lateDays * amount * 0.01 : 0;
-}
-
 void COweOperation::Insert(const std::vector<CString>& values)
 {
     m_computed.push_back(values);
@@ -332,11 +296,10 @@ void COweOperation::ComputeMeterCharge(const CString& itemName)
     const DuesRecords::Rows& readings = m_records.Readings(m_strRoomPattern, itemName);
     const CString today = Today();
     const bool down = m_strCountUnit == "DOWN";
-    const int multiplier = MeterMultiplier(m_strCycle);
     for (const auto& reading : readings) {
         if (reading[5] != "未收")
             continue;
-        const CString due = GetEndTime(reading[3], m_strWDays, m_strBDay);
+        const CString due = DueDate(reading[3]);
         if (today < due)
             continue;
         const double value = static_cast<double>(CStringHelper::atold(reading[4]));
@@ -352,14 +315,17 @@ void COweOperation::ComputeMeterCharge(const CString& itemName)
             break;
         }
         const CString previousText = previous ? (*previous)[4] : CString();
-        const double usage = (value - static_cast<double>(CStringHelper::atold(previousText))) * (down ? -1 : 1);
-        const double fee = multiplier * static_cast<double>(CStringHelper::atold(m_strUnitPrice)) * usage;
-        const long lateDays = CStringHelper::GetTimeSpan(today, GetLateStartDate(due, m_strWDays, m_strBDay), "D");
+        const double previousValue = static_cast<double>(CStringHelper::atold(previousText));
+        // As the desk charges it: no usage is 0, not -0, on a meter that counts down.
+        const double usage = value == previousValue ? 0 : (value - previousValue) * (down ? -1 : 1);
+        const double fee =
+            usage * MeterMultiplier(m_strCycle) * static_cast<double>(CStringHelper::atold(m_strUnitPrice));
         const bool electric = reading[1] == "电表";
         Insert({CMyHelper::CreateGUID(), "0", itemName, m_strRoomPattern,
-                CStringHelper::FormateFloat(fee + LateFee(fee, lateDays), m_nDigit), due, electric ? "电费" : "水费",
-                GetRoomOwnerInfo(m_strRoomPattern), m_strUnitPrice, CStringHelper::FormateFloat(usage, -1),
-                electric ? "度" : "立方", reading[0], previousText + "-" + CStringHelper::FormateFloat(value, -1)});
+                CStringHelper::FormateFloat(fee + ::LateFee(OverdueDays(today, due), m_strLateFee, fee), m_nDigit),
+                due, electric ? "电费" : "水费", GetRoomOwnerInfo(m_strRoomPattern), m_strUnitPrice,
+                CStringHelper::FormateFloat(usage, -1), electric ? "度" : "立方", reading[0],
+                previousText + "-" + CStringHelper::FormateFloat(value, -1)});
     }
 }
 
@@ -368,43 +334,34 @@ void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& 
     // Per owner and parent key the latest paid-to date(s) of the item in the room.
     const DuesRecords::Rows& records = m_records.PaidTo(m_strRoomPattern, itemName);
     const CString today = Today();
-    const int cycle = std::max(1, Int(m_strCycle));
+    const CycleItem rule{m_strCDays, m_strBDay, m_strEDay, m_strWDays, m_strLateFee, m_strCountUnit,
+                         CycleLength(m_strCycle)};
     const bool areaPriced = m_strCountStyle == "建筑面积" || m_strCountStyle == "套内面积";
     for (const auto& record : records) {
         const CString& paidTo = record[0];
         const CString ownerName = GetRoomOwnerInfo(record[2]);
         if (ownerName.IsEmpty() && areaPriced)
             continue;
-        const CString firstDue = GetEndTime(paidTo, m_strWDays, m_strBDay);
+        const double fee = PeriodFee(m_strUnitPrice, CStringHelper::IntToString(m_nDiscount), m_strCountStyle,
+                                     m_dBuildArea, m_dUseArea);
+        // The cycles since the first due date, counted in blocks of the
+        // unit's days, at least one; each is owed from its own due date, a
+        // whole cycle after the one before, and its late fee runs from then.
+        const CString firstDue = DueDate(paidTo);
         const long elapsed = std::max(0L, CStringHelper::GetTimeSpan(today, firstDue, "D"));
-        const long blockDays = m_strCountUnit == "年" ? cycle * 365L : m_strCountUnit == "月" ? cycle * 30L : 1L;
+        const long blockDays = rule.unit == "年" ? rule.cycle * 365L : rule.unit == "月" ? rule.cycle * 30L : 1L;
         const long count = std::max(1L, elapsed / blockDays);
-        const double fee = AreaPrice();
-        auto moved = [&](const CString& date, long i) {
-            const int step = static_cast<int>(cycle * i);
-            if (m_strCountUnit == "年")
-                return CStringHelper::GetDate(date, step, 0, 0);
-            if (m_strCountUnit == "月")
-                return CStringHelper::GetDate(date, 0, step, 0);
-            return CStringHelper::GetDate(date, 0, 0, step);
-        };
-        // Each cycle's late fee runs from its own late-fee start.
         std::vector<std::pair<CString, double>> owed;
         for (long i = 0; i < count; ++i) {
-            const CString cycleDate = moved(firstDue, i);
-            if (today < cycleDate)
-                continue;
-            CString cyclePaidTo = moved(paidTo, i);
-            const long lateDays =
-                CStringHelper::GetTimeSpan(today, GetLateStartDate(cyclePaidTo, m_strCDays, m_strEDay), "D");
-            owed.push_back({cycleDate, fee + LateFee(fee, lateDays)});
+            const CString due = AddPeriods(firstDue, static_cast<int>(i), rule.cycle, rule.unit);
+            if (!(today < due))
+                owed.push_back({due, fee + ::LateFee(OverdueDays(today, due), m_strLateFee, fee)});
         }
-        CString amount;
-        amount.Format("%d", static_cast<int>(owed.size()));
-        for (const auto& [cycleDate, charge] : owed)
+        const CString amount = CStringHelper::IntToString(static_cast<int>(owed.size()));
+        for (const auto& [periodDue, charge] : owed)
             Insert({CMyHelper::CreateGUID(), record[1], itemName, record[2],
-                    CStringHelper::FormateFloat(charge, m_nDigit), cycleDate, category, ownerName, m_strUnitPrice,
-                    amount, m_strCountUnit, "", paidTo + "-" + cycleDate});
+                    CStringHelper::FormateFloat(charge, m_nDigit), periodDue, category, ownerName, m_strUnitPrice,
+                    amount, m_strCountUnit, "", paidTo + "-" + periodDue});
     }
 }
 
@@ -415,16 +372,20 @@ void COweOperation::ComputeOnceCharge(const CString& itemName)
         m_records.OnceCharges(m_strRoomPattern, itemName, m_meterItems.count(meterItem.MakeLower()) ? TRUE : FALSE);
     const CString today = Today();
     for (const auto& charge : charges) {
-        const CString due = GetEndTime(charge[3], m_strWDays, m_strBDay);
+        const CString due = DueDate(charge[3]);
         if (today < due)
             continue;
         const double amount = static_cast<double>(CStringHelper::atold(charge[0]));
-        const long lateDays =
-            CStringHelper::GetTimeSpan(today, GetLateStartDate(charge[3], m_strWDays, m_strBDay), "D");
         Insert({CMyHelper::CreateGUID(), "0", itemName, charge[1],
-                CStringHelper::FormateFloat(amount + LateFee(amount, lateDays), m_nDigit), due, "其它费用",
-                GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
+                CStringHelper::FormateFloat(amount + ::LateFee(OverdueDays(today, due), m_strLateFee, amount),
+                                            m_nDigit),
+                due, "其它费用", GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
     }
+}
+
+CString COweOperation::DueDate(const CString& date) const
+{
+    return GetLateFeeDate(date, m_strCDays, m_strBDay, m_strEDay, m_strWDays);
 }
 
 BOOL COweOperation::RebuildWarnings(const CString& weWarn, const CString& otherChargeWarn)

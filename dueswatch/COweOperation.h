@@ -38,8 +38,9 @@ public:
     void ComputeOnceCharge(const CString& itemName);
 
     CString GetRoomOwnerInfo(const CString& room);
-    CString GetEndTime(const CString& date, const CString& days, const CString& fixedDay) const;
-    CString GetLateStartDate(const CString& date, const CString& days, const CString& fixedDay) const;
+    // The date a reading, a period or a one-off charge dated so falls due and
+    // its late fee starts, by the item's loaded settings: the desk's rule.
+    CString DueDate(const CString& date) const;
 
     // One row of the item list: name, WDAYS, BDAY, EDAY, category, unit
     // price, late fee, count style, count unit, cycle, CDAYS, discount.
@@ -65,8 +66,6 @@ private:
     BOOL ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
     void ComputeItem(const std::vector<CString>& item);
     CString Today() const;
-    double AreaPrice() const;
-    double LateFee(double amount, long lateDays) const;
     void Insert(const std::vector<CString>& values);
     // Makes the room's stored rows the computed ones, writing only what differs.
     void WriteRows(const CString& room);

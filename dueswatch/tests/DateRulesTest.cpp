@@ -9,33 +9,38 @@ using DateRules = DuesAccountSet;
 
 struct DateCase {
     const char* date;
-    const char* days;
-    const char* fixedDay;
-    const char* bday;   // the item's BDAY
-    const char* wdays;  // the item's WDAYS
-    const char* endTime;
-    const char* lateStart;
+    const char* cdays;
+    const char* bday;
+    const char* eday;
+    const char* wdays;
+    const char* due;
 };
 
-TEST_F(DateRules, DueDateAndLateFeeStart)
+// The date a reading, a cycle or a one-off charge falls due and its late fee
+// starts, by the item's settings, as the collection desk dates it.
+TEST_F(DateRules, DueDateOfADatedCharge)
 {
     const DateCase cases[] = {
-        {"2009-3-5", "10", "", "", "0", "2009-03-15", "2009-03-15"},
-        {"2009-03-05", "10", "20", "20", "0", "2009-03-30", "2009-03-30"},
-        {"2009-03-25", "10", "20", "20", "0", "2009-04-04", "2009-04-04"},
-        {"2009-03-05", "5", "", "", "5", "2009-03-10", "2009-03-15"},
-        // A fixed day past the end of a 30-day month runs on into the next.
-        {"2009-04-01", "0", "31", "31", "0", "2009-05-01", "2009-05-01"},
-        {"2009-04-01", "2", "31", "31", "0", "2009-05-03", "2009-05-03"},
-        {"2008-12-30", "5", "", "", "0", "2009-01-04", "2009-01-04"},
+        // Without a fixed day: the date plus the charge days and the wait days.
+        {"2009-3-5", "10", "", "", "0", "2009-03-15"},
+        {"2009-03-05", "5", "", "20", "5", "2009-03-15"},
+        {"2009-05-02 09:30:00", "", "", "", "5", "2009-05-07"},
+        {"2008-12-30", "5", "", "", "0", "2009-01-04"},
+        // With one: the day after the end day of the charge's month, or of the
+        // next month when the charge is dated after it; the wait days do not count.
+        {"2009-03-05", "10", "1", "20", "7", "2009-03-21"},
+        {"2009-03-25", "10", "1", "20", "7", "2009-04-21"},
+        // An end day before the begin day lies in the next month.
+        {"2009-03-05", "", "25", "5", "0", "2009-04-05"},
+        {"2009-12-25", "", "1", "31", "0", "2010-01-01"},
     };
     COweOperation operation(ClockAt(Day(2009, 5, 15)));
     for (const DateCase& c : cases) {
+        operation.m_strCDays = c.cdays;
         operation.m_strBDay = c.bday;
+        operation.m_strEDay = c.eday;
         operation.m_strWDays = c.wdays;
-        EXPECT_EQ(operation.GetEndTime(c.date, c.days, c.fixedDay), CString(c.endTime)) << c.date << " " << c.fixedDay;
-        EXPECT_EQ(operation.GetLateStartDate(c.date, c.days, c.fixedDay), CString(c.lateStart))
-            << c.date << " " << c.fixedDay;
+        EXPECT_EQ(operation.DueDate(c.date), CString(c.due)) << c.date << " " << c.bday << "/" << c.eday;
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(MeterCharge, UsageSinceThePreviousReading)
          {{"r1", "2009-03-01", "100", "已收", "未退"}, {"r2", "2009-04-01", "130", "未收", "未退"}},
          true,
          {"100-130|45|2009-04-01|30|立方|r2|0"}},
-        // Due 04-06; the late fee runs from 04-16: 29 days at 1 percent.
+        // Due 04-06, and the late fee runs from then: 39 days at 1 percent.
         {"late fee",
          "水表",
          "UP",
@@ -114,7 +114,7 @@ TEST_F(MeterCharge, UsageSinceThePreviousReading)
          "1",
          {{"r1", "2009-03-01", "100", "已收", "未退"}, {"r2", "2009-04-01", "130", "未收", "未退"}},
          false,
-         {"100-130|58.05|2009-04-06|30|立方|r2|0"}},
+         {"100-130|62.55|2009-04-06|30|立方|r2|0"}},
     };
     for (const MeterCase& c : cases) {
         SCOPED_TRACE(c.name);

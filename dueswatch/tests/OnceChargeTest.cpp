@@ -17,11 +17,11 @@ struct OnceCase {
     std::vector<std::string> owed;  // remark|charge|endtime|amount|unit|chargeid|pid
 };
 
-// Today is 2009-05-15; due 5 days after entry, 2 percent a day from 10 days after.
+// Today is 2009-05-15; due 5 days after entry, 2 percent a day from then.
 TEST_F(OnceCharge, UncollectedChargesOnceDue)
 {
     const OnceCase cases[] = {
-        {"late three days", "2009-05-02 09:30:00", "未收", "0", {"|212|2009-05-07|1|次|q1|0"}},
+        {"late eight days", "2009-05-02 09:30:00", "未收", "0", {"|232|2009-05-07|1|次|q1|0"}},
         {"collected", "2009-05-02", "已收", "0", {}},
         {"not yet due", "2009-05-12", "未收", "0", {}},
         {"a share under a non-meter item", "2009-05-02", "未收", "p9", {}},

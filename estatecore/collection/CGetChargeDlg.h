@@ -26,6 +26,8 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The bill query of this room's collection at that time.
+    CString GetSql(const CString& chargeTime) const;
 
     CGetChargeTab m_tab;
     CTreeCtrl m_tree;
@@ -48,8 +50,6 @@ private:
     void InitDlg();
     void FillTree(const CString& room);
     CString GetUserNameA(const CString& ownerId) const;
-    // The bill query of this room's collection at that time.
-    CString GetSql(const CString& chargeTime) const;
     // The owner's carried balance as the desk shows it ("0" when none).
     CString LoadBalance() const;
     void ShowBalance();

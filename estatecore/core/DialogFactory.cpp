@@ -28,6 +28,7 @@
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -43,6 +44,8 @@
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/stockstaff/CMaContDlg.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
@@ -108,7 +111,7 @@ const DialogClass kDialogClasses[] = {
     {"CBuyCardInPutDlg", Create<CBuyCardInPutDlg>},
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
-    {"CChargeQueryDlg", nullptr},
+    {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", nullptr},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
@@ -139,8 +142,8 @@ const DialogClass kDialogClasses[] = {
     {"CLoseReportDlg", nullptr},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
-    {"CMaterialDlg", nullptr},
-    {"CMaContDlg", nullptr},
+    {"CMaterialDlg", Create<CMaterialDlg>},
+    {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", nullptr},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},

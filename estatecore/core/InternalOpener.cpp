@@ -9,6 +9,7 @@
 #include "estatecore/collection/CRePayBackDlg.h"
 #include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
+#include "estatecore/services/CFitmentApplyDlg.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const InternalDialog kInternalDialogs[] = {
     {"CRePayBackDlg", RunRePayBackDlg},
     {"first::CPayBackDlg", nullptr},
     // Property services
-    {"first::CFitmentApplyDlg", nullptr},
+    {"first::CFitmentApplyDlg", RunFitmentApplyDlg},
 };
 
 }  // namespace

@@ -275,17 +275,23 @@ void COperationDlg::OnDeleteButton()
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
 }
 
-void COperationDlg::OnKillfocusUnitPrice()
+BOOL COperationDlg::CheckUnitPrice(CWnd* dialog, int editId)
 {
     CString typed;
-    GetDlgItemText(IDC_PRICE, typed);
+    dialog->GetDlgItemText(editId, typed);
     if (CanonicalPrice(typed) == typed)
-        return;
-    MessageBox("单价请输入数值！！", AfxGetAppName(), MB_OK);
-    SetDlgItemText(IDC_PRICE, "0");
-    auto* price = static_cast<CEdit*>(GetDlgItem(IDC_PRICE));
+        return TRUE;
+    dialog->MessageBox("单价请输入数值！！", AfxGetAppName(), MB_OK);
+    dialog->SetDlgItemText(editId, "0");
+    auto* price = static_cast<CEdit*>(dialog->GetDlgItem(editId));
     price->SetFocus();
     price->SetSel(0, -1);
+    return FALSE;
+}
+
+void COperationDlg::OnKillfocusUnitPrice()
+{
+    CheckUnitPrice(this, IDC_PRICE);
 }
 
 void COperationDlg::OnClose3003()

@@ -19,6 +19,9 @@ public:
     void EnableForm(BOOL enable);
     void LoadList();
     BOOL Save();
+    // The unit-price check of the edit: a price not in its one written form
+    // is refused and the edit becomes "0". FALSE when refused.
+    static BOOL CheckUnitPrice(CWnd* dialog, int editId);
 
     // The picker's output: the goods last clicked in a catalogue list.
     static CString m_strCodeName;

@@ -63,3 +63,14 @@ int StockLedger::SubtractStock(CString code, CString depot, int amount)
         return kFailed;
     return stock - amount < 0 ? kRefused : kDone;
 }
+
+BOOL StockLedger::IsPositiveWholeAmount(const CString& text)
+{
+    if (text.IsEmpty() || text.GetLength() > 9)
+        return FALSE;
+    for (int index = 0; index < text.GetLength(); ++index) {
+        if (text[index] < '0' || text[index] > '9')
+            return FALSE;
+    }
+    return LeadingNumber(text) > 0;
+}

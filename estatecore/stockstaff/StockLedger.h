@@ -20,6 +20,9 @@ public:
     // 0 (nothing changes), kFailed when the ledger could not be read or written.
     static int SubtractStock(CString code, CString depot, int amount);
 
+    // Whether a typed line amount is a positive whole number ("12", not "-5", "2.5" or "").
+    static BOOL IsPositiveWholeAmount(const CString& text);
+
 private:
     static BOOL ReadAmount(const CString& code, const CString& depot, int& amount);
     static BOOL WriteAmount(const CString& code, const CString& depot, int amount);

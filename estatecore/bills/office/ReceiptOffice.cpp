@@ -24,6 +24,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
 #include <spawn.h>
@@ -136,7 +137,14 @@ public:
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, soffice.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        // The office's own chatter (a missing Java and the like) stays off our console.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&m_pid, soffice.c_str(), &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
             m_pid = 0;
             reason = "不能启动电子表格程序 LibreOffice。";
             return false;

@@ -1,3 +1,4 @@
+#include "estatecore/bills/BillMerge.h"
 #include "estatecore/bills/CPrintCom.h"
 #include "estatecore/bills/tests/BillFixture.h"
 
@@ -188,6 +189,43 @@ TEST_F(ReceiptSheetsTest, AFailureEndsThePrintAndSaysWhy)
         EXPECT_EQ(m_saved.size(), c.saved) << c.what;
     }
     EXPECT_EQ(Rows("select count(*) from feebill"), (std::vector<std::string>{"2"}));
+}
+
+// The bill dialog set to spreadsheet receipts records the bills, then fills a
+// receipt of each for the operator; a failed receipt is reported.
+TEST_F(ReceiptSheetsTest, TheBillDialogPrintsItsBillsThroughTheTemplates)
+{
+    constexpr int kPrint = 3138;
+    Run("update config set va = 'mul' where name = 'ptype';"
+        "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, style) values "
+        "('P1', '0', '张三', 'A01-3-1-0101', '2024', '1', '100', '物业费'),"
+        "('P2', '0', '张三', 'A01-3-1-0101', '2024', '2', '100', '物业费'),"
+        "('P3', '0', '张三', 'A01-3-1-0101', '2024', '3', '100', '物业费'),"
+        "('P4', '0', '张三', 'A01-3-1-0101', '2024', '4', '100', '物业费'),"
+        "('P5', '0', '张三', 'A01-3-1-0101', '2024', '5', '100.5', '物业费');"
+        "insert into watandele (id, pid, roomid, type, name, readtime, begindata, enddata, charge) values "
+        "('W7', '0', 'A01-3-1-0102', '水表', '自来水', '2024-04-30 08:00:00', '10', '20', '30'),"
+        "('W8', '0', 'A01-3-1-0102', '水表', '自来水', '2024-05-06 08:00:00', '20', '25', '15')");
+    SetNumbering("A", "1", "3", "1");
+    for (bool refuse : {false, true}) {
+        m_refusePreview = refuse;
+        m_saved.clear();
+        Drive(ChargeQuery(Collection()), kReceiptMode, [&](CShowPrintDlg& dialog) { Click(dialog, kPrint); });
+        EXPECT_EQ(m_result, IDOK) << refuse;
+        if (refuse) {
+            EXPECT_EQ(Shown().back(), CString("预览未能显示")) << refuse;
+            continue;
+        }
+        EXPECT_TRUE(Shown().empty());
+        std::vector<std::string> receipts;
+        for (const SavedReceipt& receipt : m_saved)
+            receipts.push_back(receipt.cells.at("b2") + "|" + receipt.cells.at("f4") + "|" + receipt.cells.at("f5") +
+                               "|" + (receipt.cells.count("j7") ? receipt.cells.at("j7") : receipt.cells.at("p7")));
+        EXPECT_EQ(receipts, (std::vector<std::string>{"阳光花园物业费专用收据|张三|1.25|500.5元",
+                                                      "阳光花园水费专用收据|李四|2024-04-30 - 2024-05-07|45元"}));
+    }
+    // The bills stay recorded whether their receipts came out or not.
+    EXPECT_EQ(Rows("select count(*) from feebill"), (std::vector<std::string>{"4"}));
 }
 
 TEST_F(ReceiptSheetsTest, WithoutTheOfficeTheReceiptsAreRefusedUpFront)

@@ -1,6 +1,8 @@
 #include "CollectionFixture.h"
 
 #include "estatecore/collection/CGetChargeDlg.h"
+#include "estatecore/collection/CPropertyFeeDlg.h"
+#include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
@@ -98,6 +100,33 @@ TEST_F(CGetChargeDlgTest, ChangeIsTenderedLessReceived)
     });
 }
 
+TEST_F(CGetChargeDlgTest, TheChargeItemMenuOpensTheRoomsAssignmentAndReloads)
+{
+    Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        EXPECT_EQ(desk.m_tree.GetCount(), 0U);
+        seam.AnswerPopupMenu(12);
+        seam.AnswerModal([&](CDialog&) {
+            // Meanwhile the room is given a property-fee item.
+            AssignPropertyFee("A01-3-1-0101", "2008-09-01");
+            return IDOK;
+        });
+        desk.m_tree.RightClickItem(nullptr);
+        ASSERT_EQ(seam.popupMenus.size(), 1U);
+        EXPECT_EQ(seam.popupMenus[0].texts, std::vector<CString>{"修改费用"});
+        EXPECT_EQ(desk.m_tree.GetItemText(desk.m_tree.GetRootItem()), CString("物业管理费"));
+        EXPECT_EQ(TextOf(desk, 19173), CString("0"));
+        EXPECT_EQ(static_cast<CPropertyFeeDlg*>(desk.m_tab.GetPage(PROPERTY_TAB))->m_list.GetItemCount(), 1);
+    });
+    ASSERT_EQ(seam.modals.size(), 2U);
+    EXPECT_EQ(seam.modals[0].templateId, 3023U);
+    Drive("NOSUCH", [&](CGetChargeDlg& desk) {
+        desk.m_tree.RightClickItem(nullptr);
+        desk.SendMessage(WM_COMMAND, 12, 0);
+    });
+    EXPECT_EQ(seam.popupMenus.size(), 1U);
+    EXPECT_EQ(Shown(), std::vector<CString>{"请输入用户的房间号！"});
+}
+
 TEST_F(CGetChargeDlgTest, TheTileAndTheFactoryOpenTheDesk)
 {
     RoomContext room;
@@ -176,6 +205,36 @@ TEST_F(CollectTest, OneCollectionWritesThePagesStatisticsBalanceAndQueue)
         EXPECT_EQ(Accounts(), c.account) << c.received;
         EXPECT_EQ(Queue(), "A01-3-1-0101,");
     }
+}
+
+TEST_F(CollectTest, TheReceiptOfferOpensTheBillDialogOnThisRoomsRows)
+{
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerModal([&](CDialog&) {
+            // Another room whose number ends the same, collected in the same second.
+            const CString time = Value("select chargetime from [statistics]");
+            CString sql;
+            sql.Format("insert into room (id, pid, num, name, ownerid) values ('RX', 'C1', 'XA01-3-1-0101', 'x', 'O1');"
+                       "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, "
+                       "ownerid, style, amount) values ('PX', '0', '物业管理费', 'XA01-3-1-0101', '2008', '08', '1', "
+                       "'%s', 'O1', '物业费', '1')",
+                       time);
+            Run(sql);
+            EXPECT_EQ(Value("select count(*) from (" +
+                            GetChargeListSql(time, time, "A01-3-1-0101", "%", "%", "%", "%", "%", 1, 1, 1) + ") as t"),
+                      CString("3"));
+            sql.Format("select count(*) from (%s) as t", desk.GetSql(time));
+            // The room's two months alone.
+            EXPECT_EQ(Value(sql), CString("2"));
+            return IDCANCEL;
+        });
+        Click(desk, COLLECT);
+    });
+    // The bill dialog ended first, then the desk.
+    ASSERT_EQ(seam.modals.size(), 2U);
+    EXPECT_EQ(seam.modals[0].templateId, 19045U);
 }
 
 TEST_F(CollectTest, ARoomWithoutHolderKeepsNoBalance)

@@ -145,6 +145,21 @@ TEST_F(CPropertyFeeDlgTest, AMonthListedTwiceMovesToTheNextFreeMonth)
     });
 }
 
+TEST_F(CPropertyFeeDlgTest, AMovedRowFallsDueOnTheDayTheListingUses)
+{
+    AssignPropertyFee("A01-3-1-0101", "2008-08-01");
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        CPropertyFeeDlg& page = Page(desk);
+        page.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        Click(page, 3139);
+        ASSERT_EQ(Months(page), std::vector<CString>{"2008-09"});
+        // August as listed: due on the 10th, 41 days late.
+        Edit(page, 0, MONTH, "08");
+        EXPECT_EQ(page.m_list.GetItemText(0, LATE), CString("102.5"));
+        EXPECT_EQ(TextOf(desk, DESK_TOTAL), CString("352.5"));
+    });
+}
+
 TEST_F(CPropertyFeeDlgTest, ChargeStateTrueTicksEveryListedMonth)
 {
     AssignPropertyFee("A01-3-1-0101", "2008-08-01");

@@ -12,7 +12,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CChargeQueryDlg",
     "COweQueryDlg",
     "CStatChargeDlg",
     "CStatisticsDlg",
@@ -37,8 +36,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CRepairMngDlg",
     "CLawMngDlg",
     "CLoseReportDlg",
-    "CMaterialDlg",
-    "CMaContDlg",
     "CExportMa",
     "CStockApplyDlg",
     "CSectionSetDlg",

@@ -1,0 +1,245 @@
+#include "estatecore/parking/CCarBarnDataDlg.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
+#include "platform/afx/win/CommonDialogs.h"
+#include "platform/afx/win/Dc.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/SqlText.h"
+#include "viewkit/CViewKitHelper.h"
+
+namespace {
+
+enum : int {
+    IDC_PARKNUM = 19111,
+    IDC_OWN = 4001,
+    IDC_NAME = 3006,
+    IDC_ISCHARGE = 4055,
+    IDC_HELD = 19112,
+    IDC_POSITION = 4003,
+    IDC_AREA = 4030,
+    IDC_TYPE = 19113,
+    IDC_REMARK = 3015,
+    IDC_SWATCH = 3021,
+    IDC_COLOR = 3138
+};
+
+const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
+
+// "r,g,b": each part a plain decimal number taken modulo 256; the text up to
+// the first comma is red, up to the second green, the rest blue.
+COLORREF ColorOf(const CString& text)
+{
+    CString rest = text;
+    CString red, green;
+    CStringHelper::DismemberCString(red, rest, ",");
+    CStringHelper::DismemberCString(green, rest, ",");
+    return RGB(LeadingNumber(red) % 256, LeadingNumber(green) % 256, LeadingNumber(rest) % 256);
+}
+
+CString TextOf(const CWnd* dialog, int id)
+{
+    CString text;
+    dialog->GetDlgItemText(id, text);
+    return text;
+}
+
+void Choose(CWnd* dialog, int id, const CString& text)
+{
+    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
+    combo->SetCurSel(combo->FindStringExact(-1, text));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCarBarnDataDlg, CDialog)
+    ON_BN_CLICKED(IDC_COLOR, OnColorButton)
+    ON_WM_SIZE()
+    ON_WM_CTLCOLOR()
+    ON_EN_KILLFOCUS(IDC_AREA, OnKillfocusArea)
+END_MESSAGE_MAP()
+
+CCarBarnDataDlg::CCarBarnDataDlg(CWnd* parent) : CDialog(20006, parent) {}
+
+void CCarBarnDataDlg::SetCarBarn(CString num, int kind, int newFlag)
+{
+    m_strNum = num;
+    m_nKind = kind;
+    m_nNew = newFlag;
+    CString sql;
+    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(num));
+    m_strID = CAdoUtil::ExecuteString(sql);
+    if (!m_strID.IsEmpty() && GetSafeHwnd())
+        GetDlgItem(IDC_OWN)->EnableWindow(FALSE);
+}
+
+BOOL CCarBarnDataDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetEditLimit(this);
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom("维护房间信息", 1)) {
+        for (int id : {IDC_AREA, IDC_SWATCH, IDC_COLOR, IDC_ISCHARGE, IDC_NAME, IDC_OWN, IDC_PARKNUM, IDC_POSITION,
+                       IDC_TYPE, IDC_REMARK})
+            GetDlgItem(id)->EnableWindow(FALSE);
+    }
+    for (int id : {IDC_ISCHARGE, IDC_HELD})
+        CViewKitHelper::initComBox(static_cast<CComboBox*>(GetDlgItem(id)), "是否");
+    CViewKitHelper::initComBox(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), "车辆类别");
+    GetDlgItem(IDC_OWN)->EnableWindow(m_nNew ? TRUE : FALSE);
+    ShowCarBarn();
+    PaintSwatch();
+    return TRUE;
+}
+
+void CCarBarnDataDlg::ShowCarBarn()
+{
+    const int dash = m_strNum.ReverseFind('-');
+    const CString own = m_strNum.Mid(dash + 1);
+    SetDlgItemText(IDC_PARKNUM, dash < 0 ? CString() : m_strNum.Left(dash));
+    SetDlgItemText(IDC_OWN, own);
+    if (m_nNew) {
+        SetDlgItemText(IDC_NAME, own);
+        return;
+    }
+    CString sql;
+    sql.Format("SELECT ID, NAME, NUM, ISCHARGE, OWNERID, POSITION, AREA, TYPE, usetype, COLOR, REMARK FROM CARBARN "
+               "WHERE NUM = '%s'",
+               DoubleQuotes(m_strNum));
+    CAdoRows rows;
+    if (!CAdoUtil::ReadRows(sql, rows) || rows.empty())
+        return;
+    const auto& row = rows.front();
+    m_strID = row[0];
+    SetDlgItemText(IDC_NAME, row[1]);
+    Choose(this, IDC_ISCHARGE, row[3]);
+    Choose(this, IDC_HELD, row[4].IsEmpty() ? "否" : "是");
+    SetDlgItemText(IDC_POSITION, row[5]);
+    SetDlgItemText(IDC_AREA, row[6]);
+    Choose(this, IDC_TYPE, row[7]);
+    m_strColor = row[9];
+    SetDlgItemText(IDC_REMARK, row[10]);
+}
+
+void CCarBarnDataDlg::PaintSwatch()
+{
+    m_swatch.DeleteObject();
+    m_swatch.CreateSolidBrush(ColorOf(m_strColor));
+    if (CWnd* swatch = GetDlgItem(IDC_SWATCH))
+        swatch->Invalidate();
+}
+
+HBRUSH CCarBarnDataDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (wnd->GetDlgCtrlID() == IDC_SWATCH) {
+        dc->SetBkColor(ColorOf(m_strColor));
+        return m_swatch;
+    }
+    return CDialog::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CCarBarnDataDlg::OnSize(UINT type, int cx, int cy)
+{
+    CDialog::OnSize(type, cx, cy);
+    PaintSwatch();
+}
+
+void CCarBarnDataDlg::OnColorButton()
+{
+    CColorDialog chooser(RGB(0, 0, 0), 0, this);
+    if (chooser.DoModal() != IDOK)
+        return;
+    const COLORREF color = chooser.GetColor();
+    m_strColor.Format("%d,%d,%d", GetRValue(color), GetGValue(color), GetBValue(color));
+    PaintSwatch();
+}
+
+void CCarBarnDataDlg::OnKillfocusArea()
+{
+    CheckNumberEdit(GetDlgItem(IDC_AREA));
+}
+
+CString CCarBarnDataDlg::Refused(const CString& text)
+{
+    MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
+    return CString();
+}
+
+CString CCarBarnDataDlg::SaveStatement()
+{
+    if (!IsEditLegit(this))
+        return CString();
+    const CString own = TextOf(this, IDC_OWN);
+    if (own.IsEmpty())
+        return Refused("编号不能为空。");
+    const CString parkNum = TextOf(this, IDC_PARKNUM);
+    const CString num = parkNum + "-" + own;
+    CString sql;
+    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND ID <> '%s'", DoubleQuotes(num), DoubleQuotes(m_strID));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return Refused("此编号已经存在，请选择其它的编号。");
+    const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
+    const CString charged = DoubleQuotes(TextOf(this, IDC_ISCHARGE));
+    const CString area = DoubleQuotes(TextOf(this, IDC_AREA));
+    const CString type = DoubleQuotes(TextOf(this, IDC_TYPE));
+    const CString position = DoubleQuotes(TextOf(this, IDC_POSITION));
+    const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
+    m_strPending = num;
+    if (!m_nNew) {
+        sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
+                   "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
+                   name, charged, area, type, position, remark, DoubleQuotes(m_strColor), DoubleQuotes(m_strNum));
+        return sql;
+    }
+    // A car space always belongs to a park: the park number must name one.
+    sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(parkNum));
+    const CString parkId = CAdoUtil::ExecuteString(sql);
+    if (parkId.IsEmpty())
+        return Refused("对不起，编号为“" + parkNum + "”的停车场不存在！");
+    sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
+               "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(parkId), name, DoubleQuotes(num), charged, area, type, position,
+               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor));
+    return sql;
+}
+
+void CCarBarnDataDlg::Saved()
+{
+    m_nNew = 0;
+    m_strNum = m_strPending;
+    CString sql;
+    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(m_strNum));
+    m_strID = CAdoUtil::ExecuteString(sql);
+    GetDlgItem(IDC_OWN)->EnableWindow(FALSE);
+}
+
+BOOL CCarBarnDataDlg::Save()
+{
+    const CString sql = SaveStatement();
+    if (sql.IsEmpty())
+        return FALSE;
+    CString reason;
+    if (!RunInOneTransaction({sql}, &reason)) {
+        ShowNotice(this, WriteFailed("保存失败", reason));
+        return FALSE;
+    }
+    Saved();
+    return TRUE;
+}
+
+BOOL CCarBarnDataDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+        CWnd* focus = GetFocus();
+        if (!focus || focus->GetDlgCtrlID() != IDOK) {
+            if (Save())
+                MessageBox("保存成功！", "保存成功", MB_ICONINFORMATION);
+            return TRUE;
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
