@@ -168,9 +168,11 @@ void Floor(sqlite3* db, int day)
                  today +
                  " and exists (select 1 from usermeter u where u.roomid = w.roomid and "
                  "u.chargename = w.name)");
-    // Cycles of periodic items since the latest paid-to date.
+    // Cycles of periodic items since the latest paid-to date, due the charge
+    // and wait days after it (the seeded items have no fixed days).
     Exec(db, "with recursive p(roomid, name, paidto, fee, cycle, firstdue) as (select a.roomid, a.name, a.endtime, "
-             "cast(c.unitprice as real), cast(c.chargecyc as int), date(a.endtime, '+' || c.wdays || ' days') "
+             "cast(c.unitprice as real), cast(c.chargecyc as int), "
+             "date(a.endtime, '+' || (cast(c.cdays as int) + cast(c.wdays as int)) || ' days') "
              "from othercharge a, chargeitem c where c.name = a.name and c.chargetype = '周期性费用' and c.stop = 0 "
              "and a.isrefundment = '未退' and a.isblank = 0 and a.endtime = (select max(b.endtime) from othercharge "
              "b where b.name = a.name and b.roomid = a.roomid and b.ownerid = a.ownerid and b.pid = a.pid and "

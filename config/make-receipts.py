@@ -6,7 +6,7 @@ import xlwt
 
 TITLE = xlwt.easyxf("font: height 320, bold on; align: horiz center")
 LABEL = xlwt.easyxf("font: height 200; align: horiz right")
-VALUE = xlwt.easyxf("font: height 200; align: horiz left; border: bottom thin")
+VALUE = xlwt.easyxf("font: height 200; align: horiz left")
 NOTE = xlwt.easyxf("font: height 180")
 
 
@@ -18,6 +18,9 @@ def cell(address):
 def write(name, labels, values, footer):
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("Sheet1")
+    sheet.portrait = False
+    sheet.header_str = b""
+    sheet.footer_str = b""
     for column in range(24):
         sheet.col(column).width = 1100
     row, column = cell("b2")

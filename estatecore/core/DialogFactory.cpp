@@ -29,6 +29,7 @@
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CStoreDlg.h"
@@ -112,7 +113,7 @@ const DialogClass kDialogClasses[] = {
     {"CNBFeeDlg", Create<CNBFeeDlg>},
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
-    {"COweQueryDlg", nullptr},
+    {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},

@@ -290,6 +290,7 @@ TEST_F(GraphTilesTest, ParkTilesComeFromTheMakerRegisteredForTheirWord)
     AddParkGroup("P1", "E", "地下车库");
     AddParkGroup("P2", "E", "地面车位");
     // Without a maker for the word the picture has no tile.
+    CGropuCell::SetTileMaker("ParksWnd", nullptr);
     EXPECT_EQ(OpenPicture("E", 1)->GetCellCount(), 0);
 
     struct ParkGroupTile : CBaseWnd {

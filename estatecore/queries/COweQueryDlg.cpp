@@ -1,0 +1,344 @@
+#include "estatecore/queries/COweQueryDlg.h"
+
+#include "basekit/CExportHelper.h"
+#include "basekit/CStringHelper.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+enum : int {
+    IDC_FEE_TREE = 19073,
+    IDC_ESTATE_TREE = 19075,
+    IDC_NAME = 3006,
+    IDC_QUERY = 3148,
+    IDC_SUMMARY_BUTTON = 3140,
+    IDC_DETAIL_BUTTON = 3139,
+    IDC_PRINT = 3138,
+    IDC_EXPORT = 3179,
+    IDC_DETAIL = 4154,
+    IDC_SUMMARY = 4155,
+    IDC_TOTAL = 19019
+};
+
+constexpr qint64 kLongestWait = 3600000;
+
+// The charge-item condition: checked by id, or a car-space fee with "车位费" checked.
+const char* const kOweCondition =
+    "(exists (select 1 from chargeitem c where c.name = o.name and c.id in (%s)) or exists (select 1 from "
+    "waterchargeitem w where w.chargename = o.name and w.id in (%s)) or o.name like '%s' + (select '车位费' where "
+    "'车位费' in (%s))) and roomid %s and ownername like '%s' escape '\\'";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(COweQueryDlg, CBusinessDlg)
+    ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
+    ON_BN_CLICKED(IDC_SUMMARY_BUTTON, OnSingleButton)
+    ON_BN_CLICKED(IDC_DETAIL_BUTTON, OnListButton)
+    ON_BN_CLICKED(IDC_PRINT, OnPrintButton)
+    ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
+    ON_BN_CLICKED(3003, OnCloseButton)
+    ON_NOTIFY(NM_CLICK, IDC_FEE_TREE, OnClickFeeitemTree)
+    ON_NOTIFY(NM_CLICK, IDC_ESTATE_TREE, OnClickEstateTree)
+    ON_NOTIFY(TVN_ITEMEXPANDING, IDC_FEE_TREE, OnItemexpandingFeeitemTree)
+    ON_NOTIFY(TVN_ITEMEXPANDING, IDC_ESTATE_TREE, OnItemexpandingEstateTree)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+COweQueryDlg::~COweQueryDlg()
+{
+    while (!m_itemData.IsEmpty())
+        delete static_cast<CString*>(m_itemData.RemoveHead());
+}
+
+void COweQueryDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_FEE_TREE, m_feeTree);
+    DDX_Control(dx, IDC_ESTATE_TREE, m_estateTree);
+    DDX_Control(dx, IDC_DETAIL, m_detail);
+    DDX_Control(dx, IDC_SUMMARY, m_summary);
+}
+
+BOOL COweQueryDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    m_progress.Create(19043, nullptr);
+    for (CTreeCtrl* tree : {&m_feeTree, &m_estateTree}) {
+        tree->ModifyStyle(TVS_CHECKBOXES, 0);
+        tree->ModifyStyle(0, TVS_CHECKBOXES);
+    }
+    for (CSortListCtrl* list : {&m_detail, &m_summary})
+        CViewKitHelper::SetStyle(list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
+    FillEstateTree(&m_estateTree, m_itemData, 1, FALSE, 3);
+    FillFeeItemTree();
+    GetDlgItem(IDC_PRINT)->EnableWindow(FALSE);
+    GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
+    SetDlgItemText(IDC_PRINT, "打  印");
+    SetDlgItemText(IDC_EXPORT, "导出Excel");
+    SetSortListHeader(&m_detail, "序号,房间号,名称,费用名称,金额,费用到期日", 80);
+    SetSortListHeader(&m_summary, "序号,房间号,名称,费用名称,金额", 80);
+    Show(FALSE);
+    for (CSortListCtrl* list : {&m_detail, &m_summary}) {
+        list->SetHeaderType(0, CSortListCtrl::SORT_INTEGER);
+        list->SetHeaderType(4, CSortListCtrl::SORT_DECIMAL);
+        list->SetHeaderType(1, CSortListCtrl::SORT_PARTS);
+    }
+    CViewKitHelper::SetAllCheck(&m_estateTree, m_estateTree.GetRootItem(), TRUE);
+    return TRUE;
+}
+
+void COweQueryDlg::FillFeeItemTree()
+{
+    auto keep = [this](const CString& text) {
+        auto* data = new CString(text);
+        m_itemData.AddTail(data);
+        return reinterpret_cast<DWORD_PTR>(data);
+    };
+    HTREEITEM root = m_feeTree.InsertItem("所有费用");
+    m_feeTree.SetItemData(root, keep("%"));
+    m_feeTree.SetCheck(root, TRUE);
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select name, id from chargeitem union all select chargename, id from waterchargeitem", rows);
+    for (const auto& row : rows) {
+        HTREEITEM item = m_feeTree.InsertItem(row[0], root);
+        m_feeTree.SetItemData(item, keep(row[1]));
+        m_feeTree.SetCheck(item, TRUE);
+    }
+    HTREEITEM car = m_feeTree.InsertItem("车位费", root);
+    m_feeTree.SetItemData(car, keep("车位费"));
+    m_feeTree.SetCheck(car, TRUE);
+    m_feeTree.Expand(root, TVE_EXPAND);
+}
+
+void COweQueryDlg::Show(BOOL summary)
+{
+    m_summary.ShowWindow(summary ? SW_SHOW : SW_HIDE);
+    m_detail.ShowWindow(summary ? SW_HIDE : SW_SHOW);
+}
+
+void COweQueryDlg::ClickTree(CTreeCtrl& tree)
+{
+    CPoint point;
+    GetCursorPos(&point);
+    tree.ScreenToClient(&point);
+    if (HTREEITEM item = tree.HitTest(point))
+        OnTreeCheckClick(&tree, item, TRUE);
+}
+
+void COweQueryDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
+{
+    ClickTree(m_feeTree);
+    *result = 0;
+}
+
+void COweQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
+{
+    ClickTree(m_estateTree);
+    *result = 0;
+}
+
+void COweQueryDlg::OnItemexpandingFeeitemTree(NMHDR*, LRESULT* result)
+{
+    if (HTREEITEM item = m_feeTree.GetSelectedItem())
+        OnTreeCheckClick(&m_feeTree, item, FALSE);
+    *result = 0;
+}
+
+void COweQueryDlg::OnItemexpandingEstateTree(NMHDR*, LRESULT* result)
+{
+    if (HTREEITEM item = m_estateTree.GetSelectedItem())
+        OnTreeCheckClick(&m_estateTree, item, FALSE);
+    *result = 0;
+}
+
+BOOL COweQueryDlg::NameIsLegit()
+{
+    CString name;
+    GetDlgItemText(IDC_NAME, name);
+    if (name.Find('\'') < 0)
+        return TRUE;
+    ShowNotice(this, {"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", NoticeIcon::None, ""});
+    return FALSE;
+}
+
+void COweQueryDlg::OnQueryButton()
+{
+    // A second click while waiting for the arrears service stops the wait.
+    if (m_waiting) {
+        m_cancelWait = TRUE;
+        return;
+    }
+    if (!NameIsLegit())
+        return;
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
+    QueryOwe();
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    const BOOL listed = m_detail.GetItemCount() > 0 || m_summary.GetItemCount() > 0;
+    GetDlgItem(IDC_PRINT)->EnableWindow(listed);
+    GetDlgItem(IDC_EXPORT)->EnableWindow(listed);
+}
+
+void COweQueryDlg::QueryOwe()
+{
+    m_summaryLoaded = FALSE;
+    m_detailLoaded = FALSE;
+    if (m_detail.IsWindowVisible())
+        FillListCtrl(m_detail, GetQuerySql(DETAIL), DETAIL);
+    else
+        FillListCtrl(m_summary, GetQuerySql(SUMMARY), SUMMARY);
+}
+
+void COweQueryDlg::OnSingleButton()
+{
+    if (!m_summaryLoaded)
+        FillListCtrl(m_summary, GetQuerySql(SUMMARY), SUMMARY);
+    Show(TRUE);
+}
+
+void COweQueryDlg::OnListButton()
+{
+    if (!m_detailLoaded)
+        FillListCtrl(m_detail, GetQuerySql(DETAIL), DETAIL);
+    Show(FALSE);
+}
+
+CString COweQueryDlg::GetAllFeeID()
+{
+    CString fees = "'',";
+    HTREEITEM root = m_feeTree.GetRootItem();
+    for (HTREEITEM item = m_feeTree.GetChildItem(root); item; item = m_feeTree.GetNextSiblingItem(item)) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        if (m_feeTree.GetCheck(item))
+            fees += "'" + DoubleQuotes(*reinterpret_cast<CString*>(m_feeTree.GetItemData(item))) + "',";
+    }
+    fees.TrimRight(",");
+    return fees;
+}
+
+BOOL COweQueryDlg::WaitForArrearsService()
+{
+    m_waiting = TRUE;
+    m_cancelWait = FALSE;
+    QElapsedTimer waited;
+    waited.start();
+    BOOL finished = FALSE;
+    while (!m_cancelWait) {
+        if (CAdoUtil::ExecuteString("select va from config where name = 'UpdateOwe'") == "TRUE") {
+            finished = TRUE;
+            break;
+        }
+        if (waited.elapsed() > kLongestWait) {
+            ShowNotice(this, {"请检查服务是否都已开启!", NoticeIcon::Information, "提示"});
+            break;
+        }
+        QElapsedTimer second;
+        second.start();
+        while (!m_cancelWait && second.elapsed() < 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+    }
+    m_waiting = FALSE;
+    return finished;
+}
+
+CString COweQueryDlg::GetQuerySql(int mode)
+{
+    CString typed;
+    GetDlgItemText(IDC_NAME, typed);
+    const CString fees = GetAllFeeID();
+    CString rooms;
+    rooms.Format("in(select room.num from room where room.pid in (%s))", GetCheckedCellIDs(&m_estateTree));
+    if (!WaitForArrearsService())
+        return CString();
+    const CString name = LikeLiteral(typed) + "%";
+    CString condition;
+    condition.Format(kOweCondition, fees, fees, "%", fees, rooms, name);
+    CString sql;
+    if (mode == SUMMARY) {
+        sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "
+                   "charge)) as '费用金额' from oweinfo o where %s group by roomid, ownername, name order by "
+                   "len(roomid), roomid, 费用名称",
+                   condition);
+    } else if (mode == DETAIL) {
+        sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', charge as '费用金额', endtime "
+                   "as '费用到期日' from oweinfo o where %s order by len(roomid), roomid, endtime, 费用名称",
+                   condition);
+    } else {
+        sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', charge as '应收金额', endtime "
+                   "as '截止日期', unitprice as '单价', '1' as '数量', unit as '单位', case when o.name like "
+                   "'%%车位费' then '车位费' when exists (select 1 from chargeitem c where c.name = o.name) then "
+                   "(select c.chargetype from chargeitem c where c.name = o.name) when (select w.type from "
+                   "waterchargeitem w where w.chargename = o.name) = '电表' then '电费' else '水费' end as '费用类型', "
+                   "'' as '备注' from oweinfo o where %s",
+                   condition);
+    }
+    return sql;
+}
+
+void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mode)
+{
+    list.SetRedraw(FALSE);
+    list.DeleteAllItems();
+    (mode == SUMMARY ? m_summaryLoaded : m_detailLoaded) = TRUE;
+    long double total = 0;
+    CAdoRows rows;
+    if (!sql.IsEmpty())
+        CAdoUtil::ReadRows(sql, rows);
+    for (const auto& row : rows) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[3]), -1);
+        const int index = list.AddItem(CStringHelper::IntToString(list.GetItemCount() + 1));
+        for (int column = 0; column < 3; ++column)
+            list.SetItemText(index, column + 1, row[column]);
+        list.SetItemText(index, 4, amount);
+        if (mode != SUMMARY)
+            list.SetItemText(index, 5, row[4]);
+        // The total is the sum of the amounts as shown.
+        total += CStringHelper::atold(amount);
+    }
+    SetDlgItemText(IDC_TOTAL, CStringHelper::FormateFloat(total, -1));
+    list.SetRedraw(TRUE);
+}
+
+void COweQueryDlg::OnPrintButton()
+{
+    if (!NameIsLegit())
+        return;
+    ShowPrintDlg(GetQuerySql(PRINT), 0, 1051, "现金", 0);
+}
+
+void COweQueryDlg::OnExportButton()
+{
+    // The list on the screen is the one written.
+    CExportHelper::ExportListToExcel(m_summary.IsWindowVisible() ? &m_summary : &m_detail, "欠费记录");
+}
+
+void COweQueryDlg::OnCloseButton()
+{
+    m_cancelWait = TRUE;
+    CBusinessDlg::OnCloseButton();
+}
+
+void COweQueryDlg::OnClose()
+{
+    m_cancelWait = TRUE;
+    CBusinessDlg::OnClose();
+}
+
+void COweQueryDlg::OnDestroy()
+{
+    m_cancelWait = TRUE;
+    while (!m_itemData.IsEmpty())
+        delete static_cast<CString*>(m_itemData.RemoveHead());
+    CBusinessDlg::OnDestroy();
+}

@@ -1,0 +1,124 @@
+#include "estatecore/collection/tests/RefundFixture.h"
+
+#include "estatecore/core/DialogFactory.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/queries/COweQueryDlg.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <QTimer>
+
+namespace {
+
+enum : int { NAME = 3006, QUERY = 3148, SUMMARY = 3140, DETAIL = 3139, EXPORT = 3179, TOTAL = 19019 };
+
+// Arrears of rooms 0101 (张三), 0102 (华星公司) and 0101 of building 四号楼 (another cell).
+class COweQueryDlgTest : public RefundFixture {
+protected:
+    void SetUp() override
+    {
+        RefundFixture::SetUp();
+        Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
+            "insert into room (id, pid, num, name) values ('R9', 'C1', 'A01-3-1-010', '010');"
+            "insert into oweinfo (id, roomid, ownername, name, charge, endtime, unitprice, unit) values "
+            "('W1', 'A01-3-1-0101', '张三', '物业管理费', '120.25', '2024-03-31', '1.5', '平方米'), "
+            "('W2', 'A01-3-1-0101', '张三', '物业管理费', '120.25', '2024-04-30', '1.5', '平方米'), "
+            "('W3', 'A01-3-1-0101', '张三', 'A车位车位费', '100', '2024-04-30', '100', '个'), "
+            "('W4', 'A01-3-1-0102', '华星公司', '冷水', '25.5', '2024-05-31', '2.5', '立方'), "
+            "('W5', 'A01-4-1-0101', '李四', '暖气费', '600', '2024-11-15', '20', '平方米'), "
+            "('W6', 'A01-3-1-010', '王五', '卫生费', '10', '2024-06-30', '10', '户');"
+            "update config set va = 'TRUE' where name = 'UpdateOwe'");
+    }
+
+    void Drive(const std::function<void(COweQueryDlg&)>& drive)
+    {
+        COweQueryDlg dialog;
+        RunModal<COweQueryDlg>(dialog, drive);
+    }
+    static std::string Rows(CSortListCtrl& list, int column)
+    {
+        std::string texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts += list.GetItemText(row, column).toStdString() + "|";
+        return texts;
+    }
+};
+
+TEST_F(COweQueryDlgTest, ListsDetailAndSummaryByItemsCellsAndName)
+{
+    struct Case {
+        const char* uncheckFee;
+        const char* uncheckArea;
+        const char* name;
+        const char* detailAmounts;
+        const char* total;
+    };
+    // Shorter room numbers first; a car-space fee goes with "车位费".
+    const Case cases[] = {
+        {"", "", "", "10|120.25|100|120.25|25.5|600|", "976"},
+        {"车位费", "", "", "10|120.25|120.25|25.5|600|", "876"},
+        {"物业管理费", "四号楼", "", "10|100|25.5|", "135.5"},
+        {"", "", "华星", "25.5|", "25.5"},
+        {"", "所有管理区域", "", "", "0"},
+    };
+    for (const Case& c : cases) {
+        Drive([&](COweQueryDlg& dialog) {
+            if (*c.uncheckFee)
+                dialog.m_feeTree.SetCheck(Find(dialog.m_feeTree, c.uncheckFee), FALSE);
+            if (*c.uncheckArea)
+                OnTreeCheckClick(&dialog.m_estateTree, Find(dialog.m_estateTree, c.uncheckArea), TRUE);
+            Type(dialog, NAME, c.name);
+            Click(dialog, QUERY);
+            EXPECT_EQ(Rows(dialog.m_detail, 4), c.detailAmounts) << c.uncheckFee << c.uncheckArea << c.name;
+            EXPECT_EQ(Text(dialog, TOTAL), CString(c.total));
+            EXPECT_EQ(dialog.m_summary.GetItemCount(), 0);
+            EXPECT_EQ(Enabled(dialog, EXPORT), *c.detailAmounts != 0);
+        });
+    }
+    Drive([&](COweQueryDlg& dialog) {
+        Click(dialog, QUERY);
+        EXPECT_EQ(Rows(dialog.m_detail, 5), "2024-06-30|2024-03-31|2024-04-30|2024-04-30|2024-05-31|2024-11-15|");
+        Click(dialog, SUMMARY);
+        EXPECT_TRUE(dialog.m_summary.IsWindowVisible());
+        EXPECT_FALSE(dialog.m_detail.IsWindowVisible());
+        EXPECT_EQ(Rows(dialog.m_summary, 3), "卫生费|A车位车位费|物业管理费|冷水|暖气费|");
+        EXPECT_EQ(Rows(dialog.m_summary, 4), "10|100|240.5|25.5|600|");
+        EXPECT_EQ(Text(dialog, TOTAL), CString("976"));
+        // Shown again without a new query, the summary is not read again.
+        Run("delete from oweinfo");
+        Click(dialog, DETAIL);
+        Click(dialog, SUMMARY);
+        EXPECT_EQ(dialog.m_summary.GetItemCount(), 5);
+        ExpectTidyLayout(dialog, "COweQueryDlg", false);
+    });
+}
+
+TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
+{
+    Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
+    Drive([&](COweQueryDlg& dialog) {
+        // The service finishing while the dialog waits lets the query go on with the fresh rows.
+        QTimer::singleShot(200, [&] { Run("update config set va = 'TRUE' where name = 'UpdateOwe'"); });
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_detail.GetItemCount(), 6);
+        // The window answers while it waits: a second click on the query button stops the wait.
+        Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
+        QTimer::singleShot(200, [&] { Click(dialog, QUERY); });
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_detail.GetItemCount(), 0);
+        EXPECT_EQ(Text(dialog, TOTAL), CString("0"));
+    });
+}
+
+TEST_F(COweQueryDlgTest, ARefusedNameAndTheFactory)
+{
+    Drive([&](COweQueryDlg& dialog) {
+        Type(dialog, NAME, "张'");
+        Click(dialog, QUERY);
+        EXPECT_EQ(Shown().back(), CString("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"));
+        EXPECT_EQ(dialog.m_detail.GetItemCount(), 0);
+    });
+    std::unique_ptr<IMyDialog> made(CreateMyDialog("COweQueryDlg"));
+    EXPECT_NE(dynamic_cast<COweQueryDlg*>(made.get()), nullptr);
+}
+
+}  // namespace
