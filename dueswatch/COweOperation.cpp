@@ -125,7 +125,6 @@ void COweOperation::LoadItem(const std::vector<CString>& item)
     m_strCycle = item[9].IsEmpty() ? CString("1") : item[9];
     m_strCDays = item[10];
     m_nDiscount = Int(item[11]);
-    m_fDiscount = static_cast<float>(m_nDiscount * 0.01);
 }
 
 void COweOperation::ComputeItem(const std::vector<CString>& item)

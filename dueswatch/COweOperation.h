@@ -59,7 +59,6 @@ public:
     CString m_strWDays;
     CString m_strRoomPattern = "%%";
     int m_nDigit = 0;
-    float m_fDiscount = 1.0f;
     int m_nDiscount = 100;  // the item's discount in percent
 
 private:

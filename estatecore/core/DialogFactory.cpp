@@ -45,6 +45,7 @@
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
@@ -145,7 +146,7 @@ const DialogClass kDialogClasses[] = {
     {"COperationDlg", Create<COperationDlg>},
     {"CMaterialDlg", Create<CMaterialDlg>},
     {"CMaContDlg", Create<CMaContDlg>},
-    {"CExportMa", nullptr},
+    {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", nullptr},
     {"CEmployeeInfDlg", nullptr},

@@ -35,7 +35,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CRepairMngDlg",
     "CLawMngDlg",
     "CLoseReportDlg",
-    "CExportMa",
     "CStockApplyDlg",
     "CSectionSetDlg",
     "CEmployeeInfDlg",
