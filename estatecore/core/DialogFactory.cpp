@@ -44,6 +44,7 @@
 #include "estatecore/owners/CQueryOwnerDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
@@ -123,7 +124,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
-    {"CQueryForegiftDlg", nullptr},
+    {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", nullptr},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},

@@ -20,7 +20,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CQueryNBStat",
     "CQueryStatDlg",
     "CQueryKuiZongDlg",
-    "CQueryForegiftDlg",
     "CQueryNBFeeBill",
     "CColligateInfoDlg",
     "CFitQueryDlg",
