@@ -321,8 +321,8 @@ void COweOperation::ComputeMeterCharge(const CString& itemName)
             usage * MeterMultiplier(m_strCycle) * static_cast<double>(CStringHelper::atold(m_strUnitPrice));
         const bool electric = reading[1] == "电表";
         Insert({CMyHelper::CreateGUID(), "0", itemName, m_strRoomPattern,
-                CStringHelper::FormateFloat(fee + ::LateFee(OverdueDays(today, due), m_strLateFee, fee), m_nDigit),
-                due, electric ? "电费" : "水费", GetRoomOwnerInfo(m_strRoomPattern), m_strUnitPrice,
+                CStringHelper::FormateFloat(fee + ::LateFee(OverdueDays(today, due), m_strLateFee, fee), m_nDigit), due,
+                electric ? "电费" : "水费", GetRoomOwnerInfo(m_strRoomPattern), m_strUnitPrice,
                 CStringHelper::FormateFloat(usage, -1), electric ? "度" : "立方", reading[0],
                 previousText + "-" + CStringHelper::FormateFloat(value, -1)});
     }
@@ -333,8 +333,8 @@ void COweOperation::ComputeCyclicCharge(const CString& itemName, const CString& 
     // Per owner and parent key the latest paid-to date(s) of the item in the room.
     const DuesRecords::Rows& records = m_records.PaidTo(m_strRoomPattern, itemName);
     const CString today = Today();
-    const CycleItem rule{m_strCDays, m_strBDay, m_strEDay, m_strWDays, m_strLateFee, m_strCountUnit,
-                         CycleLength(m_strCycle)};
+    const CycleItem rule{
+        m_strCDays, m_strBDay, m_strEDay, m_strWDays, m_strLateFee, m_strCountUnit, CycleLength(m_strCycle)};
     const bool areaPriced = m_strCountStyle == "建筑面积" || m_strCountStyle == "套内面积";
     for (const auto& record : records) {
         const CString& paidTo = record[0];
@@ -375,10 +375,10 @@ void COweOperation::ComputeOnceCharge(const CString& itemName)
         if (today < due)
             continue;
         const double amount = static_cast<double>(CStringHelper::atold(charge[0]));
-        Insert({CMyHelper::CreateGUID(), "0", itemName, charge[1],
-                CStringHelper::FormateFloat(amount + ::LateFee(OverdueDays(today, due), m_strLateFee, amount),
-                                            m_nDigit),
-                due, "其它费用", GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
+        Insert(
+            {CMyHelper::CreateGUID(), "0", itemName, charge[1],
+             CStringHelper::FormateFloat(amount + ::LateFee(OverdueDays(today, due), m_strLateFee, amount), m_nDigit),
+             due, "其它费用", GetRoomOwnerInfo(charge[1]), m_strUnitPrice, "1", "次", charge[2]});
     }
 }
 

@@ -46,9 +46,9 @@ protected:
     {
         std::set<std::string> rows;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            rows.insert((list.GetItemText(row, name) + " " + list.GetItemText(row, time) + " " +
-                         list.GetItemText(row, total))
-                            .toStdString());
+            rows.insert(
+                (list.GetItemText(row, name) + " " + list.GetItemText(row, time) + " " + list.GetItemText(row, total))
+                    .toStdString());
         return rows;
     }
 
@@ -166,7 +166,9 @@ TEST_F(DatedChargesAgreementTest, PeriodicCharges)
         const char* paidTo;
         int periods;  // owed on 2008-09-20
     };
-    const Start starts[] = {{"卫生费", "2008-05-20", 3}, {"保安费", "2008-06-25", 3}, {"年检费", "2006-08-01", 2},
+    const Start starts[] = {{"卫生费", "2008-05-20", 3},
+                            {"保安费", "2008-06-25", 3},
+                            {"年检费", "2006-08-01", 2},
                             {"暖气费", "2008-09-01", 0}};
     for (const Start& s : starts)
         Run(std::string("insert into othercharge (id, roomid, type, name, starttime, endtime, charge, chargetime, "
