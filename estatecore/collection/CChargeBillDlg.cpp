@@ -4,15 +4,12 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/RefundRules.h"
+#include "estatecore/core/ArrearsServiceWait.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -34,8 +31,6 @@ enum : int {
 };
 
 enum Column { ROOM = 1, OWNER, TYPE, NAME, PRICE, QUANTITY, UNIT, AMOUNT, REMARK };
-
-constexpr qint64 kLongestWait = 3600000;
 
 }  // namespace
 
@@ -185,27 +180,8 @@ BOOL CChargeBillDlg::WaitForArrearsService()
 {
     m_waiting = TRUE;
     m_cancelWait = FALSE;
-    QElapsedTimer waited;
-    waited.start();
-    BOOL finished = FALSE;
-    while (!m_cancelWait) {
-        if (CAdoUtil::ExecuteString("select va from config where name = 'UpdateOwe'") == "TRUE") {
-            finished = TRUE;
-            break;
-        }
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        if (waited.elapsed() > kLongestWait) {
-            ShowNotice(this, {"请检查服务是否都已开启!", NoticeIcon::Information, "提示"});
-            break;
-        }
-        // A second between readings, the window answering the operator meanwhile.
-        QElapsedTimer second;
-        second.start();
-        while (!m_cancelWait && second.elapsed() < 1000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-    }
+    const BOOL finished = ::WaitForArrearsService(this, m_cancelWait,
+                                                  [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
     m_waiting = FALSE;
     return finished;
 }

@@ -2,14 +2,11 @@
 
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
+#include "estatecore/core/ArrearsServiceWait.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -26,8 +23,6 @@ enum : int {
     IDC_SUMMARY = 4155,
     IDC_TOTAL = 19019
 };
-
-constexpr qint64 kLongestWait = 3600000;
 
 // The charge-item condition: checked by id, or a car-space fee with "车位费" checked.
 const char* const kOweCondition =
@@ -228,25 +223,7 @@ BOOL COweQueryDlg::WaitForArrearsService()
 {
     m_waiting = TRUE;
     m_cancelWait = FALSE;
-    QElapsedTimer waited;
-    waited.start();
-    BOOL finished = FALSE;
-    while (!m_cancelWait) {
-        if (CAdoUtil::ExecuteString("select va from config where name = 'UpdateOwe'") == "TRUE") {
-            finished = TRUE;
-            break;
-        }
-        if (waited.elapsed() > kLongestWait) {
-            ShowNotice(this, {"请检查服务是否都已开启!", NoticeIcon::Information, "提示"});
-            break;
-        }
-        QElapsedTimer second;
-        second.start();
-        while (!m_cancelWait && second.elapsed() < 1000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-    }
+    const BOOL finished = ::WaitForArrearsService(this, m_cancelWait);
     m_waiting = FALSE;
     return finished;
 }
