@@ -46,10 +46,12 @@
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -149,8 +151,8 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", nullptr},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},

@@ -16,8 +16,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",        "CCleanArrangeDlg", "CCleanExamineDlg",
     "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",      "CRepairMngDlg",
-    "CLawMngDlg",     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
+    "CLawMngDlg",     "CStockApplyDlg",       "CEmployeeCheckDlg",   "CWageNameDlg",     "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
