@@ -12,12 +12,12 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg",       "CStatisticsDlg",     "CQueryChargeListDlg", "CQueryNBFeeDlg",    "CQueryNBStat",
-    "CQueryStatDlg",        "CQueryKuiZongDlg",   "CQueryNBFeeBill",     "CColligateInfoDlg", "CFitQueryDlg",
-    "CCarDIADLOG",          "CQueryCarDlg",       "CCleanArrangeDlg",    "CCleanExamineDlg",  "CVirescenceDlg",
-    "CVirescenceDetailDlg", "CVirescenceExamDlg", "CVegeDIALOG",         "CRepairMngDlg",     "CLawMngDlg",
-    "CStockApplyDlg",       "CSectionSetDlg",     "CEmployeeInfDlg",     "CEmployeeCheckDlg", "CWageNameDlg",
-    "CWageChargeDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
+    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
+    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",      "CRepairMngDlg",
+    "CLawMngDlg",     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
