@@ -12,11 +12,12 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg",     "CStatisticsDlg", "CQueryChargeListDlg", "CQueryFeeBill",     "CQueryNBFeeDlg",
-    "CQueryNBStat",       "CQueryStatDlg",  "CQueryKuiZongDlg",    "CQueryNBFeeBill",   "CColligateInfoDlg",
-    "CFitQueryDlg",       "CCarDIADLOG",    "CQueryCarDlg",        "CVirescenceDlg",    "CVirescenceDetailDlg",
-    "CVirescenceExamDlg", "CVegeDIALOG",    "CStockApplyDlg",      "CEmployeeCheckDlg", "CWageNameDlg",
-    "CWageChargeDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
+    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
+    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
+    "CStockApplyDlg",       "CEmployeeCheckDlg",
+    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
