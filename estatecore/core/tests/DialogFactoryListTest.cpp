@@ -15,7 +15,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
