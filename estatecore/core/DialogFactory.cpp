@@ -44,6 +44,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
@@ -127,7 +128,7 @@ const DialogClass kDialogClasses[] = {
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
-    {"CQueryFeeBill", nullptr},
+    {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},

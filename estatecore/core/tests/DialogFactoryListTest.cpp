@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
