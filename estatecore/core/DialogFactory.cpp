@@ -44,8 +44,13 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/services/CCleanArrangeDlg.h"
+#include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
@@ -119,7 +124,7 @@ const DialogClass kDialogClasses[] = {
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
-    {"CQueryFeeBill", nullptr},
+    {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
@@ -134,14 +139,14 @@ const DialogClass kDialogClasses[] = {
     {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
-    {"CCleanArrangeDlg", nullptr},
-    {"CCleanExamineDlg", nullptr},
+    {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
+    {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
     {"CVirescenceDlg", nullptr},
     {"CVirescenceDetailDlg", nullptr},
     {"CVirescenceExamDlg", nullptr},
     {"CVegeDIALOG", nullptr},
-    {"CRepairMngDlg", nullptr},
-    {"CLawMngDlg", nullptr},
+    {"CRepairMngDlg", Create<CRepairMngDlg>},
+    {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
