@@ -46,6 +46,7 @@
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -134,7 +135,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
-    {"CQueryNBFeeBill", nullptr},
+    {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
     // Parking
