@@ -53,6 +53,10 @@
 #include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
+#include "estatecore/services/CVirescenceDetailDlg.h"
+#include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
@@ -143,10 +147,10 @@ const DialogClass kDialogClasses[] = {
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
-    {"CVirescenceDlg", nullptr},
-    {"CVirescenceDetailDlg", nullptr},
-    {"CVirescenceExamDlg", nullptr},
-    {"CVegeDIALOG", nullptr},
+    {"CVirescenceDlg", Create<first::CVirescenceDlg>},
+    {"CVirescenceDetailDlg", Create<first::CVirescenceDetailDlg>},
+    {"CVirescenceExamDlg", Create<first::CVirescenceExamDlg>},
+    {"CVegeDIALOG", Create<CVegeDIALOG>},
     {"CRepairMngDlg", Create<CRepairMngDlg>},
     {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},

@@ -15,7 +15,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
