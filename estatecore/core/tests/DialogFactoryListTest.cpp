@@ -12,10 +12,9 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
-    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
+    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
