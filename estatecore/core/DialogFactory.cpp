@@ -47,6 +47,7 @@
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
+#include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -132,7 +133,7 @@ const DialogClass kDialogClasses[] = {
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
-    {"CQueryNBFeeDlg", nullptr},
+    {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
