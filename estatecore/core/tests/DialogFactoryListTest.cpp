@@ -15,7 +15,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CStockApplyDlg",       "CEmployeeCheckDlg",
+    "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 
