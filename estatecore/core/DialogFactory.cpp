@@ -58,10 +58,12 @@
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
 #include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -161,8 +163,8 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", nullptr},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},

@@ -15,7 +15,7 @@ const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CStockApplyDlg",       "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 
