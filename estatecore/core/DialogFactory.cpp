@@ -45,6 +45,7 @@
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
@@ -118,7 +119,7 @@ const DialogClass kDialogClasses[] = {
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
-    {"CStatChargeDlg", nullptr},
+    {"CStatChargeDlg", Create<CStatChargeDlg>},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", nullptr},

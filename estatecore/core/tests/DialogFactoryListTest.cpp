@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
+    "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
     "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",      "CRepairMngDlg",
