@@ -48,7 +48,9 @@
 #include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
@@ -143,8 +145,8 @@ const DialogClass kDialogClasses[] = {
     {"CVirescenceDetailDlg", nullptr},
     {"CVirescenceExamDlg", nullptr},
     {"CVegeDIALOG", nullptr},
-    {"CRepairMngDlg", nullptr},
-    {"CLawMngDlg", nullptr},
+    {"CRepairMngDlg", Create<CRepairMngDlg>},
+    {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
