@@ -44,7 +44,9 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
@@ -124,13 +126,13 @@ const DialogClass kDialogClasses[] = {
     {"CStatChargeDlg", Create<CStatChargeDlg>},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
-    {"CQueryFeeBill", nullptr},
+    {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
-    {"CQueryNBFeeBill", nullptr},
+    {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
     // Parking

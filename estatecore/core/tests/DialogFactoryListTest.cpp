@@ -12,8 +12,8 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
-    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
+    "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
+    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
     "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
