@@ -47,16 +47,25 @@
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
+#include "estatecore/queries/CQueryNBFeeDlg.h"
+#include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
+#include "estatecore/services/CVirescenceDetailDlg.h"
+#include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -127,8 +136,8 @@ const DialogClass kDialogClasses[] = {
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
-    {"CQueryNBFeeDlg", nullptr},
-    {"CQueryNBStat", nullptr},
+    {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
+    {"CQueryNBStat", Create<CQueryNBStat>},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
@@ -143,10 +152,10 @@ const DialogClass kDialogClasses[] = {
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
-    {"CVirescenceDlg", nullptr},
-    {"CVirescenceDetailDlg", nullptr},
-    {"CVirescenceExamDlg", nullptr},
-    {"CVegeDIALOG", nullptr},
+    {"CVirescenceDlg", Create<first::CVirescenceDlg>},
+    {"CVirescenceDetailDlg", Create<first::CVirescenceDetailDlg>},
+    {"CVirescenceExamDlg", Create<first::CVirescenceExamDlg>},
+    {"CVegeDIALOG", Create<CVegeDIALOG>},
     {"CRepairMngDlg", Create<CRepairMngDlg>},
     {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},
@@ -156,9 +165,9 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
-    {"CEmployeeCheckDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
+    {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},
 };

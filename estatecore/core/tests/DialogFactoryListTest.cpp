@@ -12,11 +12,10 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
-    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CStatisticsDlg",       "CQueryChargeListDlg",
+    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",
-    "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 
