@@ -47,6 +47,7 @@
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
+#include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -56,10 +57,12 @@
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
 #include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -130,7 +133,7 @@ const DialogClass kDialogClasses[] = {
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
-    {"CQueryNBFeeDlg", nullptr},
+    {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
@@ -159,8 +162,8 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", nullptr},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},

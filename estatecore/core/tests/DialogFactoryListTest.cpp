@@ -12,10 +12,10 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryNBFeeDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CStockApplyDlg",       "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 
