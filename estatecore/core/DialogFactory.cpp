@@ -48,6 +48,7 @@
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
+#include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -57,6 +58,7 @@
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
 #include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
@@ -134,7 +136,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
-    {"CQueryNBStat", nullptr},
+    {"CQueryNBStat", Create<CQueryNBStat>},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
@@ -164,7 +166,7 @@ const DialogClass kDialogClasses[] = {
     {"CStockApplyDlg", nullptr},
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
-    {"CEmployeeCheckDlg", nullptr},
+    {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},
 };
