@@ -15,7 +15,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",   "CQueryCarDlg",
-    "CStockApplyDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
