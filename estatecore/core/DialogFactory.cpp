@@ -68,6 +68,8 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CWageChargeDlg.h"
+#include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -170,8 +172,8 @@ const DialogClass kDialogClasses[] = {
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
-    {"CWageNameDlg", nullptr},
-    {"CWageChargeDlg", nullptr},
+    {"CWageNameDlg", Create<CWageNameDlg>},
+    {"CWageChargeDlg", Create<CWageChargeDlg>},
 };
 
 const DialogClass* FindDialogClass(const CString& className)

@@ -16,7 +16,6 @@ const std::set<std::string> kNotBuiltYet = {
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
