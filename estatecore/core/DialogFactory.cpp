@@ -48,6 +48,7 @@
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
+#include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -57,10 +58,13 @@
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
 #include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -132,7 +136,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
-    {"CQueryNBStat", nullptr},
+    {"CQueryNBStat", Create<CQueryNBStat>},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
@@ -160,9 +164,9 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
-    {"CEmployeeCheckDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
+    {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},
 };
