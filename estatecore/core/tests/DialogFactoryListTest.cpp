@@ -14,9 +14,8 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CFitQueryDlg",   "CQueryCarDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
