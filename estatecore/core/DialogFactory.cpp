@@ -43,6 +43,7 @@
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -152,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
-    {"CQueryCarDlg", nullptr},
+    {"CQueryCarDlg", Create<CQueryCarDlg>},
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},

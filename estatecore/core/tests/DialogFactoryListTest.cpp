@@ -14,7 +14,7 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CQueryCarDlg",
+    "CFitQueryDlg",
     "CStockApplyDlg",
 };
 
