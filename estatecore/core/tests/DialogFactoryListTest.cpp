@@ -13,10 +13,9 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CQueryCarDlg",
+    "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CFitQueryDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
