@@ -13,7 +13,7 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CQueryKuiZongDlg",    "CColligateInfoDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
 };
