@@ -12,9 +12,9 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
+    "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CFitQueryDlg",   "CQueryCarDlg",
     "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
