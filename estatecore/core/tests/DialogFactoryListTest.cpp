@@ -14,9 +14,8 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CQueryCarDlg",
+    "CFitQueryDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
