@@ -44,6 +44,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
@@ -118,7 +119,7 @@ const DialogClass kDialogClasses[] = {
     {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
-    {"CQueryChargeListDlg", nullptr},
+    {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", nullptr},
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
