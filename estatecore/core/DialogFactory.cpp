@@ -46,6 +46,8 @@
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/services/CCleanArrangeDlg.h"
+#include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
@@ -135,8 +137,8 @@ const DialogClass kDialogClasses[] = {
     {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
-    {"CCleanArrangeDlg", nullptr},
-    {"CCleanExamineDlg", nullptr},
+    {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
+    {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
     {"CVirescenceDlg", nullptr},
     {"CVirescenceDetailDlg", nullptr},
     {"CVirescenceExamDlg", nullptr},

@@ -14,7 +14,7 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryFeeBill",    "CQueryNBFeeDlg",
     "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",        "CCleanArrangeDlg", "CCleanExamineDlg",
+    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
     "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",      "CRepairMngDlg",
     "CLawMngDlg",     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
