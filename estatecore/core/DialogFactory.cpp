@@ -45,10 +45,13 @@
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
+#include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
@@ -122,7 +125,7 @@ const DialogClass kDialogClasses[] = {
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
-    {"CQueryFeeBill", nullptr},
+    {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
@@ -143,8 +146,8 @@ const DialogClass kDialogClasses[] = {
     {"CVirescenceDetailDlg", nullptr},
     {"CVirescenceExamDlg", nullptr},
     {"CVegeDIALOG", nullptr},
-    {"CRepairMngDlg", nullptr},
-    {"CLawMngDlg", nullptr},
+    {"CRepairMngDlg", Create<CRepairMngDlg>},
+    {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
