@@ -47,11 +47,16 @@
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
 #include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
+#include "estatecore/services/CVirescenceDetailDlg.h"
+#include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
@@ -131,7 +136,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
-    {"CQueryNBFeeBill", nullptr},
+    {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
     // Parking
@@ -142,10 +147,10 @@ const DialogClass kDialogClasses[] = {
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
-    {"CVirescenceDlg", nullptr},
-    {"CVirescenceDetailDlg", nullptr},
-    {"CVirescenceExamDlg", nullptr},
-    {"CVegeDIALOG", nullptr},
+    {"CVirescenceDlg", Create<first::CVirescenceDlg>},
+    {"CVirescenceDetailDlg", Create<first::CVirescenceDetailDlg>},
+    {"CVirescenceExamDlg", Create<first::CVirescenceExamDlg>},
+    {"CVegeDIALOG", Create<CVegeDIALOG>},
     {"CRepairMngDlg", Create<CRepairMngDlg>},
     {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},

@@ -82,7 +82,11 @@ CListCtrl* CInspectionDlg::List() const
 
 void CInspectionDlg::FillList()
 {
-    CViewKitHelper::FillListCtrl(List(), ListQuery());
+    const CString sql = ListQuery();
+    if (sql.IsEmpty())
+        List()->DeleteAllItems();
+    else
+        CViewKitHelper::FillListCtrl(List(), sql);
 }
 
 CString CInspectionDlg::ModifyCaption() const

@@ -66,6 +66,7 @@ protected:
     void ListClicked(LRESULT* result);
     void ListItemChanged(LRESULT* result);
 
+    // The rows to list; empty when there are none to show.
     virtual CString ListQuery() const = 0;
     // The condition that finds the table row of a list row.
     virtual CString RowCondition(int row) const = 0;

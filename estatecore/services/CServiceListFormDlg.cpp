@@ -1,5 +1,6 @@
 #include "estatecore/services/CServiceListFormDlg.h"
 
+#include "basekit/CStringHelper.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/ListCtrl.h"
 
@@ -33,4 +34,24 @@ void CServiceListFormDlg::ForgetDeletedRows()
     SetText(empty);
     EnableButton(IDC_MODIFY_CANCEL, FALSE);
     EnableButton(IDC_DELETE, FALSE);
+}
+
+void CServiceListFormDlg::CheckPlainNumber(int editId)
+{
+    auto* edit = static_cast<CEdit*>(GetDlgItem(editId));
+    CString text;
+    edit->GetWindowText(text);
+    if (text.IsEmpty()) {
+        edit->SetWindowText("0");
+        return;
+    }
+    CString plain;
+    plain.Format("%f", static_cast<double>(CStringHelper::atold(text)));
+    plain.TrimRight('0');
+    plain.TrimRight('.');
+    if (plain == text)
+        return;
+    MessageBox("输入无效，请重新输入！只能为整数或浮点数！", "提示", MB_OK | MB_ICONINFORMATION);
+    edit->SetFocus();
+    edit->SetSel(0, -1);
 }
