@@ -47,6 +47,7 @@
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryKuiZongDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
@@ -134,7 +135,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryNBFeeDlg", nullptr},
     {"CQueryNBStat", nullptr},
     {"CQueryStatDlg", nullptr},
-    {"CQueryKuiZongDlg", nullptr},
+    {"CQueryKuiZongDlg", Create<CQueryKuiZongDlg>},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
