@@ -49,6 +49,8 @@
 #include "estatecore/queries/CQueryForegiftDlg.h"
 #include "estatecore/queries/CQueryKuiZongDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
+#include "estatecore/queries/CQueryNBFeeDlg.h"
+#include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -58,10 +60,13 @@
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
 #include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -132,8 +137,8 @@ const DialogClass kDialogClasses[] = {
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
-    {"CQueryNBFeeDlg", nullptr},
-    {"CQueryNBStat", nullptr},
+    {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
+    {"CQueryNBStat", Create<CQueryNBStat>},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", Create<CQueryKuiZongDlg>},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
@@ -161,9 +166,9 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
-    {"CEmployeeCheckDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
+    {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},
 };

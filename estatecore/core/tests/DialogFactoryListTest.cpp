@@ -12,10 +12,9 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryNBFeeDlg",
-    "CQueryNBStat",   "CQueryStatDlg",        "CColligateInfoDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryStatDlg",        "CColligateInfoDlg",
     "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
-    "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 
