@@ -40,6 +40,7 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
@@ -51,6 +52,7 @@
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/queries/CQueryNBStat.h"
+#include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -133,7 +135,7 @@ const DialogClass kDialogClasses[] = {
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
-    {"CStatChargeDlg", nullptr},
+    {"CStatChargeDlg", Create<CStatChargeDlg>},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
@@ -146,7 +148,7 @@ const DialogClass kDialogClasses[] = {
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
     // Parking
-    {"CCarDIADLOG", nullptr},
+    {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},

@@ -12,8 +12,8 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryStatDlg",        "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CStatisticsDlg",       "CQueryStatDlg",        "CColligateInfoDlg",
+    "CFitQueryDlg",   "CQueryCarDlg",
     "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
