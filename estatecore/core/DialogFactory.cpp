@@ -43,6 +43,7 @@
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
@@ -69,6 +70,8 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CWageChargeDlg.h"
+#include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -151,7 +154,7 @@ const DialogClass kDialogClasses[] = {
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
-    {"CQueryCarDlg", nullptr},
+    {"CQueryCarDlg", Create<CQueryCarDlg>},
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
@@ -171,8 +174,8 @@ const DialogClass kDialogClasses[] = {
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
-    {"CWageNameDlg", nullptr},
-    {"CWageChargeDlg", nullptr},
+    {"CWageNameDlg", Create<CWageNameDlg>},
+    {"CWageChargeDlg", Create<CWageChargeDlg>},
 };
 
 const DialogClass* FindDialogClass(const CString& className)

@@ -13,9 +13,8 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryStatDlg",        "CColligateInfoDlg",
-    "CFitQueryDlg",   "CQueryCarDlg",
+    "CFitQueryDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
