@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryStatDlg",        "CColligateInfoDlg",
+    "CStatisticsDlg",       "CColligateInfoDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
 };
