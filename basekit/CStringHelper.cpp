@@ -2,9 +2,11 @@
 
 #include "platform/afx/NumberText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -114,8 +116,22 @@ int ReadNextField(CString& text, const CString& separator)
     return ReadInt(head);
 }
 
+// Without TZ the C library stats its default zone file on every mktime to
+// see whether it changed; a list of a few hundred dates pays that thousands of
+// times. Naming the same default once lets it keep the zone it read.
+void KeepLocalZone()
+{
+    static const bool kept = [] {
+        if (!std::getenv("TZ"))
+            setenv("TZ", ":/etc/localtime", 0);
+        return true;
+    }();
+    (void)kept;
+}
+
 std::tm LocalNow()
 {
+    KeepLocalZone();
     tzset();
     const std::time_t now = std::time(nullptr);
     std::tm fields{};
@@ -126,6 +142,7 @@ std::tm LocalNow()
 // Normalises fields as mktime does; false when they give no local time.
 bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 {
+    KeepLocalZone();
     fields.tm_isdst = -1;
     const std::time_t result = std::mktime(&fields);
     if (value)
@@ -143,16 +160,43 @@ CString PrintTimeOfDay(const std::tm& fields)
     return CString(PrintNumber("%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec));
 }
 
-// Reads "y-m-d h:m:s" (any part may be missing) into a local time.
-bool ParseDateTime(CString text, std::time_t& result)
+// ReadInt on a part of a text: lists of dates read thousands of them.
+int ReadInt(std::string_view text)
 {
+    size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    const bool negative = pos < text.size() && text[pos] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    long long value = 0;
+    for (; pos < text.size() && IsDigit(text[pos]) && value <= 2147483648LL; ++pos)
+        value = value * 10 + (text[pos] - '0');
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp(value, -2147483647LL - 1, 2147483647LL));
+}
+
+// The part of text before its first sep, as a number; text keeps what follows.
+int ReadNextField(std::string_view& text, char sep)
+{
+    const size_t pos = text.find(sep);
+    const int value = ReadInt(text.substr(0, pos));
+    text = pos == std::string_view::npos ? std::string_view() : text.substr(pos + 1);
+    return value;
+}
+
+// Reads "y-m-d h:m:s" (any part may be missing) into a local time.
+bool ParseDateTime(const CString& text, std::time_t& result)
+{
+    const std::string bytes = text.toStdString();
+    std::string_view rest(bytes);
     std::tm fields{};
-    fields.tm_year = ReadNextField(text, "-") - 1900;
-    fields.tm_mon = ReadNextField(text, "-") - 1;
-    fields.tm_mday = ReadNextField(text, " ");
-    fields.tm_hour = ReadNextField(text, ":");
-    fields.tm_min = ReadNextField(text, ":");
-    fields.tm_sec = ReadInt(text);
+    fields.tm_year = ReadNextField(rest, '-') - 1900;
+    fields.tm_mon = ReadNextField(rest, '-') - 1;
+    fields.tm_mday = ReadNextField(rest, ' ');
+    fields.tm_hour = ReadNextField(rest, ':');
+    fields.tm_min = ReadNextField(rest, ':');
+    fields.tm_sec = ReadInt(rest);
     return Normalise(fields, &result);
 }
 

@@ -131,6 +131,44 @@ CAdoRows Read(const CString& sql)
     return rows;
 }
 
+// The periodic-charge page: the holder, then each item's last collected period.
+void CycleStatements()
+{
+    CString sql;
+    sql.Format("select id from (select o.id from ownerinfo o, room r where r.num = '%s' and o.id = r.ownerid "
+               "union all select c.id from companyinfo c, room r where r.num = '%s' and c.id = r.ownerid) as h",
+               kRoom, kRoom);
+    Read(sql);
+    sql.Format("select distinct o.NAME, o.ENDTIME, c.chargetype from OTHERCHARGE o, CHARGEITEM c "
+               "where o.ROOMID = '%s' and o.ownerid = 'O' and o.isrefundment = '未退' and o.isblank = '0' "
+               "and c.NAME = o.NAME and c.stop = 0 and o.ENDTIME = (select max(b.ENDTIME) from OTHERCHARGE b "
+               "where b.NAME = o.NAME and b.ROOMID = o.ROOMID and b.ownerid = o.ownerid and b.isblank = o.isblank "
+               "and b.isrefundment = '未退') and exists (select 1 from USERCHARGE u where u.ROOMID = o.ROOMID "
+               "and u.CHARGETYPE = o.NAME and u.STYLE in ('周期性费用', '采暖费') and u.CHARGETYPE <> '物业费') "
+               "order by o.NAME",
+               kRoom);
+    Read(sql);
+}
+
+// The meter page: the unpaid readings, then for each the meter's reading before it.
+void WaterStatements()
+{
+    CString sql;
+    sql.Format("select distinct w.TYPE, w.NAME, w.READTIME, w.READING, c.UNITPRICE, c.latefee, c.cdays, c.bday, "
+               "c.eday, c.wdays, w.id, c.rorder, c.mul from WATANDELE w, WATERCHARGEITEM c, USERMETER u "
+               "where w.ROOMID = '%s' and w.STATE = '未收' and c.CHARGENAME = w.NAME and c.TYPE = w.TYPE "
+               "and c.stop = 0 and u.ROOMID = w.ROOMID and u.CHARGENAME = w.NAME order by w.TYPE, w.NAME, w.READTIME",
+               kRoom);
+    for (const auto& reading : Read(sql)) {
+        sql.Format("select top 1 READTIME, READING from WATANDELE where READTIME <= '%s' and ROOMID = '%s' "
+                   "and TYPE = '%s' and NAME = '%s' and id <> '%s' and isrefundment = '未退' and isblank = '0' "
+                   "and CONVERT(float, READING) <= CONVERT(float, '%s') order by READTIME desc, "
+                   "CONVERT(float, READING) desc",
+                   reading[2], kRoom, reading[0], reading[1], reading[10], reading[3]);
+        Read(sql);
+    }
+}
+
 // The statements the desk and its pages run to open the room.
 void OpenStatements()
 {
@@ -152,6 +190,19 @@ void OpenStatements()
                room, room);
     Read(sql);
     Read("select sum(convert(float, money)) from account where ownerid = 'O'");
+    // The tab control fills the estate's building and cell lists again.
+    Read("SELECT NAME,ID FROM BUILDING WHERE PID = 'E' ORDER BY NAME");
+    Read("SELECT NAME,ID FROM CELL WHERE PID = 'B'");
+    Read("SELECT NAME,ID FROM CELL WHERE PID = 'B'");
+    CycleStatements();
+    WaterStatements();
+    sql.Format("select o.name, o.charge, o.readtime, o.remark, o.id, c.latefee, c.cdays, c.bday, c.eday, c.wdays, "
+               "o.amount from ONCECHARGE o, CHARGEITEM c where o.roomid = '%s' and o.sign = '未收' and o.pid = '0' "
+               "and c.NAME = o.name union all select o.name, o.charge, o.readtime, o.remark, o.id, w.latefee, "
+               "w.cdays, w.bday, w.eday, w.wdays, o.amount from ONCECHARGE o, WATERCHARGEITEM w "
+               "where o.roomid = '%s' and o.sign = '未收' and o.pid <> '0' and w.CHARGENAME = o.name and w.stop = 0",
+               room, room);
+    Read(sql);
     // The property page.
     sql.Format("(SELECT O.BELONGDATE, O.ID FROM OWNERINFO O, ROOM R\t\t\tWHERE O.ID = R.OWNERID AND R.NUM='%s') UNION "
                "ALL\t\t\t(SELECT C.BPACTDATE, C.ID FROM COMPANYINFO C, ROOM R\t\t\tWHERE C.ID = R.OWNERID AND R.NUM = "

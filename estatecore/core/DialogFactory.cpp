@@ -44,12 +44,27 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryNBFeeBill.h"
+#include "estatecore/queries/CQueryNBFeeDlg.h"
+#include "estatecore/queries/CQueryNBStat.h"
+#include "estatecore/services/CCleanArrangeDlg.h"
+#include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
 #include "estatecore/services/CLoseReportDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
+#include "estatecore/services/CVirescenceDetailDlg.h"
+#include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -119,13 +134,13 @@ const DialogClass kDialogClasses[] = {
     {"CStatChargeDlg", nullptr},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
-    {"CQueryFeeBill", nullptr},
-    {"CQueryNBFeeDlg", nullptr},
-    {"CQueryNBStat", nullptr},
+    {"CQueryFeeBill", Create<CQueryFeeBill>},
+    {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
+    {"CQueryNBStat", Create<CQueryNBStat>},
     {"CQueryStatDlg", nullptr},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
-    {"CQueryNBFeeBill", nullptr},
+    {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", nullptr},
     // Parking
@@ -134,14 +149,14 @@ const DialogClass kDialogClasses[] = {
     {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
     // Property services
-    {"CCleanArrangeDlg", nullptr},
-    {"CCleanExamineDlg", nullptr},
-    {"CVirescenceDlg", nullptr},
-    {"CVirescenceDetailDlg", nullptr},
-    {"CVirescenceExamDlg", nullptr},
-    {"CVegeDIALOG", nullptr},
-    {"CRepairMngDlg", nullptr},
-    {"CLawMngDlg", nullptr},
+    {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
+    {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},
+    {"CVirescenceDlg", Create<first::CVirescenceDlg>},
+    {"CVirescenceDetailDlg", Create<first::CVirescenceDetailDlg>},
+    {"CVirescenceExamDlg", Create<first::CVirescenceExamDlg>},
+    {"CVegeDIALOG", Create<CVegeDIALOG>},
+    {"CRepairMngDlg", Create<CRepairMngDlg>},
+    {"CLawMngDlg", Create<CLawMngDlg>},
     {"CLoseReportDlg", Create<CLoseReportDlg>},
     // Stock and staff
     {"COperationDlg", Create<COperationDlg>},
@@ -149,9 +164,9 @@ const DialogClass kDialogClasses[] = {
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
     {"CStockApplyDlg", nullptr},
-    {"CSectionSetDlg", nullptr},
-    {"CEmployeeInfDlg", nullptr},
-    {"CEmployeeCheckDlg", nullptr},
+    {"CSectionSetDlg", Create<CSectionSetDlg>},
+    {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
+    {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
     {"CWageNameDlg", nullptr},
     {"CWageChargeDlg", nullptr},
 };

@@ -10,6 +10,7 @@
 #include "estatecore/collection/CRefundmentDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/services/CFitmentApplyDlg.h"
+#include "estatecore/services/CPayBackDlg.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ const InternalDialog kInternalDialogs[] = {
     {"CRefundmentDlg", RunRefundmentDlg},
     {"CHistoryFeeDlg", RunHistoryFeeDlg},
     {"CRePayBackDlg", RunRePayBackDlg},
-    {"first::CPayBackDlg", nullptr},
+    {"first::CPayBackDlg", RunPayBackDlg},
     // Property services
     {"first::CFitmentApplyDlg", RunFitmentApplyDlg},
 };

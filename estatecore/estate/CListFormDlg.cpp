@@ -384,7 +384,7 @@ void CListFormDlg::IsSave()
 {
     if (Caption(IDC_ADD_SAVE) != m_layout.captions.save)
         return;
-    if (MessageBox("是否保存当前的设置？", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+    if (MessageBox(LeaveQuestion(), "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
         CString key;
         KeyEdit()->GetWindowText(key);
         IfSave(key);

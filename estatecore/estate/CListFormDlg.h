@@ -107,6 +107,8 @@ protected:
     virtual CString ListQuery() const = 0;
     virtual CString DuplicateQuery(const CString& key) const = 0;
     virtual CString DuplicateMessage(const CString& key) const;
+    // The question asked before a list click settles a pending entry.
+    virtual CString LeaveQuestion() const { return "是否保存当前的设置？"; }
     // Each refusal tells the operator; FALSE keeps the editing state.
     virtual BOOL CheckRequired(const CStringArray& values);
     // Checks after the duplicate test, before anything is written (numbers

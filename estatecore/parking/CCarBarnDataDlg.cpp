@@ -200,10 +200,13 @@ CString CCarBarnDataDlg::SaveStatement()
     const CString parkId = CAdoUtil::ExecuteString(sql);
     if (parkId.IsEmpty())
         return Refused("对不起，编号为“" + parkNum + "”的停车场不存在！");
+    // The park counts the new car space in the same statement.
     sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
-               "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
+               "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
+               "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
                CMyHelper::CreateGUID(), DoubleQuotes(parkId), name, DoubleQuotes(num), charged, area, type, position,
-               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor));
+               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor),
+               DoubleQuotes(parkId), DoubleQuotes(parkId));
     return sql;
 }
 

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/parking/CCarVaryDlg.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -28,6 +29,7 @@ BEGIN_MESSAGE_MAP(CCarBarnInfoDlg, CDialog)
     ON_BN_CLICKED(IDC_OWNER, OnOwnerButton)
     ON_BN_CLICKED(IDC_CLONE, OnCloneButton)
     ON_BN_CLICKED(IDC_FEE, OnFeeButton)
+    ON_BN_CLICKED(IDC_VARY, OnVaryButton)
     ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_WM_SIZE()
@@ -140,6 +142,16 @@ void CCarBarnInfoDlg::OnCloneButton()
 void CCarBarnInfoDlg::OnFeeButton()
 {
     ShowPage(&m_feePage);
+}
+
+void CCarBarnInfoDlg::OnVaryButton()
+{
+    CCarVaryDlg vary(this);
+    vary.SetCarNum(m_strNum);
+    vary.DoModal();
+    // The holder may have left.
+    m_ownerPage.SetRoomID(m_strNum, 1);
+    m_companyPage.SetRoomNum(m_strNum, 1);
 }
 
 CString CCarBarnInfoDlg::UseDate(const CString& num) const

@@ -38,6 +38,7 @@ protected:
     afx_msg void OnOwnerButton();
     afx_msg void OnCloneButton();
     afx_msg void OnFeeButton();
+    afx_msg void OnVaryButton();
     afx_msg void OnSaveButton();
     afx_msg void OnCloseButton();
     afx_msg void OnSize(UINT type, int cx, int cy);

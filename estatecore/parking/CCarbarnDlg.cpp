@@ -136,6 +136,27 @@ BOOL CCarbarnDlg::CheckRequired(const CStringArray& values)
     return values[0].IsEmpty() ? Refuse("对不起，编号不能为空！") : TRUE;
 }
 
+// The fee settings, holders' fee rows, payments, refunds and arrears name a
+// car space by its number: a car space they name keeps it.
+BOOL CCarbarnDlg::CheckBeforeWrite(const CStringArray& values)
+{
+    if (m_nEdit != 1)
+        return TRUE;
+    const CString oldNumber = List()->GetItemText(m_nEditRow, 0);
+    if (values[0] == oldNumber)
+        return TRUE;
+    const CString number = DoubleQuotes(oldNumber);
+    CString sql;
+    sql.Format("SELECT count(*) FROM (SELECT id FROM carchargeitem WHERE carid = '%s' UNION ALL "
+               "SELECT id FROM usercharge WHERE chargetype = '%s' UNION ALL "
+               "SELECT id FROM propertyfee WHERE pid = '%s' UNION ALL "
+               "SELECT id FROM refundmentc WHERE carnum = '%s' UNION ALL "
+               "SELECT id FROM warninfo WHERE pid = '%s' UNION ALL "
+               "SELECT id FROM oweinfo WHERE pid = '%s') AS named",
+               number, number, number, number, number, number);
+    return CAdoUtil::ExecuteInt(sql) > 0 ? Refuse("对不起，该车位已有费用记录，不能修改编号！") : TRUE;
+}
+
 CString CCarbarnDlg::CountStatement() const
 {
     CString sql;

@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/services/CFitmentChargeDlg.h"
 #include "platform/afx/CTime.h"
 
 namespace first {
@@ -33,6 +34,7 @@ const int kItemBoxes[] = {4110, 4111, 4112, 4113, 4114, 4115, 4116};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFitmentApplyDlg, CDialog)
+    ON_BN_CLICKED(IDC_CHARGE, OnChargeButton)
     ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_WM_CLOSE()
@@ -65,8 +67,7 @@ BOOL CFitmentApplyDlg::OnInitDialog()
     const CTime highest(2038, 1, 18, 0, 0, 0);
     for (int id : {IDC_CHARGEDATE, IDC_CHECKDATE})
         static_cast<CDateTimeCtrl*>(GetDlgItem(id))->SetRange(&lowest, &highest);
-    // The charge form is not part of this build yet.
-    GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
+    GetDlgItem(IDC_CHARGE)->EnableWindow(!m_applyId.IsEmpty());
     return TRUE;
 }
 
@@ -173,6 +174,21 @@ void CFitmentApplyDlg::OnSaveButton()
     }
     MessageBox("保存成功！", "成功", MB_ICONINFORMATION);
     EndDialog(IDOK);
+}
+
+// Charges are taken only for an application that exists; after a void the
+// button stays disabled until the dialog is opened again.
+void CFitmentApplyDlg::OnChargeButton()
+{
+    CFitmentChargeDlg charge(this);
+    charge.SetInfo(m_roomNum, m_ownerId, m_roomId, m_applyId);
+    charge.DoModal();
+    CString sql;
+    sql.Format("SELECT ID FROM FITMENTAPPLY WHERE PID='%s' and isblank='0' and ownerid = '%s'", DoubleQuotes(m_roomId),
+               DoubleQuotes(m_ownerId));
+    m_applyId = CAdoUtil::ExecuteString(sql);
+    GetDlgItem(IDC_CHARGE)->EnableWindow(!m_applyId.IsEmpty());
+    isCharge();
 }
 
 void CFitmentApplyDlg::OnCloseButton()

@@ -26,6 +26,7 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+    afx_msg void OnChargeButton();
     afx_msg void OnSaveButton();
     afx_msg void OnCloseButton();
     afx_msg void OnClose();

@@ -48,7 +48,7 @@ struct FrameCloser {
     explicit FrameCloser(CMainFrame& closed) : window(closed.MainWindow()), frame(closed) {}
     ~FrameCloser()
     {
-        if (!window.isNull() && !window->property("afxDead").toBool())
+        if (!window.isNull() && ::IsWindow(window))
             frame.DestroyWindow();
     }
     QPointer<QWidget> window;
@@ -164,7 +164,7 @@ TEST_F(MainFrameTest, MenuAndTrayExitCloseNormallyWithoutTheTreeView)
             frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
         }
         // The frame is gone with its window.
-        EXPECT_TRUE(window.isNull() || window->property("afxDead").toBool());
+        EXPECT_TRUE(window.isNull() || !::IsWindow(window));
         EXPECT_TRUE(m_system->Calls().empty());
     }
 }

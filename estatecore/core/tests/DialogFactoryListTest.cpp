@@ -12,11 +12,10 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg", "CQueryFeeBill",    "CQueryNBFeeDlg",
-    "CQueryNBStat",   "CQueryStatDlg",        "CQueryKuiZongDlg",    "CQueryNBFeeBill",  "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",        "CCleanArrangeDlg", "CCleanExamineDlg",
-    "CVirescenceDlg", "CVirescenceDetailDlg", "CVirescenceExamDlg",  "CVegeDIALOG",      "CRepairMngDlg",
-    "CLawMngDlg",     "CStockApplyDlg",       "CSectionSetDlg",      "CEmployeeInfDlg",  "CEmployeeCheckDlg",
+    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
+    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CStockApplyDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
 

@@ -11,7 +11,7 @@ TEST(InternalOpenerTest, DialogsNotBuiltYetOpenNothingAndStayApartFromTheFactory
 {
     UiSeam seam;
     RoomContext room{"R1", "A01-3-1-0101", 1, 0};
-    for (const char* name : {"first::CPayBackDlg", "CNoSuchDlg", "cinfodlg"})
+    for (const char* name : {"CNoSuchDlg", "cinfodlg"})
         EXPECT_FALSE(OpenInternalDialog(name, room)) << name;
     EXPECT_TRUE(seam.messageBoxes.empty());
     EXPECT_TRUE(seam.modals.empty());

@@ -256,4 +256,37 @@ TEST_F(ParkRegistersTest, DeletingCarSpacesTakesTheirFeeRowsAndLowersTheCount)
               CString("001"));
 }
 
+TEST_F(ParkRegistersTest, ACarSpaceNamedByFeeRowsKeepsItsNumber)
+{
+    const char* const feeRows[] = {
+        "insert into carchargeitem (id, carid) values ('F', 'A01-P-1-001')",
+        "insert into usercharge (id, roomid, chargetype) values ('F', 'A01-3-1-0101', 'A01-P-1-001')",
+        "insert into propertyfee (id, pid, style) values ('F', 'A01-P-1-001', '车位费')",
+        "insert into refundmentc (id, pid, carnum) values ('F', 'R', 'A01-P-1-001')",
+        "insert into warninfo (id, pid) values ('F', 'A01-P-1-001')",
+        "insert into oweinfo (id, pid) values ('F', 'A01-P-1-001')",
+    };
+    auto renumber = [&](const CString& number) {
+        RunByName<first::CCarbarnDlg>("CCarbarnDlg", "K1", [&](first::CCarbarnDlg& dialog) {
+            ListOf(dialog, CAR_LIST).ClickItem(0);
+            Click(dialog, MODIFY);
+            Type(dialog, NUMBER, number);
+            Click(dialog, ADD);
+        });
+    };
+    for (const char* feeRow : feeRows) {
+        SCOPED_TRACE(feeRow);
+        Run(feeRow);
+        seam.messageBoxes.clear();
+        renumber("A01-P-1-009");
+        EXPECT_EQ(Shown(), std::vector<CString>{"对不起，该车位已有费用记录，不能修改编号！"});
+        EXPECT_EQ(Value("select num from carbarn where id = 'C1'"), CString("A01-P-1-001"));
+        for (const char* table : {"carchargeitem", "usercharge", "propertyfee", "refundmentc", "warninfo", "oweinfo"})
+            Run(CString("delete from ") + table);
+    }
+    // Without them the number may change.
+    renumber("A01-P-1-009");
+    EXPECT_EQ(Value("select num from carbarn where id = 'C1'"), CString("A01-P-1-009"));
+}
+
 }  // namespace

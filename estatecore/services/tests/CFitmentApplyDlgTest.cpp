@@ -37,7 +37,7 @@ TEST_F(CFitmentApplyDlgTest, TheFirstOpeningMakesTheApplicationAndLaterOnesFindI
         EXPECT_EQ(Text(dialog, PATH), CString("花园小区 三号楼 1单元 0101房间"));
         EXPECT_EQ(Text(dialog, OWNER), CString("张三"));
         EXPECT_EQ(Text(dialog, PAYEE), CString("管理员"));
-        EXPECT_FALSE(Enabled(dialog, CHARGE));
+        EXPECT_TRUE(Enabled(dialog, CHARGE));
         ExpectTidyLayout(dialog, "CFitmentApplyDlg", true);
         Click(dialog, CLOSE);
     });

@@ -28,6 +28,8 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 
+#include <unordered_map>
+
 namespace {
 
 // A static text that asks its parent for its colours before it paints (WM_CTLCOLORSTATIC).
@@ -387,20 +389,69 @@ QString WidgetClass(const QWidget* widget)
 {
     return widget->property("afxClass").toString();
 }
+namespace {
+
+// What the layer keeps for each of its widgets. Control lookups walk a
+// parent's children on every call, so these are plain fields rather than
+// dynamic properties, whose lookup goes through the class's property table.
+struct LayerTag {
+    int id = 0;
+    qint64 order = 0;  // 0: not a window of the layer
+    bool dead = false;
+};
+
+std::unordered_map<const QObject*, LayerTag>& LayerTags()
+{
+    static std::unordered_map<const QObject*, LayerTag> tags;
+    return tags;
+}
+
+LayerTag& TagOf(QWidget* widget)
+{
+    auto [entry, added] = LayerTags().try_emplace(widget);
+    if (added)
+        QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { LayerTags().erase(gone); });
+    return entry->second;
+}
+
+const LayerTag* FindTag(const QWidget* widget)
+{
+    const auto entry = LayerTags().find(widget);
+    return entry == LayerTags().end() ? nullptr : &entry->second;
+}
+
+}  // namespace
+
 void SetWidgetId(QWidget* widget, int id)
 {
-    widget->setProperty("afxId", id);
+    TagOf(widget).id = id;
 }
 
 void MarkLayerWidget(QWidget* widget)
 {
     static qint64 order = 0;
-    if (!widget->property("afxOrder").isValid())
-        widget->setProperty("afxOrder", ++order);
+    LayerTag& tag = TagOf(widget);
+    if (tag.order == 0)
+        tag.order = ++order;
 }
 int WidgetId(const QWidget* widget)
 {
-    return widget->property("afxId").toInt();
+    const LayerTag* tag = FindTag(widget);
+    return tag ? tag->id : 0;
+}
+qint64 LayerOrder(const QWidget* widget)
+{
+    const LayerTag* tag = FindTag(widget);
+    return tag ? tag->order : 0;
+}
+void MarkDead(QWidget* widget)
+{
+    TagOf(widget).dead = true;
+}
+bool IsDead(const QWidget* widget)
+{
+    const LayerTag* tag = FindTag(widget);
+    return tag && tag->dead;
 }
 
 QString WidgetText(const QWidget* widget)
@@ -484,7 +535,7 @@ CWnd* MakeWrapperFor(QWidget* widget)
 // Sends a control's command notification to its parent, through whichever object stands for it.
 void NotifyCommand(QWidget* widget, UINT code)
 {
-    if (widget->property("afxDead").toBool())
+    if (IsDead(widget))
         return;
     CWnd* control = CWnd::FromHandle(widget);
     CWnd* parent = control ? control->GetParent() : nullptr;

@@ -21,36 +21,53 @@ namespace {
 constexpr int kCheckBoxWidth = 22;
 constexpr int kDefaultColumnWidth = 80;
 
+// The list's widget, with the state the list keeps beside its rows.
+class ListTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    int quiet = 0;      // depth of changes the list makes for itself
+    int mark = -1;      // the row with the selection mark
+    DWORD exStyle = 0;  // the extended list-view styles
+};
+
+// Every table a list reaches is a ListTable: Table() gives no other.
+ListTable* ListOf(QTableWidget* table)
+{
+    return static_cast<ListTable*>(table);
+}
+const ListTable* ListOf(const QTableWidget* table)
+{
+    return static_cast<const ListTable*>(table);
+}
+
 bool Quiet(const QTableWidget* table)
 {
-    return table->property("afxQuiet").toInt() > 0;
+    return ListOf(table)->quiet > 0;
 }
 
 // Holds back the selection notifications of changes the list makes for itself.
 class QuietScope {
 public:
-    explicit QuietScope(QTableWidget* table) : m_table(table)
-    {
-        m_table->setProperty("afxQuiet", m_table->property("afxQuiet").toInt() + 1);
-    }
-    ~QuietScope() { m_table->setProperty("afxQuiet", m_table->property("afxQuiet").toInt() - 1); }
+    explicit QuietScope(QTableWidget* table) : m_table(ListOf(table)) { ++m_table->quiet; }
+    ~QuietScope() { --m_table->quiet; }
 
 private:
-    QTableWidget* m_table;
+    ListTable* m_table;
 };
 
 int Mark(const QTableWidget* table)
 {
-    return table->property("afxMark").isValid() ? table->property("afxMark").toInt() : -1;
+    return ListOf(table)->mark;
 }
 void SetMark(QTableWidget* table, int row)
 {
-    table->setProperty("afxMark", row);
+    ListOf(table)->mark = row;
 }
 
 bool HasCheckBoxes(const QTableWidget* table)
 {
-    return table->property("afxExStyle").toUInt() & LVS_EX_CHECKBOXES;
+    return ListOf(table)->exStyle & LVS_EX_CHECKBOXES;
 }
 
 UINT StateOf(const QTableWidget* table, int row)
@@ -193,7 +210,7 @@ int CHeaderCtrl::GetItemCount() const
 
 QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
 {
-    auto* table = new QTableWidget(parent);
+    auto* table = new ListTable(parent);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
@@ -251,7 +268,7 @@ void CListCtrl::ApplyRowHeight(QWidget* list, int height)
 
 QTableWidget* CListCtrl::Table() const
 {
-    return qobject_cast<QTableWidget*>(m_hWnd);
+    return dynamic_cast<ListTable*>(static_cast<QWidget*>(m_hWnd));
 }
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -349,14 +366,22 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl()
 
 namespace {
 
+// A cell for a column, not yet in the table: filled before it is placed, the
+// table reports one change instead of one per setting.
+QTableWidgetItem* NewCell(QTableWidget* table, int column, const CString& text)
+{
+    auto* item = new QTableWidgetItem(text.toQString());
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (QTableWidgetItem* header = table->horizontalHeaderItem(column))
+        item->setTextAlignment(Qt::Alignment(header->data(Qt::UserRole).toInt()) | Qt::AlignVCenter);
+    return item;
+}
+
 QTableWidgetItem* Cell(QTableWidget* table, int row, int column)
 {
     QTableWidgetItem* item = table->item(row, column);
     if (!item) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        if (QTableWidgetItem* header = table->horizontalHeaderItem(column))
-            item->setTextAlignment(Qt::Alignment(header->data(Qt::UserRole).toInt()) | Qt::AlignVCenter);
+        item = NewCell(table, column, CString());
         table->setItem(row, column, item);
     }
     return item;
@@ -379,11 +404,11 @@ int CListCtrl::InsertItem(int row, const CString& text)
     table->insertRow(position);
     if (table->columnCount() == 0)
         InsertColumn(0, CString());
-    QTableWidgetItem* first = Cell(table, position, 0);
-    first->setText(text.toQString());
+    QTableWidgetItem* first = NewCell(table, 0, text);
     first->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
     if (HasCheckBoxes(table))
         first->setCheckState(Qt::Unchecked);
+    table->setItem(position, 0, first);
     if (Mark(table) >= position)
         SetMark(table, Mark(table) + 1);
     return position;
@@ -442,7 +467,10 @@ BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
     QTableWidget* table = Table();
     if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
         return FALSE;
-    Cell(table, row, column)->setText(text.toQString());
+    if (QTableWidgetItem* item = table->item(row, column))
+        item->setText(text.toQString());
+    else
+        table->setItem(row, column, NewCell(table, column, text));
     return TRUE;
 }
 
@@ -816,7 +844,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
     if (!table)
         return 0;
     const DWORD old = GetExtendedStyle();
-    table->setProperty("afxExStyle", static_cast<uint>(exStyle));
+    ListOf(table)->exStyle = exStyle;
     table->setShowGrid(exStyle & LVS_EX_GRIDLINES);
     if ((exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
         for (int row = 0; row < table->rowCount(); ++row)
@@ -827,7 +855,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
 
 DWORD CListCtrl::GetExtendedStyle() const
 {
-    return Table() ? Table()->property("afxExStyle").toUInt() : 0;
+    return Table() ? ListOf(Table())->exStyle : 0;
 }
 
 namespace {

@@ -45,23 +45,17 @@ std::unordered_map<QWidget*, std::unique_ptr<CWnd>>& TemporaryMap()
 // The messages being handled, innermost last; Default() answers the last.
 thread_local std::vector<MSG> g_messageStack;
 
-bool IsDead(const QWidget* widget)
-{
-    return widget->property("afxDead").toBool();
-}
-
 // Widgets of the layer under a parent, in creation order.
 std::vector<QWidget*> LayerChildren(const QWidget* parent)
 {
     std::vector<QWidget*> children;
     for (QObject* object : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && !widget->isWindow() && widget->property("afxOrder").isValid() && !IsDead(widget))
+        if (widget && !widget->isWindow() && afxwin::LayerOrder(widget) != 0 && !afxwin::IsDead(widget))
             children.push_back(widget);
     }
-    std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
-        return a->property("afxOrder").toLongLong() < b->property("afxOrder").toLongLong();
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](QWidget* a, QWidget* b) { return afxwin::LayerOrder(a) < afxwin::LayerOrder(b); });
     return children;
 }
 
@@ -357,7 +351,7 @@ CWnd::~CWnd()
     QWidget* widget = m_hWnd;
     const bool owns = m_ownsWidget;
     ReleaseWidget();
-    if (owns && !IsDead(widget))
+    if (owns && !afxwin::IsDead(widget))
         delete widget;
 }
 
@@ -538,12 +532,12 @@ BOOL CWnd::DestroyWindow()
     // The widget may be the sender of the signal being handled: it goes later,
     // but from now on it is no window of ours.
     widget->hide();
-    widget->setProperty("afxDead", true);
+    afxwin::MarkDead(widget);
     // All are marked first: a window's PostNcDestroy may delete an object whose member
     // windows would otherwise delete their widgets while the walk still holds them.
     const QList<QWidget*> descendants = widget->findChildren<QWidget*>();
     for (QWidget* descendant : descendants)
-        descendant->setProperty("afxDead", true);
+        afxwin::MarkDead(descendant);
     for (QWidget* descendant : descendants) {
         if (CWnd* wnd = FromHandlePermanent(descendant)) {
             wnd->ReleaseWidget();
@@ -847,7 +841,7 @@ CWnd* CWnd::FindWindow(LPCTSTR, const CString& windowName)
     if (!qApp)
         return nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !IsDead(window) && window->windowTitle() == windowName.toQString())
+        if (window->isVisible() && !afxwin::IsDead(window) && window->windowTitle() == windowName.toQString())
             return FromHandle(window);
     }
     return nullptr;
@@ -945,7 +939,7 @@ CWnd* CWnd::GetFocus()
 {
     QWidget* focus = QApplication::focusWidget();
     // A combo box's line edit stands for the combo box.
-    while (focus && !focus->property("afxOrder").isValid() && focus->parentWidget() && !focus->isWindow())
+    while (focus && afxwin::LayerOrder(focus) == 0 && focus->parentWidget() && !focus->isWindow())
         focus = focus->parentWidget();
     return FromHandle(focus);
 }
@@ -1335,7 +1329,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL IsWindow(HWND hWnd)
 {
-    return hWnd && (CWnd::FromHandlePermanent(hWnd) || !IsDead(hWnd)) ? TRUE : FALSE;
+    return hWnd && (CWnd::FromHandlePermanent(hWnd) || !afxwin::IsDead(hWnd)) ? TRUE : FALSE;
 }
 
 BOOL GetCursorPos(LPPOINT point)

@@ -19,6 +19,11 @@ void SetWidgetId(QWidget* widget, int id);
 // Marks a widget as a window of the layer, numbered in creation order for the child walk.
 void MarkLayerWidget(QWidget* widget);
 int WidgetId(const QWidget* widget);
+// The widget's number in creation order; 0 for a widget that is no window of the layer.
+qint64 LayerOrder(const QWidget* widget);
+// A destroyed window's widget may live on until the event loop deletes it: it no longer counts.
+void MarkDead(QWidget* widget);
+bool IsDead(const QWidget* widget);
 
 QString WidgetText(const QWidget* widget);
 void SetWidgetText(QWidget* widget, const QString& text);

@@ -1,0 +1,51 @@
+#pragma once
+// The tile of one park in its park group's picture: a gray box holding one
+// car-space tile per car space, six to a row, with the menu that adds a car
+// space, changes or deletes the park.
+
+#include "estatecore/estate/CBaseWnd.h"
+
+#include "platform/afx/CList.h"
+
+class CCarBarnWnd;
+
+class CParkWnd : public CBaseWnd {
+public:
+    // A park row: ID, NAME, NUM, CBAMOUNT.
+    explicit CParkWnd(CAdoRecordSet* records);
+    ~CParkWnd() override;
+
+    void LoadData(CAdoRecordSet* records) override;
+    void CreateWnd(CWnd* parent, const RECT& rect) override;
+    void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
+    BOOL SaveCell(CString pid) override;
+    void UpdateRect(CString pid, int dx, int dy) override;
+    CString GetCellType() override;
+    void OnWarningTick(const CString& updateWarn, const CString& lastWarnDate) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    int GetCarSpaceCount() const { return static_cast<int>(m_carSpaces.GetCount()); }
+    CCarBarnWnd* GetCarSpace(int index) const;
+    CString GetAmount() const { return m_amount; }
+    // The number the next car space of the park gets ("P1-11" after "P1-10").
+    CString NextCarSpaceNumber() const;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void AddCarSpaceTile(CAdoRecordSet* records, const RECT& rect);
+    void AddCarSpace();
+    void DeletePark();
+    void Reread();
+
+    afx_msg void OnPaint();
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg LRESULT OnCarSpaceLeaves(WPARAM wParam, LPARAM lParam);
+
+    CString m_amount;
+    CPtrList m_carSpaces;
+    // Tiles of deleted car spaces, freed once their own handling has ended.
+    CPtrList m_leftCarSpaces;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,448 @@
+#include "estatecore/queries/CQueryNBFeeDlg.h"
+
+#include "basekit/CExportHelper.h"
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/FeeRecords.h"
+#include "estatecore/collection/PickedTime.h"
+#include "estatecore/collection/RefundRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
+#include "platform/afx/win/Menu.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : int {
+    IDC_FEE_TREE = 19073,
+    IDC_SELECT = 3041,
+    IDC_UNSELECT = 3147,
+    IDC_START = 4019,
+    IDC_START_TIME = 19127,
+    IDC_END = 4020,
+    IDC_END_TIME = 19088,
+    IDC_NUM_CHECK = 19074,
+    IDC_NUM = 4001,
+    IDC_NAME_CHECK = 19076,
+    IDC_NAME = 3006,
+    IDC_OP_CHECK = 19077,
+    IDC_OP = 3007,
+    IDC_PRINTED = 3115,
+    IDC_PAYMENT = 3114,
+    IDC_PAYMENT_LABEL = 19130,
+    IDC_LIST = 4154,
+    IDC_CHARGED_TOTAL = 19019,
+    IDC_REFUNDED_TOTAL = 19022,
+    IDC_GRAND_TOTAL = 19025,
+    IDC_QUERY = 3148,
+    IDC_PRINT = 3138,
+    IDC_EXPORT = 3179,
+    ID_REFUND = 1147
+};
+
+// Columns of a collected fee's row.
+enum Column { CLIENT = 1, NAME, TIME, FEE, PRICE, QUANTITY, AMOUNT, OPERATOR, PRINTED, REFUND_STATE, REMARK };
+
+const char kRefundRight[] = "CQueryNBFeeDlgR";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQueryNBFeeDlg, CBusinessDlg)
+    ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
+    ON_BN_CLICKED(IDC_PRINT, OnPrintButton)
+    ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
+    ON_BN_CLICKED(IDC_SELECT, OnSelectButton)
+    ON_BN_CLICKED(IDC_UNSELECT, OnCancelButton)
+    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
+    ON_BN_CLICKED(IDC_NAME_CHECK, OnNameCheck)
+    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
+    ON_NOTIFY(NM_CLICK, IDC_FEE_TREE, OnClickFeeitemTree)
+    ON_NOTIFY(NM_RCLICK, IDC_LIST, OnRclickResultList)
+    ON_BN_CLICKED(3003, OnCloseButton)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
+BOOL CQueryNBFeeDlg::SendMessageA(UINT id, void*)
+{
+    if (id == 24003)
+        m_mode = 1049;
+    if (id == 24006)
+        m_mode = 1050;
+    return TRUE;
+}
+
+void CQueryNBFeeDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBusinessDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_FEE_TREE, m_feeTree);
+    DDX_Control(dx, IDC_PRINTED, m_printed);
+    DDX_Control(dx, IDC_PAYMENT, m_payment);
+    DDX_Control(dx, IDC_LIST, m_list);
+}
+
+BOOL CQueryNBFeeDlg::OnInitDialog()
+{
+    CBusinessDlg::OnInitDialog();
+    m_progress.Create(19043, nullptr);
+    m_feeTree.ModifyStyle(TVS_CHECKBOXES, 0);
+    m_feeTree.ModifyStyle(0, TVS_CHECKBOXES);
+    CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
+    for (int id : {IDC_NUM, IDC_NAME, IDC_OP})
+        GetDlgItem(id)->EnableWindow(FALSE);
+    CAdoRows items;
+    CAdoUtil::ReadRows("SELECT NAME FROM NBFEEITEM WHERE STOP = '0'", items);
+    for (const auto& item : items)
+        m_feeTree.InsertItem(item[0]);
+    for (const char* state : {"全部", "是", "否"})
+        m_printed.AddString(state);
+    m_printed.SetCurSel(0);
+    GetDlgItem(IDC_PRINT)->EnableWindow(FALSE);
+    GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
+    SetDlgItemText(IDC_PRINT, "打  印");
+    SetDlgItemText(IDC_EXPORT, "导出Excel");
+    PickYesterday(this, IDC_START);
+    CheckTree(TRUE);
+    CViewKitHelper::initComBox(&m_payment, "支付方式");
+    m_payment.InsertString(0, "全部");
+    m_payment.SetCurSel(0);
+    m_list.SetNoSortItem(TrailerRows());
+    if (m_mode == 1049) {
+        SetSortListHeader(
+            &m_list, "序号,客户编号,客户名称,收费时间,费用名称,单价,数量,收费金额,操作员,打印单据,是否退费,备注", 80);
+        SetWindowText("收费记录查询");
+    } else {
+        for (int id : {19171, int(IDC_CHARGED_TOTAL), 19020, 19172, int(IDC_REFUNDED_TOTAL), 19021, int(IDC_PAYMENT),
+                       int(IDC_PAYMENT_LABEL)})
+            GetDlgItem(id)->ShowWindow(SW_HIDE);
+        SetSortListHeader(&m_list, "序号,客户编号,客户名称,退款时间,费用名称,单价,退款金额,操作员,打印单据,备注", 80);
+        SetWindowText("退款记录查询");
+    }
+    m_list.SetHeaderType(0, CSortListCtrl::SORT_INTEGER);
+    m_list.SetHeaderType(1, CSortListCtrl::SORT_PARTS);
+    m_list.SetHeaderType(5, CSortListCtrl::SORT_DECIMAL);
+    m_list.SetHeaderType(6, CSortListCtrl::SORT_DECIMAL);
+    return TRUE;
+}
+
+void CQueryNBFeeDlg::CheckTree(BOOL check)
+{
+    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
+        m_feeTree.SetCheck(item, check);
+}
+
+void CQueryNBFeeDlg::OnSelectButton()
+{
+    CheckTree(TRUE);
+}
+
+void CQueryNBFeeDlg::OnCancelButton()
+{
+    CheckTree(FALSE);
+}
+
+void CQueryNBFeeDlg::OnNumCheck()
+{
+    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
+}
+
+void CQueryNBFeeDlg::OnNameCheck()
+{
+    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
+}
+
+void CQueryNBFeeDlg::OnOpCheck()
+{
+    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
+}
+
+void CQueryNBFeeDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
+{
+    CPoint point;
+    GetCursorPos(&point);
+    m_feeTree.ScreenToClient(&point);
+    if (HTREEITEM item = m_feeTree.HitTest(point))
+        m_feeTree.SelectItem(item);
+    *result = 0;
+}
+
+CString CQueryNBFeeDlg::Filter(int checkId, int editId) const
+{
+    CString text = "%";
+    if (IsDlgButtonChecked(checkId))
+        GetDlgItemText(editId, text);
+    return text;
+}
+
+CString CQueryNBFeeDlg::Conditions() const
+{
+    const BOOL refunds = m_mode == 1050;
+    CString conditions, condition;
+    const CString client = Filter(IDC_NUM_CHECK, IDC_NUM);
+    if (client != "%") {
+        condition.Format(refunds ? " and r.roomid = '%s'" : " AND C.NUM = '%s'", DoubleQuotes(client));
+        conditions += condition;
+    }
+    const CString op = Filter(IDC_OP_CHECK, IDC_OP);
+    if (op != "%") {
+        condition.Format(" AND (SELECT USERNAME FROM OPERATORPOPEDOM WHERE ID = %s) LIKE '%s%%' escape '\\'",
+                         refunds ? "r.opid" : "NB.OPID", LikeLiteral(op));
+        conditions += condition;
+    }
+    const CString name = Filter(IDC_NAME_CHECK, IDC_NAME);
+    if (name != "%") {
+        if (refunds)
+            condition.Format(" and exists (select 1 from clientinfo ci where ci.id = r.ownerid and ci.name like "
+                             "'%s%%' escape '\\')",
+                             LikeLiteral(name));
+        else
+            condition.Format(" AND C.NAME LIKE '%s%%' escape '\\'", LikeLiteral(name));
+        conditions += condition;
+    }
+    CString printed;
+    m_printed.GetWindowText(printed);
+    if (printed != "全部") {
+        condition.Format(refunds ? " AND r.ISP = '%s'" : " AND NB.ISP = '%s'", DoubleQuotes(printed));
+        conditions += condition;
+    }
+    CString payment;
+    m_payment.GetWindowText(payment);
+    if (!refunds && payment != "全部") {
+        condition.Format(" AND NB.STYLE = '%s'", DoubleQuotes(payment));
+        conditions += condition;
+    }
+    return conditions;
+}
+
+CString CQueryNBFeeDlg::GetQuery(const CString& start, const CString& end)
+{
+    const CString names = GetCheckedRootNames(&m_feeTree);
+    CString sql;
+    if (m_mode == 1050)
+        sql.Format("select r.roomid as 房间号, (select ci.name from clientinfo ci where ci.id = r.ownerid) as '名称', "
+                   "r.redate as '退款时间', rc.name as '费用名称', rc.unprice as '单价', rc.charge as '退款金额', "
+                   "(select op.username from operatorpopedom op where op.id = r.opid) as '操作员', r.isp, rc.remark "
+                   "as '备注', '已退' as isrefundment, rc.id, '1' as '数量', '营业外费用' as 费用类型, '' as '单位' "
+                   "from refundment r, refundmentc rc where r.id = rc.pid and r.isblank = '0' and r.redate between "
+                   "'%s' and '%s' and rc.name in (%s)%s",
+                   DoubleQuotes(start), DoubleQuotes(end), names, Conditions());
+    else
+        sql.Format("SELECT C.NUM AS '房间号', C.NAME AS '名称', NB.CHARGETIME AS '收费时间', NB.NAME AS '费用名称', "
+                   "NB.UNPRICE AS '单价', NB.AMOUNT AS '数量', NB.CHARGE AS '收费金额', (SELECT USERNAME FROM "
+                   "OPERATORPOPEDOM WHERE ID = NB.OPID) AS '操作员', NB.ISP AS ISP, NB.REMARK AS '描述', '' AS '单位', "
+                   "'营业外费用' AS '费用类型', NB.ID AS ID, NB.ISREFUNDMENT FROM CLIENTINFO C, NBFEE NB WHERE "
+                   "NB.CID = C.ID%s AND NB.CHARGETIME BETWEEN '%s' AND '%s' AND NB.ISBLANK = '0' AND NB.NAME IN (%s)",
+                   Conditions(), DoubleQuotes(start), DoubleQuotes(end), names);
+    return sql;
+}
+
+void CQueryNBFeeDlg::OnQueryButton()
+{
+    if (!IsEditLegit(this))
+        return;
+    m_query.Empty();
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 0);
+    m_query = GetQuery(PickedMoment(this, IDC_START, IDC_START_TIME), PickedMoment(this, IDC_END, IDC_END_TIME));
+    FillListCtrl(m_query);
+    GetDlgItem(IDC_EXPORT)->EnableWindow(TRUE);
+    GetDlgItem(IDC_PRINT)->EnableWindow(m_printable && RecordRows() > 0);
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+}
+
+void CQueryNBFeeDlg::FillListCtrl(const CString& query)
+{
+    m_list.SetRedraw(FALSE);
+    m_list.DeleteAllItems();
+    m_printable = TRUE;
+    CString sql;
+    if (m_mode == 1050)
+        sql.Format(
+            "SELECT 房间号, 名称, 退款时间, 费用名称, 单价, 退款金额, 操作员, isp, 备注, '已退' AS isrefundment, id "
+            "FROM (%s) AS NT ORDER BY LEN(房间号), 房间号, 退款时间, 费用名称, isp",
+            query);
+    else
+        sql.Format("SELECT 房间号, 名称, 收费时间, 费用名称, 单价, 数量, 收费金额, 操作员, ISP, ISREFUNDMENT, 描述, ID "
+                   "FROM (%s) AS NT ORDER BY LEN(房间号), 房间号, 收费时间, 费用名称, isp",
+                   query);
+    const int shown = m_mode == 1050 ? 9 : 11;
+    const int amountField = AmountColumn() - 1;
+    const int printedField = m_mode == 1050 ? 7 : 8;
+    CAdoRows rows;
+    if (!query.IsEmpty())
+        CAdoUtil::ReadRows(sql, rows);
+    long double grand = 0, charged = 0, refunded = 0;
+    for (const auto& row : rows) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        const int index = m_list.AddItem(CStringHelper::IntToString(m_list.GetItemCount() + 1));
+        // Cell by cell, so that a value holding a comma stays whole.
+        for (int field = 0; field < shown; ++field)
+            m_list.SetItemText(index, field + 1, row[field]);
+        const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[amountField]), -1);
+        m_list.SetItemText(index, AmountColumn(), amount);
+        m_list.SetItemData(index, m_ids.Keep(row[shown == 9 ? 10 : 11]));
+        if (row[printedField] == "是")
+            m_printable = FALSE;
+        const long double value = CStringHelper::atold(amount);
+        grand += value;
+        (row[9] == "未退" ? charged : refunded) += value;
+    }
+    const CString pad = m_mode == 1050 ? ",,,," : ",,,,,";
+    m_list.AddItem(m_mode == 1050 ? ",,,,,,,,," : ",,,,,,,,,,,");
+    if (m_mode == 1049) {
+        m_list.AddItem(",收费合计,,,,,," + CStringHelper::FormateFloat(charged, -1) + pad);
+        m_list.AddItem(",退费合计,,,,,," + CStringHelper::FormateFloat(refunded, -1) + pad);
+        m_list.AddItem(",合计,,,,,," + CStringHelper::FormateFloat(grand, -1) + pad);
+        SetDlgItemText(IDC_CHARGED_TOTAL, CStringHelper::FormateFloat(charged, -1));
+        SetDlgItemText(IDC_REFUNDED_TOTAL, CStringHelper::FormateFloat(refunded, -1));
+    } else {
+        m_list.AddItem(",合计,,,,," + CStringHelper::FormateFloat(grand, -1) + pad);
+    }
+    SetDlgItemText(IDC_GRAND_TOTAL, CStringHelper::FormateFloat(grand, -1));
+    m_list.SetRedraw(TRUE);
+}
+
+void CQueryNBFeeDlg::OnPrintButton()
+{
+    ShowPrintDlg(m_query, 0, m_mode, "现金", 1);
+    GetDlgItem(IDC_PRINT)->EnableWindow(FALSE);
+}
+
+void CQueryNBFeeDlg::OnExportButton()
+{
+    CExportHelper::ExportListToExcel(&m_list, "收费记录");
+}
+
+void CQueryNBFeeDlg::OnRclickResultList(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    if (m_mode != 1049)
+        return;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    CPoint point = cursor;
+    m_list.ScreenToClient(&point);
+    const int row = m_list.HitTest(point);
+    const BOOL refundable = row >= 0 && row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) != "已退";
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING | (refundable ? 0 : MF_GRAYED), ID_REFUND, "退款");
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+}
+
+BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) != ID_REFUND || lParam != 0)
+        return CBusinessDlg::OnCommand(wParam, lParam);
+    OnRefund();
+    return TRUE;
+}
+
+std::vector<int> CQueryNBFeeDlg::RefundableRows() const
+{
+    std::vector<int> rows;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+        if (row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) == "未退")
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+long double CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CString& time,
+                                         std::vector<CString>& clients)
+{
+    long double sum = 0;
+    CString previous, refundId;
+    for (int row : rows) {
+        const CString client = m_list.GetItemText(row, CLIENT);
+        const CString key = client + "\n" + m_list.GetItemText(row, NAME);
+        CString sql;
+        if (key != previous) {
+            previous = key;
+            refundId = CMyHelper::CreateGUID();
+            sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values ('%s', "
+                       "'0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))",
+                       refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time, DoubleQuotes(client),
+                       DoubleQuotes(client));
+            CAdoUtil::ExecuteNonQuerySql(sql);
+        }
+        const CString id = CItemTexts::Of(m_list.GetItemData(row));
+        const CString charged = m_list.GetItemText(row, TIME);
+        sql.Format("insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, carnum, "
+                   "ChargeID) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '', '%s')",
+                   CMyHelper::CreateGUID(), refundId, DoubleQuotes(m_list.GetItemText(row, FEE)),
+                   DoubleQuotes(m_list.GetItemText(row, AMOUNT)), DoubleQuotes(m_list.GetItemText(row, REMARK)),
+                   DoubleQuotes(charged), DoubleQuotes(RefundBelongDate(charged)),
+                   DoubleQuotes(m_list.GetItemText(row, PRICE)), DoubleQuotes(id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        SetRefunded(id);
+        sum += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
+        if (std::find(clients.begin(), clients.end(), client) == clients.end())
+            clients.push_back(client);
+    }
+    return sum;
+}
+
+void CQueryNBFeeDlg::ShowRefundedTotals(long double refunded)
+{
+    CString shown;
+    GetDlgItemText(IDC_CHARGED_TOTAL, shown);
+    const CString charged = CStringHelper::FormateFloat(CStringHelper::atold(shown) - refunded, -1);
+    GetDlgItemText(IDC_REFUNDED_TOTAL, shown);
+    const CString refundedTotal = CStringHelper::FormateFloat(CStringHelper::atold(shown) + refunded, -1);
+    const int chargedRow = m_list.GetItemCount() - 3;
+    m_list.SetItemText(chargedRow, AMOUNT, charged);
+    m_list.SetItemText(chargedRow + 1, AMOUNT, refundedTotal);
+    SetDlgItemText(IDC_CHARGED_TOTAL, charged);
+    SetDlgItemText(IDC_REFUNDED_TOTAL, refundedTotal);
+}
+
+void CQueryNBFeeDlg::OnRefund()
+{
+    if (ShowNotice(this, {"确认要退款吗？\n 注：已经退款的费用将不再退还！", NoticeIcon::Question, "确认"},
+                   MB_OKCANCEL) != IDOK)
+        return;
+    if (!CPopedomMng::GetPopedomMng()->HavePopedom(kRefundRight, 0)) {
+        ShowNotice(this, {"对不起，您的权限不足!", NoticeIcon::Information, "提示"});
+        return;
+    }
+    if (!CPopedomMng::GetPopedomMng()->CheckNetWork()) {
+        ShowNotice(this,
+                   {"对不起，网络连接失败，目前不能收费，\n 请检查您的网络连接情况!", NoticeIcon::Information, "提示"});
+        return;
+    }
+    const std::vector<int> rows = RefundableRows();
+    if (rows.empty())
+        return;
+    const CString time = NowText();
+    std::vector<CString> clients;
+    long double sum = 0;
+    BOOL committed = FALSE;
+    CString reason;
+    {
+        CTransactionGuard guard;
+        sum = WriteRefunds(rows, time, clients);
+        committed = guard.Commit();
+        reason = guard.GetLastError();
+    }
+    if (!committed) {
+        ShowNotice(this, WriteFailed("退款失败！", reason));
+        return;
+    }
+    for (const CString& client : clients)
+        CPopedomMng::GetPopedomMng()->UpdateRoom(client);
+    for (int row : rows)
+        m_list.SetItemText(row, REFUND_STATE, "已退");
+    ShowRefundedTotals(sum);
+    if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
+        PrintRefundBill(time, "%");
+}
+
+void CQueryNBFeeDlg::OnDestroy()
+{
+    m_ids.Free();
+    CBusinessDlg::OnDestroy();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The inspections of the cleaning jobs: the jobs of CLEANEXAMINE with their
+// arrangement shown, and the eight inspection columns written.
+
+#include "estatecore/services/CInspectionDlg.h"
+
+namespace first {
+
+class CCleanExamineDlg : public CInspectionDlg {
+public:
+    explicit CCleanExamineDlg(CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    afx_msg void OnClickCleanexamineList(NMHDR* header, LRESULT* result);
+    afx_msg void OnItemchangedCleanexamineList(NMHDR* header, LRESULT* result);
+
+    CString ListQuery() const override;
+    CString RowCondition(int row) const override;
+};
+
+}  // namespace first

@@ -1,0 +1,53 @@
+#pragma once
+// The department register (SECTIONCTRL): the list of departments beside the
+// form of one department and the estate it belongs to.
+
+#include "estatecore/core/CBusinessDlg.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/listkit/CListCtrlEx.h"
+
+#include <deque>
+#include <vector>
+
+class CSectionSetDlg : public CBusinessDlg {
+public:
+    explicit CSectionSetDlg(CWnd* parent = nullptr) : CBusinessDlg(8002, parent) {}
+    ~CSectionSetDlg() override = default;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+    void FillComBox();
+    void FillListCtrl();
+    BOOL isNullText();
+    void SetEnableWindow(BOOL enable);
+    void SetEnableButton(BOOL enable);
+    void SetNullWindowText();
+
+    CListCtrlEx m_list;
+    CEdit m_number;
+    CEdit m_name;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+public:
+    afx_msg void OnAddButton();
+    afx_msg void OnEditButton();
+    afx_msg void OnDelButton();
+    afx_msg void OnClickSectionList(NMHDR* header, LRESULT* result);
+    afx_msg void OnChangeSectionidEdit();
+    afx_msg void OnChangeSectionnameEdit();
+    afx_msg void OnDestroy();
+
+private:
+    void Reload();
+    BOOL Save();
+    BOOL Refuse(const char* text, int focusId);
+    void SetCaptions(const char* add, const char* modify);
+
+    int m_nChange = 0;
+    CString m_strNumber;
+    std::deque<CString> m_estateIds;  // item data of the estate box
+    std::vector<CString> m_rowAreas;  // the estate of each list row
+};
