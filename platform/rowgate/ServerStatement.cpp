@@ -460,6 +460,38 @@ void NameDerivedTables(Pieces& s, int& count)
     }
 }
 
+// SELECT DISTINCT ... ORDER BY: the server sorts a distinct select only by
+// what it selects; grouped by every item instead, the rows are the same and
+// may be sorted by any expression of them.
+void GroupDistinct(Pieces& s)
+{
+    if (s.size() < 2 || !s[0].IsWord("SELECT") || !s[1].IsWord("DISTINCT"))
+        return;
+    size_t from = s.size(), order = s.size();
+    for (size_t i = 2; i < s.size(); ++i) {
+        if (IsAny(s[i], {"GROUP", "UNION", "EXCEPT", "INTERSECT"}))
+            return;
+        if (s[i].IsWord("FROM") && from == s.size())
+            from = i;
+        if (s[i].IsWord("ORDER"))
+            order = i;
+    }
+    if (order == s.size() || from == s.size())
+        return;
+    Pieces group{Word("GROUP"), Word("BY")};
+    for (size_t i = 2; i < from; ++i) {
+        if (s[i].IsWord("AS")) {
+            while (i + 1 < from && !s[i + 1].Is(","))
+                ++i;
+            continue;
+        }
+        group.push_back(s[i]);
+    }
+    group[2].space = true;
+    s.insert(s.begin() + long(order), group.begin(), group.end());
+    s.erase(s.begin() + 1);
+}
+
 void RewriteLevel(Pieces& s, const Pieces* keepCollations, int& derived)
 {
     for (Piece& piece : s)
@@ -474,6 +506,7 @@ void RewriteLevel(Pieces& s, const Pieces* keepCollations, int& derived)
     RewriteCastTypes(s);
     RewriteCalls(s);
     RewriteLike(s);
+    GroupDistinct(s);
 }
 
 std::string Rewritten(std::string_view sql)

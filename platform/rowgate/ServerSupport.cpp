@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 6;
+constexpr int kSupportVersion = 7;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -413,6 +413,18 @@ DROP AGGREGATE IF EXISTS rg_total(float8);
 CREATE AGGREGATE rg_total(float8) (SFUNC = float8pl, STYPE = float8, INITCOND = '0');
 )SQL";
 
+// A condition joined to a text reads 1 or 0, as on the embedded engine.
+constexpr const char* kConditionTexts = R"SQL(
+CREATE OR REPLACE FUNCTION rg_text_condition(t text, b boolean) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT t || b::int::text $$;
+CREATE OR REPLACE FUNCTION rg_condition_text(b boolean, t text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT b::int::text || t $$;
+DO $d$ BEGIN
+    CREATE OPERATOR || (LEFTARG = text, RIGHTARG = boolean, FUNCTION = rg_text_condition);
+    CREATE OPERATOR || (LEFTARG = boolean, RIGHTARG = text, FUNCTION = rg_condition_text);
+EXCEPTION WHEN duplicate_function THEN NULL; END $d$;
+)SQL";
+
 // The catalog the programs query, and the table of stored procedures.
 constexpr const char* kCatalog = R"SQL(
 CREATE TABLE IF NOT EXISTS rowgate_procedures (
@@ -552,6 +564,7 @@ void PrepareServerDatabase(const ServerRun& run)
             run(kNumberFunctions);
             run(ArithmeticFunctions());
             run(MixedComparisons());
+            run(kConditionTexts);
             run(kCatalog);
             run("CREATE TABLE IF NOT EXISTS rowgate_engine (version int NOT NULL)");
             run("DELETE FROM rowgate_engine");
