@@ -43,6 +43,7 @@
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -50,6 +51,7 @@
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/queries/CQueryNBStat.h"
+#include "estatecore/queries/CQueryStatDlg.h"
 #include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
@@ -141,7 +143,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
     {"CQueryNBStat", Create<CQueryNBStat>},
-    {"CQueryStatDlg", nullptr},
+    {"CQueryStatDlg", Create<CQueryStatDlg>},
     {"CQueryKuiZongDlg", nullptr},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
@@ -151,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
-    {"CQueryCarDlg", nullptr},
+    {"CQueryCarDlg", Create<CQueryCarDlg>},
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},

@@ -13,8 +13,8 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CQueryCarDlg",
+    "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CFitQueryDlg",
     "CStockApplyDlg",
 };
 
