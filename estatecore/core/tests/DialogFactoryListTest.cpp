@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CColligateInfoDlg",
+    "CColligateInfoDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
 };
