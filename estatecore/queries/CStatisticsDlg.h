@@ -20,8 +20,6 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
-    // Opens the payment or refund details of a cell of the list, as a double-click on it does.
-    void OpenDetails(int row, int column);
     const CString& GetFeeName() const { return m_feeName; }
 
     CTreeCtrl m_estateTree;
@@ -59,6 +57,8 @@ private:
     CString GetRefundCharge(const CString& room, const CString& ownerName, const CString& carNumber);
     int CountCharge(int firstMonth, int areaColumn);
     CString CarFeeName(const CString& carNumber) const;
+    // The payment or refund details of a cell of the list.
+    void OpenDetails(int row, int column);
 
     CString m_year;
     CString m_feeName;
