@@ -43,6 +43,7 @@
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
@@ -141,7 +142,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
-    {"CFitQueryDlg", nullptr},
+    {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
     {"CCarDIADLOG", nullptr},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},

@@ -14,7 +14,7 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",   "CCarDIADLOG",          "CQueryCarDlg",
+    "CCarDIADLOG",          "CQueryCarDlg",
     "CStockApplyDlg",       "CEmployeeCheckDlg",
     "CWageNameDlg",   "CWageChargeDlg",
 };
