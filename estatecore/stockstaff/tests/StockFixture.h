@@ -4,6 +4,8 @@
 
 #include "estatecore/core/tests/DialogFixture.h"
 
+#include <QDateTime>
+
 #include <functional>
 #include <string>
 
@@ -31,6 +33,12 @@ protected:
     {
         auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
         combo->PickItem(combo->FindStringExact(-1, text));
+    }
+    // Sets a date picker as the operator does, from "yyyy-MM-dd".
+    static void PickDate(CWnd& dialog, int id, const char* date)
+    {
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))
+            ->PickDateTime(QDateTime(QDate::fromString(date, "yyyy-MM-dd"), QTime(0, 0)));
     }
     static std::string Rows(const std::string& sql) { return Value(CString(sql)).toStdString(); }
 };
