@@ -40,6 +40,7 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/owners/CQueryOwnerDlg.h"
+#include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
@@ -50,6 +51,7 @@
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/queries/CQueryNBStat.h"
+#include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -66,6 +68,8 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CWageChargeDlg.h"
+#include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
 
 namespace {
@@ -132,7 +136,7 @@ const DialogClass kDialogClasses[] = {
     // Fee queries and statistics
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
-    {"CStatChargeDlg", nullptr},
+    {"CStatChargeDlg", Create<CStatChargeDlg>},
     {"CStatisticsDlg", nullptr},
     {"CQueryChargeListDlg", nullptr},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
@@ -145,7 +149,7 @@ const DialogClass kDialogClasses[] = {
     {"CColligateInfoDlg", nullptr},
     {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
-    {"CCarDIADLOG", nullptr},
+    {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
     {"CQueryCarDlg", nullptr},
@@ -168,8 +172,8 @@ const DialogClass kDialogClasses[] = {
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},
-    {"CWageNameDlg", nullptr},
-    {"CWageChargeDlg", nullptr},
+    {"CWageNameDlg", Create<CWageNameDlg>},
+    {"CWageChargeDlg", Create<CWageChargeDlg>},
 };
 
 const DialogClass* FindDialogClass(const CString& className)

@@ -105,6 +105,7 @@ void CVirescenceExamDlg::OnSelchangedProjectTree(NMHDR*, LRESULT* result)
     m_strProjectID = CAdoUtil::ExecuteString(sql);
     FillList();
     m_nEditRow = -1;
+    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
 }
 
 void CVirescenceExamDlg::OnClickExamList(NMHDR*, LRESULT* result)

@@ -12,11 +12,10 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatChargeDlg", "CStatisticsDlg",       "CQueryChargeListDlg",
+    "CStatisticsDlg",       "CQueryChargeListDlg",
     "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CCarDIADLOG",          "CQueryCarDlg",
+    "CQueryCarDlg",
     "CStockApplyDlg",
-    "CWageNameDlg",   "CWageChargeDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;

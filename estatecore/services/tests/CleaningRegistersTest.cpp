@@ -168,6 +168,18 @@ TEST_F(CleaningRegistersTest, TheInspectionWritesOnlyItsOwnColumnsIntoTheRowItWa
         EXPECT_FALSE(Enabled(dialog, SAVE));
         EXPECT_EQ(TextOf(dialog, CENSOR), CString("吴十"));
         EXPECT_EQ(Value("select censor is null from cleanexamine where id = 'J2'"), CString("1"));
+
+        // A refused write is reported; the inspection stays open and the list as it was.
+        RefuseWrites("cleanexamine");
+        Click(dialog, MODIFY);
+        Type(dialog, CENSOR, "郑一");
+        seam.messageBoxes.clear();
+        Click(dialog, SAVE);
+        ASSERT_EQ(seam.messageBoxes.size(), 1u);
+        EXPECT_EQ(seam.messageBoxes[0].text.Find("保存失败！"), 0) << seam.messageBoxes[0].text;
+        EXPECT_TRUE(Enabled(dialog, SAVE));
+        EXPECT_EQ(list.GetItemText(1, 13), CString());
+        Click(dialog, MODIFY);
         ExpectTidyLayout(dialog, "CCleanExamineDlg", true);
     });
 }

@@ -180,6 +180,7 @@ TEST_F(GreeningRegistersTest, AnInspectionIsWrittenIntoTheBeltOfTheProjectItWasB
                         "from virescenceparticular"),
                   CString("B1:王五:合格,B2::,B3::"));
         EXPECT_EQ(Column(list, 0), std::vector<CString>{"东带"});
+        EXPECT_FALSE(Enabled(dialog, MODIFY));
 
         // A click on another belt stores into the belt marked at Modify.
         tree.ClickItem(first);
