@@ -43,14 +43,18 @@
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
+#include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
+#include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "estatecore/queries/CQueryForegiftDlg.h"
+#include "estatecore/queries/CQueryKuiZongDlg.h"
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "estatecore/queries/CQueryNBStat.h"
+#include "estatecore/queries/CQueryStatDlg.h"
 #include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
@@ -138,12 +142,12 @@ const DialogClass kDialogClasses[] = {
     {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", Create<CStatChargeDlg>},
     {"CStatisticsDlg", nullptr},
-    {"CQueryChargeListDlg", nullptr},
+    {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
     {"CQueryNBStat", Create<CQueryNBStat>},
-    {"CQueryStatDlg", nullptr},
-    {"CQueryKuiZongDlg", nullptr},
+    {"CQueryStatDlg", Create<CQueryStatDlg>},
+    {"CQueryKuiZongDlg", Create<CQueryKuiZongDlg>},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
@@ -152,7 +156,7 @@ const DialogClass kDialogClasses[] = {
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
     {"CParkDlg", Create<first::CParkDlg>},
-    {"CQueryCarDlg", nullptr},
+    {"CQueryCarDlg", Create<CQueryCarDlg>},
     // Property services
     {"CCleanArrangeDlg", Create<first::CCleanArrangeDlg>},
     {"CCleanExamineDlg", Create<first::CCleanExamineDlg>},

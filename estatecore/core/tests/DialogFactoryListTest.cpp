@@ -12,9 +12,8 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryStatDlg",        "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CQueryCarDlg",
+    "CStatisticsDlg",
+    "CColligateInfoDlg",
     "CStockApplyDlg",
 };
 

@@ -2,14 +2,17 @@
 // change replacing its row and keeping its owner, deletes, the owner picker,
 // the query's filters and its export.
 
+#include "basekit/CExportColumnDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/estate/tests/StructureFixture.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "estatecore/parking/CCarDIADLOG.h"
+#include "estatecore/parking/CQueryCarDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "viewkit/IMyDialog.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +161,92 @@ TEST_F(VehiclesTest, AFailedSaveSaysSoAndWritesNothing)
         seam.AnswerMessageBox(IDNO);
     });
     EXPECT_EQ(Rows("select id from carinfo order by id"), (std::vector<std::string>{"V1", "V2"}));
+}
+
+std::vector<CString> Plates(CQueryCarDlg& dialog)
+{
+    std::vector<CString> plates;
+    for (int row = 0; row < dialog.m_list.GetItemCount(); ++row)
+        plates.push_back(dialog.m_list.GetItemText(row, 0) + " " + dialog.m_list.GetItemText(row, 1));
+    return plates;
+}
+
+enum : int { Q_SORT = 3114, Q_MASTER = 3006, Q_PLATE = 4005, Q_PERMIT = 4004, Q_QUERY = 3148, Q_RESET = 3147 };
+enum : int { Q_EXPORT = 3179 };
+
+TEST_F(VehiclesTest, TheQueryFiltersByTypeAndPrefixesAndNumbersItsRows)
+{
+    Run("update carinfo set parkingnumber = 'T-1' where id = 'V1';"
+        "insert into carinfo (id, pid, brandnumber, sort, carmaster, parkingnumber, remark) values "
+        "('V3', '0', '沪B20003', '小型车', '张三丰', 'T-2', '白色, 两厢')");
+    for (int index = 4; index <= 11; ++index)
+        Run(CString("insert into carinfo (id, pid, brandnumber, sort) values ('W") +
+            CString(std::to_string(index).c_str()) + "', '0', '苏C" + CString(std::to_string(index).c_str()) +
+            "', '摩托车')");
+    RunByName<CQueryCarDlg>("CQueryCarDlg", [&](CQueryCarDlg& dialog) {
+        EXPECT_EQ(TextOf(dialog, Q_SORT), CString("全部"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
+        EXPECT_FALSE(dialog.GetDlgItem(Q_EXPORT)->IsWindowEnabled());
+
+        struct Case {
+            const char* sort;
+            const char* master;
+            const char* plate;
+            const char* permit;
+            std::vector<CString> found;
+        };
+        const Case cases[] = {
+            {"全部", "张三", "", "", {"1 京A10001", "2 沪B20003"}},
+            {"全部", "张三", "沪", "", {"1 沪B20003"}},
+            {"小型车", "", "", "T-", {"1 京A10001", "2 沪B20003"}},
+            {"大型车", "", "", "", {"1 京A10002"}},
+            // The typed "%" is a character, not a wildcard.
+            {"全部", "%", "", "", {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.sort) + "|" + c.master + "|" + c.plate + "|" + c.permit);
+            auto* sort = static_cast<CComboBox*>(dialog.GetDlgItem(Q_SORT));
+            sort->PickItem(sort->FindStringExact(-1, c.sort));
+            Type(dialog, Q_MASTER, c.master);
+            Type(dialog, Q_PLATE, c.plate);
+            Type(dialog, Q_PERMIT, c.permit);
+            Click(dialog, Q_QUERY);
+            EXPECT_EQ(Plates(dialog), c.found);
+            EXPECT_EQ(dialog.GetDlgItem(Q_EXPORT)->IsWindowEnabled() != FALSE, !c.found.empty());
+        }
+
+        // A quote is refused before anything runs: the list keeps its rows.
+        Click(dialog, Q_RESET);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 11);
+        EXPECT_EQ(TextOf(dialog, Q_SORT) + TextOf(dialog, Q_MASTER), CString("全部"));
+        Type(dialog, Q_PLATE, "京'");
+        Click(dialog, Q_QUERY);
+        EXPECT_EQ(Shown(), std::vector<CString>{"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"});
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 11);
+        // A remark holding a comma stays in its column.
+        for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
+            if (dialog.m_list.GetItemText(row, 1) == "沪B20003") {
+                EXPECT_EQ(dialog.m_list.GetItemText(row, 17), CString("白色, 两厢"));
+            }
+        }
+        // The running number sorts as a number: 2 before 10.
+        dialog.m_list.SortByColumn(0, true);
+        EXPECT_EQ(dialog.m_list.GetItemText(1, 0) + " " + dialog.m_list.GetItemText(9, 0), CString("2 10"));
+        ExpectTidyLayout(dialog, "CQueryCarDlg", true);
+
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "vehicles-export.xlsx";
+        std::filesystem::remove(file);
+        seam.AnswerModal([&](CDialog& chooser) {
+            EXPECT_EQ(static_cast<CExportColumnDlg&>(chooser).m_listColumns.GetItemCount(), 18);
+            Click(chooser, IDC_EXPORT_CHECK_ALL);
+            Click(chooser, IDC_EXPORT_EXPORT);
+            return IDOK;
+        });
+        seam.AnswerFileDialog(CString(file.string().c_str()));
+        Click(dialog, Q_EXPORT);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        std::filesystem::remove(file);
+    });
 }
 
 }  // namespace

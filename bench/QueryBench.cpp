@@ -1,0 +1,386 @@
+// The fee queries over an account set of 10,000 rooms in two estates with five
+// years of collections (about 1.5 million fee rows): the charge records of one
+// estate for one year. Each dialog's fill is reported against the time of its
+// own statements and procedures, run by themselves through CAdoUtil, and
+// against a hand-written query on the engine's own interface that gives the
+// same rows (the floor). The statements run once more without the indexes the
+// queries use, to show what those give.
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/FeeRecords.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/queries/CChargeQueryDlg.h"
+#include "platform/afx/CTime.h"
+#include "platform/afx/win/UiSeam.h"
+#include "platform/rowgate/RowGate.h"
+#include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/SqlDriver.h"
+#include "platform/rowgate/SqlFunctions.h"
+
+#include <QCoreApplication>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 3;
+const char* const kYearStart = "2024-01-01 00:00:00";
+const char* const kYearEnd = "2024-12-31 23:59:59";
+// The indexes the queries use, dropped for the comparison run.
+const char* const kQueryIndexes[] = {"ix_temptable_info", "ix_t2_vdf"};
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadScript(const std::string& name)
+{
+    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "failed: %s\n%s\n", error ? error : "", sql.c_str());
+        std::exit(1);
+    }
+}
+
+long long Count(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    long long value = -1;
+    if (statement && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+double Time(const std::function<void()>& step)
+{
+    const auto start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The triggers of the fee tables, dropped while seeding: the seeded rows carry what they would write.
+std::vector<std::string> DropFeeTriggers(sqlite3* db)
+{
+    std::vector<std::string> texts;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select name, sql from sqlite_master where type = 'trigger' and lower(tbl_name) in "
+                       "('propertyfee', 'watandele', 'othercharge', 'oncecharge')",
+                       -1, &statement, nullptr);
+    std::vector<std::string> names;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        names.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        texts.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+    }
+    sqlite3_finalize(statement);
+    for (const auto& name : names)
+        Exec(db, "drop trigger " + name);
+    return texts;
+}
+
+// Estates E1 and E2, ten buildings each of five cells of 100 rooms; every room
+// owned (each 20th by a company), each tenth with a car space. From 2021 to
+// 2025 every room pays its property fee and water monthly, its television
+// quarterly, and each fourth room a repair twice a year; one property month in
+// 50 is refunded.
+void Seed(sqlite3* db)
+{
+    const std::string rooms = "with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999), "
+                              "r(i, num, cell, owner) as (select i, printf('E%d-%02d-%d-%03d', i / 5000 + 1, "
+                              "i / 500 % 10 + 1, i / 100 % 5 + 1, i % 100 + 1), 'C' || (i / 100), "
+                              "case when i % 20 = 0 then 'K' else 'O' end || i from n) ";
+    const std::string months = ", m(k, d) as (select 0, '2021-01-01' union all select k + 1, date(d, '+1 month') "
+                               "from m where k < 59) ";
+    const std::vector<std::string> triggers = DropFeeTriggers(db);
+    Exec(db, "begin");
+    Exec(db, "delete from chargeitem; delete from waterchargeitem; delete from carchargeitem");
+    Exec(db, "insert into chargeitem (id, name, chargetype, unitprice, countstyle, chargecyc, dis, stop) values "
+             "('I1', '物业管理费', '物业费', '1.5', '建筑面积', '1', 100, '0'), "
+             "('I2', '电视费', '周期性费用', '20', '', '3', 100, '0'), "
+             "('I3', '维修费', '其它费用', '', '', '', 100, '0')");
+    Exec(db, "insert into waterchargeitem (id, chargename, type, unitprice, rorder, mul, stop) values "
+             "('W1', '水费', '水表', '2.5', 'UP', '1', 0)");
+    Exec(db, "insert into operatorpopedom (id, name, username) values ('OP0', 'a', '张收费'), ('OP1', 'b', '李收费'), "
+             "('OP2', 'c', '王收费')");
+    Exec(db, "insert into estate (id, pid, number, name) values ('E1', '0', 'E1', '东苑'), ('E2', '0', 'E2', '西苑')");
+    Exec(db,
+         "with recursive n(i) as (select 0 union all select i + 1 from n where i < 19) insert into building (id, "
+         "pid, num, number, name) select 'B' || i, 'E' || (i / 10 + 1), printf('E%d-%02d', i / 10 + 1, i % 10 + 1), "
+         "i % 10 + 1, (i % 10 + 1) || '号楼' from n");
+    Exec(db,
+         "with recursive n(i) as (select 0 union all select i + 1 from n where i < 99) insert into cell (id, pid, "
+         "num, name) select 'C' || i, 'B' || (i / 5), printf('E%d-%02d-%d', i / 50 + 1, i / 5 % 10 + 1, i % 5 + 1), "
+         "(i % 5 + 1) || '单元' from n");
+    Exec(db, "insert into cellpopedom (id, pid, opid, cellid, operat) select 'L' || id, '0', '12', id, 'L' from cell");
+    Exec(db, rooms + "insert into room (id, pid, num, name, ownerid, buildarea, usearea) select 'R' || i, cell, num, "
+                     "i % 100 + 1, owner, 60 + i % 50, 50 from r");
+    Exec(db,
+         rooms + "insert into ownerinfo (id, name, roomid) select owner, '业主' || i, num from r where i % 20 <> 0");
+    Exec(db,
+         rooms + "insert into companyinfo (id, name, roomid) select owner, '公司' || i, num from r where i % 20 = 0");
+    Exec(db, rooms + "insert into carbarn (id, num, name, ownerid) select 'V' || i, 'P' || i, i || '号车位', owner "
+                     "from r where i % 10 = 0");
+    Exec(db, rooms + "insert into carchargeitem (id, carid, name, unprice, unit) select 'CC' || i, 'P' || i, '车位费', "
+                     "'150', '个' from r where i % 10 = 0");
+    const std::string paid = "strftime('%Y-%m-', d) || printf('%02d', 1 + i % 28) || printf(' %02d:%02d:00', 8 + i "
+                             "% 9, i % 60)";
+    Exec(db, rooms + months +
+                 "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, opid, "
+                 "ownerid, style, amount, isrefundment) select 'P' || i || '-' || k, '0', '物业管理费', num, "
+                 "strftime('%Y', d), strftime('%m', d), printf('%.2f', (60 + i % 50) * 1.5), " +
+                 paid +
+                 ", 'OP' || (i % 3), owner, '物业费', 60 + i % 50, case when (i + k) % 50 = 0 then '已退' else "
+                 "'未退' end from r, m");
+    Exec(db, rooms + months +
+                 "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, opid, "
+                 "ownerid, style, amount) select 'V' || i || '-' || k, 'P' || i, '车位费', num, strftime('%Y', d), "
+                 "strftime('%m', d), '150', " +
+                 paid + ", 'OP' || (i % 3), owner, '车位费', '1' from r, m where i % 10 = 0");
+    Exec(db, rooms + months +
+                 "insert into watandele (id, roomid, type, name, readtime, reading, state, charge, chargetime, opid, "
+                 "begindata, enddata, ownerid) select 'W' || i || '-' || k, num, '水表', '水费', d || ' 08:00:00', "
+                 "k * 8 + 8, '已收', printf('%.1f', 8 * 2.5), " +
+                 paid + ", 'OP' || (i % 3), k * 8, k * 8 + 8, owner from r, m");
+    Exec(db, rooms + months +
+                 "insert into othercharge (id, pid, roomid, type, name, starttime, endtime, charge, chargetime, opid, "
+                 "ownerid) select 'T' || i || '-' || k, '0', num, '收入', '电视费', d, date(d, '+3 months'), '60', " +
+                 paid + ", 'OP' || (i % 3), owner from r, m where k % 3 = 0");
+    Exec(db, rooms + months +
+                 "insert into oncecharge (id, pid, roomid, name, charge, readtime, sign, chargetime, opid, ownerid) "
+                 "select 'X' || i || '-' || k, '0', num, '维修费', printf('%.2f', 20 + i % 7 * 5.25), d, '已收', " +
+                 paid + ", 'OP' || (i % 3), owner from r, m where i % 4 = 0 and k % 6 = 2");
+    for (const auto& trigger : triggers)
+        Exec(db, trigger);
+    Exec(db, "commit");
+    Exec(db, "analyze");
+}
+
+long long FeeRows(sqlite3* db)
+{
+    long long rows = 0;
+    for (const char* table : {"propertyfee", "watandele", "othercharge", "oncecharge"})
+        rows += Count(db, std::string("select count(*) from ") + table);
+    return rows;
+}
+
+// A hand-written query's rows and the sum of their amounts.
+struct Floor {
+    long long rows = 0;
+    double sum = 0;
+};
+
+Floor ReadFloor(sqlite3* db, const std::string& sql)
+{
+    Floor floor;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "floor: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            sqlite3_column_text(statement, column);
+        floor.sum += sqlite3_column_double(statement, 5);
+        ++floor.rows;
+    }
+    sqlite3_finalize(statement);
+    return floor;
+}
+
+// The charge records of estate E1 collected in 2024, as the charge-records query lists them.
+std::string ChargeRecordsFloor()
+{
+    const std::string window = std::string(" between '") + kYearStart + "' and '" + kYearEnd + "' ";
+    const std::string holder = "coalesce((select o.name from ownerinfo o where o.id = f.ownerid), (select c.name from "
+                               "companyinfo c where c.id = f.ownerid))";
+    const std::string user = "(select username from operatorpopedom where id = f.opid)";
+    const std::string rooms = "join room r on r.num = f.roomid and r.pid in (select c.id from cell c, building b "
+                              "where c.pid = b.id and b.pid = 'E1') ";
+    return "select * from (select f.roomid as room, " + holder +
+           ", f.chargetime as time, f.name as fee, i.unitprice, " + "cast(f.charge as real), " + user +
+           ", f.chargeyear || '-' || f.chargemonth, f.isp, f.isrefundment, f.id from propertyfee f " + rooms +
+           "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" + window +
+           "and f.style = '物业费' and f.isblank = '0' union all select f.roomid, " + holder +
+           ", f.chargetime, v.name || f.name, i.unprice, cast(f.charge as real), " + user +
+           ", f.chargeyear || '-' || f.chargemonth, f.isp, f.isrefundment, f.id from propertyfee f " + rooms +
+           "join carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" + window +
+           "and f.style = '车位费' and f.isblank = '0' union all select f.roomid, " + holder +
+           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), " + user +
+           ", f.starttime || '至' || f.endtime, f.isp, f.isrefundment, f.id from othercharge f " + rooms +
+           "join chargeitem i on i.name = f.name and i.chargetype in ('周期性费用', '采暖费') where f.chargetime" +
+           window + "and f.charge > '0' and f.isblank = '0' union all select f.roomid, " + holder +
+           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), " + user +
+           ", f.begindata || '－' || f.enddata, f.isp, f.isrefundment, f.id from watandele f " + rooms +
+           "join waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
+           window + "and f.charge > '0' and f.isblank = '0' union all select f.roomid, " + holder +
+           ", f.chargetime, f.name, '', cast(f.charge as real), " + user +
+           ", '', f.isp, f.isrefundment, f.id from oncecharge f " + rooms + "where f.chargetime" + window +
+           "and f.isblank = '0') order by length(room), room, time, fee";
+}
+
+CString CellsOf(const char* estate)
+{
+    CAdoRows rows;
+    CString sql;
+    sql.Format("select c.id from cell c, building b where c.pid = b.id and b.pid = '%s'", estate);
+    CAdoUtil::ReadRows(sql, rows);
+    CString cells;
+    for (const auto& row : rows)
+        cells += (cells.IsEmpty() ? "" : ",") + row[0];
+    return cells;
+}
+
+// The statements the charge-records query runs for the estate's cells and every fee name.
+int ChargeRecordsStatements(const CString& cells)
+{
+    CAdoRows names;
+    CAdoUtil::ReadRows("SELECT NAME FROM CHARGEITEM UNION ALL SELECT CHARGENAME FROM WATERCHARGEITEM", names);
+    CString feeNames = "车位费,";
+    for (const auto& name : names)
+        feeNames += name[0] + ",";
+    FillTempTable("temptable", cells);
+    FillTempTable("t2", feeNames);
+    CString sql;
+    sql.Format("exec QueryCharge '%s', '%s', '%%', '%%', '%%', '%%', '%%', '%%', '1'", kYearStart, kYearEnd);
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return static_cast<int>(rows.size());
+}
+
+// Unticks the cells of every estate but the first in the dialog's area tree.
+void PickFirstEstate(CTreeCtrl& tree)
+{
+    HTREEITEM first = tree.GetChildItem(tree.GetRootItem());
+    for (HTREEITEM estate = tree.GetNextSiblingItem(first); estate; estate = tree.GetNextSiblingItem(estate)) {
+        for (HTREEITEM building = tree.GetChildItem(estate); building; building = tree.GetNextSiblingItem(building)) {
+            for (HTREEITEM cell = tree.GetChildItem(building); cell; cell = tree.GetNextSiblingItem(cell))
+                tree.SetCheck(cell, FALSE);
+        }
+    }
+}
+
+struct Fill {
+    double ms = 0;
+    int rows = 0;
+    CString total;
+};
+
+Fill ChargeRecordsFill(UiSeam& seam)
+{
+    Fill fill;
+    CChargeQueryDlg dialog;
+    dialog.SendMessageA(14008, nullptr);
+    seam.AnswerModal([&](CDialog&) {
+        PickFirstEstate(dialog.m_estateTree);
+        for (int id : {4019, 19127})
+            static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(4020))->SetTime(CTime(2024, 12, 31, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(19088))->SetTime(CTime(2024, 12, 31, 23, 59, 59));
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
+        fill.rows = dialog.m_list.GetItemCount() - 4;
+        dialog.GetDlgItemText(19025, fill.total);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+void Report(const char* what, const std::vector<double>& fill, const std::vector<double>& statements,
+            const std::vector<double>& floor, double unindexed, int rows, long long floorRows)
+{
+    std::vector<double> toStatements, toFloor;
+    for (size_t run = 0; run < fill.size(); ++run) {
+        toStatements.push_back(fill[run] / statements[run]);
+        toFloor.push_back(fill[run] / floor[run]);
+    }
+    std::printf("%s: %d rows (floor %lld)\n", what, rows, floorRows);
+    std::printf("  fill %9.1f ms   statements %9.1f ms (%.2f x)   floor %9.1f ms (%.2f x)\n", Median(fill),
+                Median(statements), Median(toStatements), Median(floor), Median(toFloor));
+    std::printf("  statements without the query indexes %9.1f ms (%.2f x the indexed)\n", unindexed,
+                unindexed / Median(statements));
+}
+
+}  // namespace
+
+int main()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    AfxEnsureApplication();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("query-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", folder / "resources",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(folder);
+    rowgate::CreateDatabaseFile("data/bench.db");
+    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
+    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
+        CString error;
+        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
+            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
+            return 1;
+        }
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
+    rowgate::RegisterSqlFunctions(db);
+    sqlite3_busy_timeout(db, 30000);
+    const double seeding = Time([&] { Seed(db); });
+    std::printf("seeded 10000 rooms and %lld fee rows in %.1f s\n", FeeRows(db), seeding / 1000);
+    CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
+    CPopedomMng::GetPopedomMng()->SetDigit(2);
+
+    UiSeam seam;
+    const CString cells = CellsOf("E1");
+    std::vector<double> fill, statements, floor;
+    Fill shown;
+    Floor expected;
+    int listed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        statements.push_back(Time([&] { listed = ChargeRecordsStatements(cells); }));
+        floor.push_back(Time([&] { expected = ReadFloor(db, ChargeRecordsFloor()); }));
+        shown = ChargeRecordsFill(seam);
+        fill.push_back(shown.ms);
+        QCoreApplication::processEvents();
+    }
+    for (const char* index : kQueryIndexes)
+        Exec(db, std::string("drop index ") + index);
+    const double unindexed = Time([&] { ChargeRecordsStatements(cells); });
+    std::printf("medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
+    Report("charge records of one estate for 2024", fill, statements, floor, unindexed, shown.rows, expected.rows);
+    const bool same = shown.rows == listed && shown.rows == expected.rows &&
+                      shown.total == CStringHelper::FormateFloat(expected.sum, -1);
+    std::printf("  total %s, floor %s%s\n", shown.total.toStdString().c_str(),
+                CStringHelper::FormateFloat(expected.sum, -1).toStdString().c_str(), same ? "" : "  DIFFERENT");
+
+    sqlite3_close(db);
+    CAdoUtil::ReleaseConnection();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    return same ? 0 : 1;
+}
