@@ -12,10 +12,8 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CStatisticsDlg",       "CColligateInfoDlg",
     "CFitQueryDlg",
-    "CStockApplyDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
