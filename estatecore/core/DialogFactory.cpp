@@ -72,6 +72,7 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CStockApplyDlg.h"
 #include "estatecore/stockstaff/CWageChargeDlg.h"
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
@@ -172,7 +173,7 @@ const DialogClass kDialogClasses[] = {
     {"CMaterialDlg", Create<CMaterialDlg>},
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
-    {"CStockApplyDlg", nullptr},
+    {"CStockApplyDlg", Create<CStockApplyDlg>},
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},

@@ -14,7 +14,6 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",
     "CColligateInfoDlg",
-    "CStockApplyDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
