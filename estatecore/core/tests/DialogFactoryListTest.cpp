@@ -12,10 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryKuiZongDlg",    "CColligateInfoDlg",
-    "CFitQueryDlg",
-    "CStockApplyDlg",
+    "CColligateInfoDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
