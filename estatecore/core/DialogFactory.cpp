@@ -45,6 +45,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CColligateInfoDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -149,7 +150,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryKuiZongDlg", Create<CQueryKuiZongDlg>},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
-    {"CColligateInfoDlg", nullptr},
+    {"CColligateInfoDlg", Create<CColligateInfoDlg>},
     {"CFitQueryDlg", nullptr},
     // Parking
     {"CCarDIADLOG", Create<CCarDIADLOG>},

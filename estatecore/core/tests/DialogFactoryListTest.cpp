@@ -12,7 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CColligateInfoDlg",
+    "CStatisticsDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
 };
