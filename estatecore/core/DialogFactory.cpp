@@ -46,6 +46,7 @@
 #include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/CColligateInfoDlg.h"
+#include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -72,6 +73,7 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CStockApplyDlg.h"
 #include "estatecore/stockstaff/CWageChargeDlg.h"
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
@@ -151,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", Create<CColligateInfoDlg>},
-    {"CFitQueryDlg", nullptr},
+    {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
@@ -172,7 +174,7 @@ const DialogClass kDialogClasses[] = {
     {"CMaterialDlg", Create<CMaterialDlg>},
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
-    {"CStockApplyDlg", nullptr},
+    {"CStockApplyDlg", Create<CStockApplyDlg>},
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},

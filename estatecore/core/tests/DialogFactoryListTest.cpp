@@ -13,8 +13,6 @@ namespace {
 
 const std::set<std::string> kNotBuiltYet = {
     "CStatisticsDlg",
-    "CFitQueryDlg",
-    "CStockApplyDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
