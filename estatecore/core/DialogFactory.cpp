@@ -57,6 +57,7 @@
 #include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/queries/CQueryStatDlg.h"
 #include "estatecore/queries/CStatChargeDlg.h"
+#include "estatecore/queries/CStatisticsDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -143,7 +144,7 @@ const DialogClass kDialogClasses[] = {
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", Create<CStatChargeDlg>},
-    {"CStatisticsDlg", nullptr},
+    {"CStatisticsDlg", Create<CStatisticsDlg>},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
