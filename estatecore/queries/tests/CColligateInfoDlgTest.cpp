@@ -6,6 +6,7 @@
 #include "estatecore/queries/CColligateInfoDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -49,6 +50,23 @@ protected:
     static CString Date(int days)
     {
         return CStringHelper::GetDate(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0), 0, 0, days);
+    }
+    // The listing statements give no order: the numbered rows must be numbered
+    // 1 to n in turn, and are compared by what they hold, in any order.
+    static std::vector<CString> ByContent(const std::vector<CString>& rows)
+    {
+        std::vector<CString> numbered, trailer;
+        for (const CString& row : rows) {
+            const int bar = row.Find(u'|');
+            const CString number = row.Left(bar);
+            if (bar > 0 && number == CString(std::to_string(numbered.size() + 1).c_str()))
+                numbered.push_back(row.Mid(bar));
+            else
+                trailer.push_back(row);
+        }
+        std::sort(numbered.begin(), numbered.end());
+        numbered.insert(numbered.end(), trailer.begin(), trailer.end());
+        return numbered;
     }
     static std::vector<CString> Rows(CListCtrl& list)
     {
@@ -112,8 +130,7 @@ TEST_F(CColligateInfoDlgTest, ListsEachKindForTheCheckedCells)
             if (*c.days)
                 Type(shown, DAYS, c.days);
             Click(shown, QUERY);
-            std::vector<CString> rows = Rows(shown.m_list);
-            EXPECT_EQ(rows, c.rows);
+            EXPECT_EQ(ByContent(Rows(shown.m_list)), ByContent(c.rows));
             EXPECT_EQ(Text(shown, TITLE), CString(c.title));
             EXPECT_TRUE(Enabled(shown, EXPORT));
             EXPECT_TRUE(Enabled(shown, PRINT));

@@ -87,6 +87,18 @@ protected:
         Type(dialog, PROVIDER, provider);
         Click(dialog, ADD_CONT);
     }
+    // The list's statement gives no order, and a database server may return a
+    // changed row elsewhere: an application is found by its number.
+    static void ClickApplication(CStockApplyDlg& dialog, const CString& number)
+    {
+        for (int row = 0; row < dialog.m_itemList.GetItemCount(); ++row) {
+            if (dialog.m_itemList.GetItemText(row, 0) == number) {
+                dialog.m_itemList.ClickItem(row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no application " << number;
+    }
     static void RunPicker(CStockApplyDlg& dialog);
     static UiSeam* s_seam;
 };
@@ -147,7 +159,7 @@ TEST_F(CStockApplyDlgTest, ApplicationNumbersStayUnique)
         EXPECT_EQ(dialog.m_itemList.GetItemCount(), 3);
 
         // Keeping one's number is accepted, taking another's is not; Modify and Cancel change nothing.
-        dialog.m_itemList.ClickItem(0);
+        ClickApplication(dialog, "SQ-1");
         Click(dialog, MODIFY_ITEM);
         Type(dialog, SUBJECT, "清洁");
         Click(dialog, MODIFY_ITEM);
@@ -156,7 +168,7 @@ TEST_F(CStockApplyDlgTest, ApplicationNumbersStayUnique)
         Type(dialog, SUBJECT, "清洁工具");
         Click(dialog, ADD_ITEM);
         EXPECT_EQ(Shown().back(), CString("你的记录已经成功保存。"));
-        dialog.m_itemList.ClickItem(0);
+        ClickApplication(dialog, "SQ-1");
         Click(dialog, MODIFY_ITEM);
         Type(dialog, NUMBER, "SQ-2");
         Click(dialog, ADD_ITEM);
