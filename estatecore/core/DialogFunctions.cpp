@@ -124,6 +124,12 @@ void CheckRootItems(CTreeCtrl* tree, BOOL check)
         tree->SetCheck(item, check);
 }
 
+void FreeItemData(CPtrList& dataList)
+{
+    while (!dataList.IsEmpty())
+        delete static_cast<CString*>(dataList.RemoveHead());
+}
+
 void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth)
 {
     HTREEITEM root = tree->InsertItem("所有管理区域", TVI_ROOT, TVI_LAST);

@@ -38,6 +38,8 @@ void CheckRootItems(CTreeCtrl* tree, BOOL check);
 // the operator may view (depth 3). Each item's id (a new CString) is its
 // data and goes to dataList, whose owner frees it.
 void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth);
+// Deletes the ids a data list holds and empties it.
+void FreeItemData(CPtrList& dataList);
 void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CPtrList& dataList,
                         int check, UINT expandCode, int depth);
 // Fills the combo from a (text, id) query, with a first "全部" ("%") item on request.

@@ -91,8 +91,7 @@ END_MESSAGE_MAP()
 
 CChargeQueryDlg::~CChargeQueryDlg()
 {
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
+    FreeItemData(m_estateData);
 }
 
 BOOL CChargeQueryDlg::SendMessageA(UINT id, void*)
