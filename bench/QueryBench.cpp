@@ -106,7 +106,7 @@ std::vector<std::string> DropFeeTriggers(sqlite3* db)
 // owned (each 20th by a company), each tenth with a car space. From 2021 to
 // 2025 every room pays its property fee and water monthly, its television
 // quarterly, and each fourth room a repair twice a year; one property month in
-// 50 is refunded.
+// 50 is refunded a month later.
 void Seed(sqlite3* db)
 {
     const std::string rooms = "with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999), "
@@ -173,6 +173,17 @@ void Seed(sqlite3* db)
                  "insert into oncecharge (id, pid, roomid, name, charge, readtime, sign, chargetime, opid, ownerid) "
                  "select 'X' || i || '-' || k, '0', num, '维修费', printf('%.2f', 20 + i % 7 * 5.25), d, '已收', " +
                  paid + ", 'OP' || (i % 3), owner from r, m where i % 4 = 0 and k % 6 = 2");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'U' || i, num, "
+                     "'物业管理费', '物业费', '2021-01-01' from r");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UV' || i, num, 'P' || i, "
+                     "'车位费', '2021-01-01' from r where i % 10 = 0");
+    // Each refunded month has its refund, a month after it was paid.
+    Exec(db, "insert into refundment (id, opid, charge, redate, roomid, ownerid) select 'RF' || id, opid, charge, "
+             "datetime(chargetime, '+1 month'), roomid, ownerid from propertyfee where isrefundment = '已退'");
+    Exec(db, "insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, chargeid, "
+             "amount) select 'RC' || id, 'RF' || id, name, charge, chargeyear || '-' || chargemonth, chargetime, "
+             "chargeyear || '-' || chargemonth || '-01', '1.5', id, amount from propertyfee where isrefundment = "
+             "'已退'");
     for (const auto& trigger : triggers)
         Exec(db, trigger);
     Exec(db, "commit");
@@ -193,7 +204,7 @@ struct Floor {
     double sum = 0;
 };
 
-Floor ReadFloor(sqlite3* db, const std::string& sql)
+Floor ReadFloor(sqlite3* db, const std::string& sql, int amountColumn)
 {
     Floor floor;
     sqlite3_stmt* statement = nullptr;
@@ -204,7 +215,7 @@ Floor ReadFloor(sqlite3* db, const std::string& sql)
     while (sqlite3_step(statement) == SQLITE_ROW) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             sqlite3_column_text(statement, column);
-        floor.sum += sqlite3_column_double(statement, 5);
+        floor.sum += sqlite3_column_double(statement, amountColumn);
         ++floor.rows;
     }
     sqlite3_finalize(statement);
@@ -309,19 +320,52 @@ Fill ChargeRecordsFill(UiSeam& seam)
     return fill;
 }
 
-void Report(const char* what, const std::vector<double>& fill, const std::vector<double>& statements,
-            const std::vector<double>& floor, double unindexed, int rows, long long floorRows)
+// One query as measured: the dialog's fill, its statements alone and the floor.
+struct Query {
+    const char* what;
+    std::function<Fill()> fill;
+    std::function<int()> statements;  // the rows the statements give
+    std::function<Floor()> floor;
+};
+
+struct Measured {
+    std::vector<double> fill, statements, floor;
+    Fill shown;
+    int rows = 0;
+    Floor expected;
+};
+
+Measured Measure(const Query& query)
+{
+    Measured measured;
+    for (int run = 0; run < kRuns; ++run) {
+        measured.statements.push_back(Time([&] { measured.rows = query.statements(); }));
+        measured.floor.push_back(Time([&] { measured.expected = query.floor(); }));
+        measured.shown = query.fill();
+        measured.fill.push_back(measured.shown.ms);
+        QCoreApplication::processEvents();
+    }
+    return measured;
+}
+
+// FALSE when the statements or the dialog's total differ from the floor.
+bool Report(const Query& query, const Measured& measured, double unindexed)
 {
     std::vector<double> toStatements, toFloor;
-    for (size_t run = 0; run < fill.size(); ++run) {
-        toStatements.push_back(fill[run] / statements[run]);
-        toFloor.push_back(fill[run] / floor[run]);
+    for (size_t run = 0; run < measured.fill.size(); ++run) {
+        toStatements.push_back(measured.fill[run] / measured.statements[run]);
+        toFloor.push_back(measured.fill[run] / measured.floor[run]);
     }
-    std::printf("%s: %d rows (floor %lld)\n", what, rows, floorRows);
-    std::printf("  fill %9.1f ms   statements %9.1f ms (%.2f x)   floor %9.1f ms (%.2f x)\n", Median(fill),
-                Median(statements), Median(toStatements), Median(floor), Median(toFloor));
+    const CString floorTotal = CStringHelper::FormateFloat(measured.expected.sum, -1);
+    const bool same = measured.rows == measured.expected.rows && measured.shown.total == floorTotal;
+    std::printf("%s: %d list rows; statements %d rows, total %s; floor %lld rows, total %s%s\n", query.what,
+                measured.shown.rows, measured.rows, measured.shown.total.toStdString().c_str(), measured.expected.rows,
+                floorTotal.toStdString().c_str(), same ? "" : "  DIFFERENT");
+    std::printf("  fill %9.1f ms   statements %9.1f ms (%.2f x)   floor %9.1f ms (%.2f x)\n", Median(measured.fill),
+                Median(measured.statements), Median(toStatements), Median(measured.floor), Median(toFloor));
     std::printf("  statements without the query indexes %9.1f ms (%.2f x the indexed)\n", unindexed,
-                unindexed / Median(statements));
+                unindexed / Median(measured.statements));
+    return same;
 }
 
 }  // namespace
@@ -357,26 +401,19 @@ int main()
 
     UiSeam seam;
     const CString cells = CellsOf("E1");
-    std::vector<double> fill, statements, floor;
-    Fill shown;
-    Floor expected;
-    int listed = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        statements.push_back(Time([&] { listed = ChargeRecordsStatements(cells); }));
-        floor.push_back(Time([&] { expected = ReadFloor(db, ChargeRecordsFloor()); }));
-        shown = ChargeRecordsFill(seam);
-        fill.push_back(shown.ms);
-        QCoreApplication::processEvents();
-    }
+    const Query queries[] = {
+        {"charge records of one estate for 2024", [&] { return ChargeRecordsFill(seam); },
+         [&] { return ChargeRecordsStatements(cells); }, [&] { return ReadFloor(db, ChargeRecordsFloor(), 5); }},
+    };
+    std::vector<Measured> measured;
+    for (const Query& query : queries)
+        measured.push_back(Measure(query));
     for (const char* index : kQueryIndexes)
         Exec(db, std::string("drop index ") + index);
-    const double unindexed = Time([&] { ChargeRecordsStatements(cells); });
     std::printf("medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
-    Report("charge records of one estate for 2024", fill, statements, floor, unindexed, shown.rows, expected.rows);
-    const bool same = shown.rows == listed && shown.rows == expected.rows &&
-                      shown.total == CStringHelper::FormateFloat(expected.sum, -1);
-    std::printf("  total %s, floor %s%s\n", shown.total.toStdString().c_str(),
-                CStringHelper::FormateFloat(expected.sum, -1).toStdString().c_str(), same ? "" : "  DIFFERENT");
+    bool same = true;
+    for (size_t i = 0; i < measured.size(); ++i)
+        same = Report(queries[i], measured[i], Time([&] { queries[i].statements(); })) && same;
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();
