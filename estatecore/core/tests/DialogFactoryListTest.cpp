@@ -12,8 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CQueryChargeListDlg",
-    "CQueryKuiZongDlg",    "CColligateInfoDlg",
+    "CStatisticsDlg",       "CColligateInfoDlg",
     "CFitQueryDlg",
     "CStockApplyDlg",
 };
