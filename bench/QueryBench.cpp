@@ -1,14 +1,14 @@
 // The fee queries over an account set of 10,000 rooms in two estates with five
 // years of collections (about 1.5 million fee rows): the charge records of one
-// estate for one year. Each dialog's fill is reported against the time of its
-// own statements and procedures, run by themselves through CAdoUtil, and
-// against a hand-written query on the engine's own interface that gives the
-// same rows (the floor). The statements run once more without the indexes the
+// estate for one year and the charge lists of every estate for one month. Each dialog's fill is reported against the
+// time of its own statements and procedures, run by themselves through CAdoUtil, and against a hand-written query on
+// the engine's own interface that gives the same rows (the floor). The statements run once more without the indexes the
 // queries use, to show what those give.
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CQueryChargeListDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
@@ -36,6 +36,8 @@ namespace {
 constexpr int kRuns = 3;
 const char* const kYearStart = "2024-01-01 00:00:00";
 const char* const kYearEnd = "2024-12-31 23:59:59";
+const char* const kMonthStart = "2024-03-01 00:00:00";
+const char* const kMonthEnd = "2024-03-31 23:59:59";
 // The indexes the queries use, dropped for the comparison run.
 const char* const kQueryIndexes[] = {"ix_temptable_info", "ix_t2_vdf"};
 
@@ -253,11 +255,41 @@ std::string ChargeRecordsFloor()
            "and f.isblank = '0') order by length(room), room, time, fee";
 }
 
+// The charge rows of every estate collected in March 2024, as the charge lists sum them.
+std::string ChargeListFloor()
+{
+    const std::string window = std::string(" between '") + kMonthStart + "' and '" + kMonthEnd + "' ";
+    return "select f.chargetime, f.roomid, coalesce((select o.name from ownerinfo o where o.id = f.ownerid), "
+           "(select c.name from companyinfo c where c.id = f.ownerid)), f.name, sum(f.amount), (select username "
+           "from operatorpopedom where id = f.opid), f.isp from (select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real) as amount, f.opid, f.isp from propertyfee f join room r on r.num = f.roomid "
+           "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" +
+           window +
+           "and f.style = '物业费' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from propertyfee f join room r on r.num = f.roomid join "
+           "carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" +
+           window +
+           "and f.style = '车位费' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from othercharge f join room r on r.num = f.roomid join "
+           "chargeitem i on i.name = f.name and i.chargetype in ('周期性费用', '采暖费') where f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from watandele f join room r on r.num = f.roomid join "
+           "waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from oncecharge f join room r on r.num = f.roomid where "
+           "f.chargetime" +
+           window +
+           "and f.isblank = '0') f group by f.chargetime, f.roomid, f.ownerid, f.name, "
+           "f.opid, f.isp order by f.chargetime, length(f.roomid), f.roomid, f.isp, f.name";
+}
+
 CString CellsOf(const char* estate)
 {
     CAdoRows rows;
     CString sql;
-    sql.Format("select c.id from cell c, building b where c.pid = b.id and b.pid = '%s'", estate);
+    sql.Format("select c.id from cell c, building b where c.pid = b.id and b.pid like '%s'", estate);
     CAdoUtil::ReadRows(sql, rows);
     CString cells;
     for (const auto& row : rows)
@@ -314,6 +346,43 @@ Fill ChargeRecordsFill(UiSeam& seam)
         fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
         fill.rows = dialog.m_list.GetItemCount() - 4;
         dialog.GetDlgItemText(19025, fill.total);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+// The statements the charge lists run for every cell and fee name.
+int ChargeListStatements()
+{
+    CAdoRows names;
+    CAdoUtil::ReadRows("SELECT NAME FROM CHARGEITEM UNION ALL SELECT CHARGENAME FROM WATERCHARGEITEM", names);
+    CString fees = "delete from t2;insert into t2 values ('车位费')";
+    for (const auto& name : names)
+        fees += ";insert into t2 values ('" + DoubleQuotes(name[0]) + "')";
+    FillTempTable("temptable", CellsOf("%"));
+    CAdoUtil::ExecuteNonQuerySql(fees);
+    CString sql;
+    sql.Format("exec QueryChargeList '%s', '%s', '%%', '%%', '%%', '%%', '%%'", kMonthStart, kMonthEnd);
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return static_cast<int>(rows.size());
+}
+
+Fill ChargeListFill(UiSeam& seam)
+{
+    Fill fill;
+    CQueryChargeListDlg dialog;
+    dialog.SendMessageA(14101, nullptr);
+    seam.AnswerModal([&](CDialog&) {
+        for (int id : {4019, 19127})
+            static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->SetTime(CTime(2024, 3, 1, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(4020))->SetTime(CTime(2024, 3, 31, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(19088))->SetTime(CTime(2024, 3, 31, 23, 59, 59));
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
+        fill.rows = dialog.m_list.GetItemCount();
+        // The totals row's sum of every fee, three columns from the right.
+        fill.total = dialog.m_list.GetItemText(fill.rows - 1, dialog.m_list.GetHeaderCtrl()->GetItemCount() - 3);
         return IDOK;
     });
     dialog.DoModal();
@@ -404,6 +473,8 @@ int main()
     const Query queries[] = {
         {"charge records of one estate for 2024", [&] { return ChargeRecordsFill(seam); },
          [&] { return ChargeRecordsStatements(cells); }, [&] { return ReadFloor(db, ChargeRecordsFloor(), 5); }},
+        {"charge list of every estate for March 2024", [&] { return ChargeListFill(seam); }, ChargeListStatements,
+         [&] { return ReadFloor(db, ChargeListFloor(), 4); }},
     };
     std::vector<Measured> measured;
     for (const Query& query : queries)
