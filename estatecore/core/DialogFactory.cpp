@@ -45,6 +45,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -55,6 +56,7 @@
 #include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/queries/CQueryStatDlg.h"
 #include "estatecore/queries/CStatChargeDlg.h"
+#include "estatecore/queries/CStatisticsDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -71,6 +73,7 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CStockApplyDlg.h"
 #include "estatecore/stockstaff/CWageChargeDlg.h"
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "estatecore/upload/CUpdateDlg.h"
@@ -140,7 +143,7 @@ const DialogClass kDialogClasses[] = {
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", Create<CStatChargeDlg>},
-    {"CStatisticsDlg", nullptr},
+    {"CStatisticsDlg", Create<CStatisticsDlg>},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
@@ -150,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
-    {"CFitQueryDlg", nullptr},
+    {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},
@@ -171,7 +174,7 @@ const DialogClass kDialogClasses[] = {
     {"CMaterialDlg", Create<CMaterialDlg>},
     {"CMaContDlg", Create<CMaContDlg>},
     {"CExportMa", Create<CExportMa>},
-    {"CStockApplyDlg", nullptr},
+    {"CStockApplyDlg", Create<CStockApplyDlg>},
     {"CSectionSetDlg", Create<CSectionSetDlg>},
     {"CEmployeeInfDlg", Create<first::CEmployeeInfDlg>},
     {"CEmployeeCheckDlg", Create<CEmployeeCheckDlg>},

@@ -2,7 +2,6 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
-#include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -10,7 +9,7 @@ namespace first {
 
 namespace {
 
-enum : int { IDC_LIST = 5000, IDC_ADD = 3001, IDC_MODIFY = 4022, IDC_DELETE = 3139, IDC_CLOSE = 3003 };
+enum : int { IDC_LIST = 5000 };
 
 struct OfficerField {
     int id;
@@ -38,7 +37,7 @@ const char* const kUnknownDate = "不详";
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(COwnerCouncilDlg, CBusinessDlg)
+BEGIN_MESSAGE_MAP(COwnerCouncilDlg, CListEditDlg)
     ON_BN_CLICKED(IDC_ADD, OnAddButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
@@ -48,24 +47,10 @@ BEGIN_MESSAGE_MAP(COwnerCouncilDlg, CBusinessDlg)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickOwnerinfList)
 END_MESSAGE_MAP()
 
-COwnerCouncilDlg::COwnerCouncilDlg(CWnd* parent) : CBusinessDlg(5000, parent)
+COwnerCouncilDlg::COwnerCouncilDlg(CWnd* parent) : CListEditDlg(5000, IDC_LIST, parent)
 {
-    for (const OfficerField& field : kFields) {
-        if (field.enumeration)
-            m_form.push_back(std::make_unique<CComboBox>());
-        else if (field.date)
-            m_form.push_back(std::make_unique<CDateTimeCtrl>());
-        else
-            m_form.push_back(std::make_unique<CEdit>());
-    }
-}
-
-void COwnerCouncilDlg::DoDataExchange(CDataExchange* dx)
-{
-    CBusinessDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_LIST, m_list);
-    for (size_t i = 0; i < kFieldCount; ++i)
-        DDX_Control(dx, kFields[i].id, *m_form[i]);
+    for (const OfficerField& field : kFields)
+        AddFormControl(field.id, field.enumeration != nullptr, field.date);
 }
 
 void COwnerCouncilDlg::FillCombo(CComboBox* combo, const char* enumeration)
@@ -82,7 +67,7 @@ void COwnerCouncilDlg::FillCombo(CComboBox* combo, const char* enumeration)
 
 BOOL COwnerCouncilDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CListEditDlg::OnInitDialog();
     SetEditLimit(this);
     CViewKitHelper::FillListHeader(&m_list,
                                    "编号,姓名,性别,年龄,职务,工作单位,联系电话,任职日期,离职日期,个人简历,备注", 60);
@@ -100,34 +85,7 @@ BOOL COwnerCouncilDlg::OnInitDialog()
     return TRUE;
 }
 
-CString COwnerCouncilDlg::Caption(int id) const
-{
-    CString text;
-    GetDlgItemText(id, text);
-    return text;
-}
-
-int COwnerCouncilDlg::SelectedCount() const
-{
-    int count = 0;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        ++count;
-    return count;
-}
-
-void COwnerCouncilDlg::EnableForm(BOOL enable)
-{
-    for (const auto& control : m_form)
-        control->EnableWindow(enable);
-}
-
-void COwnerCouncilDlg::SetCaptions(bool editing)
-{
-    SetDlgItemText(IDC_ADD, editing ? "保存" : "添加");
-    SetDlgItemText(IDC_MODIFY, editing ? "取消" : "修改");
-}
-
-void COwnerCouncilDlg::SetText(int row)
+void COwnerCouncilDlg::ShowRow(int row)
 {
     for (size_t i = 0; i < kFieldCount; ++i) {
         const CString value = m_list.GetItemText(row, static_cast<int>(i));
@@ -163,81 +121,24 @@ std::vector<CString> COwnerCouncilDlg::GetText() const
     return values;
 }
 
-void COwnerCouncilDlg::ShowSelectedRow()
+void COwnerCouncilDlg::StartEntry()
 {
-    if (Caption(IDC_ADD) != "添加")
-        return;
-    const int row = m_list.GetSelectionMark();
-    if (row >= 0 && row < m_list.GetItemCount())
-        SetText(row);
-}
-
-void COwnerCouncilDlg::OnAddButton()
-{
-    if (Caption(IDC_ADD) == "保存") {
-        IfSave();
-        return;
-    }
-    EnableForm(TRUE);
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].date)
             static_cast<CDateTimeCtrl*>(m_form[i].get())->SetTime(nullptr);
         else if (!kFields[i].enumeration)
             m_form[i]->SetWindowText("");
     }
-    m_form[VAL_NUMBER]->SetFocus();
-    SetCaptions(true);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-}
-
-void COwnerCouncilDlg::OnEditButton()
-{
-    if (Caption(IDC_MODIFY) == "取消") {
-        CancelEdit();
-        return;
-    }
-    EnableForm(TRUE);
-    m_changedRow = m_list.GetSelectionMark();
-    SetCaptions(true);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    m_change = 1;
-}
-
-void COwnerCouncilDlg::CancelEdit()
-{
-    EnableForm(FALSE);
-    SetCaptions(false);
-    m_change = 0;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(SelectedCount() == 1 ? TRUE : FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(SelectedCount() > 0 ? TRUE : FALSE);
 }
 
 void COwnerCouncilDlg::OnItemchangedOwnerinfList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    const int selected = SelectedCount();
-    if (selected > 0) {
-        GetDlgItem(IDC_DELETE)->EnableWindow(Caption(IDC_ADD) != "保存" ? TRUE : FALSE);
-        GetDlgItem(IDC_MODIFY)->EnableWindow(selected == 1 ? TRUE : FALSE);
-    } else {
-        GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-        if (Caption(IDC_MODIFY) == "修改")
-            GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
-    }
-    ShowSelectedRow();
+    ListItemChanged(result);
 }
 
 void COwnerCouncilDlg::OnClickOwnerinfList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (Caption(IDC_ADD) == "保存") {
-        if (MessageBox("是否保存当前的设置。", "提示", MB_ICONINFORMATION | MB_YESNO) == IDYES)
-            IfSave();
-        else
-            CancelEdit();
-    }
-    ShowSelectedRow();
+    ListClicked(result);
 }
 
 BOOL COwnerCouncilDlg::NumberTaken(const CString& number)
@@ -246,21 +147,10 @@ BOOL COwnerCouncilDlg::NumberTaken(const CString& number)
     sql.Format("SELECT * FROM OWNERCOUNCIL WHERE NUMBER = '%s'", DoubleQuotes(number));
     if (CAdoUtil::ExecuteString(sql).IsEmpty())
         return FALSE;
-    auto* edit = static_cast<CEdit*>(m_form[VAL_NUMBER].get());
-    edit->SetFocus();
-    edit->SetSel(0, -1);
     CString text;
     text.Format("对不起，编号为“%s”的记录已存在！", number);
-    MessageBox(text, "提示：", MB_ICONWARNING);
+    RefuseDuplicate(VAL_NUMBER, text);
     return TRUE;
-}
-
-BOOL COwnerCouncilDlg::Write(const CString& sql)
-{
-    if (CAdoUtil::ExecuteNonQuerySql(sql))
-        return TRUE;
-    ShowNotice(this, WriteFailed("保存失败！"));
-    return FALSE;
 }
 
 void COwnerCouncilDlg::IfSave()
@@ -269,11 +159,11 @@ void COwnerCouncilDlg::IfSave()
         return;
     const std::vector<CString> values = GetText();
     if (values[VAL_NUMBER].IsEmpty()) {
-        MessageBox("对不起，编号不能为空！", "提示：", MB_ICONWARNING);
+        Refuse("对不起，编号不能为空！");
         return;
     }
     if (values[VAL_NAME].IsEmpty()) {
-        MessageBox("对不起，姓名不能为空！", "提示：", MB_ICONWARNING);
+        Refuse("对不起，姓名不能为空！");
         return;
     }
     std::vector<CString> quoted;
@@ -289,7 +179,7 @@ void COwnerCouncilDlg::IfSave()
             "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
             CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6],
             quoted[7], quoted[8], quoted[9], quoted[10]);
-        if (!Write(sql))
+        if (!WriteOrTell(sql))
             return;
         row = m_list.InsertItem(m_list.GetItemCount(), values[0]);
     } else {
@@ -302,40 +192,17 @@ void COwnerCouncilDlg::IfSave()
             "'%s'",
             quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], quoted[7], quoted[8],
             quoted[9], quoted[10], DoubleQuotes(oldNumber));
-        if (!Write(sql))
+        if (!WriteOrTell(sql))
             return;
-        m_change = 0;
     }
     for (size_t i = 0; i < kFieldCount; ++i)
         m_list.SetItemText(row, static_cast<int>(i), values[i]);
-    SetCaptions(false);
-    EnableForm(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(SelectedCount() == 1 ? TRUE : FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(SelectedCount() > 0 ? TRUE : FALSE);
+    CloseForm();
 }
 
 void COwnerCouncilDlg::OnDelButton()
 {
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString sql;
-            sql.Format("DELETE OWNERCOUNCIL WHERE NUMBER = '%s'", DoubleQuotes(m_list.GetItemText(row, 0)));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
-        return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
+    DeleteRows(SelectedRows(), "DELETE OWNERCOUNCIL WHERE NUMBER = '%s'");
 }
 
 }  // namespace first

@@ -1,9 +1,9 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 
 #include "estatecore/core/DialogFunctions.h"
-#include "estatecore/core/Notice.h"
 #include "estatecore/owners/CInfoPage.h"
 #include "estatecore/owners/OwnerVisibility.h"
+#include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -11,7 +11,7 @@ namespace first {
 
 namespace {
 
-enum : int { IDC_LIST = 5068, IDC_ADD = 3001, IDC_MODIFY = 4022, IDC_DELETE = 3139, IDC_CLOSE = 3003 };
+enum : int { IDC_LIST = 5068 };
 
 struct OwnerField {
     int id;  // 0: no control
@@ -57,7 +57,7 @@ CString Columns()
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(COwnerDataDlg, CBusinessDlg)
+BEGIN_MESSAGE_MAP(COwnerDataDlg, CListEditDlg)
     ON_BN_CLICKED(IDC_ADD, OnAddButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
@@ -67,33 +67,15 @@ BEGIN_MESSAGE_MAP(COwnerDataDlg, CBusinessDlg)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-COwnerDataDlg::COwnerDataDlg(CWnd* parent) : CBusinessDlg(5200, parent)
+COwnerDataDlg::COwnerDataDlg(CWnd* parent) : CListEditDlg(5200, IDC_LIST, parent)
 {
-    for (const OwnerField& field : kFields) {
-        if (field.id == 0)
-            m_form.push_back(nullptr);
-        else if (field.enumeration)
-            m_form.push_back(std::make_unique<CComboBox>());
-        else if (field.date)
-            m_form.push_back(std::make_unique<CDateTimeCtrl>());
-        else
-            m_form.push_back(std::make_unique<CEdit>());
-    }
-}
-
-void COwnerDataDlg::DoDataExchange(CDataExchange* dx)
-{
-    CBusinessDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_LIST, m_list);
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        if (m_form[i])
-            DDX_Control(dx, kFields[i].id, *m_form[i]);
-    }
+    for (const OwnerField& field : kFields)
+        AddFormControl(field.id, field.enumeration != nullptr, field.date);
 }
 
 BOOL COwnerDataDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CListEditDlg::OnInitDialog();
     SetEditLimit(this);
     CViewKitHelper::FillListHeader(
         &m_list,
@@ -128,37 +110,9 @@ void COwnerDataDlg::FillList()
     CViewKitHelper::FillListCtrl(&m_list, sql);
 }
 
-CString COwnerDataDlg::Caption(int id) const
+void COwnerDataDlg::ShowRow(int row)
 {
-    CString text;
-    GetDlgItemText(id, text);
-    return text;
-}
-
-int COwnerDataDlg::SelectedCount() const
-{
-    int count = 0;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        ++count;
-    return count;
-}
-
-void COwnerDataDlg::EnableForm(BOOL enable)
-{
-    for (const auto& control : m_form) {
-        if (control)
-            control->EnableWindow(enable);
-    }
-}
-
-void COwnerDataDlg::SetCaptions(bool editing)
-{
-    SetDlgItemText(IDC_ADD, editing ? "保存" : "添加");
-    SetDlgItemText(IDC_MODIFY, editing ? "取消" : "修改");
-}
-
-void COwnerDataDlg::SetText(int row)
-{
+    m_currentOwnerId = m_list.GetItemText(row, 0);
     for (size_t i = 0; i < kFieldCount; ++i) {
         CWnd* control = m_form[i].get();
         if (!control)
@@ -175,8 +129,9 @@ void COwnerDataDlg::SetText(int row)
     }
 }
 
-void COwnerDataDlg::EmptyForm()
+void COwnerDataDlg::StartEntry()
 {
+    m_currentOwnerId = CMyHelper::CreateGUID();
     for (size_t i = 0; i < kFieldCount; ++i) {
         CWnd* control = m_form[i].get();
         if (!control || kFields[i].date)
@@ -205,79 +160,14 @@ std::vector<CString> COwnerDataDlg::GetText() const
     return values;
 }
 
-void COwnerDataDlg::InfChgAsListCtrlSelChg()
-{
-    if (Caption(IDC_ADD) != "添加")
-        return;
-    const int row = m_list.GetSelectionMark();
-    if (row < 0 || row >= m_list.GetItemCount())
-        return;
-    m_currentOwnerId = m_list.GetItemText(row, 0);
-    SetText(row);
-}
-
-void COwnerDataDlg::OnAddButton()
-{
-    if (Caption(IDC_ADD) == "保存") {
-        IfSave();
-        return;
-    }
-    EnableForm(TRUE);
-    m_currentOwnerId = CMyHelper::CreateGUID();
-    EmptyForm();
-    m_form[kName]->SetFocus();
-    SetCaptions(true);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-}
-
-void COwnerDataDlg::OnEditButton()
-{
-    if (Caption(IDC_MODIFY) == "取消") {
-        CancelEdit();
-        return;
-    }
-    EnableForm(TRUE);
-    m_changedRow = m_list.GetSelectionMark();
-    SetCaptions(true);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    m_change = 1;
-}
-
-void COwnerDataDlg::CancelEdit()
-{
-    EnableForm(FALSE);
-    SetCaptions(false);
-    m_change = 0;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(SelectedCount() == 1 ? TRUE : FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(SelectedCount() > 0 ? TRUE : FALSE);
-}
-
 void COwnerDataDlg::OnItemchangedOwnerinfoList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    const int selected = SelectedCount();
-    if (selected > 0) {
-        GetDlgItem(IDC_DELETE)->EnableWindow(Caption(IDC_ADD) != "保存" ? TRUE : FALSE);
-        GetDlgItem(IDC_MODIFY)->EnableWindow(selected == 1 ? TRUE : FALSE);
-    } else {
-        GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-        if (Caption(IDC_MODIFY) == "修改")
-            GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
-    }
-    InfChgAsListCtrlSelChg();
+    ListItemChanged(result);
 }
 
 void COwnerDataDlg::OnClickOwnerinfoList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (Caption(IDC_ADD) == "保存") {
-        if (MessageBox("是否保存当前的设置。", "提示", MB_ICONINFORMATION | MB_YESNO) == IDYES)
-            IfSave();
-        else
-            CancelEdit();
-    }
-    InfChgAsListCtrlSelChg();
+    ListClicked(result);
 }
 
 BOOL COwnerDataDlg::isNumExist(const CString& idCard)
@@ -287,14 +177,11 @@ BOOL COwnerDataDlg::isNumExist(const CString& idCard)
     return CAdoUtil::ExecuteString(sql).IsEmpty() ? FALSE : TRUE;
 }
 
-void COwnerDataDlg::RefuseDuplicate(const CString& idCard)
+void COwnerDataDlg::RefuseIdCard(const CString& idCard)
 {
-    auto* edit = static_cast<CEdit*>(m_form[kIdCard].get());
-    edit->SetFocus();
-    edit->SetSel(0, -1);
     CString text;
     text.Format("对不起，身份证号为“%s”的记录已存在！", idCard);
-    MessageBox(text, "提示：", MB_ICONWARNING);
+    RefuseDuplicate(kIdCard, text);
 }
 
 void COwnerDataDlg::IfSave()
@@ -303,29 +190,26 @@ void COwnerDataDlg::IfSave()
         return;
     const std::vector<CString> values = GetText();
     if (values[kName].IsEmpty()) {
-        MessageBox("对不起，姓名不能为空！", "提示：", MB_ICONWARNING);
+        Refuse("对不起，姓名不能为空！");
         return;
     }
     const CString& idCard = values[kIdCard];
     if (m_change == 0) {
         if (isNumExist(idCard)) {
-            RefuseDuplicate(idCard);
+            RefuseIdCard(idCard);
             return;
         }
         if (!Add(values))
             return;
     } else {
         if (isNumExist(idCard) && idCard != m_list.GetItemText(m_changedRow, static_cast<int>(kIdCard) + 1)) {
-            RefuseDuplicate(idCard);
+            RefuseIdCard(idCard);
             return;
         }
         if (!Modify(values))
             return;
     }
-    SetCaptions(false);
-    EnableForm(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(SelectedCount() == 1 ? TRUE : FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(SelectedCount() > 0 ? TRUE : FALSE);
+    CloseForm();
 }
 
 BOOL COwnerDataDlg::Add(const std::vector<CString>& values)
@@ -335,10 +219,8 @@ BOOL COwnerDataDlg::Add(const std::vector<CString>& values)
     CString sql;
     sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId),
                list);
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    if (!WriteOrTell(sql))
         return FALSE;
-    }
     const int row = m_list.InsertItem(m_list.GetItemCount(), m_currentOwnerId);
     for (size_t i = 0; i < kFieldCount; ++i)
         m_list.SetItemText(row, static_cast<int>(i) + 1, values[i]);
@@ -357,24 +239,19 @@ BOOL COwnerDataDlg::Modify(const std::vector<CString>& values)
     }
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %s WHERE ID = '%s'", assignments, DoubleQuotes(m_currentOwnerId));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    if (!WriteOrTell(sql))
         return FALSE;
-    }
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].id != 0)
             m_list.SetItemText(m_changedRow, static_cast<int>(i) + 1, values[i]);
     }
     m_list.SetItemState(m_changedRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_change = 0;
     return TRUE;
 }
 
 void COwnerDataDlg::OnDelButton()
 {
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
     // An owner who still holds a room or a car space is moved out through the owner change first.
@@ -392,23 +269,7 @@ void COwnerDataDlg::OnDelButton()
     }
     if (MessageBox("确认要删除吗？", "提示", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString sql;
-            sql.Format("DELETE OWNERINFO WHERE ID = '%s'", DoubleQuotes(m_list.GetItemText(row, 0)));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
-        return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
+    DeleteRows(rows, "DELETE OWNERINFO WHERE ID = '%s'");
 }
 
 void COwnerDataDlg::OnCloseButton()

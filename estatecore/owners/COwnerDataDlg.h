@@ -2,16 +2,13 @@
 // The owner records: every owner the operator may see, beside a form that
 // adds, changes and deletes them; also an owner picker.
 
-#include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/win/Controls.h"
-#include "platform/afx/win/ListCtrl.h"
+#include "estatecore/owners/CListEditDlg.h"
 
-#include <memory>
 #include <vector>
 
 namespace first {
 
-class COwnerDataDlg : public CBusinessDlg {
+class COwnerDataDlg : public CListEditDlg {
 public:
     explicit COwnerDataDlg(CWnd* parent = nullptr);
 
@@ -19,12 +16,9 @@ public:
     CString GetSelectOwnerID() const { return m_currentOwnerId; }
 
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* dx) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
-    afx_msg void OnAddButton();
-    afx_msg void OnEditButton();
     afx_msg void OnDelButton();
     afx_msg void OnCloseButton();
     afx_msg void OnClose();
@@ -33,27 +27,18 @@ protected:
 
 private:
     void FillList();
-    void InfChgAsListCtrlSelChg();
-    void SetText(int row);
+    void ShowRow(int row) override;
     std::vector<CString> GetText() const;
-    void EmptyForm();
-    void EnableForm(BOOL enable);
-    void SetCaptions(bool editing);
-    void CancelEdit();
-    void IfSave();
+    // A new owner: a new id and an empty form.
+    void StartEntry() override;
+    void IfSave() override;
     // TRUE when another owner holds the ID-card number (an empty one never counts).
     BOOL isNumExist(const CString& idCard);
-    void RefuseDuplicate(const CString& idCard);
+    void RefuseIdCard(const CString& idCard);
     BOOL Add(const std::vector<CString>& values);
     BOOL Modify(const std::vector<CString>& values);
-    int SelectedCount() const;
-    CString Caption(int id) const;
 
-    CListCtrl m_list;
-    std::vector<std::unique_ptr<CWnd>> m_form;  // the 19 values' controls; null for the photo
     CString m_currentOwnerId;
-    int m_change = 0;
-    int m_changedRow = -1;
 };
 
 }  // namespace first

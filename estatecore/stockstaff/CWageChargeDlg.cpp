@@ -8,7 +8,6 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
-
 namespace {
 
 enum : int {

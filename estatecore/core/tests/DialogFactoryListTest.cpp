@@ -12,9 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CColligateInfoDlg",
-    "CFitQueryDlg",
-    "CStockApplyDlg",
+    "CColligateInfoDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;

@@ -221,6 +221,20 @@ TEST_F(ParkTilesTest, ParkMenuFollowsTheParkRightAndTheEditModeAndCommandsNeedTh
     EXPECT_EQ(Value("select count(*) from park"), CString("1"));
 }
 
+TEST_F(ParkTilesTest, ChangingTheParkOpensTheParkFormAndRereadsTheTile)
+{
+    GrantGraph({"编辑图层"});
+    CParkWnd* park = OpenPark();
+    seam.AnswerModal([](CDialog&) {
+        Run("update park set name = '二区' where id = 'K1'");
+        return IDOK;
+    });
+    park->SendMessage(WM_COMMAND, 1144);
+    ASSERT_EQ(seam.modals.size(), 1u);
+    EXPECT_EQ(seam.modals[0].templateId, 19013u);
+    EXPECT_EQ(park->GetName(), CString("二区"));
+}
+
 TEST_F(ParkTilesTest, AddingACarSpaceProposesTheNextNumberAndShowsTheSavedOne)
 {
     GrantGraph({"编辑图层"});
