@@ -1,14 +1,17 @@
 // The fee queries over an account set of 10,000 rooms in two estates with five
 // years of collections (about 1.5 million fee rows): the charge records of one
-// estate for one year and the charge lists of every estate for one month. Each dialog's fill is reported against the
-// time of its own statements and procedures, run by themselves through CAdoUtil, and against a hand-written query on
-// the engine's own interface that gives the same rows (the floor). The statements run once more without the indexes the
-// queries use, to show what those give.
+// estate for one year, the property-fee statistics of that estate and year and
+// the charge lists of every estate for one month. Each dialog's fill is
+// reported against the time of its own statements and procedures, run by
+// themselves through CAdoUtil, and against a hand-written query on the
+// engine's own interface that gives the same rows (the floor). The statements
+// run once more without the indexes the queries use, to show what those give.
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
+#include "estatecore/queries/CStatisticsDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
@@ -389,6 +392,66 @@ Fill ChargeListFill(UiSeam& seam)
     return fill;
 }
 
+// The property-fee statistics of estate E1 for 2024, as the collection statistics group them, with each
+// room's areas and its holder's telephone.
+std::string StatisticsFloor()
+{
+    return "select t.roomid, coalesce(o.name, c.name, ' '), sum(t.collected), t.month, (select max(u.bdate) from "
+           "usercharge u where u.roomid = t.roomid and u.style = '物业费' and u.chargetype = '物业管理费'), '', "
+           "t.ownerid, sum(t.refunded), r.buildarea, r.usearea, coalesce(o.telephone, c.phone) from (select "
+           "roomid, ownerid, cast(chargemonth as int) as month, cast(charge as real) as collected, 0 as refunded "
+           "from propertyfee where style = '物业费' and name = '物业管理费' and chargeyear = '2024' and isblank = '0' "
+           "union all select re.roomid, re.ownerid, cast(substr(rec.belongdate, 6, 2) as int), null, "
+           "cast(rec.charge as real) from refundment re join refundmentc rec on rec.pid = re.id where rec.name = "
+           "'物业管理费' and substr(rec.belongdate, 1, 4) = '2024' and re.isblank = '0' union all select u.roomid, "
+           "r.ownerid, 0, null, 0 from usercharge u join room r on r.num = u.roomid where u.style = '物业费' and "
+           "u.chargetype = '物业管理费' and not exists (select 1 from propertyfee p where p.roomid = u.roomid and "
+           "p.style = '物业费' and p.name = '物业管理费' and p.chargeyear = '2024' and p.isblank = '0')) t join room r "
+           "on r.num = t.roomid and r.pid in (select c.id from cell c, building b where c.pid = b.id and b.pid = "
+           "'E1') left join ownerinfo o on o.id = t.ownerid left join companyinfo c on c.id = t.ownerid group by "
+           "r.pid, t.roomid, t.ownerid, t.month order by r.pid, length(t.roomid), t.roomid, 2, t.month";
+}
+
+// The statements the collection statistics run for the property fee: the procedure, then each room's areas
+// and holder.
+int StatisticsStatements(const CString& cells)
+{
+    FillTempTable("TEMPTABLE", cells);
+    CAdoRows rows;
+    CAdoUtil::ReadRows("EXEC CHARGESTATISTICS '2024', '2025', '物业管理费', '物业费', '%'", rows);
+    CString room;
+    for (const auto& row : rows) {
+        if (row[0] == room)
+            continue;
+        room = row[0];
+        CAdoRows info;
+        CString sql;
+        sql.Format("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'",
+                   DoubleQuotes(room));
+        CAdoUtil::ReadRows(sql, info);
+        sql.Format("select name, telephone from ownerinfo where id = '%s'", DoubleQuotes(row[6]));
+        CAdoUtil::ReadRows(sql, info);
+    }
+    return static_cast<int>(rows.size());
+}
+
+Fill StatisticsFill(UiSeam& seam)
+{
+    Fill fill;
+    CStatisticsDlg dialog;
+    seam.AnswerModal([&](CDialog&) {
+        PickFirstEstate(dialog.m_estateTree);
+        dialog.SetDlgItemText(3141, "2024");
+        dialog.m_fee.SelectString(-1, "物业管理费");
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
+        fill.rows = dialog.m_list.GetItemCount();
+        dialog.GetDlgItemText(19017, fill.total);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
 // One query as measured: the dialog's fill, its statements alone and the floor.
 struct Query {
     const char* what;
@@ -473,6 +536,8 @@ int main()
     const Query queries[] = {
         {"charge records of one estate for 2024", [&] { return ChargeRecordsFill(seam); },
          [&] { return ChargeRecordsStatements(cells); }, [&] { return ReadFloor(db, ChargeRecordsFloor(), 5); }},
+        {"property-fee statistics of one estate for 2024", [&] { return StatisticsFill(seam); },
+         [&] { return StatisticsStatements(cells); }, [&] { return ReadFloor(db, StatisticsFloor(), 2); }},
         {"charge list of every estate for March 2024", [&] { return ChargeListFill(seam); }, ChargeListStatements,
          [&] { return ReadFloor(db, ChargeListFloor(), 4); }},
     };
