@@ -12,8 +12,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",
-    "CColligateInfoDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
