@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::set<std::string> kNotBuiltYet = {
-};
+const std::set<std::string> kNotBuiltYet = {};
 
 using DialogFactoryListTest = DialogFixture;
 
