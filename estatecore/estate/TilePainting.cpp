@@ -16,3 +16,19 @@ void PaintPictureTile(CWnd* tile, ModuleBitmap bitmap, const CString& name)
     GetModuleBitmap(bitmap).DrawDIB(&dc, 0, 0);
     DrawBottomName(dc, tile, name);
 }
+
+void PaintHolderTile(CWnd* tile, CFont& font, const CString& name)
+{
+    constexpr COLORREF kGray = RGB(109, 109, 109);
+    CPaintDC dc(tile);
+    CRect client;
+    tile->GetClientRect(&client);
+    dc.FillSolidRect(&client, kGray);
+    // The picture behind is the same gray: a raised edge tells the tile apart.
+    dc.Draw3dRect(&client, RGB(210, 210, 210), RGB(40, 40, 40));
+    dc.SelectObject(&font);
+    dc.SetBkColor(kGray);
+    CRect inside = client;
+    inside.DeflateRect(2, 2);
+    dc.DrawText(name, &inside, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+}
