@@ -1,22 +1,67 @@
 #pragma once
 // Account sets created by the installation's scripts (data/<name>.db) in a
 // temporary installation folder, opened through their connection texts.
+// With ESTATE_TEST_SERVER set ("HOST" or "HOST,PORT"; a host beginning with
+// "/" is the folder of the server's socket) the account sets are databases
+// on that server instead, reached as the operating-system user, each named
+// for this process so that test programs running at once keep apart.
 
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ScriptRunner.h"
+#include "platform/rowgate/ServerDriver.h"
 #include "platform/rowgate/SqlDriver.h"
 #include "testsupport/TemporaryInstallation.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+// The server of the test run's account sets, "" for the embedded engine.
+inline std::string TestServer()
+{
+    const char* server = std::getenv("ESTATE_TEST_SERVER");
+    return server ? server : "";
+}
+
+inline rowgate::ServerLogin TestServerLogin()
+{
+    return {rowgate::ParseServerAddress(TestServer()), "", "", true};
+}
+
+// The server database of an account set: its name and the id of the test
+// process, which the programs it starts inherit.
+inline std::string ServerDatabaseName(const std::string& accountSet)
+{
+    if (!std::getenv("ESTATE_TEST_PROCESS"))
+        setenv("ESTATE_TEST_PROCESS", std::to_string(::getpid()).c_str(), 0);
+    return accountSet + "_" + std::getenv("ESTATE_TEST_PROCESS");
+}
+
 inline std::string ConnectionText(const std::string& accountSet)
 {
+    if (!TestServer().empty())
+        return "Provider=SQLOLEDB.1;Initial Catalog=" + ServerDatabaseName(accountSet) +
+               ";Data Source=" + TestServer() + ";Integrated Security=SSPI";
     return "Provider=SQLOLEDB.1;Initial Catalog=" + accountSet + ";Data Source=(local)";
+}
+
+// Makes the empty database of an account set on the engine of the run.
+inline void CreateEmptyDatabase(const std::string& name)
+{
+    if (TestServer().empty())
+        return rowgate::CreateDatabaseFile("data/" + name + ".db");
+    const std::string database = ServerDatabaseName(name);
+    const std::vector<std::string> existing = rowgate::ServerDatabases(TestServerLogin());
+    if (std::find(existing.begin(), existing.end(), database) != existing.end())
+        rowgate::DropServerDatabase(TestServerLogin(), database);
+    rowgate::CreateServerDatabase(TestServerLogin(), database);
 }
 
 // The text of a script of the installation's config folder.
@@ -31,7 +76,7 @@ inline std::string ReadScript(const std::string& name)
 // Creates data/<name>.db and runs the scripts on it: "" or what failed.
 inline std::string CreateDatabase(const std::string& name, const std::vector<std::string>& scripts)
 {
-    rowgate::CreateDatabaseFile("data/" + name + ".db");
+    CreateEmptyDatabase(name);
     CAdoConnection connection;
     if (!CAdoUtil::Connect(connection, ConnectionText(name)))
         return "cannot open " + name;

@@ -45,6 +45,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -55,6 +56,7 @@
 #include "estatecore/queries/CQueryNBStat.h"
 #include "estatecore/queries/CQueryStatDlg.h"
 #include "estatecore/queries/CStatChargeDlg.h"
+#include "estatecore/queries/CStatisticsDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
 #include "estatecore/services/CCleanExamineDlg.h"
 #include "estatecore/services/CLawMngDlg.h"
@@ -141,7 +143,7 @@ const DialogClass kDialogClasses[] = {
     {"CChargeQueryDlg", Create<CChargeQueryDlg>},
     {"COweQueryDlg", Create<COweQueryDlg>},
     {"CStatChargeDlg", Create<CStatChargeDlg>},
-    {"CStatisticsDlg", nullptr},
+    {"CStatisticsDlg", Create<CStatisticsDlg>},
     {"CQueryChargeListDlg", Create<CQueryChargeListDlg>},
     {"CQueryFeeBill", Create<CQueryFeeBill>},
     {"CQueryNBFeeDlg", Create<CQueryNBFeeDlg>},
@@ -151,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
     {"CColligateInfoDlg", nullptr},
-    {"CFitQueryDlg", nullptr},
+    {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
     {"CCarDIADLOG", Create<CCarDIADLOG>},
     {"CCarbarnDlg", Create<first::CCarbarnDlg>},

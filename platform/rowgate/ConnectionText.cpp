@@ -55,6 +55,12 @@ ConnectionText ParseConnectionText(std::string_view text)
             hasServer = true;
         } else if (sameIgnoringCase(key, "Mode")) {
             result.readOnly = sameIgnoringCase(value, "Read");
+        } else if (sameIgnoringCase(key, "User ID")) {
+            result.user = value;
+        } else if (sameIgnoringCase(key, "Password")) {
+            result.password = value;
+        } else if (sameIgnoringCase(key, "Integrated Security")) {
+            result.integratedSecurity = sameIgnoringCase(value, "SSPI") || sameIgnoringCase(value, "true");
         }
     }
     if (!hasCatalog || result.catalog.empty())
@@ -70,6 +76,15 @@ bool IsEmbeddedServer(std::string_view server)
     if (server.size() < local.size() || !sameIgnoringCase(server.substr(0, local.size()), local))
         return false;
     return server.size() == local.size() || server[local.size()] == '\\';
+}
+
+ServerAddress ParseServerAddress(std::string_view server)
+{
+    server = trimmed(server);
+    const size_t comma = server.rfind(',');
+    if (comma == std::string_view::npos)
+        return {std::string(server), ""};
+    return {std::string(trimmed(server.substr(0, comma))), std::string(trimmed(server.substr(comma + 1)))};
 }
 
 std::string FindAccountSetFile(std::string_view name)

@@ -5,7 +5,9 @@
 //   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
 // with or without "User ID", "Password" or "Integrated Security"; keys in
 // any letter case. "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME" is the
-// embedded engine, whose account set NAME is the file data/NAME.db under the current folder.
+// embedded engine, whose account set NAME is the file data/NAME.db under the current folder. Any other
+// server, "HOST" or "HOST,PORT", is a database server whose database NAME is the account set; it is
+// reached with "User ID" and "Password", or as the operating-system user under "Integrated Security".
 
 #include <string>
 #include <string_view>
@@ -13,10 +15,22 @@
 namespace rowgate {
 
 struct ConnectionText {
-    std::string catalog;    // "Initial Catalog"
-    std::string server;     // "Data Source"
-    bool readOnly = false;  // "Mode=Read"
+    std::string catalog;              // "Initial Catalog"
+    std::string server;               // "Data Source"
+    bool readOnly = false;            // "Mode=Read"
+    std::string user;                 // "User ID"
+    std::string password;             // "Password"
+    bool integratedSecurity = false;  // "Integrated Security" SSPI or true
 };
+
+// A database server named "HOST" or "HOST,PORT" (a host that begins with
+// "/" is the folder of the server's local socket).
+struct ServerAddress {
+    std::string host;
+    std::string port;  // "" for the server's default
+};
+
+ServerAddress ParseServerAddress(std::string_view server);
 
 // Throws SqlError when a key is missing or a part is not "key=value".
 ConnectionText ParseConnectionText(std::string_view text);

@@ -3,6 +3,7 @@
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/ProcedureBody.h"
 #include "platform/rowgate/RemoteSource.h"
+#include "platform/rowgate/ServerDriver.h"
 #include "platform/rowgate/StoredProcedure.h"
 
 #include <algorithm>
@@ -228,10 +229,8 @@ bool Session::conditionHolds(const std::string& condition)
 
 std::set<std::string> Session::tempTables()
 {
-    std::set<std::string> names;
-    for (const auto& row : connection_->run("SELECT name FROM temp.sqlite_master WHERE type = 'table'").rows)
-        names.insert(row.at(0).text);
-    return names;
+    const std::vector<std::string> names = connection_->temporaryTables();
+    return {names.begin(), names.end()};
 }
 
 void Session::rollback()
@@ -269,8 +268,10 @@ std::string Session::attach(const std::string& file)
 
 std::shared_ptr<Session> OpenSession(std::string_view connectionText)
 {
-    return std::make_shared<Session>(
-        OpenDatabaseFile(DatabaseFileOf(connectionText), ParseConnectionText(connectionText).readOnly));
+    const ConnectionText parsed = ParseConnectionText(connectionText);
+    if (!IsEmbeddedServer(parsed.server))
+        return std::make_shared<Session>(OpenServerDatabase(ServerLoginOf(parsed), parsed.catalog, parsed.readOnly));
+    return std::make_shared<Session>(OpenDatabaseFile(DatabaseFileOf(connectionText), parsed.readOnly));
 }
 
 }  // namespace rowgate

@@ -34,6 +34,8 @@ public:
     // Takes the database for this connection alone, at once: false while any
     // other connection, of this process or another, has it open.
     virtual bool takeExclusively() = 0;
+    // The names of this connection's temporary tables.
+    virtual std::vector<std::string> temporaryTables() = 0;
 };
 
 // Opens the account-set database in the file at path; never creates one.

@@ -126,6 +126,14 @@ public:
         return true;
     }
 
+    std::vector<std::string> temporaryTables() override
+    {
+        std::vector<std::string> names;
+        for (const auto& row : run("SELECT name FROM temp.sqlite_master WHERE type = 'table'").rows)
+            names.push_back(row.at(0).text);
+        return names;
+    }
+
     sqlite3* handle() const { return db_; }
 
 private:

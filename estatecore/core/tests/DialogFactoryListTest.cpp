@@ -12,8 +12,7 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CStatisticsDlg",       "CColligateInfoDlg",
-    "CFitQueryDlg",
+    "CColligateInfoDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;

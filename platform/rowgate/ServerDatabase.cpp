@@ -1,0 +1,356 @@
+// The database server behind the driver interface, over its client library.
+#include "platform/rowgate/ServerDriver.h"
+#include "platform/rowgate/ServerStatement.h"
+#include "platform/rowgate/ServerSupport.h"
+
+#include <libpq-fe.h>
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+namespace rowgate {
+
+namespace {
+
+constexpr size_t kStatementCacheLimit = 512;
+constexpr const char* kServerDefaultDatabase = "postgres";
+
+// Writers of one database take this lock for their whole transaction, as
+// the embedded engine's writers take its write lock: a check made inside a
+// transaction (a month not paid yet, the next bill number) still holds when
+// its writes follow.
+constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7460001)";
+
+// Type numbers of the server's catalog.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string ErrorOf(const PGresult* result, PGconn* connection)
+{
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string message = primary ? primary : PQerrorMessage(connection);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message.empty() ? "database server error" : message;
+}
+
+bool Succeeded(const PGresult* result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+SqlValue ReadValue(const PGresult* result, int row, int column)
+{
+    SqlValue value;
+    if (PQgetisnull(result, row, column))
+        return value;
+    const char* text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+    case kBool:
+        value.type = SqlValue::Type::Integer;
+        value.integer = text[0] == 't' ? 1 : 0;
+        break;
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+        value.type = SqlValue::Type::Integer;
+        value.integer = std::strtoll(text, nullptr, 10);
+        break;
+    case kNumeric:
+        // A whole number (a sum of whole numbers) is one, as on the embedded engine.
+        if (!std::strpbrk(text, ".eEN")) {
+            value.type = SqlValue::Type::Integer;
+            value.integer = std::strtoll(text, nullptr, 10);
+            break;
+        }
+        [[fallthrough]];
+    case kFloat4:
+    case kFloat8:
+        value.type = SqlValue::Type::Real;
+        value.real = std::strtod(text, nullptr);
+        break;
+    default:
+        value.type = SqlValue::Type::Text;
+        value.text.assign(text, static_cast<size_t>(PQgetlength(result, row, column)));
+    }
+    return value;
+}
+
+ResultSet ReadResult(const PGresult* result)
+{
+    ResultSet rows;
+    const int columns = PQnfields(result);
+    for (int column = 0; column < columns; ++column)
+        rows.columns.emplace_back(PQfname(result, column));
+    const int count = PQntuples(result);
+    rows.rows.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        auto& values = rows.rows.emplace_back();
+        values.reserve(static_cast<size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            values.push_back(ReadValue(result, row, column));
+    }
+    return rows;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+PGconn* Connect(const ServerLogin& login, const std::string& database)
+{
+    std::vector<const char*> keys, values;
+    std::list<std::string> texts;  // the values stay in place until the call
+    auto add = [&](const char* key, const std::string& value) {
+        if (!value.empty()) {
+            keys.push_back(key);
+            values.push_back(texts.emplace_back(value).c_str());
+        }
+    };
+    add("host", login.address.host);
+    add("port", login.address.port);
+    add("dbname", database);
+    if (!login.integratedSecurity) {
+        add("user", login.user);
+        add("password", login.password);
+    }
+    add("application_name", "RowGate");
+    add("client_encoding", "UTF8");
+    add("connect_timeout", "15");
+    // Numbers as texts the way the embedded engine writes them.
+    add("options", "-c extra_float_digits=0 -c DateStyle=ISO");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(connection) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(connection);
+        PQfinish(connection);
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        throw SqlError("cannot connect to the server " + login.address.host + ": " + message);
+    }
+    PQsetNoticeProcessor(connection, IgnoreNotice, nullptr);
+    return connection;
+}
+
+class ServerConnection : public SqlConnection {
+public:
+    explicit ServerConnection(PGconn* connection) : connection_(connection) {}
+    ~ServerConnection() override { PQfinish(connection_); }
+
+    using SqlConnection::run;
+
+    ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
+    {
+        if (sql == "BEGIN IMMEDIATE") {
+            runServer("BEGIN");
+            return runServer(kWriterLock);
+        }
+        const Statement& statement = prepared(sql);
+        if (statement.name.empty())
+            return parameters.empty() ? runServer(statement.text) : runWithParameters(statement.text, parameters);
+        std::vector<const char*> values;
+        for (const std::string& parameter : parameters)
+            values.push_back(parameter.c_str());
+        Result result(PQexecPrepared(connection_, statement.name.c_str(), int(values.size()), values.data(), nullptr,
+                                     nullptr, 0));
+        return resultOf(result.get());
+    }
+
+    bool inTransaction() const override { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
+
+    void copyFrom(SqlConnection&) override
+    {
+        throw SqlError("a database on a server is copied by its backup and restore");
+    }
+
+    bool takeExclusively() override
+    {
+        return runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                         "AND pid <> pg_backend_pid()")
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger() == 0;
+    }
+
+    std::vector<std::string> temporaryTables() override
+    {
+        std::vector<std::string> names;
+        for (const auto& row : runServer("SELECT relname FROM pg_class WHERE relnamespace = pg_my_temp_schema() "
+                                         "AND relkind = 'r'")
+                                   .rows)
+            names.push_back(row.at(0).text);
+        return names;
+    }
+
+    ResultSet runServer(const std::string& sql)
+    {
+        Result result(PQexec(connection_, sql.c_str()));
+        return resultOf(result.get());
+    }
+
+private:
+    struct Statement {
+        std::string text;  // in the server's form
+        std::string name;  // of the prepared statement; "" when it is run as text
+    };
+
+    ResultSet resultOf(const PGresult* result)
+    {
+        if (!Succeeded(result))
+            throw SqlError(ErrorOf(result, connection_));
+        return ReadResult(result);
+    }
+
+    ResultSet runWithParameters(const std::string& text, const std::vector<std::string>& parameters)
+    {
+        std::vector<const char*> values;
+        for (const std::string& parameter : parameters)
+            values.push_back(parameter.c_str());
+        Result result(
+            PQexecParams(connection_, text.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+        return resultOf(result.get());
+    }
+
+    // Statements that read or change rows are prepared once and kept, the
+    // least recently used leaving first; others (definitions, transaction
+    // control, statements on temporary tables, whose columns may differ from
+    // one run to the next) run as text.
+    static bool keepsPrepared(const std::string& text)
+    {
+        size_t start = text.find_first_not_of(' ');
+        if (start == std::string::npos || text.find("\"#") != std::string::npos)
+            return false;
+        for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+            const size_t length = std::char_traits<char>::length(verb);
+            if (text.size() >= start + length && strncasecmp(text.c_str() + start, verb, length) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    const Statement& prepared(const std::string& sql)
+    {
+        if (auto found = statements_.find(sql); found != statements_.end()) {
+            recent_.splice(recent_.begin(), recent_, found->second);
+            return found->second->second;
+        }
+        Statement statement{ServerStatement(sql), ""};
+        if (keepsPrepared(statement.text)) {
+            statement.name = "rg" + std::to_string(++prepareCount_);
+            Result result(PQprepare(connection_, statement.name.c_str(), statement.text.c_str(), 0, nullptr));
+            if (!Succeeded(result.get()))
+                throw SqlError(ErrorOf(result.get(), connection_));
+        }
+        if (recent_.size() >= kStatementCacheLimit)
+            forgetOldest();
+        recent_.emplace_front(sql, std::move(statement));
+        statements_.emplace(recent_.front().first, recent_.begin());
+        return recent_.front().second;
+    }
+
+    void forgetOldest()
+    {
+        const Statement& oldest = recent_.back().second;
+        if (!oldest.name.empty())
+            Result(PQexec(connection_, ("DEALLOCATE " + oldest.name).c_str()));
+        statements_.erase(recent_.back().first);
+        recent_.pop_back();
+    }
+
+    PGconn* connection_;
+    long prepareCount_ = 0;
+    using Entry = std::pair<std::string, Statement>;
+    std::list<Entry> recent_;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> statements_;  // keys view recent_
+};
+
+std::string QuotedIdentifier(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (const char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// A connection to the server's administration database.
+std::unique_ptr<ServerConnection> Administration(const ServerLogin& login)
+{
+    return std::make_unique<ServerConnection>(Connect(login, kServerDefaultDatabase));
+}
+
+std::string Literal(const std::string& value)
+{
+    std::string quoted = "'";
+    for (const char c : value)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+ServerLogin ServerLoginOf(const ConnectionText& text)
+{
+    return {ParseServerAddress(text.server), text.user, text.password, text.integratedSecurity};
+}
+
+std::unique_ptr<SqlConnection> OpenServerDatabase(const ServerLogin& login, const std::string& database, bool readOnly)
+{
+    auto connection = std::make_unique<ServerConnection>(Connect(login, database));
+    ServerConnection* server = connection.get();
+    const ServerRun run = [server](const std::string& sql) { return server->runServer(sql); };
+    PrepareServerDatabase(run);
+    CreateServerSessionTables(run);
+    if (readOnly)
+        server->runServer("SET default_transaction_read_only = on");
+    return connection;
+}
+
+std::vector<std::string> ServerDatabases(const ServerLogin& login)
+{
+    std::vector<std::string> names;
+    for (const auto& row : Administration(login)
+                               ->runServer("SELECT datname FROM pg_database WHERE NOT datistemplate "
+                                           "AND datname <> 'postgres' ORDER BY datname")
+                               .rows)
+        names.push_back(row.at(0).text);
+    return names;
+}
+
+void CreateServerDatabase(const ServerLogin& login, const std::string& database)
+{
+    Administration(login)->runServer("CREATE DATABASE " + QuotedIdentifier(database) +
+                                     " ENCODING 'UTF8' TEMPLATE template0");
+}
+
+void DropServerDatabase(const ServerLogin& login, const std::string& database)
+{
+    auto administration = Administration(login);
+    const int others =
+        int(administration->runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = " + Literal(database))
+                .rows.at(0)
+                .at(0)
+                .toInteger());
+    if (others > 0)
+        throw SqlError("the database " + database + " is in use by " + std::to_string(others) + " other sessions");
+    administration->runServer("DROP DATABASE " + QuotedIdentifier(database));
+}
+
+int OtherServerSessions(const ServerLogin& login, const std::string& database)
+{
+    return int(Administration(login)
+                   ->runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = " + Literal(database))
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger());
+}
+
+}  // namespace rowgate

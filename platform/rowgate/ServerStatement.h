@@ -1,0 +1,19 @@
+#pragma once
+// Internal to RowGate: for its own sources, its tests and the benchmarks.
+// The translator writes one engine form, the embedded engine's; a database
+// server takes it after this rewrite: parameters $1, $2, ...; quoted names in
+// lower case (the server's names are case-sensitive, the dialect's are not);
+// the dialect's types as the server's; calls of the dialect's functions as
+// the server's rg_* functions (ServerSupport.h); LIKE as rg_like, which
+// matches on folded texts; temp. as pg_temp.; a trigger as a trigger
+// function and the trigger that runs it.
+
+#include <string>
+#include <string_view>
+
+namespace rowgate {
+
+// Throws SqlDialectError on a text the lexer refuses.
+std::string ServerStatement(std::string_view engineSql);
+
+}  // namespace rowgate
