@@ -220,9 +220,42 @@ void CBaseWnd::TrackEditMenu(const char* add, const char* change, const char* re
     const BOOL enabled = Session().HavePopedom(m_number, "e", CPopedomMng::CellOrPark) && Session().GetEdit();
     for (UINT id : {1145u, 1144u, 1147u})
         menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
+    TrackAtCursor(menu);
+}
+
+void CBaseWnd::TrackAtCursor(CMenu& menu)
+{
     CPoint cursor;
     GetCursorPos(&cursor);
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+}
+
+void CBaseWnd::LeaveHolderTile()
+{
+    CString id = m_entityId;
+    CWnd* holder = GetParent();
+    DestroyWindow();
+    holder->SendMessage(1164, 0, reinterpret_cast<LPARAM>(&id));
+}
+
+void CBaseWnd::LoadWarnings() {}
+
+void CBaseWnd::RefreshWarnings()
+{
+    if (IsWindowVisible()) {
+        LoadWarnings();
+        Invalidate();
+    } else {
+        m_reloadPending = TRUE;
+    }
+}
+
+void CBaseWnd::RefreshPendingWarnings(BOOL show)
+{
+    if (show && m_reloadPending) {
+        LoadWarnings();
+        Invalidate();
+    }
 }
 
 BOOL CBaseWnd::RunEditMenuCommand(WPARAM wParam, LPARAM lParam, const std::function<void(UINT)>& run)

@@ -14,6 +14,7 @@
 #include <functional>
 
 class CAdoRecordSet;
+class CMenu;
 class IMyViewCtrl;
 
 class CBaseWnd : public CWnd {
@@ -57,6 +58,7 @@ public:
     static CRect GetGridRect(int column, int row, int gap, int width, int height);
 
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL IsReloadPending() const { return m_reloadPending; }
 
 protected:
     void SetStoredRect(const RECT& rect);
@@ -93,6 +95,18 @@ protected:
     BOOL RunEditMenuCommand(WPARAM wParam, LPARAM lParam, const std::function<void(UINT)>& run);
     // Calls the listener with the message and the entity id, when there is a listener.
     void NotifyListener(UINT message);
+    // Shows the context menu at the mouse.
+    void TrackAtCursor(CMenu& menu);
+    // Destroys the window and has the holder tile take it out of its list
+    // (message 1164): nothing of this object may be touched afterwards.
+    void LeaveHolderTile();
+
+    // Rereads the tile's arrears marks; nothing by default.
+    virtual void LoadWarnings();
+    // The marks are reread now while the tile is visible, else once it shows again.
+    void RefreshWarnings();
+    // For the tile's WM_SHOWWINDOW: the reread a hidden tile put off.
+    void RefreshPendingWarnings(BOOL show);
     // The hit zone of a point of the client area: a 10-pixel corner square or "move".
     CString HitZone(CPoint point) const;
     void DragStep(int dx, int dy, CPoint point);
@@ -121,6 +135,7 @@ protected:
     CString m_zone = "move";
     CString m_number;
     CXInfoTip m_tip;
+    BOOL m_reloadPending = FALSE;
 
 private:
     CPtrList m_childTiles;

@@ -1,7 +1,21 @@
 #include "estatecore/estate/TilePainting.h"
 
+#include "basekit/CStringHelper.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Wnd.h"
+#include "platform/rowgate/SqlText.h"
+
+COLORREF TileColor(const CString& text)
+{
+    CString rest = text;
+    int parts[3] = {0, 0, 0};
+    for (int& part : parts) {
+        CString head;
+        CStringHelper::DismemberCString(head, rest, ",");
+        part = LeadingNumber(head);
+    }
+    return RGB(parts[0], parts[1], parts[2]);
+}
 
 void DrawBottomName(CDC& dc, CWnd* tile, const CString& name)
 {

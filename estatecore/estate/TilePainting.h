@@ -5,11 +5,15 @@
 
 #include "estatecore/core/ModuleBitmaps.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/win/WinTypes.h"
 
 class CWnd;
 class CDC;
 class CFont;
 
+// A tile colour text "r,g,b": red up to the first comma, green up to the
+// second, blue after it; a missing part is 0.
+COLORREF TileColor(const CString& text);
 void PaintPictureTile(CWnd* tile, ModuleBitmap bitmap, const CString& name);
 // The name centred on one line at the bottom edge of the client area.
 void DrawBottomName(CDC& dc, CWnd* tile, const CString& name);
