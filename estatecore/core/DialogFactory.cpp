@@ -45,6 +45,7 @@
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/parking/CQueryCarDlg.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CColligateInfoDlg.h"
 #include "estatecore/queries/CFitQueryDlg.h"
 #include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
@@ -152,7 +153,7 @@ const DialogClass kDialogClasses[] = {
     {"CQueryKuiZongDlg", Create<CQueryKuiZongDlg>},
     {"CQueryForegiftDlg", Create<CQueryForegiftDlg>},
     {"CQueryNBFeeBill", Create<CQueryNBFeeBill>},
-    {"CColligateInfoDlg", nullptr},
+    {"CColligateInfoDlg", Create<CColligateInfoDlg>},
     {"CFitQueryDlg", Create<first::CFitQueryDlg>},
     // Parking
     {"CCarDIADLOG", Create<CCarDIADLOG>},

@@ -12,7 +12,6 @@
 namespace {
 
 const std::set<std::string> kNotBuiltYet = {
-    "CColligateInfoDlg",
 };
 
 using DialogFactoryListTest = DialogFixture;
