@@ -3,25 +3,13 @@
 // selected one (EXPORTCONTENT). Documents change through CExportItem and lines
 // through CExportCont; the three share the selection through the statics.
 
-#include "estatecore/core/CBusinessDlg.h"
-#include "platform/listkit/CListCtrlEx.h"
+#include "estatecore/stockstaff/CStockDocumentDlg.h"
 
-#include <vector>
-
-class CExportMa : public CBusinessDlg {
+class CExportMa : public CStockDocumentDlg {
 public:
-    explicit CExportMa(CWnd* parent = nullptr) : CBusinessDlg(3007, parent) {}
+    explicit CExportMa(CWnd* parent = nullptr);
     ~CExportMa() override = default;
 
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* dx) override;
-
-    void FillItemListCtrl();
-    void FillContListCtrl(CString id);
-    void initDlg();
-    void ModifyState(int on);
-    void ItemListCtrlSelect();
-    void ContListCtrlSelect();
     // Inside the caller's transaction: the header, the lines of a document
     // given back to stock, one line by its id given back to stock.
     BOOL MyDeleteItem(CString number);
@@ -39,27 +27,13 @@ public:
     static int m_bModifyItemMode;
     static int m_bModifyContMode;
 
-    CListCtrlEx m_itemList;
-    CListCtrlEx m_contList;
-
 protected:
     DECLARE_MESSAGE_MAP()
 
-    afx_msg void OnClickItemList(NMHDR* header, LRESULT* result);
-    afx_msg void OnItemchangedItemList(NMHDR* header, LRESULT* result);
-    afx_msg void OnClickContList(NMHDR* header, LRESULT* result);
     afx_msg void OnAddItem();
     afx_msg void OnModifyItem();
     afx_msg void OnDeleteItem();
     afx_msg void OnAddCont();
     afx_msg void OnModifyCont();
     afx_msg void OnDeleteCont();
-
-private:
-    BOOL CheckItemSelected(const CString& text);
-    BOOL CheckContSelected();
-    void AfterContForm();
-
-    BOOL m_bContSelected = FALSE;
-    std::vector<CString> m_contIds;  // the line id of each row of the line list
 };

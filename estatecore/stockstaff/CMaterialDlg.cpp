@@ -4,7 +4,6 @@
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaItemDlg.h"
 #include "platform/rowgate/RowGate.h"
-#include "viewkit/CViewKitHelper.h"
 
 namespace {
 
@@ -31,7 +30,33 @@ CString CMaterialDlg::strContID;
 int CMaterialDlg::m_bModifyMode = 0;
 int CMaterialDlg::m_bModifyContMode = 0;
 
-BEGIN_MESSAGE_MAP(CMaterialDlg, CBusinessDlg)
+CMaterialDlg::CMaterialDlg(CWnd* parent)
+    : CStockDocumentDlg(
+          3003,
+          {IDC_ITEMS,
+           IDC_CONTS,
+           IDC_ADD_ITEM,
+           IDC_MODIFY_ITEM,
+           IDC_DELETE_ITEM,
+           IDC_ADD_CONT,
+           IDC_MODIFY_CONT,
+           IDC_DELETE_CONT,
+           "单据号,仓库,采购员,仓管员,入库日期",
+           "物品代号,名称,数量,单价,金额,供应厂商,备注",
+           "SELECT DOCNUMBER,DEPOT,BUYER,DEPOTRULER,ENTERDATE FROM ENTERMATERIAL",
+           "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,PROVIDER,REMARK,ID FROM ENTERCONTENT WHERE PID = "
+           "'%s'",
+           "SELECT ID FROM ENTERMATERIAL WHERE DOCNUMBER = '%s'",
+           "入库",
+           &strItemID,
+           {&strItemCol1, &strItemCol2, &strItemCol3, &strItemCol4, &strItemCol5},
+           {&strContCol1, &strContCol2, &strContCol3, &strContCol4, &strContCol5, &strContCol6, &strContCol7},
+           &strContID},
+          parent)
+{
+}
+
+BEGIN_MESSAGE_MAP(CMaterialDlg, CStockDocumentDlg)
     ON_NOTIFY(NM_CLICK, IDC_ITEMS, OnClickItemList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_ITEMS, OnItemchangedItemList)
     ON_NOTIFY(NM_CLICK, IDC_CONTS, OnClickContList)
@@ -44,138 +69,6 @@ BEGIN_MESSAGE_MAP(CMaterialDlg, CBusinessDlg)
     ON_BN_CLICKED(3003, OnCloseButton)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
-
-void CMaterialDlg::DoDataExchange(CDataExchange* dx)
-{
-    CBusinessDlg::DoDataExchange(dx);
-    DDX_Control(dx, IDC_ITEMS, m_itemList);
-    DDX_Control(dx, IDC_CONTS, m_contList);
-}
-
-BOOL CMaterialDlg::OnInitDialog()
-{
-    CBusinessDlg::OnInitDialog();
-    CViewKitHelper::FillListHeader(&m_itemList, "单据号,仓库,采购员,仓管员,入库日期", 80);
-    CViewKitHelper::FillListHeader(&m_contList, "物品代号,名称,数量,单价,金额,供应厂商,备注", 80);
-    for (CListCtrl* list : {static_cast<CListCtrl*>(&m_itemList), static_cast<CListCtrl*>(&m_contList)})
-        CViewKitHelper::SetStyle(list, 16763799, 16763799, 0);
-    initDlg();
-    return TRUE;
-}
-
-void CMaterialDlg::initDlg()
-{
-    m_bContSelected = FALSE;
-    FillItemListCtrl();
-    ModifyState(0);
-}
-
-void CMaterialDlg::ModifyState(int on)
-{
-    for (int id : {IDC_DELETE_ITEM, IDC_MODIFY_ITEM, IDC_ADD_CONT})
-        GetDlgItem(id)->EnableWindow(on == 1);
-    for (int id : {IDC_DELETE_CONT, IDC_MODIFY_CONT})
-        GetDlgItem(id)->EnableWindow(m_bContSelected);
-    GetDlgItem(IDC_ADD_ITEM)->EnableWindow(TRUE);
-}
-
-void CMaterialDlg::FillItemListCtrl()
-{
-    m_itemList.DeleteAllItems();
-    CAdoRows rows;
-    CAdoUtil::ReadRows("SELECT DOCNUMBER,DEPOT,BUYER,DEPOTRULER,ENTERDATE FROM ENTERMATERIAL", rows);
-    for (const auto& row : rows) {
-        const int index = m_itemList.InsertItem(m_itemList.GetItemCount(), row[0]);
-        for (int column = 1; column < 5; ++column)
-            m_itemList.SetItemText(index, column, row[static_cast<size_t>(column)]);
-    }
-}
-
-void CMaterialDlg::FillContListCtrl(CString id)
-{
-    m_contList.DeleteAllItems();
-    m_contIds.clear();
-    CString sql;
-    sql.Format("SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,PROVIDER,REMARK,ID FROM ENTERCONTENT WHERE PID = '%s'",
-               DoubleQuotes(id));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    for (const auto& row : rows) {
-        const int index = m_contList.InsertItem(m_contList.GetItemCount(), row[0]);
-        for (int column = 1; column < 7; ++column)
-            m_contList.SetItemText(index, column, row[static_cast<size_t>(column)]);
-        m_contIds.push_back(row[7]);
-    }
-}
-
-void CMaterialDlg::ItemListCtrlSelect()
-{
-    if (m_itemList.GetSelectedCount() == 0) {
-        strItemID = "";
-        return;
-    }
-    ModifyState(1);
-    const int row = m_itemList.GetSelectionMark();
-    if (row < 0)
-        return;
-    CString sql;
-    sql.Format("SELECT ID FROM ENTERMATERIAL WHERE DOCNUMBER = '%s'", DoubleQuotes(m_itemList.GetItemText(row, 0)));
-    strItemID = CAdoUtil::ExecuteString(sql);
-    FillContListCtrl(strItemID);
-    CString* columns[] = {&strItemCol1, &strItemCol2, &strItemCol3, &strItemCol4, &strItemCol5};
-    for (int column = 0; column < 5; ++column)
-        *columns[column] = m_itemList.GetItemText(row, column);
-}
-
-void CMaterialDlg::ContListCtrlSelect()
-{
-    m_bContSelected = TRUE;
-    ModifyState(1);
-    const int row = m_contList.GetSelectionMark();
-    if (m_contList.GetSelectedCount() == 0 || row < 0)
-        return;
-    strContCol7 = m_contList.GetItemText(row, 0);
-    CString* columns[] = {&strContCol1, &strContCol2, &strContCol3, &strContCol4, &strContCol5, &strContCol6};
-    for (int column = 1; column < 7; ++column)
-        *columns[column - 1] = m_contList.GetItemText(row, column);
-    strContID = m_contIds[static_cast<size_t>(row)];
-}
-
-void CMaterialDlg::OnClickItemList(NMHDR*, LRESULT* result)
-{
-    *result = 0;
-    ItemListCtrlSelect();
-}
-
-void CMaterialDlg::OnItemchangedItemList(NMHDR*, LRESULT* result)
-{
-    *result = 0;
-    ItemListCtrlSelect();
-}
-
-void CMaterialDlg::OnClickContList(NMHDR*, LRESULT* result)
-{
-    *result = 0;
-    ContListCtrlSelect();
-}
-
-BOOL CMaterialDlg::CheckItemSelected(const CString& text)
-{
-    if (!strItemID.IsEmpty())
-        return TRUE;
-    ShowNotice(this, {text, NoticeIcon::None, "温馨提示"});
-    return FALSE;
-}
-
-BOOL CMaterialDlg::CheckContSelected()
-{
-    if (!CheckItemSelected("请选择要操作的入库条目！"))
-        return FALSE;
-    if (m_bContSelected && m_contList.GetSelectedCount() > 0)
-        return TRUE;
-    ShowNotice(this, {"请选择要操作的入库详单！", NoticeIcon::None, "温馨提示"});
-    return FALSE;
-}
 
 void CMaterialDlg::OnAddItem()
 {
@@ -239,10 +132,7 @@ void CMaterialDlg::OnDeleteItem()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_itemList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-         row = m_itemList.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = SelectedRows(m_itemList);
     int removed = 0;
     for (int selected : rows) {
         const int row = selected - removed;
@@ -272,14 +162,6 @@ void CMaterialDlg::OnDeleteItem()
     strItemID = "";
     m_bContSelected = FALSE;
     ModifyState(0);
-}
-
-void CMaterialDlg::AfterContForm()
-{
-    FillContListCtrl(strItemID);
-    m_bContSelected = FALSE;
-    for (int id : {IDC_DELETE_CONT, IDC_MODIFY_CONT})
-        GetDlgItem(id)->EnableWindow(FALSE);
 }
 
 void CMaterialDlg::OnAddCont()
@@ -322,10 +204,7 @@ void CMaterialDlg::OnDeleteCont()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_contList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-         row = m_contList.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = SelectedRows(m_contList);
     int removed = 0;
     for (int selected : rows) {
         const int row = selected - removed;
