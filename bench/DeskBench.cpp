@@ -5,14 +5,13 @@
 // themselves through CAdoUtil in the same process, on the same account set
 // made by the installation's scripts.
 #include "basekit/CStringHelper.h"
+#include "bench/BenchSupport.h"
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CPropertyFeeDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
-#include "platform/rowgate/ScriptRunner.h"
-#include "platform/rowgate/SqlDriver.h"
 
 #include <QCoreApplication>
 
@@ -27,42 +26,13 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace bench;
+
 namespace {
 
 constexpr int kRuns = 9;
 constexpr int kYears = 5;
 const char* const kRoom = "A-1-1-101";
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string ReadScript(const std::string& name)
-{
-    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Run(const CString& sql)
-{
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        std::fprintf(stderr, "failed: %s\n", sql.toStdString().c_str());
-        std::exit(1);
-    }
-}
-
-double Time(const std::function<void()>& step)
-{
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 int ThisYear()
 {
@@ -290,21 +260,7 @@ int main()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AfxEnsureApplication();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("desk-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "data");
-    std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", folder / "resources",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(folder);
-    rowgate::CreateDatabaseFile("data/bench.db");
-    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
-    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
-        CString error;
-        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
-            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
-            return 1;
-        }
-    }
+    const std::filesystem::path folder = OpenAccountSet("desk-bench", true);
     Seed();
     CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
     CPopedomMng::GetPopedomMng()->SetDigit(2);
@@ -320,7 +276,7 @@ int main()
         CGetChargeDlg bare;
         const auto bareStart = Clock::now();
         seam.AnswerModal([&](CDialog&) {
-            empty.push_back(std::chrono::duration<double, std::milli>(Clock::now() - bareStart).count());
+            empty.push_back(MillisecondsSince(bareStart));
             return IDOK;
         });
         bare.DoModal();
@@ -328,7 +284,7 @@ int main()
         desk.SetRoomID(kRoom, 0);
         const auto start = Clock::now();
         seam.AnswerModal([&](CDialog&) {
-            open.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            open.push_back(MillisecondsSince(start));
             auto& page = static_cast<CPropertyFeeDlg&>(*desk.m_tab.GetPage(2));
             listed = page.m_list.GetItemCount();
             static_cast<CButton*>(page.GetDlgItem(3140))->Click();
@@ -355,8 +311,6 @@ int main()
     std::printf("collect 60 months                          %7.2f ms (statements %7.2f ms, %.2f x)\n", Median(collect),
                 Median(collectSql), Median(collectRatio));
 
-    CAdoUtil::ReleaseConnection();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
+    CloseAccountSet(folder);
     return 0;
 }

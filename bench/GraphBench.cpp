@@ -4,13 +4,12 @@
 // picture's time is reported against the time of the statements it runs,
 // run by themselves through CAdoUtil in the same process, on the same
 // account set made by the installation's scripts.
+#include "bench/BenchSupport.h"
 #include "estatecore/estate/CCellWnd.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "platform/afx/win/WinStyles.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/RowGate.h"
-#include "platform/rowgate/ScriptRunner.h"
-#include "platform/rowgate/SqlDriver.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -28,36 +27,14 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace bench;
+
 namespace {
 
 constexpr int kBuildings = 40;
 constexpr int kFloors = 30;
 constexpr int kRoomsPerFloor = 8;
 constexpr int kRuns = 15;
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string ReadScript(const std::string& name)
-{
-    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Run(const CString& sql)
-{
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        std::fprintf(stderr, "failed: %s\n", sql.toStdString().c_str());
-        std::exit(1);
-    }
-}
 
 void Seed()
 {
@@ -142,9 +119,7 @@ void CellStatements()
 // outside the time, with the events it posted.
 double Once(const std::function<void()>& step, const std::function<void()>& clear)
 {
-    const auto start = Clock::now();
-    step();
-    const double time = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double time = Time(step);
     clear();
     QCoreApplication::processEvents();
     return time;
@@ -186,19 +161,7 @@ int main(int argc, char** argv)
     (void)argv;
     AfxEnsureApplication();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("graph-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "data");
-    std::filesystem::current_path(folder);
-    rowgate::CreateDatabaseFile("data/bench.db");
-    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
-    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
-        CString error;
-        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
-            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
-            return 1;
-        }
-    }
+    const std::filesystem::path folder = OpenAccountSet("graph-bench", false);
     Seed();
 
     CWnd host;
@@ -207,8 +170,6 @@ int main(int argc, char** argv)
     Report("estate picture, 40 buildings", host, "E", 1, EstateStatements);
     Report("cell picture, 30 x 8 rooms", host, "B1", 2, CellStatements);
 
-    CAdoUtil::ReleaseConnection();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
+    CloseAccountSet(folder);
     return 0;
 }

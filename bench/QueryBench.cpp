@@ -1,14 +1,17 @@
 // The fee queries over an account set of 10,000 rooms in two estates with five
 // years of collections (about 1.5 million fee rows): the charge records of one
-// estate for one year. Each dialog's fill is reported against the time of its
-// own statements and procedures, run by themselves through CAdoUtil, and
-// against a hand-written query on the engine's own interface that gives the
-// same rows (the floor). The statements run once more without the indexes the
-// queries use, to show what those give.
+// estate for one year, the property-fee statistics of that estate and year and
+// the charge lists of every estate for one month. Each dialog's fill is
+// reported against the time of its own statements and procedures, run by
+// themselves through CAdoUtil, and against a hand-written query on the
+// engine's own interface that gives the same rows (the floor). The statements
+// run once more without the indexes the queries use, to show what those give.
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/CQueryChargeListDlg.h"
+#include "estatecore/queries/CStatisticsDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
@@ -36,6 +39,8 @@ namespace {
 constexpr int kRuns = 3;
 const char* const kYearStart = "2024-01-01 00:00:00";
 const char* const kYearEnd = "2024-12-31 23:59:59";
+const char* const kMonthStart = "2024-03-01 00:00:00";
+const char* const kMonthEnd = "2024-03-31 23:59:59";
 // The indexes the queries use, dropped for the comparison run.
 const char* const kQueryIndexes[] = {"ix_temptable_info", "ix_t2_vdf"};
 
@@ -106,7 +111,7 @@ std::vector<std::string> DropFeeTriggers(sqlite3* db)
 // owned (each 20th by a company), each tenth with a car space. From 2021 to
 // 2025 every room pays its property fee and water monthly, its television
 // quarterly, and each fourth room a repair twice a year; one property month in
-// 50 is refunded.
+// 50 is refunded a month later.
 void Seed(sqlite3* db)
 {
     const std::string rooms = "with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999), "
@@ -173,6 +178,17 @@ void Seed(sqlite3* db)
                  "insert into oncecharge (id, pid, roomid, name, charge, readtime, sign, chargetime, opid, ownerid) "
                  "select 'X' || i || '-' || k, '0', num, '维修费', printf('%.2f', 20 + i % 7 * 5.25), d, '已收', " +
                  paid + ", 'OP' || (i % 3), owner from r, m where i % 4 = 0 and k % 6 = 2");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'U' || i, num, "
+                     "'物业管理费', '物业费', '2021-01-01' from r");
+    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UV' || i, num, 'P' || i, "
+                     "'车位费', '2021-01-01' from r where i % 10 = 0");
+    // Each refunded month has its refund, a month after it was paid.
+    Exec(db, "insert into refundment (id, opid, charge, redate, roomid, ownerid) select 'RF' || id, opid, charge, "
+             "datetime(chargetime, '+1 month'), roomid, ownerid from propertyfee where isrefundment = '已退'");
+    Exec(db, "insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, chargeid, "
+             "amount) select 'RC' || id, 'RF' || id, name, charge, chargeyear || '-' || chargemonth, chargetime, "
+             "chargeyear || '-' || chargemonth || '-01', '1.5', id, amount from propertyfee where isrefundment = "
+             "'已退'");
     for (const auto& trigger : triggers)
         Exec(db, trigger);
     Exec(db, "commit");
@@ -193,7 +209,7 @@ struct Floor {
     double sum = 0;
 };
 
-Floor ReadFloor(sqlite3* db, const std::string& sql)
+Floor ReadFloor(sqlite3* db, const std::string& sql, int amountColumn)
 {
     Floor floor;
     sqlite3_stmt* statement = nullptr;
@@ -204,7 +220,7 @@ Floor ReadFloor(sqlite3* db, const std::string& sql)
     while (sqlite3_step(statement) == SQLITE_ROW) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             sqlite3_column_text(statement, column);
-        floor.sum += sqlite3_column_double(statement, 5);
+        floor.sum += sqlite3_column_double(statement, amountColumn);
         ++floor.rows;
     }
     sqlite3_finalize(statement);
@@ -242,11 +258,41 @@ std::string ChargeRecordsFloor()
            "and f.isblank = '0') order by length(room), room, time, fee";
 }
 
+// The charge rows of every estate collected in March 2024, as the charge lists sum them.
+std::string ChargeListFloor()
+{
+    const std::string window = std::string(" between '") + kMonthStart + "' and '" + kMonthEnd + "' ";
+    return "select f.chargetime, f.roomid, coalesce((select o.name from ownerinfo o where o.id = f.ownerid), "
+           "(select c.name from companyinfo c where c.id = f.ownerid)), f.name, sum(f.amount), (select username "
+           "from operatorpopedom where id = f.opid), f.isp from (select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real) as amount, f.opid, f.isp from propertyfee f join room r on r.num = f.roomid "
+           "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" +
+           window +
+           "and f.style = '物业费' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from propertyfee f join room r on r.num = f.roomid join "
+           "carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" +
+           window +
+           "and f.style = '车位费' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from othercharge f join room r on r.num = f.roomid join "
+           "chargeitem i on i.name = f.name and i.chargetype in ('周期性费用', '采暖费') where f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from watandele f join room r on r.num = f.roomid join "
+           "waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.chargetime, f.roomid, f.ownerid, f.name, "
+           "cast(f.charge as real), f.opid, f.isp from oncecharge f join room r on r.num = f.roomid where "
+           "f.chargetime" +
+           window +
+           "and f.isblank = '0') f group by f.chargetime, f.roomid, f.ownerid, f.name, "
+           "f.opid, f.isp order by f.chargetime, length(f.roomid), f.roomid, f.isp, f.name";
+}
+
 CString CellsOf(const char* estate)
 {
     CAdoRows rows;
     CString sql;
-    sql.Format("select c.id from cell c, building b where c.pid = b.id and b.pid = '%s'", estate);
+    sql.Format("select c.id from cell c, building b where c.pid = b.id and b.pid like '%s'", estate);
     CAdoUtil::ReadRows(sql, rows);
     CString cells;
     for (const auto& row : rows)
@@ -309,19 +355,149 @@ Fill ChargeRecordsFill(UiSeam& seam)
     return fill;
 }
 
-void Report(const char* what, const std::vector<double>& fill, const std::vector<double>& statements,
-            const std::vector<double>& floor, double unindexed, int rows, long long floorRows)
+// The statements the charge lists run for every cell and fee name.
+int ChargeListStatements()
+{
+    CAdoRows names;
+    CAdoUtil::ReadRows("SELECT NAME FROM CHARGEITEM UNION ALL SELECT CHARGENAME FROM WATERCHARGEITEM", names);
+    CString fees = "delete from t2;insert into t2 values ('车位费')";
+    for (const auto& name : names)
+        fees += ";insert into t2 values ('" + DoubleQuotes(name[0]) + "')";
+    FillTempTable("temptable", CellsOf("%"));
+    CAdoUtil::ExecuteNonQuerySql(fees);
+    CString sql;
+    sql.Format("exec QueryChargeList '%s', '%s', '%%', '%%', '%%', '%%', '%%'", kMonthStart, kMonthEnd);
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return static_cast<int>(rows.size());
+}
+
+Fill ChargeListFill(UiSeam& seam)
+{
+    Fill fill;
+    CQueryChargeListDlg dialog;
+    dialog.SendMessageA(14101, nullptr);
+    seam.AnswerModal([&](CDialog&) {
+        for (int id : {4019, 19127})
+            static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->SetTime(CTime(2024, 3, 1, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(4020))->SetTime(CTime(2024, 3, 31, 0, 0, 0));
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(19088))->SetTime(CTime(2024, 3, 31, 23, 59, 59));
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
+        fill.rows = dialog.m_list.GetItemCount();
+        // The totals row's sum of every fee, three columns from the right.
+        fill.total = dialog.m_list.GetItemText(fill.rows - 1, dialog.m_list.GetHeaderCtrl()->GetItemCount() - 3);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+// The property-fee statistics of estate E1 for 2024, as the collection statistics group them, with each
+// room's areas and its holder's telephone.
+std::string StatisticsFloor()
+{
+    return "select t.roomid, coalesce(o.name, c.name, ' '), sum(t.collected), t.month, (select max(u.bdate) from "
+           "usercharge u where u.roomid = t.roomid and u.style = '物业费' and u.chargetype = '物业管理费'), '', "
+           "t.ownerid, sum(t.refunded), r.buildarea, r.usearea, coalesce(o.telephone, c.phone) from (select "
+           "roomid, ownerid, cast(chargemonth as int) as month, cast(charge as real) as collected, 0 as refunded "
+           "from propertyfee where style = '物业费' and name = '物业管理费' and chargeyear = '2024' and isblank = '0' "
+           "union all select re.roomid, re.ownerid, cast(substr(rec.belongdate, 6, 2) as int), null, "
+           "cast(rec.charge as real) from refundment re join refundmentc rec on rec.pid = re.id where rec.name = "
+           "'物业管理费' and substr(rec.belongdate, 1, 4) = '2024' and re.isblank = '0' union all select u.roomid, "
+           "r.ownerid, 0, null, 0 from usercharge u join room r on r.num = u.roomid where u.style = '物业费' and "
+           "u.chargetype = '物业管理费' and not exists (select 1 from propertyfee p where p.roomid = u.roomid and "
+           "p.style = '物业费' and p.name = '物业管理费' and p.chargeyear = '2024' and p.isblank = '0')) t join room r "
+           "on r.num = t.roomid and r.pid in (select c.id from cell c, building b where c.pid = b.id and b.pid = "
+           "'E1') left join ownerinfo o on o.id = t.ownerid left join companyinfo c on c.id = t.ownerid group by "
+           "r.pid, t.roomid, t.ownerid, t.month order by r.pid, length(t.roomid), t.roomid, 2, t.month";
+}
+
+// The statements the collection statistics run for the property fee: the procedure, then each room's areas
+// and holder.
+int StatisticsStatements(const CString& cells)
+{
+    FillTempTable("TEMPTABLE", cells);
+    CAdoRows rows;
+    CAdoUtil::ReadRows("EXEC CHARGESTATISTICS '2024', '2025', '物业管理费', '物业费', '%'", rows);
+    CString room;
+    for (const auto& row : rows) {
+        if (row[0] == room)
+            continue;
+        room = row[0];
+        CAdoRows info;
+        CString sql;
+        sql.Format("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'",
+                   DoubleQuotes(room));
+        CAdoUtil::ReadRows(sql, info);
+        sql.Format("select name, telephone from ownerinfo where id = '%s'", DoubleQuotes(row[6]));
+        CAdoUtil::ReadRows(sql, info);
+    }
+    return static_cast<int>(rows.size());
+}
+
+Fill StatisticsFill(UiSeam& seam)
+{
+    Fill fill;
+    CStatisticsDlg dialog;
+    seam.AnswerModal([&](CDialog&) {
+        PickFirstEstate(dialog.m_estateTree);
+        dialog.SetDlgItemText(3141, "2024");
+        dialog.m_fee.SelectString(-1, "物业管理费");
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
+        fill.rows = dialog.m_list.GetItemCount();
+        dialog.GetDlgItemText(19017, fill.total);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+// One query as measured: the dialog's fill, its statements alone and the floor.
+struct Query {
+    const char* what;
+    std::function<Fill()> fill;
+    std::function<int()> statements;  // the rows the statements give
+    std::function<Floor()> floor;
+};
+
+struct Measured {
+    std::vector<double> fill, statements, floor;
+    Fill shown;
+    int rows = 0;
+    Floor expected;
+};
+
+Measured Measure(const Query& query)
+{
+    Measured measured;
+    for (int run = 0; run < kRuns; ++run) {
+        measured.statements.push_back(Time([&] { measured.rows = query.statements(); }));
+        measured.floor.push_back(Time([&] { measured.expected = query.floor(); }));
+        measured.shown = query.fill();
+        measured.fill.push_back(measured.shown.ms);
+        QCoreApplication::processEvents();
+    }
+    return measured;
+}
+
+// FALSE when the statements or the dialog's total differ from the floor.
+bool Report(const Query& query, const Measured& measured, double unindexed)
 {
     std::vector<double> toStatements, toFloor;
-    for (size_t run = 0; run < fill.size(); ++run) {
-        toStatements.push_back(fill[run] / statements[run]);
-        toFloor.push_back(fill[run] / floor[run]);
+    for (size_t run = 0; run < measured.fill.size(); ++run) {
+        toStatements.push_back(measured.fill[run] / measured.statements[run]);
+        toFloor.push_back(measured.fill[run] / measured.floor[run]);
     }
-    std::printf("%s: %d rows (floor %lld)\n", what, rows, floorRows);
-    std::printf("  fill %9.1f ms   statements %9.1f ms (%.2f x)   floor %9.1f ms (%.2f x)\n", Median(fill),
-                Median(statements), Median(toStatements), Median(floor), Median(toFloor));
+    const CString floorTotal = CStringHelper::FormateFloat(measured.expected.sum, -1);
+    const bool same = measured.rows == measured.expected.rows && measured.shown.total == floorTotal;
+    std::printf("%s: %d list rows; statements %d rows, total %s; floor %lld rows, total %s%s\n", query.what,
+                measured.shown.rows, measured.rows, measured.shown.total.toStdString().c_str(), measured.expected.rows,
+                floorTotal.toStdString().c_str(), same ? "" : "  DIFFERENT");
+    std::printf("  fill %9.1f ms   statements %9.1f ms (%.2f x)   floor %9.1f ms (%.2f x)\n", Median(measured.fill),
+                Median(measured.statements), Median(toStatements), Median(measured.floor), Median(toFloor));
     std::printf("  statements without the query indexes %9.1f ms (%.2f x the indexed)\n", unindexed,
-                unindexed / Median(statements));
+                unindexed / Median(measured.statements));
+    return same;
 }
 
 }  // namespace
@@ -357,26 +533,23 @@ int main()
 
     UiSeam seam;
     const CString cells = CellsOf("E1");
-    std::vector<double> fill, statements, floor;
-    Fill shown;
-    Floor expected;
-    int listed = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        statements.push_back(Time([&] { listed = ChargeRecordsStatements(cells); }));
-        floor.push_back(Time([&] { expected = ReadFloor(db, ChargeRecordsFloor()); }));
-        shown = ChargeRecordsFill(seam);
-        fill.push_back(shown.ms);
-        QCoreApplication::processEvents();
-    }
+    const Query queries[] = {
+        {"charge records of one estate for 2024", [&] { return ChargeRecordsFill(seam); },
+         [&] { return ChargeRecordsStatements(cells); }, [&] { return ReadFloor(db, ChargeRecordsFloor(), 5); }},
+        {"property-fee statistics of one estate for 2024", [&] { return StatisticsFill(seam); },
+         [&] { return StatisticsStatements(cells); }, [&] { return ReadFloor(db, StatisticsFloor(), 2); }},
+        {"charge list of every estate for March 2024", [&] { return ChargeListFill(seam); }, ChargeListStatements,
+         [&] { return ReadFloor(db, ChargeListFloor(), 4); }},
+    };
+    std::vector<Measured> measured;
+    for (const Query& query : queries)
+        measured.push_back(Measure(query));
     for (const char* index : kQueryIndexes)
         Exec(db, std::string("drop index ") + index);
-    const double unindexed = Time([&] { ChargeRecordsStatements(cells); });
     std::printf("medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
-    Report("charge records of one estate for 2024", fill, statements, floor, unindexed, shown.rows, expected.rows);
-    const bool same = shown.rows == listed && shown.rows == expected.rows &&
-                      shown.total == CStringHelper::FormateFloat(expected.sum, -1);
-    std::printf("  total %s, floor %s%s\n", shown.total.toStdString().c_str(),
-                CStringHelper::FormateFloat(expected.sum, -1).toStdString().c_str(), same ? "" : "  DIFFERENT");
+    bool same = true;
+    for (size_t i = 0; i < measured.size(); ++i)
+        same = Report(queries[i], measured[i], Time([&] { queries[i].statements(); })) && same;
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();

@@ -3,13 +3,12 @@
 // readings). Each step's time is reported against the time of the
 // statements it runs, run by themselves through CAdoUtil in the same
 // process, on the same account set made by the installation's scripts.
+#include "bench/BenchSupport.h"
 #include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CReadingGridDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
-#include "platform/rowgate/ScriptRunner.h"
-#include "platform/rowgate/SqlDriver.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace bench;
+
 namespace {
 
 constexpr int kFloors = 30;
@@ -31,30 +32,6 @@ constexpr int kRoomsPerFloor = 8;
 constexpr int kMonths = 12;
 constexpr int kRuns = 9;
 const char* const kMeters[][2] = {{"水费", "水表"}, {"电费", "电表"}};
-
-using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::string ReadScript(const std::string& name)
-{
-    std::ifstream in(std::string(ESTATE_HOME) + "/config/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Run(const CString& sql)
-{
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        std::fprintf(stderr, "failed: %s\n", sql.toStdString().c_str());
-        std::exit(1);
-    }
-}
 
 CString RoomNum(int index)
 {
@@ -158,13 +135,6 @@ void SaveStatements(const CAdoRows& rows)
     guard.Commit();
 }
 
-double Time(const std::function<void()>& step)
-{
-    const auto start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void TypeReadings(CBatchInPut& grid)
 {
     for (int row = 0; row < grid.m_list.GetItemCount(); ++row) {
@@ -182,21 +152,7 @@ int main()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AfxEnsureApplication();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("grid-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "data");
-    std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", folder / "resources",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(folder);
-    rowgate::CreateDatabaseFile("data/bench.db");
-    CAdoUtil::SetDefaultConnection("Provider=SQLOLEDB.1;Initial Catalog=bench;Data Source=(local)");
-    for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
-        CString error;
-        if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
-            std::fprintf(stderr, "%s: %s\n", script, error.toStdString().c_str());
-            return 1;
-        }
-    }
+    const std::filesystem::path folder = OpenAccountSet("grid-bench", true);
     Seed();
     CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
 
@@ -229,8 +185,6 @@ int main()
                 lines, Median(fill), Median(fillSql), Median(fillRatio), Median(save), Median(saveSql),
                 Median(saveRatio));
 
-    CAdoUtil::ReleaseConnection();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
+    CloseAccountSet(folder);
     return 0;
 }

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,16 +55,39 @@ inline std::string ConnectionText(const std::string& accountSet)
     return "Provider=SQLOLEDB.1;Initial Catalog=" + accountSet + ";Data Source=(local)";
 }
 
+// The test process that made a server database, 0 for another database.
+inline pid_t MakerOf(const std::string& database)
+{
+    const size_t mark = database.rfind('_');
+    if (mark == std::string::npos || database.find_first_not_of("0123456789", mark + 1) != std::string::npos)
+        return 0;
+    return pid_t(std::atol(database.c_str() + mark + 1));
+}
+
+// Makes a server database for this test process, first dropping the one of
+// the same name and those of test processes that have ended, so that the
+// server holds only the databases of running tests.
+inline void CreateTestServerDatabase(const std::string& database)
+{
+    for (const std::string& existing : rowgate::ServerDatabases(TestServerLogin())) {
+        const pid_t maker = MakerOf(existing);
+        if (existing != database && (maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH))
+            continue;
+        try {
+            rowgate::DropServerDatabase(TestServerLogin(), existing);
+        } catch (const rowgate::SqlError&) {
+            // Another test process dropped it first.
+        }
+    }
+    rowgate::CreateServerDatabase(TestServerLogin(), database);
+}
+
 // Makes the empty database of an account set on the engine of the run.
 inline void CreateEmptyDatabase(const std::string& name)
 {
     if (TestServer().empty())
         return rowgate::CreateDatabaseFile("data/" + name + ".db");
-    const std::string database = ServerDatabaseName(name);
-    const std::vector<std::string> existing = rowgate::ServerDatabases(TestServerLogin());
-    if (std::find(existing.begin(), existing.end(), database) != existing.end())
-        rowgate::DropServerDatabase(TestServerLogin(), database);
-    rowgate::CreateServerDatabase(TestServerLogin(), database);
+    CreateTestServerDatabase(ServerDatabaseName(name));
 }
 
 // The text of a script of the installation's config folder.

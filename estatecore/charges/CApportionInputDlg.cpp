@@ -56,13 +56,7 @@ END_MESSAGE_MAP()
 
 CApportionInputDlg::~CApportionInputDlg()
 {
-    FreeData();
-}
-
-void CApportionInputDlg::FreeData()
-{
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    FreeItemData(m_data);
 }
 
 void CApportionInputDlg::DoDataExchange(CDataExchange* dx)
@@ -78,7 +72,7 @@ BOOL CApportionInputDlg::OnInitDialog()
     CheckRadioButton(IDC_WATER, IDC_ELECTRIC, IDC_WATER);
     SetListCtrl();
     FillEstateTree(&m_tree, m_data, 0, TRUE, 3);
-    FillComBox("SELECT A.NAME, A.ID FROM ESTATE AS A", static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE)));
+    m_areas.FillEstates("SELECT A.NAME, A.ID FROM ESTATE AS A");
     SetDlgItemText(IDC_QUERY, "查　询");
     auto* styles = static_cast<CComboBox*>(GetDlgItem(IDC_STYLE));
     styles->AddString(kCellStyle);
@@ -98,53 +92,14 @@ void CApportionInputDlg::SetListCtrl()
     m_editor.Insert(READING_COLUMN);
 }
 
-void CApportionInputDlg::FillComBox(const CString& query, CComboBox* combo)
-{
-    FillComboWithAll(query, combo, m_data, TRUE);
-    if (combo->GetDlgCtrlID() == IDC_BUILDING)
-        OnSelchangeBuildingCombox();
-    else if (combo->GetDlgCtrlID() == IDC_ESTATE)
-        OnSelchangeEstateCombox();
-    GetDlgItem(IDC_QUERY)->EnableWindow(GetDlgItem(IDC_CELL)->GetWindowTextLength() > 0);
-}
-
-CString CApportionInputDlg::SelectedData(int comboId) const
-{
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
-    const int selected = combo->GetCurSel();
-    return selected < 0 ? CString() : *static_cast<CString*>(combo->GetItemDataPtr(selected));
-}
-
 void CApportionInputDlg::OnSelchangeEstateCombox()
 {
-    auto* buildings = static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING));
-    auto* cells = static_cast<CComboBox*>(GetDlgItem(IDC_CELL));
-    if (static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE))->GetCount() == 0) {
-        buildings->ResetContent();
-        cells->ResetContent();
-        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
-        return;
-    }
-    const CString estate = SelectedData(IDC_ESTATE);
-    CString sql;
-    if (estate != "%")
-        sql.Format("SELECT NAME,ID FROM BUILDING WHERE PID = '%s' ORDER BY NAME", DoubleQuotes(estate));
-    FillComBox(sql, buildings);
+    m_areas.EstateChanged();
 }
 
 void CApportionInputDlg::OnSelchangeBuildingCombox()
 {
-    auto* cells = static_cast<CComboBox*>(GetDlgItem(IDC_CELL));
-    if (static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING))->GetCount() == 0) {
-        cells->ResetContent();
-        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
-        return;
-    }
-    const CString building = SelectedData(IDC_BUILDING);
-    CString sql;
-    if (building != "%")
-        sql.Format("SELECT NAME,ID FROM CELL WHERE PID = '%s'", DoubleQuotes(building));
-    FillComBox(sql, cells);
+    m_areas.BuildingChanged();
 }
 
 void CApportionInputDlg::OnSelchangeStyleCombo()
@@ -190,9 +145,9 @@ void CApportionInputDlg::OnQueryButton()
         ShowNotice(this, {"请选择单元名称！", NoticeIcon::Information, "提示"});
         return;
     }
-    m_strEstateID = SelectedData(IDC_ESTATE);
-    m_strBuildingID = SelectedData(IDC_BUILDING);
-    m_strCellID = SelectedData(IDC_CELL);
+    m_strEstateID = m_areas.SelectedData(IDC_ESTATE);
+    m_strBuildingID = m_areas.SelectedData(IDC_BUILDING);
+    m_strCellID = m_areas.SelectedData(IDC_CELL);
     CString sql;
     sql.Format("SELECT distinct U.CELLID FROM USERMETER U, CELL C, BUILDING B, ESTATE E\t\tWHERE U.CELLID = %s AND "
                "C.PID = B.ID AND B.PID = E.ID AND B.ID LIKE '%s'\t\tAND E.ID LIKE '%s' AND C.ID LIKE '%s'",

@@ -3,6 +3,7 @@
 // the cost of the usage since a meter's last reading is split equally over
 // the occupied rooms of its cell or building as one-off charges.
 
+#include "estatecore/charges/AreaCombos.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -13,7 +14,7 @@
 
 class CApportionInputDlg : public CBusinessDlg {
 public:
-    explicit CApportionInputDlg(CWnd* parent = nullptr) : CBusinessDlg(20005, parent) {}
+    explicit CApportionInputDlg(CWnd* parent = nullptr) : CBusinessDlg(20005, parent), m_areas(*this, m_data, TRUE) {}
     ~CApportionInputDlg() override;
 
     BOOL OnInitDialog() override;
@@ -40,7 +41,6 @@ protected:
     afx_msg LRESULT ColChange(WPARAM wParam, LPARAM lParam);
 
     void SetListCtrl();
-    void FillComBox(const CString& query, CComboBox* combo);
     void SetMeterType();
     void FillMeterData();
     BOOL SaveDB(int base);
@@ -48,11 +48,9 @@ protected:
                     const CString& usageText);
 
 private:
-    CString SelectedData(int comboId) const;
     BOOL BuildingStyle() const { return m_strStyle == "区域分项"; }
     void Save(const char* question, int base);
     void AskSave();
-    void FreeData();
 
     int m_nModified = 0;
     int m_nCurRow = -1;
@@ -64,5 +62,6 @@ private:
     CString m_strPlace;
     CString m_strTime;  // the time of the save being written
     CPtrList m_data;
+    AreaCombos m_areas;
     std::vector<CString> m_rowOrders;  // the rorder of each grid row
 };

@@ -517,13 +517,7 @@ END_MESSAGE_MAP()
 
 CChargeSetDlg::~CChargeSetDlg()
 {
-    FreeAreaData();
-}
-
-void CChargeSetDlg::FreeAreaData()
-{
-    while (!m_areaData.IsEmpty())
-        delete static_cast<CString*>(m_areaData.RemoveHead());
+    FreeItemData(m_areaData);
 }
 
 void CChargeSetDlg::DoDataExchange(CDataExchange* dx)
@@ -549,7 +543,7 @@ BOOL CChargeSetDlg::OnInitDialog()
     SetDlgItemText(IDC_DELETE, "删  除");
     SetDlgItemText(IDC_MODIFY, "修  改");
     FillTree();
-    FreeAreaData();
+    FreeItemData(m_areaData);
     m_areaTree.DeleteAllItems();
     FillEstateTree(&m_areaTree, m_areaData, 0, TRUE, 2);
     return TRUE;
@@ -683,8 +677,8 @@ void CChargeSetDlg::OnDeleteButton()
         FillTree();
         return;
     }
-    const std::vector<HTREEITEM> checked = CheckedBuildings();
-    if (Notice refused = DeleteChargeItem(m_strName, Buildings(checked))) {
+    const std::vector<HTREEITEM> checked = CheckedBuildings(m_areaTree);
+    if (Notice refused = DeleteChargeItem(m_strName, BuildingsOfItems(m_areaTree, checked))) {
         ShowNotice(this, refused);
         return;
     }
@@ -696,29 +690,6 @@ void CChargeSetDlg::OnDeleteButton()
     m_tab.m_infor.Clear();
     EnableButton(IDC_DELETE, FALSE);
     EnableButton(IDC_MODIFY, FALSE);
-}
-
-std::vector<HTREEITEM> CChargeSetDlg::CheckedBuildings() const
-{
-    std::vector<HTREEITEM> checked;
-    HTREEITEM root = m_areaTree.GetRootItem();
-    for (HTREEITEM estate = root ? m_areaTree.GetChildItem(root) : nullptr; estate;
-         estate = m_areaTree.GetNextSiblingItem(estate)) {
-        for (HTREEITEM building = m_areaTree.GetChildItem(estate); building;
-             building = m_areaTree.GetNextSiblingItem(building)) {
-            if (m_areaTree.GetCheck(building))
-                checked.push_back(building);
-        }
-    }
-    return checked;
-}
-
-std::vector<ChargeBuilding> CChargeSetDlg::Buildings(const std::vector<HTREEITEM>& items) const
-{
-    std::vector<CString> ids;
-    for (HTREEITEM item : items)
-        ids.push_back(*reinterpret_cast<CString*>(m_areaTree.GetItemData(item)));
-    return BuildingsByIds(ids);
 }
 
 void CChargeSetDlg::ClearCheck()
@@ -743,10 +714,7 @@ void CChargeSetDlg::SelectBuilding()
 void CChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_areaTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_areaTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_areaTree))
         OnTreeCheckClick(&m_areaTree, item, TRUE);
 }
 
@@ -757,7 +725,8 @@ LRESULT CChargeSetDlg::AddChargeTo(WPARAM, LPARAM)
         ShowNotice(this, {"请先选择费用名称", NoticeIcon::Information, "提示"});
         return 0;
     }
-    if (Notice failed = AddChargeToBuildings(name, PageText(IDC_CATEGORY), Buildings(CheckedBuildings())))
+    if (Notice failed = AddChargeToBuildings(name, PageText(IDC_CATEGORY),
+                                             BuildingsOfItems(m_areaTree, CheckedBuildings(m_areaTree))))
         ShowNotice(this, failed);
     else
         ShowNotice(this, {"费用已添加至用户！！", NoticeIcon::Information, "成功"});
@@ -779,8 +748,8 @@ LRESULT CChargeSetDlg::DeleteChargeFromAll(WPARAM, LPARAM)
 
 BOOL CChargeSetDlg::DeleteCharge()
 {
-    const std::vector<HTREEITEM> checked = CheckedBuildings();
-    if (Notice refused = RemoveChargeFromBuildings(PageText(IDC_NAME), Buildings(checked))) {
+    const std::vector<HTREEITEM> checked = CheckedBuildings(m_areaTree);
+    if (Notice refused = RemoveChargeFromBuildings(PageText(IDC_NAME), BuildingsOfItems(m_areaTree, checked))) {
         ShowNotice(this, refused);
         return FALSE;
     }

@@ -122,12 +122,9 @@ protected:
     afx_msg LRESULT DeleteChargeFromAll(WPARAM wParam, LPARAM lParam);
 
 private:
-    std::vector<HTREEITEM> CheckedBuildings() const;
-    std::vector<ChargeBuilding> Buildings(const std::vector<HTREEITEM>& items) const;
     CString PageText(int id) const;
     void SelectItemNamed(const CString& name);
     void EnableButton(int id, BOOL enable);
-    void FreeAreaData();
 
     CPtrList m_areaData;
 };

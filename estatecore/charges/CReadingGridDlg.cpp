@@ -77,19 +77,13 @@ BEGIN_MESSAGE_MAP(CReadingGridDlg, CBusinessDlg)
 END_MESSAGE_MAP()
 
 CReadingGridDlg::CReadingGridDlg(UINT templateId, BOOL numbered, CWnd* parent)
-    : CBusinessDlg(templateId, parent), m_bNumbered(numbered), m_nFirst(numbered ? 2 : 1)
+    : CBusinessDlg(templateId, parent), m_bNumbered(numbered), m_nFirst(numbered ? 2 : 1), m_areas(*this, m_data, FALSE)
 {
 }
 
 CReadingGridDlg::~CReadingGridDlg()
 {
-    FreeData();
-}
-
-void CReadingGridDlg::FreeData()
-{
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    FreeItemData(m_data);
 }
 
 void CReadingGridDlg::DoDataExchange(CDataExchange* dx)
@@ -108,7 +102,7 @@ BOOL CReadingGridDlg::OnInitDialog()
     CheckRadioButton(IDC_WATER, IDC_ALL_TYPES, IDC_WATER);
     SetListCtrl();
     FillEstateTree(&m_tree, m_data, 0, TRUE, 3);
-    FillComBox("SELECT A.NAME, id FROM ESTATE AS A", static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE)));
+    m_areas.FillEstates("SELECT A.NAME, id FROM ESTATE AS A");
     SetDlgItemText(IDC_QUERY, "查　询");
     SetDlgItemText(IDC_EXPORT, "导出Excel");
     GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
@@ -129,48 +123,14 @@ void CReadingGridDlg::SetListCtrl()
     m_editor.Insert(UsageColumn());
 }
 
-void CReadingGridDlg::FillComBox(const CString& query, CComboBox* combo)
-{
-    FillComboWithAll(query, combo, m_data, FALSE);
-    if (combo->GetDlgCtrlID() == IDC_BUILDING)
-        OnSelchangeBuildingCombox();
-    else if (combo->GetDlgCtrlID() == IDC_ESTATE)
-        OnSelchangeEstateCombox();
-    GetDlgItem(IDC_QUERY)->EnableWindow(GetDlgItem(IDC_CELL)->GetWindowTextLength() > 0);
-}
-
-CString CReadingGridDlg::SelectedData(int comboId) const
-{
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
-    const int selected = combo->GetCurSel();
-    return selected < 0 ? CString() : *static_cast<CString*>(combo->GetItemDataPtr(selected));
-}
-
 void CReadingGridDlg::OnSelchangeEstateCombox()
 {
-    auto* buildings = static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING));
-    if (static_cast<CComboBox*>(GetDlgItem(IDC_ESTATE))->GetCount() == 0) {
-        buildings->ResetContent();
-        static_cast<CComboBox*>(GetDlgItem(IDC_CELL))->ResetContent();
-        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
-        return;
-    }
-    CString sql;
-    sql.Format("SELECT NAME,ID FROM BUILDING WHERE PID = '%s' ORDER BY NAME", DoubleQuotes(SelectedData(IDC_ESTATE)));
-    FillComBox(sql, buildings);
+    m_areas.EstateChanged();
 }
 
 void CReadingGridDlg::OnSelchangeBuildingCombox()
 {
-    auto* cells = static_cast<CComboBox*>(GetDlgItem(IDC_CELL));
-    if (static_cast<CComboBox*>(GetDlgItem(IDC_BUILDING))->GetCount() == 0) {
-        cells->ResetContent();
-        GetDlgItem(IDC_QUERY)->EnableWindow(FALSE);
-        return;
-    }
-    CString sql;
-    sql.Format("SELECT NAME,ID FROM CELL WHERE PID = '%s'", DoubleQuotes(SelectedData(IDC_BUILDING)));
-    FillComBox(sql, cells);
+    m_areas.BuildingChanged();
 }
 
 CString CReadingGridDlg::GetMeterType() const
@@ -218,7 +178,7 @@ void CReadingGridDlg::OnQueryButton()
         ShowNotice(this, {"请选择单元名称！", NoticeIcon::Information, "提示"});
         return;
     }
-    m_strCellID = SelectedData(IDC_CELL);
+    m_strCellID = m_areas.SelectedData(IDC_CELL);
     CString sql;
     sql.Format("select c.num from usermeter u, cell c where u.roomid like c.num + '-%s' and\t\tc.id='%s'", "%",
                DoubleQuotes(m_strCellID));

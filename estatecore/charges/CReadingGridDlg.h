@@ -5,6 +5,7 @@
 // as it is taken), the base button stores them as base readings. The two
 // batch grids differ only in the meters they list and a few details.
 
+#include "estatecore/charges/AreaCombos.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/win/Controls.h"
@@ -49,7 +50,6 @@ protected:
     afx_msg LRESULT ColChange(WPARAM wParam, LPARAM lParam);
 
     void SetListCtrl();
-    void FillComBox(const CString& query, CComboBox* combo);
     void FillListCtrl(const CString& cellId, const CString& roomFilter);
     CString GetMeterType() const;
 
@@ -59,14 +59,12 @@ private:
         CString reading;
     };
     BOOL QueryAllowed();
-    CString SelectedData(int comboId) const;
     int Direction(int row) const;
     CString RowType(int row) const;
     void AskSave();
     void EnableSave(BOOL enable);
     BOOL StoreReadings(const std::vector<CString>& inserts, const std::vector<CString>& rooms);
     void MoveToLastReading(const std::vector<Entry>& stored, const CString& time);
-    void FreeData();
 
     const BOOL m_bNumbered;
     const int m_nFirst;  // 1 when the meter number is column 1
@@ -76,6 +74,7 @@ private:
     CString m_strLastUsage;
     CString m_strCellID;
     CPtrList m_data;
+    AreaCombos m_areas;
     std::vector<CString> m_rowData;  // rorder and TYPE of each grid row, "rorder,TYPE"
 };
 

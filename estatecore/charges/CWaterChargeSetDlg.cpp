@@ -71,13 +71,7 @@ END_MESSAGE_MAP()
 
 CWaterChargeSetDlg::~CWaterChargeSetDlg()
 {
-    FreeAreaData();
-}
-
-void CWaterChargeSetDlg::FreeAreaData()
-{
-    while (!m_areaData.IsEmpty())
-        delete static_cast<CString*>(m_areaData.RemoveHead());
+    FreeItemData(m_areaData);
 }
 
 void CWaterChargeSetDlg::DoDataExchange(CDataExchange* dx)
@@ -115,7 +109,7 @@ BOOL CWaterChargeSetDlg::OnInitDialog()
     EnableContent(FALSE);
     CViewKitHelper::initComBox(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), "表类型");
     FillListCtrl();
-    FreeAreaData();
+    FreeItemData(m_areaData);
     FillEstateTree(&m_areaTree, m_areaData, 0, TRUE, 2);
     auto* style = static_cast<CComboBox*>(GetDlgItem(IDC_STYLE));
     CViewKitHelper::FillComboBox(style, "单元/层,区域分项", ",");
@@ -399,21 +393,6 @@ BOOL CWaterChargeSetDlg::Save()
     return TRUE;
 }
 
-std::vector<HTREEITEM> CWaterChargeSetDlg::CheckedBuildings() const
-{
-    std::vector<HTREEITEM> checked;
-    HTREEITEM root = m_areaTree.GetRootItem();
-    for (HTREEITEM estate = root ? m_areaTree.GetChildItem(root) : nullptr; estate;
-         estate = m_areaTree.GetNextSiblingItem(estate)) {
-        for (HTREEITEM building = m_areaTree.GetChildItem(estate); building;
-             building = m_areaTree.GetNextSiblingItem(building)) {
-            if (m_areaTree.GetCheck(building))
-                checked.push_back(building);
-        }
-    }
-    return checked;
-}
-
 void CWaterChargeSetDlg::ClearCheck()
 {
     HTREEITEM root = m_areaTree.GetRootItem();
@@ -429,20 +408,15 @@ void CWaterChargeSetDlg::SelectBuilding()
 void CWaterChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_areaTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_areaTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_areaTree))
         OnTreeCheckClick(&m_areaTree, item, TRUE);
 }
 
 void CWaterChargeSetDlg::OnAddToBuildings()
 {
-    std::vector<CString> ids;
-    for (HTREEITEM item : CheckedBuildings())
-        ids.push_back(*reinterpret_cast<CString*>(m_areaTree.GetItemData(item)));
     const CString style = Checked(IDC_SHARED) ? Text(IDC_STYLE) : CString();
-    if (Notice failed = AddMetersToBuildings(m_strName, Checked(IDC_SHARED), style, BuildingsByIds(ids)))
+    const std::vector<ChargeBuilding> buildings = BuildingsOfItems(m_areaTree, CheckedBuildings(m_areaTree));
+    if (Notice failed = AddMetersToBuildings(m_strName, Checked(IDC_SHARED), style, buildings))
         ShowNotice(this, failed);
     else
         ShowNotice(this, {"已经将费用添加至用户！", NoticeIcon::Information, "成功"});
@@ -450,11 +424,8 @@ void CWaterChargeSetDlg::OnAddToBuildings()
 
 BOOL CWaterChargeSetDlg::RemoveFromBuildings()
 {
-    const std::vector<HTREEITEM> checked = CheckedBuildings();
-    std::vector<CString> ids;
-    for (HTREEITEM item : checked)
-        ids.push_back(*reinterpret_cast<CString*>(m_areaTree.GetItemData(item)));
-    if (Notice refused = RemoveMetersFromBuildings(m_strName, BuildingsByIds(ids))) {
+    const std::vector<HTREEITEM> checked = CheckedBuildings(m_areaTree);
+    if (Notice refused = RemoveMetersFromBuildings(m_strName, BuildingsOfItems(m_areaTree, checked))) {
         ShowNotice(this, refused);
         return FALSE;
     }

@@ -53,12 +53,10 @@ private:
     void EndEdit();
     void ApplyModeRule();
     BOOL RemoveFromBuildings();
-    std::vector<HTREEITEM> CheckedBuildings() const;
     CString Text(int id) const;
     void Enable(int id, BOOL enable);
     BOOL Checked(int id) const;
     BOOL Refuse(const CString& text);
-    void FreeAreaData();
 
     CString m_strName;  // the item shown; empty while a new one is entered
     CPtrList m_areaData;

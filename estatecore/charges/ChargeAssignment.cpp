@@ -166,3 +166,25 @@ void CheckAssignedBuildings(CTreeCtrl& tree, const CString& chargeName)
         }
     }
 }
+
+std::vector<HTREEITEM> CheckedBuildings(const CTreeCtrl& tree)
+{
+    std::vector<HTREEITEM> checked;
+    HTREEITEM root = tree.GetRootItem();
+    for (HTREEITEM estate = root ? tree.GetChildItem(root) : nullptr; estate;
+         estate = tree.GetNextSiblingItem(estate)) {
+        for (HTREEITEM building = tree.GetChildItem(estate); building; building = tree.GetNextSiblingItem(building)) {
+            if (tree.GetCheck(building))
+                checked.push_back(building);
+        }
+    }
+    return checked;
+}
+
+std::vector<ChargeBuilding> BuildingsOfItems(const CTreeCtrl& tree, const std::vector<HTREEITEM>& items)
+{
+    std::vector<CString> ids;
+    for (HTREEITEM item : items)
+        ids.push_back(*reinterpret_cast<CString*>(tree.GetItemData(item)));
+    return BuildingsByIds(ids);
+}

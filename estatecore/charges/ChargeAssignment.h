@@ -15,6 +15,10 @@ struct ChargeBuilding {
 };
 
 std::vector<ChargeBuilding> BuildingsByIds(const std::vector<CString>& ids);
+// The ticked buildings of the area tree (estates under its root, buildings under them).
+std::vector<HTREEITEM> CheckedBuildings(const CTreeCtrl& tree);
+// The buildings of items of the area tree, by the ids the items carry.
+std::vector<ChargeBuilding> BuildingsOfItems(const CTreeCtrl& tree, const std::vector<HTREEITEM>& items);
 
 // Adds the item to the buildings and every room in them that lacks it; a
 // periodic or heating item gets its starting row in rooms that have a holder.

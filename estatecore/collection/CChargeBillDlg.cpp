@@ -54,8 +54,7 @@ END_MESSAGE_MAP()
 
 CChargeBillDlg::~CChargeBillDlg()
 {
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
+    FreeItemData(m_estateData);
 }
 
 void CChargeBillDlg::DoDataExchange(CDataExchange* dx)
@@ -78,7 +77,7 @@ BOOL CChargeBillDlg::OnInitDialog()
     FillFeeItem();
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
     CViewKitHelper::FillListHeader(&m_list, "序号,房间号,名称,费用类型,费用名称,单价,数量,单位,收费金额,备注", 80);
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
     SetDlgItemText(IDC_EXPORT, "导出Excel");
     GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
@@ -95,20 +94,14 @@ void CChargeBillDlg::FillFeeItem()
         m_feeTree.SetItemData(m_feeTree.InsertItem(row[0]), m_texts.Keep(row[1]));
 }
 
-void CChargeBillDlg::CheckTree(BOOL check)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, check);
-}
-
 void CChargeBillDlg::OnSelectButton()
 {
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CChargeBillDlg::OnCancelButton()
 {
-    CheckTree(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CChargeBillDlg::OnNumCheck()
@@ -128,10 +121,7 @@ void CChargeBillDlg::OnRoomnameCheck()
 
 void CChargeBillDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
         OnTreeCheckClick(&m_estateTree, item, TRUE);
     *result = 0;
 }
@@ -145,10 +135,7 @@ void CChargeBillDlg::OnItemexpandingEstateTree(NMHDR*, LRESULT* result)
 
 void CChargeBillDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_feeTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_feeTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_feeTree))
         m_feeTree.SelectItem(item);
     *result = 0;
 }

@@ -42,7 +42,6 @@ protected:
 
 private:
     void FillFeeItem();
-    void CheckTree(BOOL check);
     CString GetAllFeeID();
     CString GetQuerySql();
     // Waits, keeping the window responsive, until the arrears service has

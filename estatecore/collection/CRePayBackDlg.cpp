@@ -11,7 +11,6 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -77,7 +76,7 @@ BOOL CRePayBackDlg::OnInitDialog()
     GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
     SetDlgItemText(IDC_REFUND, "退  款");
     SetDlgItemText(IDC_EXPORT, "导出Excel");
-    TickAll(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     CViewKitHelper::FillListHeader(&m_list, "序号,房间号,名称,收费时间,费用名称,单价,收费金额,操作员,描述,打印单据",
                                    80);
     PickYesterday(this, IDC_START);
@@ -112,20 +111,14 @@ void CRePayBackDlg::FillFeeTree()
         m_feeTree.SetItemData(m_feeTree.InsertItem(row[0]), m_ids.Keep(row[1]));
 }
 
-void CRePayBackDlg::TickAll(BOOL tick)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, tick);
-}
-
 void CRePayBackDlg::OnTickAll()
 {
-    TickAll(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CRePayBackDlg::OnUntickAll()
 {
-    TickAll(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CRePayBackDlg::OnSelchangeKind()
@@ -140,10 +133,7 @@ void CRePayBackDlg::OnOperatorCheck()
 
 void CRePayBackDlg::OnClickTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_feeTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_feeTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_feeTree))
         m_feeTree.SelectItem(item);
     *result = 0;
 }
@@ -244,36 +234,16 @@ void CRePayBackDlg::RefundRecord(int row, const CString& refundId)
 
 void CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& time)
 {
-    // Consecutive rows of one room and holder make one refund, whose charge is the sum of its lines.
-    std::vector<std::pair<CString, long double>> refunds;
-    std::vector<CString> rooms;
-    CString previous;
-    for (int row : rows) {
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const CString room = m_list.GetItemText(row, ROOM);
-        const CString key = room + "\n" + m_list.GetItemText(row, NAME);
-        if (key != previous) {
-            previous = key;
-            refunds.emplace_back(CMyHelper::CreateGUID(), 0);
-            CString sql;
-            sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
-                       "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
-                       refunds.back().first, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time,
-                       DoubleQuotes(room), DoubleQuotes(room));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        RefundRecord(row, refunds.back().first);
-        refunds.back().second += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
-        if (std::find(rooms.begin(), rooms.end(), room) == rooms.end())
-            rooms.push_back(room);
-    }
-    for (const auto& [id, sum] : refunds) {
+    const WrittenRefunds written =
+        ::WriteRefunds(m_list, rows, time, m_progress, [&](int row, const CString& id) { RefundRecord(row, id); });
+    // Each refund's charge is the sum of its lines.
+    for (const auto& [id, sum] : written.refunds) {
         CString sql;
         sql.Format("update refundment set charge = '%s' where id = '%s'",
                    CStringHelper::FormateFloat(sum, CPopedomMng::GetPopedomMng()->GetDigit()), id);
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
-    for (const CString& room : rooms)
+    for (const CString& room : written.rooms)
         CPopedomMng::GetPopedomMng()->UpdateRoom(room);
 }
 
@@ -291,28 +261,12 @@ void CRePayBackDlg::OnRefund()
         ShowNotice(this, {"您没有选中任何费用，退款操作不能进行！", NoticeIcon::Information, "提示"});
         return;
     }
-    m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
-    EnableWindow(FALSE);
     const CString time = NowText();
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        WriteRefunds(rows, time);
-        committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-    EnableWindow(TRUE);
-    if (!committed) {
-        ShowNotice(this, WriteFailed("退款失败！", reason));
+    if (!RunRefund(this, m_progress, [&] { WriteRefunds(rows, time); }))
         return;
-    }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);
-    if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, "%");
+    OfferRefundBill(this, time);
 }
 
 void CRePayBackDlg::OnDestroy()

@@ -44,7 +44,6 @@ protected:
 
 private:
     void FillFeeTree();
-    void TickAll(BOOL tick);
     CString QuerySql();
     void FillList(const CString& query);
     // The statements of one record, inside the refund's transaction.

@@ -2,9 +2,15 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
+
+#include <algorithm>
 
 CString RefundBelongDate(const CString& date)
 {
@@ -44,4 +50,61 @@ void PrintRefundBill(const CString& time, const CString& room)
 CString NowText()
 {
     return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+}
+
+WrittenRefunds WriteRefunds(const CListCtrl& list, const std::vector<int>& rows, const CString& time,
+                            CProgressDlg& progress,
+                            const std::function<void(int row, const CString& refundId)>& writeLine)
+{
+    enum { ROOM = 1, NAME = 2, AMOUNT = 6 };
+    WrittenRefunds written;
+    CString previous;
+    for (int row : rows) {
+        progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        const CString room = list.GetItemText(row, ROOM);
+        const CString key = room + "\n" + list.GetItemText(row, NAME);
+        if (key != previous) {
+            previous = key;
+            written.refunds.emplace_back(CMyHelper::CreateGUID(), 0);
+            CString sql;
+            sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
+                       "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
+                       written.refunds.back().first, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time,
+                       DoubleQuotes(room), DoubleQuotes(room));
+            CAdoUtil::ExecuteNonQuerySql(sql);
+        }
+        writeLine(row, written.refunds.back().first);
+        const long double amount = CStringHelper::atold(list.GetItemText(row, AMOUNT));
+        written.refunds.back().second += amount;
+        written.total += amount;
+        if (std::find(written.rooms.begin(), written.rooms.end(), room) == written.rooms.end())
+            written.rooms.push_back(room);
+    }
+    return written;
+}
+
+BOOL RunRefund(CWnd* dialog, CProgressDlg& progress, const std::function<void()>& write)
+{
+    progress.m_label.SetWindowText("正在保存数据，请稍等.......");
+    progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
+    dialog->EnableWindow(FALSE);
+    BOOL committed = FALSE;
+    CString reason;
+    {
+        CTransactionGuard guard;
+        write();
+        committed = guard.Commit();
+        reason = guard.GetLastError();
+    }
+    progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    dialog->EnableWindow(TRUE);
+    if (!committed)
+        ShowNotice(dialog, WriteFailed("退款失败！", reason));
+    return committed;
+}
+
+void OfferRefundBill(CWnd* dialog, const CString& time)
+{
+    if (ShowNotice(dialog, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
+        PrintRefundBill(time, "%");
 }

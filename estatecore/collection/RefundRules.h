@@ -1,8 +1,17 @@
 #pragma once
 // What the refund pages share: the month a refund line belongs to, the
-// quantity of a refunded fee and the printing of the refund bill.
+// quantity of a refunded fee, the refunds of listed records and the printing
+// of the refund bill.
 
 #include "platform/afx/CString.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CListCtrl;
+class CProgressDlg;
+class CWnd;
 
 // The first day of the month of a date or a year-month text: "yyyy-mm-01".
 CString RefundBelongDate(const CString& date);
@@ -17,3 +26,24 @@ void PrintRefundBill(const CString& time, const CString& room);
 
 // The date and time of now as the charge tables store it.
 CString NowText();
+
+// The refunds written for rows of a list of collected records.
+struct WrittenRefunds {
+    std::vector<std::pair<CString, long double>> refunds;  // each refund's id and the sum of its lines
+    std::vector<CString> rooms;                            // the rooms refunded, each once
+    long double total = 0;                                 // the sum of all rows, row by row
+};
+
+// Writes the refund of the rows (list columns 1 room, 2 holder, 6 amount):
+// consecutive rows of one room and holder make one refund made at that time,
+// and writeLine writes each row's line of it. The progress steps once a row.
+WrittenRefunds WriteRefunds(const CListCtrl& list, const std::vector<int>& rows, const CString& time,
+                            CProgressDlg& progress,
+                            const std::function<void(int row, const CString& refundId)>& writeLine);
+
+// Runs write as one transaction, the dialog disabled and the progress shown
+// meanwhile; FALSE (and "退款失败！" told with the reason) when it failed.
+BOOL RunRefund(CWnd* dialog, CProgressDlg& progress, const std::function<void()>& write);
+
+// Tells of the refund made at that time and prints its bill if the operator wants it.
+void OfferRefundBill(CWnd* dialog, const CString& time);

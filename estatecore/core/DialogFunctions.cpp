@@ -110,6 +110,26 @@ void OnTreeCheckClick(CTreeCtrl* tree, HTREEITEM item, BOOL select)
     CViewKitHelper::SetAllCheck(tree, item, check);
 }
 
+HTREEITEM ItemUnderCursor(CTreeCtrl* tree)
+{
+    CPoint point;
+    GetCursorPos(&point);
+    tree->ScreenToClient(&point);
+    return tree->HitTest(point);
+}
+
+void CheckRootItems(CTreeCtrl* tree, BOOL check)
+{
+    for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item))
+        tree->SetCheck(item, check);
+}
+
+void FreeItemData(CPtrList& dataList)
+{
+    while (!dataList.IsEmpty())
+        delete static_cast<CString*>(dataList.RemoveHead());
+}
+
 void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth)
 {
     HTREEITEM root = tree->InsertItem("所有管理区域", TVI_ROOT, TVI_LAST);

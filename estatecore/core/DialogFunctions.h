@@ -30,10 +30,16 @@ void EnableEditCheck(CEdit* edit, BOOL enable);
 // Gives the item and everything below it one check state: the opposite of
 // its own for a click (which also selects it), else its own.
 void OnTreeCheckClick(CTreeCtrl* tree, HTREEITEM item, BOOL select);
+// The item under the mouse pointer (null: none), the one a click on the tree hit.
+HTREEITEM ItemUnderCursor(CTreeCtrl* tree);
+// Gives every top-level item the check state.
+void CheckRootItems(CTreeCtrl* tree, BOOL check);
 // The area tree: "所有管理区域", estates, buildings (depth 2) and the cells
 // the operator may view (depth 3). Each item's id (a new CString) is its
 // data and goes to dataList, whose owner frees it.
 void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth);
+// Deletes the ids a data list holds and empties it.
+void FreeItemData(CPtrList& dataList);
 void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CPtrList& dataList,
                         int check, UINT expandCode, int depth);
 // Fills the combo from a (text, id) query, with a first "全部" ("%") item on request.

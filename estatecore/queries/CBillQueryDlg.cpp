@@ -73,6 +73,9 @@ void CBillQueryDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_KIND, m_kind);
     DDX_Control(dx, IDC_STATE, m_state);
     DDX_Control(dx, IDC_LIST, m_list);
+    DDX_Control(dx, IDC_BILLNUM, m_billNumberEdit);
+    DDX_Control(dx, IDC_NUM, m_roomEdit);
+    DDX_Control(dx, IDC_NAME, m_nameEdit);
 }
 
 BOOL CBillQueryDlg::OnInitDialog()

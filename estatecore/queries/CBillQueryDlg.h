@@ -29,6 +29,10 @@ public:
 
     CComboBox m_kind;
     CComboBox m_state;
+    // Bound, so that a quote typed into them is refused.
+    CEdit m_billNumberEdit;
+    CEdit m_roomEdit;
+    CEdit m_nameEdit;
     CListCtrlEx m_list;
     CProgressDlg m_progress;
 

@@ -91,8 +91,7 @@ END_MESSAGE_MAP()
 
 CChargeQueryDlg::~CChargeQueryDlg()
 {
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
+    FreeItemData(m_estateData);
 }
 
 BOOL CChargeQueryDlg::SendMessageA(UINT id, void*)
@@ -193,7 +192,7 @@ BOOL CChargeQueryDlg::OnInitDialog()
         SetDlgItemText(id, month);
         static_cast<CEdit*>(GetDlgItem(id))->SetLimitText(2);
     }
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
     for (const char* state : {"全部", "是", "否"})
         m_printed.AddString(state);
@@ -234,20 +233,14 @@ void CChargeQueryDlg::OnSelchangeDatetypeCombox()
         GetDlgItem(id)->ShowWindow(byTime ? SW_HIDE : SW_SHOW);
 }
 
-void CChargeQueryDlg::CheckTree(BOOL check)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, check);
-}
-
 void CChargeQueryDlg::OnSelectButton()
 {
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CChargeQueryDlg::OnCancelButton()
 {
-    CheckTree(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CChargeQueryDlg::OnNumCheck()
@@ -272,10 +265,7 @@ void CChargeQueryDlg::OnRoomnameCheck()
 
 void CChargeQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
         OnTreeCheckClick(&m_estateTree, item, TRUE);
     *result = 0;
 }
@@ -289,10 +279,7 @@ void CChargeQueryDlg::OnItemexpandingEstateTree(NMHDR*, LRESULT* result)
 
 void CChargeQueryDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_feeTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_feeTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_feeTree))
         m_feeTree.SelectItem(item);
     *result = 0;
 }
@@ -525,33 +512,6 @@ void CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-long double CChargeQueryDlg::WriteRefunds(const std::vector<int>& rows, const CString& time,
-                                          std::vector<CString>& rooms)
-{
-    long double sum = 0;
-    CString previous, refundId;
-    for (int row : rows) {
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const CString room = m_list.GetItemText(row, ROOM);
-        const CString key = room + "\n" + m_list.GetItemText(row, NAME);
-        if (key != previous) {
-            previous = key;
-            refundId = CMyHelper::CreateGUID();
-            CString sql;
-            sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
-                       "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
-                       refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time, DoubleQuotes(room),
-                       DoubleQuotes(room));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        WriteRefundItem(row, refundId);
-        sum += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
-        if (std::find(rooms.begin(), rooms.end(), room) == rooms.end())
-            rooms.push_back(room);
-    }
-    return sum;
-}
-
 void CChargeQueryDlg::ShowRefundedTotals(long double refunded)
 {
     CString shown;
@@ -583,33 +543,20 @@ void CChargeQueryDlg::OnRefundmentButton()
     const std::vector<int> rows = RefundableRows();
     if (rows.empty())
         return;
-    m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
-    EnableWindow(FALSE);
     const CString time = NowText();
-    std::vector<CString> rooms;
-    long double sum = 0;
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        sum = WriteRefunds(rows, time, rooms);
-        committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-    EnableWindow(TRUE);
-    if (!committed) {
-        ShowNotice(this, WriteFailed("退款失败！", reason));
+    WrittenRefunds written;
+    const auto write = [&] {
+        written = WriteRefunds(m_list, rows, time, m_progress,
+                               [&](int row, const CString& refundId) { WriteRefundItem(row, refundId); });
+    };
+    if (!RunRefund(this, m_progress, write))
         return;
-    }
-    for (const CString& room : rooms)
+    for (const CString& room : written.rooms)
         CPopedomMng::GetPopedomMng()->UpdateRoom(room);
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
-    ShowRefundedTotals(sum);
-    if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, "%");
+    ShowRefundedTotals(written.total);
+    OfferRefundBill(this, time);
 }
 
 BOOL CChargeQueryDlg::ClearData()

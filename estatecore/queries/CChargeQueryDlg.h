@@ -59,7 +59,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void CheckTree(BOOL check);
     CString Filter(int checkId, int editId) const;
     CString StateFilter(const CComboBox& combo) const;
     BOOL ReadWindow();
@@ -68,8 +67,6 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     std::vector<int> RefundableRows() const;
-    // The statements of the refund of the rows; the refunded sum.
-    long double WriteRefunds(const std::vector<int>& rows, const CString& time, std::vector<CString>& rooms);
     void WriteRefundItem(int row, const CString& refundId);
     void ShowRefundedTotals(long double refunded);
     BOOL ClearData();

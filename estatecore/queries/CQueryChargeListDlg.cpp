@@ -557,17 +557,20 @@ void CQueryChargeListDlg::SetTotalText(int row)
             break;
         }
     }
+    // The cells show amounts already rounded to the places shown: their sum is rounded once, in one pass.
     const int first = m_mode == 1051 ? kFirstOweFee : kFirstDetailFee;
-    for (int column = first; column <= first + FeeCount(); ++column) {
-        CString sum;
-        for (int record = top; record < row; ++record) {
-            const CString label = m_list.GetItemText(record, 1);
-            if (!dayTotal && (label == kDayTotal || label.IsEmpty()))
-                continue;
-            sum = Amount(CStringHelper::atold(sum) + CStringHelper::atold(m_list.GetItemText(record, column)));
-        }
-        m_list.SetItemText(row, column, sum);
+    std::vector<long double> sums(FeeCount() + 1, 0);
+    bool summed = false;
+    for (int record = top; record < row; ++record) {
+        const CString label = m_list.GetItemText(record, 1);
+        if (!dayTotal && (label == kDayTotal || label.IsEmpty()))
+            continue;
+        summed = true;
+        for (int column = first; column <= first + FeeCount(); ++column)
+            sums[column - first] += CStringHelper::atold(m_list.GetItemText(record, column));
     }
+    for (int column = first; column <= first + FeeCount(); ++column)
+        m_list.SetItemText(row, column, summed ? Amount(sums[column - first]) : CString());
 }
 
 void CQueryChargeListDlg::OnPrintButton()

@@ -45,6 +45,7 @@ void CQueryFeeBill::DoDataExchange(CDataExchange* dx)
     CBillQueryDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_ESTATE_TREE, m_estateTree);
     DDX_Control(dx, IDC_FEE_TREE, m_feeTree);
+    DDX_Control(dx, IDC_ROOMNAME, m_roomNameEdit);
 }
 
 BOOL CQueryFeeBill::OnInitDialog()

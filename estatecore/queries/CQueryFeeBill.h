@@ -17,6 +17,7 @@ public:
 
     CTreeCtrl m_estateTree;
     CTreeCtrl m_feeTree;
+    CEdit m_roomNameEdit;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -57,13 +57,7 @@ END_MESSAGE_MAP()
 
 CQueryForegiftDlg::~CQueryForegiftDlg()
 {
-    FreeData();
-}
-
-void CQueryForegiftDlg::FreeData()
-{
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    FreeItemData(m_data);
 }
 
 void CQueryForegiftDlg::DoDataExchange(CDataExchange* dx)
@@ -97,7 +91,7 @@ BOOL CQueryForegiftDlg::OnInitDialog()
 void CQueryForegiftDlg::OnDestroy()
 {
     CBusinessDlg::OnDestroy();
-    FreeData();
+    FreeItemData(m_data);
 }
 
 void CQueryForegiftDlg::OnNumCheck()
@@ -123,10 +117,7 @@ void CQueryForegiftDlg::OnRoomnameCheck()
 void CQueryForegiftDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
         OnTreeCheckClick(&m_estateTree, item, TRUE);
 }
 

@@ -39,7 +39,6 @@ private:
     CString Moment(int dateId, int timeId) const;
     CString Filter(int checkId, int editId) const;
     int StateColumn() const { return m_paid ? 8 : 13; }
-    void FreeData();
 
     BOOL m_paid = TRUE;  // the mode of the last query: paid deposits, else refunded ones
     CPtrList m_data;     // owned texts: the tree's item data and each row's deposit id

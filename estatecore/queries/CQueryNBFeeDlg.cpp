@@ -83,6 +83,9 @@ void CQueryNBFeeDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_PRINTED, m_printed);
     DDX_Control(dx, IDC_PAYMENT, m_payment);
     DDX_Control(dx, IDC_LIST, m_list);
+    DDX_Control(dx, IDC_NUM, m_numEdit);
+    DDX_Control(dx, IDC_NAME, m_nameEdit);
+    DDX_Control(dx, IDC_OP, m_opEdit);
 }
 
 BOOL CQueryNBFeeDlg::OnInitDialog()

@@ -26,6 +26,10 @@ public:
     CTreeCtrl m_feeTree;
     CComboBox m_printed;
     CComboBox m_payment;
+    // Bound, so that a quote typed into them is refused.
+    CEdit m_numEdit;
+    CEdit m_nameEdit;
+    CEdit m_opEdit;
     CSortListCtrl m_list;
     CProgressDlg m_progress;
 

@@ -202,6 +202,23 @@ TEST_F(CQueryChargeListDlgTest, ChargeRowsPerCollectionWithDaySubtotalsAndTotals
         // The bills would print the listed records.
         EXPECT_EQ(Value("select sum(convert(float, 收费金额)) from (" + dialog.GetPrintQuery().toStdString() + ") t"),
                   "240.25");
+        // Printed: every record and subtotal row says so, and a second print waits for a new query.
+        seam.printFile = (m_folder / "bills.pdf").string();
+        seam.AnswerModal([&](CDialog& bills) {
+            seam.AnswerPrintDialog(TRUE);
+            Click(bills, PRINT);
+            return IDCANCEL;
+        });
+        Click(dialog, PRINT);
+        std::string printed;
+        for (int row = 0; row < dialog.m_list.GetItemCount(); ++row)
+            printed += dialog.m_list.GetItemText(row, 8).toStdString() + "|";
+        EXPECT_EQ(printed, "是|是|是|是|是|||");
+        EXPECT_EQ(Value("select count(*) from propertyfee where isp = '是' and id in ('P1', 'P3')") +
+                      Value("select isp from othercharge where id = 'C1'"),
+                  "2是");
+        Click(dialog, PRINT);
+        EXPECT_EQ(Shown().back(), CString("存在已经打印过的单据，\n不能重复打印单据号! \n要想打印可先进行筛选！"));
     });
 }
 

@@ -140,6 +140,17 @@ TEST_F(CQueryFeeBillTest, FiltersTheBillsOfTheCheckedCells)
     }
 }
 
+TEST_F(CQueryFeeBillTest, AQuoteInAFilterRefusesTheQuery)
+{
+    Drive([&](CQueryFeeBill& dialog) {
+        Check(dialog, ROOMNAME_CHECK, ROOMNAME, "01'02");
+        Query2024(dialog);
+        EXPECT_EQ(Shown().back(), CString("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
+        EXPECT_EQ(dialog.GetKindCode(), CString());
+    });
+}
+
 TEST_F(CQueryFeeBillTest, ListsTheBillsWithTheTimeTitleOfTheirKind)
 {
     Drive([&](CQueryFeeBill& dialog) {

@@ -127,6 +127,16 @@ TEST_F(CQueryNBFeeDlgTest, ListsTheFeesWithTheirTotals)
     });
 }
 
+TEST_F(CQueryNBFeeDlgTest, AQuoteInAFilterRefusesTheQuery)
+{
+    Drive(24003, [&](CQueryNBFeeDlg& dialog) {
+        Check(dialog, OP_CHECK, OP, "li'");
+        Query2024(dialog);
+        EXPECT_EQ(Shown().back(), CString("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
+    });
+}
+
 TEST_F(CQueryNBFeeDlgTest, RefundsTheSelectedFeesInOneTransaction)
 {
     Drive(24003, [&](CQueryNBFeeDlg& dialog) {

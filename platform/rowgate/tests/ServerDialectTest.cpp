@@ -52,13 +52,7 @@ private:
     ServerDatabase()
     {
         const std::string name = ServerDatabaseName("dialect");
-        if (!rowgate::ServerDatabases(TestServerLogin()).empty())
-            try {
-                rowgate::DropServerDatabase(TestServerLogin(), name);
-            } catch (const rowgate::SqlError&) {
-                // There was none.
-            }
-        rowgate::CreateServerDatabase(TestServerLogin(), name);
+        CreateTestServerDatabase(name);
         session_ = std::make_shared<rowgate::Session>(rowgate::OpenServerDatabase(TestServerLogin(), name));
         session_->runBatch(kSchema);
     }
