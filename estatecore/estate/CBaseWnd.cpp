@@ -2,7 +2,9 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/win/Desktop.h"
+#include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/CAdoRecordSet.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
@@ -41,6 +43,11 @@ CBaseWnd::CBaseWnd(CAdoRecordSet*)
 
 CBaseWnd::~CBaseWnd()
 {
+    for (CPtrList* list : {&m_childTiles, &m_leftChildTiles}) {
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            delete static_cast<CBaseWnd*>(list->GetNext(pos));
+        list->RemoveAll();
+    }
     if (GetSafeHwnd())
         DestroyWindow();
     m_font.DeleteObject();
@@ -70,7 +77,11 @@ void CBaseWnd::AfterMove(int, int, CString) {}
 
 void CBaseWnd::LoadData(CAdoRecordSet*) {}
 
-void CBaseWnd::OnWarningTick(const CString&, const CString&) {}
+void CBaseWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnDate)
+{
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_childTiles.GetNext(pos))->OnWarningTick(updateWarn, lastWarnDate);
+}
 
 void CBaseWnd::SetStoredRect(const RECT& rect)
 {
@@ -92,16 +103,29 @@ void CBaseWnd::CreateWnd(CWnd* parent, const RECT& rect)
     CreateAt(parent, rect, 0);
 }
 
-void CBaseWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
+BOOL CBaseWnd::PlaceFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy, DWORD style)
 {
     if (records->IsEOF())
-        return;
-    const int left = records->GetCollectInt(0);
-    const int top = records->GetCollectInt(1);
-    SetStoredRect(CRect(left, top, left + records->GetCollectInt(2), top + records->GetCollectInt(3)));
+        return FALSE;
+    SetStoredRect(StoredRectOr(*records, 0, CRect()));
     CRect shown = GetStoredRect();
     shown.OffsetRect(dx, dy);
-    CreateAt(parent, shown, 0);
+    CreateAt(parent, shown, style);
+    return TRUE;
+}
+
+void CBaseWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
+{
+    PlaceFromRecord(records, parent, dx, dy, 0);
+}
+
+CRect CBaseWnd::StoredRectOr(CAdoRecordSet& row, int column, const CRect& fallback)
+{
+    const int l = row.GetCollectInt(column);
+    const int t = row.GetCollectInt(column + 1);
+    const int w = row.GetCollectInt(column + 2);
+    const int h = row.GetCollectInt(column + 3);
+    return l || t || w || h ? CRect(l, t, l + w, t + h) : fallback;
 }
 
 BOOL CBaseWnd::SaveCell(CString pid)
@@ -122,11 +146,135 @@ void CBaseWnd::UpdateRect(CString, int dx, int dy)
     rect.OffsetRect(dx, dy);
     GetParent()->ScreenToClient(&rect);
     SetStoredRect(rect);
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_childTiles.GetNext(pos))->UpdateRect(m_entityId, dx, dy);
 }
 
 CString CBaseWnd::GetCellType()
 {
     return "BaseWnd";
+}
+
+void CBaseWnd::AddChildTile(CBaseWnd* tile, const RECT& rect)
+{
+    tile->CreateWnd(this, rect);
+    GetTip().AddTool(tile, [tile] { return tile->GetText(); });
+    m_childTiles.AddTail(tile);
+}
+
+CBaseWnd* CBaseWnd::GetChildTile(int index) const
+{
+    POSITION pos = m_childTiles.FindIndex(index);
+    return pos ? static_cast<CBaseWnd*>(m_childTiles.GetAt(pos)) : nullptr;
+}
+
+CBaseWnd* CBaseWnd::FindChildTile(const CString& entityId) const
+{
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos;) {
+        auto* tile = static_cast<CBaseWnd*>(m_childTiles.GetNext(pos));
+        if (tile->GetEntityID() == entityId)
+            return tile;
+    }
+    return nullptr;
+}
+
+BOOL CBaseWnd::SaveChildTiles()
+{
+    BOOL saved = TRUE;
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos && saved;)
+        saved = static_cast<CBaseWnd*>(m_childTiles.GetNext(pos))->SaveCell(m_entityId);
+    return saved;
+}
+
+BOOL CBaseWnd::ReleaseChildTile(const CString& entityId)
+{
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* tile = static_cast<CBaseWnd*>(m_childTiles.GetNext(pos));
+        if (tile->GetEntityID() == entityId) {
+            m_tip.RemoveTool(tile);
+            m_childTiles.RemoveAt(at);
+            m_leftChildTiles.AddTail(tile);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CString CBaseWnd::NumberAfter(const CString& highest) const
+{
+    const int tailLength = highest.GetLength() - m_number.GetLength() - 1;
+    const int last = tailLength > 0 ? LeadingNumber(highest.Right(tailLength)) : 0;
+    CString proposal;
+    proposal.Format("%s-%02d", m_number, last + 1);
+    return proposal;
+}
+
+void CBaseWnd::TrackEditMenu(const char* add, const char* change, const char* remove)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 1145, add);
+    menu.AppendMenu(MF_STRING, 1144, change);
+    menu.AppendMenu(MF_STRING, 1147, remove);
+    const BOOL enabled = Session().HavePopedom(m_number, "e", CPopedomMng::CellOrPark) && Session().GetEdit();
+    for (UINT id : {1145u, 1144u, 1147u})
+        menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
+    TrackAtCursor(menu);
+}
+
+void CBaseWnd::TrackAtCursor(CMenu& menu)
+{
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+}
+
+void CBaseWnd::LeaveHolderTile()
+{
+    CString id = m_entityId;
+    CWnd* holder = GetParent();
+    DestroyWindow();
+    holder->SendMessage(1164, 0, reinterpret_cast<LPARAM>(&id));
+}
+
+void CBaseWnd::LoadWarnings() {}
+
+void CBaseWnd::RefreshWarnings()
+{
+    if (IsWindowVisible()) {
+        LoadWarnings();
+        Invalidate();
+    } else {
+        m_reloadPending = TRUE;
+    }
+}
+
+void CBaseWnd::RefreshPendingWarnings(BOOL show)
+{
+    if (show && m_reloadPending) {
+        LoadWarnings();
+        Invalidate();
+    }
+}
+
+BOOL CBaseWnd::RunEditMenuCommand(WPARAM wParam, LPARAM lParam, const std::function<void(UINT)>& run)
+{
+    const UINT command = LOWORD(wParam);
+    if (command != 1144 && command != 1145 && command != 1147)
+        return CWnd::OnCommand(wParam, lParam);
+    if (!CheckPopedom("编辑图层"))
+        return FALSE;
+    run(command);
+    return TRUE;
+}
+
+void CBaseWnd::NotifyListener(UINT message)
+{
+    CString* id = new CString(m_entityId);
+    if (m_listener)
+        m_listener->SendMessageA(message, id);
+    delete id;
 }
 
 BOOL CBaseWnd::AddListener(UINT, IMyViewCtrl* listener)
@@ -282,9 +430,6 @@ void CBaseWnd::OnLButtonUp(UINT flags, CPoint point)
 
 void CBaseWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    CString* id = new CString(m_entityId);
-    if (m_listener)
-        m_listener->SendMessageA(m_nodeType, id);
-    delete id;
+    NotifyListener(m_nodeType);
     CWnd::OnLButtonDblClk(flags, point);
 }

@@ -1,30 +1,20 @@
 #include "estatecore/estate/CCellWnd.h"
 
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CRoomWnd.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/RoomDialogs.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "estatecore/estate/TilePainting.h"
-#include "platform/afx/win/Dc.h"
-#include "platform/afx/win/Menu.h"
 #include "platform/rowgate/CAdoRecordSet.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/SqlText.h"
-#include "viewkit/IMyViewCtrl.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr COLORREF kGray = RGB(109, 109, 109);
 constexpr int kRoomSize = 40;
 constexpr int kRoomGap = 5;
-
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
 
 }  // namespace
 
@@ -40,15 +30,6 @@ CCellWnd::CCellWnd(CAdoRecordSet* records) : CBaseWnd(records)
     m_nodeType = 6;
     if (records && !records->IsEOF())
         LoadData(records);
-}
-
-CCellWnd::~CCellWnd()
-{
-    for (CPtrList* list : {&m_rooms, &m_leftRooms}) {
-        for (POSITION pos = list->GetHeadPosition(); pos;)
-            delete static_cast<CRoomWnd*>(list->GetNext(pos));
-        list->RemoveAll();
-    }
 }
 
 void CCellWnd::AfterMove(int, int, CString) {}
@@ -67,16 +48,12 @@ void CCellWnd::LoadData(CAdoRecordSet* records)
 
 CRoomWnd* CCellWnd::GetRoom(int index) const
 {
-    POSITION pos = m_rooms.FindIndex(index);
-    return pos ? static_cast<CRoomWnd*>(m_rooms.GetAt(pos)) : nullptr;
+    return static_cast<CRoomWnd*>(GetChildTile(index));
 }
 
 void CCellWnd::AddRoomTile(CAdoRecordSet* records, const RECT& rect)
 {
-    auto* room = new CRoomWnd(records);
-    room->CreateWnd(this, rect);
-    GetTip().AddTool(room, [room] { return room->GetText(); });
-    m_rooms.AddTail(room);
+    AddChildTile(new CRoomWnd(records), rect);
 }
 
 void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
@@ -117,15 +94,8 @@ void CCellWnd::LayOutRooms()
 
 void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
 {
-    if (records->IsEOF())
+    if (!PlaceFromRecord(records, parent, dx, dy, WS_BORDER))
         return;
-    const int left = records->GetCollectInt(0);
-    const int top = records->GetCollectInt(1);
-    SetStoredRect(CRect(left, top, left + records->GetCollectInt(2), top + records->GetCollectInt(3)));
-    CRect shown = GetStoredRect();
-    shown.OffsetRect(dx, dy);
-    CreateAt(parent, shown, WS_BORDER);
-
     CString sql;
     sql.Format("select * from cellandroom where cid = '%s' ORDER BY rnum", DoubleQuotes(m_entityId));
     CAdoRecordSet rooms;
@@ -135,12 +105,7 @@ void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
     int k = 0;
     int j = 0;
     for (; !rooms.IsEOF(); rooms.MoveNext()) {
-        const int l = rooms.GetCollectInt(10);
-        const int t = rooms.GetCollectInt(11);
-        const int w = rooms.GetCollectInt(12);
-        const int h = rooms.GetCollectInt(13);
-        const bool stored = l || t || w || h;
-        AddRoomTile(&rooms, stored ? CRect(l, t, l + w, t + h) : GetGridRect(k, j, kRoomGap, kRoomSize, kRoomSize));
+        AddRoomTile(&rooms, StoredRectOr(rooms, 10, GetGridRect(k, j, kRoomGap, kRoomSize, kRoomSize)));
         if (++k > lastColumn) {
             k = 0;
             ++j;
@@ -148,21 +113,11 @@ void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
     }
 }
 
-void CCellWnd::UpdateRect(CString pid, int dx, int dy)
-{
-    CBaseWnd::UpdateRect(pid, dx, dy);
-    for (POSITION pos = m_rooms.GetHeadPosition(); pos;)
-        static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->UpdateRect(m_entityId, dx, dy);
-}
-
 BOOL CCellWnd::SaveCell(CString pid)
 {
     CString sql;
     sql.Format("delete from graphcell where pid = '%s'", DoubleQuotes(m_entityId));
-    BOOL saved = CAdoUtil::ExecuteNonQuerySql(sql);
-    for (POSITION pos = m_rooms.GetHeadPosition(); pos && saved;)
-        saved = static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->SaveCell(m_entityId);
-    return saved && CBaseWnd::SaveCell(pid);
+    return CAdoUtil::ExecuteNonQuerySql(sql) && SaveChildTiles() && CBaseWnd::SaveCell(pid);
 }
 
 CString CCellWnd::GetCellType()
@@ -170,31 +125,9 @@ CString CCellWnd::GetCellType()
     return "CellWnd";
 }
 
-void CCellWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnDate)
-{
-    for (POSITION pos = m_rooms.GetHeadPosition(); pos;)
-        static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->OnWarningTick(updateWarn, lastWarnDate);
-}
-
-BOOL CCellWnd::PreTranslateMessage(MSG* msg)
-{
-    m_tip.RelayEvent(msg);
-    return CBaseWnd::PreTranslateMessage(msg);
-}
-
 void CCellWnd::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kGray);
-    // The picture behind is the same gray: a raised edge tells the cell apart.
-    dc.Draw3dRect(&client, RGB(210, 210, 210), RGB(40, 40, 40));
-    dc.SelectObject(&m_font);
-    dc.SetBkColor(kGray);
-    CRect inside = client;
-    inside.DeflateRect(2, 2);
-    dc.DrawText(m_name, &inside, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    PaintHolderTile(this, m_font, m_name);
 }
 
 void CCellWnd::OnLButtonDblClk(UINT, CPoint) {}
@@ -202,40 +135,26 @@ void CCellWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CCellWnd::OnRButtonUp(UINT flags, CPoint point)
 {
     const bool entrance = m_nodeType == 6;
-    CMenu menu;
-    menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, 1145, "添加房间");
-    menu.AppendMenu(MF_STRING, 1144, entrance ? "修改单元" : "修改层");
-    menu.AppendMenu(MF_STRING, 1147, entrance ? "删除单元" : "删除层");
-    const BOOL enabled = Session().HavePopedom(m_number, "e", CPopedomMng::CellOrPark) && Session().GetEdit();
-    for (UINT id : {1145u, 1144u, 1147u})
-        menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackEditMenu("添加房间", entrance ? "修改单元" : "修改层", entrance ? "删除单元" : "删除层");
     CWnd::OnRButtonUp(flags, point);
 }
 
 BOOL CCellWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT command = LOWORD(wParam);
-    if (command != 1144 && command != 1145 && command != 1147)
-        return CBaseWnd::OnCommand(wParam, lParam);
-    if (!CheckPopedom("编辑图层"))
-        return FALSE;
-    switch (command) {
-    case 1144:
-        if (m_nodeType == 6)
-            RunCellEditor(CString(), m_entityId);
-        else
-            RunFloorEditor(CString(), m_entityId, FALSE);
-        Reread();
-        Invalidate();
-        break;
-    case 1145: AddRoom(); break;
-    default: DeleteCell(); break;
-    }
-    return TRUE;
+    return RunEditMenuCommand(wParam, lParam, [this](UINT command) {
+        switch (command) {
+        case 1144:
+            if (m_nodeType == 6)
+                RunCellEditor(CString(), m_entityId);
+            else
+                RunFloorEditor(CString(), m_entityId, FALSE);
+            Reread();
+            Invalidate();
+            break;
+        case 1145: AddRoom(); break;
+        default: DeleteCell(); break;
+        }
+    });
 }
 
 void CCellWnd::Reread()
@@ -247,15 +166,6 @@ void CCellWnd::Reread()
         LoadData(&records);
 }
 
-bool CCellWnd::HasRoomTile(const CString& roomId) const
-{
-    for (POSITION pos = m_rooms.GetHeadPosition(); pos;) {
-        if (static_cast<CRoomWnd*>(m_rooms.GetNext(pos))->GetEntityID() == roomId)
-            return true;
-    }
-    return false;
-}
-
 CString CCellWnd::NextRoomNumber() const
 {
     CString sql;
@@ -264,12 +174,7 @@ CString CCellWnd::NextRoomNumber() const
         "select num from room where pid='%s' order by cast((substring(num, len('%s')+2,\tlen(num)-1-len('%s')+2)) "
         "as int) desc",
         DoubleQuotes(m_entityId), number, number);
-    const CString highest = CAdoUtil::ExecuteString(sql);
-    const int suffixLength = highest.GetLength() - m_number.GetLength() - 1;
-    const int last = suffixLength > 0 ? LeadingNumber(highest.Right(suffixLength)) : 0;
-    CString proposal;
-    proposal.Format("%s-%02d", m_number, last + 1);
-    return proposal;
+    return NumberAfter(CAdoUtil::ExecuteString(sql));
 }
 
 void CCellWnd::AddRoom()
@@ -296,7 +201,7 @@ void CCellWnd::AddRoom()
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
     for (; !records.IsEOF(); records.MoveNext()) {
-        if (!HasRoomTile(records.GetCollectStr(6)))
+        if (!FindChildTile(records.GetCollectStr(6)))
             AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
     }
     sql.Format("select count(*) from room where pid = '%s'", DoubleQuotes(m_entityId));
@@ -318,25 +223,12 @@ void CCellWnd::DeleteCell()
                    "提示", MB_ICONINFORMATION);
         return;
     }
-    CString* id = new CString(m_entityId);
-    if (m_listener)
-        m_listener->SendMessageA(1164, id);
-    delete id;
+    NotifyListener(1164);
 }
 
 LRESULT CCellWnd::OnRoomLeaves(WPARAM, LPARAM lParam)
 {
-    const CString id = *reinterpret_cast<CString*>(lParam);
-    for (POSITION pos = m_rooms.GetHeadPosition(); pos;) {
-        const POSITION at = pos;
-        auto* room = static_cast<CRoomWnd*>(m_rooms.GetNext(pos));
-        if (room->GetEntityID() == id) {
-            m_tip.RemoveTool(room);
-            m_rooms.RemoveAt(at);
-            m_leftRooms.AddTail(room);
-            break;
-        }
-    }
+    ReleaseChildTile(*reinterpret_cast<CString*>(lParam));
     // The room count follows the delete.
     Reread();
     return 0;

@@ -5,27 +5,21 @@
 
 #include "estatecore/estate/CBaseWnd.h"
 
-#include "platform/afx/CList.h"
-
 class CRoomWnd;
 
 class CCellWnd : public CBaseWnd {
 public:
     // A row of the view buildandcell.
     explicit CCellWnd(CAdoRecordSet* records);
-    ~CCellWnd() override;
 
     void AfterMove(int x, int y, CString zone) override;
     void LoadData(CAdoRecordSet* records) override;
     void CreateWnd(CWnd* parent, const RECT& rect) override;
     void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
     BOOL SaveCell(CString pid) override;
-    void UpdateRect(CString pid, int dx, int dy) override;
     CString GetCellType() override;
-    void OnWarningTick(const CString& updateWarn, const CString& lastWarnDate) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
-    int GetRoomCount() const { return static_cast<int>(m_rooms.GetCount()); }
+    int GetRoomCount() const { return GetChildTileCount(); }
     CRoomWnd* GetRoom(int index) const;
     CString GetRoomAmount() const { return m_roomAmount; }
     // The number the next room of the cell gets ("3-10" after "3-09").
@@ -34,7 +28,6 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void AddRoomTile(CAdoRecordSet* records, const RECT& rect);
-    bool HasRoomTile(const CString& roomId) const;
     void LayOutRooms();
     void AddRoom();
     void DeleteCell();
@@ -47,10 +40,7 @@ protected:
 
     CString m_cellType;
     int m_floors = 0;
-    CPtrList m_rooms;
     CString m_roomAmount;
-    // Tiles of deleted rooms, freed once their own handling has ended.
-    CPtrList m_leftRooms;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
+#include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/Dc.h"
@@ -42,18 +43,6 @@ const int kCountIds[] = {IDC_HALLS, IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_B
 const int kHiddenForCommerce[] = {IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES, IDC_DAREA,
                                   19018,        19019,       19020,      19021,         19024};
 const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
-
-COLORREF ColorOf(const CString& text)
-{
-    CString rest = text;
-    int parts[3] = {0, 0, 0};
-    for (int& part : parts) {
-        CString head;
-        CStringHelper::DismemberCString(head, rest, ",");
-        part = LeadingNumber(head);
-    }
-    return RGB(parts[0], parts[1], parts[2]);
-}
 
 }  // namespace
 
@@ -141,7 +130,7 @@ void CRoomInfoDlg::ShowRoom()
 void CRoomInfoDlg::PaintSwatch()
 {
     m_swatch.DeleteObject();
-    m_swatch.CreateSolidBrush(ColorOf(m_strColor));
+    m_swatch.CreateSolidBrush(TileColor(m_strColor));
     if (CWnd* swatch = GetDlgItem(IDC_SWATCH))
         swatch->Invalidate();
 }
@@ -149,7 +138,7 @@ void CRoomInfoDlg::PaintSwatch()
 HBRUSH CRoomInfoDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     if (wnd->GetDlgCtrlID() == IDC_SWATCH) {
-        dc->SetBkColor(ColorOf(m_strColor));
+        dc->SetBkColor(TileColor(m_strColor));
         return m_swatch;
     }
     return CDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -163,7 +152,7 @@ void CRoomInfoDlg::OnSize(UINT type, int cx, int cy)
 
 void CRoomInfoDlg::OnColorButton()
 {
-    CColorDialog chooser(ColorOf(m_strColor), 0, this);
+    CColorDialog chooser(TileColor(m_strColor), 0, this);
     if (chooser.DoModal() != IDOK)
         return;
     const COLORREF color = chooser.GetColor();

@@ -1,6 +1,5 @@
 #include "estatecore/estate/CRoomWnd.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/EstateRemoval.h"
@@ -105,7 +104,7 @@ void CRoomWnd::LoadWarnings()
     m_text.Format(
         "房间名称：%s\n房间编号：%s\n%s%s\n是否入住：%s\n朝向：%s\n建筑面积：%s\n使用面积：%s\n\n欠费项目：%s", m_name,
         m_number, m_ownerLabel, m_ownerName, m_occupancy, m_orientation, m_buildArea, m_useArea, arrears);
-    m_reloadPending = 0;
+    m_reloadPending = FALSE;
 }
 
 std::array<bool, 5> CRoomWnd::GetMarks() const
@@ -113,12 +112,10 @@ std::array<bool, 5> CRoomWnd::GetMarks() const
     return {m_water != 0, m_electricity != 0, m_property != 0, m_cyclic != 0, m_other != 0};
 }
 
-void CRoomWnd::UpdateRect(CString, int, int)
+// The tile moves with its cell tile: only its place inside the cell counts.
+void CRoomWnd::UpdateRect(CString pid, int, int)
 {
-    CRect rect;
-    GetWindowRect(&rect);
-    GetParent()->ScreenToClient(&rect);
-    SetStoredRect(rect);
+    CBaseWnd::UpdateRect(pid, 0, 0);
 }
 
 CString CRoomWnd::GetCellType()
@@ -131,14 +128,7 @@ void CRoomWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CString colour = m_color;
-    int parts[3] = {0, 0, 0};
-    for (int& part : parts) {
-        CString head;
-        CStringHelper::DismemberCString(head, colour, ",");
-        part = LeadingNumber(head);
-    }
-    dc.FillSolidRect(&client, RGB(parts[0], parts[1], parts[2]));
+    dc.FillSolidRect(&client, TileColor(m_color));
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(m_ownerName, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -213,9 +203,7 @@ void CRoomWnd::OnRButtonUp(UINT flags, CPoint point)
     for (UINT id : {1034u, 1035u, 1036u, 1038u, 1039u, 1040u, 1041u, 1042u})
         menu.EnableMenuItem(id, right ? MF_ENABLED : MF_GRAYED);
     menu.EnableMenuItem(1147, right && Session().GetEdit() ? MF_ENABLED : MF_GRAYED);
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackAtCursor(menu);
     CWnd::OnRButtonUp(flags, point);
 }
 
@@ -299,12 +287,7 @@ void CRoomWnd::DeleteRoom()
                    "提示", MB_ICONINFORMATION);
         return;
     }
-    CString id = m_entityId;
-    CWnd* cell = GetParent();
-    DestroyWindow();
-    // The cell takes the tile out of its list and deletes it: nothing of
-    // this object may be touched afterwards.
-    cell->SendMessage(1164, 0, reinterpret_cast<LPARAM>(&id));
+    LeaveHolderTile();
 }
 
 void CRoomWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnDate)
@@ -312,21 +295,13 @@ void CRoomWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnD
     if (lastWarnDate == m_lastWarnDate || updateWarn != "TRUE")
         return;
     m_lastWarnDate = lastWarnDate;
-    if (IsWindowVisible()) {
-        LoadWarnings();
-        Invalidate();
-    } else {
-        m_reloadPending = 1;
-    }
+    RefreshWarnings();
 }
 
 void CRoomWnd::OnShowWindow(BOOL show, UINT status)
 {
     CWnd::OnShowWindow(show, status);
-    if (show && m_reloadPending) {
-        LoadWarnings();
-        Invalidate();
-    }
+    RefreshPendingWarnings(show);
 }
 
 void CRoomWnd::OnLButtonUp(UINT flags, CPoint point)

@@ -18,11 +18,10 @@ public:
     std::array<bool, 5> GetMarks() const;
     CString GetOwnerName() const { return m_ownerName; }
     CString GetUseType() const { return m_useType; }
-    BOOL IsReloadPending() const { return m_reloadPending; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void LoadWarnings();
+    void LoadWarnings() override;
     void Reload();
     void DeleteRoom();
     BOOL HasRoomRight() const;
@@ -48,7 +47,6 @@ protected:
     CString m_ownerLabel;
     CString m_occupancy;
     CString m_orientation;
-    int m_reloadPending = 0;
     CString m_lastWarnDate;
 
     DECLARE_MESSAGE_MAP()

@@ -1,10 +1,10 @@
 #include "estatecore/parking/CCarBarnDataDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
+#include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/MessageBox.h"
@@ -30,17 +30,6 @@ enum : int {
 };
 
 const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
-
-// "r,g,b": each part a plain decimal number taken modulo 256; the text up to
-// the first comma is red, up to the second green, the rest blue.
-COLORREF ColorOf(const CString& text)
-{
-    CString rest = text;
-    CString red, green;
-    CStringHelper::DismemberCString(red, rest, ",");
-    CStringHelper::DismemberCString(green, rest, ",");
-    return RGB(LeadingNumber(red) % 256, LeadingNumber(green) % 256, LeadingNumber(rest) % 256);
-}
 
 CString TextOf(const CWnd* dialog, int id)
 {
@@ -128,7 +117,7 @@ void CCarBarnDataDlg::ShowCarBarn()
 void CCarBarnDataDlg::PaintSwatch()
 {
     m_swatch.DeleteObject();
-    m_swatch.CreateSolidBrush(ColorOf(m_strColor));
+    m_swatch.CreateSolidBrush(TileColor(m_strColor));
     if (CWnd* swatch = GetDlgItem(IDC_SWATCH))
         swatch->Invalidate();
 }
@@ -136,7 +125,7 @@ void CCarBarnDataDlg::PaintSwatch()
 HBRUSH CCarBarnDataDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     if (wnd->GetDlgCtrlID() == IDC_SWATCH) {
-        dc->SetBkColor(ColorOf(m_strColor));
+        dc->SetBkColor(TileColor(m_strColor));
         return m_swatch;
     }
     return CDialog::OnCtlColor(dc, wnd, ctlColor);

@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/ModuleBitmaps.h"
 #include "estatecore/estate/EstateRemoval.h"
+#include "estatecore/estate/TilePainting.h"
 #include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Menu.h"
@@ -19,21 +20,6 @@ CPopedomMng& Session()
 }
 
 const char* const kRow = "SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE ID = '%s'";
-
-// "r,g,b": red up to the first comma, green up to the second, blue the rest;
-// a missing part is 0.
-COLORREF ColorOf(const CString& text)
-{
-    CString rest = text;
-    int parts[3] = {0, 0, 0};
-    for (int index = 0; index < 2; ++index) {
-        CString head;
-        CStringHelper::DismemberCString(head, rest, ",");
-        parts[index] = LeadingNumber(head) % 256;
-    }
-    parts[2] = LeadingNumber(rest) % 256;
-    return RGB(parts[0], parts[1], parts[2]);
-}
 
 }  // namespace
 
@@ -96,12 +82,9 @@ void CCarBarnWnd::CreateWnd(CWnd* parent, const RECT& rect)
 }
 
 // The tile moves with its park tile: only its place inside the park counts.
-void CCarBarnWnd::UpdateRect(CString, int, int)
+void CCarBarnWnd::UpdateRect(CString pid, int, int)
 {
-    CRect rect;
-    GetWindowRect(&rect);
-    GetParent()->ScreenToClient(&rect);
-    SetStoredRect(rect);
+    CBaseWnd::UpdateRect(pid, 0, 0);
 }
 
 CString CCarBarnWnd::GetCellType()
@@ -114,7 +97,7 @@ void CCarBarnWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, ColorOf(m_color));
+    dc.FillSolidRect(&client, TileColor(m_color));
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.DrawText(m_holderName, &client, DT_CENTER | DT_TOP | DT_SINGLELINE);
@@ -132,9 +115,7 @@ void CCarBarnWnd::OnRButtonUp(UINT flags, CPoint point)
     menu.AppendMenu(MF_STRING, 1147, "删除车位");
     const BOOL deletable = Session().HavePopedom(m_number, "e", CPopedomMng::CarSpace) && Session().GetEdit();
     menu.EnableMenuItem(1147, deletable ? MF_ENABLED : MF_GRAYED);
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackAtCursor(menu);
     CWnd::OnRButtonUp(flags, point);
 }
 
@@ -187,12 +168,7 @@ void CCarBarnWnd::DeleteCarSpace()
     // and the park's count.
     if (!ReportRemoval(this, RemoveCarSpaces({m_entityId}), "此车位"))
         return;
-    CString id = m_entityId;
-    CWnd* park = GetParent();
-    DestroyWindow();
-    // The park tile takes the tile out of its list: nothing of this object
-    // may be touched afterwards.
-    park->SendMessage(1164, 0, reinterpret_cast<LPARAM>(&id));
+    LeaveHolderTile();
 }
 
 void CCarBarnWnd::OnWarningTick(const CString&, const CString& lastWarnDate)
@@ -200,19 +176,11 @@ void CCarBarnWnd::OnWarningTick(const CString&, const CString& lastWarnDate)
     if (lastWarnDate == m_lastWarnDate)
         return;
     m_lastWarnDate = lastWarnDate;
-    if (IsWindowVisible()) {
-        LoadWarnings();
-        Invalidate();
-    } else {
-        m_reloadPending = TRUE;
-    }
+    RefreshWarnings();
 }
 
 void CCarBarnWnd::OnShowWindow(BOOL show, UINT status)
 {
     CWnd::OnShowWindow(show, status);
-    if (show && m_reloadPending) {
-        LoadWarnings();
-        Invalidate();
-    }
+    RefreshPendingWarnings(show);
 }

@@ -20,12 +20,11 @@ public:
     // The holder's room without its first part, as the tile's lower line shows it.
     CString GetRoomLine() const;
     BOOL HasWarning() const { return m_warning; }
-    BOOL IsReloadPending() const { return m_reloadPending; }
     CString GetColor() const { return m_color; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void LoadWarnings();
+    void LoadWarnings() override;
     void Reload();
     void OpenSheet();
     void DeleteCarSpace();
@@ -40,7 +39,6 @@ protected:
     CString m_holderName;
     CString m_holderRoom;
     BOOL m_warning = FALSE;
-    BOOL m_reloadPending = FALSE;
     CString m_lastWarnDate;
 
     DECLARE_MESSAGE_MAP()

@@ -1,21 +1,17 @@
 #include "estatecore/parking/CParkWnd.h"
 
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
+#include "estatecore/estate/TilePainting.h"
 #include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "estatecore/parking/CCarBarnWnd.h"
-#include "platform/afx/win/Dc.h"
-#include "platform/afx/win/Menu.h"
 #include "platform/rowgate/CAdoRecordSet.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/SqlText.h"
-#include "viewkit/IMyViewCtrl.h"
 
 namespace {
 
-constexpr COLORREF kGray = RGB(109, 109, 109);
 constexpr int kGap = 5;
 constexpr int kWidth = 60;
 constexpr int kHeight = 30;
@@ -26,11 +22,6 @@ const bool kParkTileMade = [] {
     CGropuCell::SetTileMaker("ParkWnd", [](CAdoRecordSet* row) -> CBaseWnd* { return new CParkWnd(row); });
     return true;
 }();
-
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
 
 CRect GridCell(int index)
 {
@@ -52,15 +43,6 @@ CParkWnd::CParkWnd(CAdoRecordSet* records) : CBaseWnd(records)
         LoadData(records);
 }
 
-CParkWnd::~CParkWnd()
-{
-    for (CPtrList* list : {&m_carSpaces, &m_leftCarSpaces}) {
-        for (POSITION pos = list->GetHeadPosition(); pos;)
-            delete static_cast<CCarBarnWnd*>(list->GetNext(pos));
-        list->RemoveAll();
-    }
-}
-
 void CParkWnd::LoadData(CAdoRecordSet* records)
 {
     m_entityId = records->GetCollectStr(0);
@@ -71,16 +53,12 @@ void CParkWnd::LoadData(CAdoRecordSet* records)
 
 CCarBarnWnd* CParkWnd::GetCarSpace(int index) const
 {
-    POSITION pos = m_carSpaces.FindIndex(index);
-    return pos ? static_cast<CCarBarnWnd*>(m_carSpaces.GetAt(pos)) : nullptr;
+    return static_cast<CCarBarnWnd*>(GetChildTile(index));
 }
 
 void CParkWnd::AddCarSpaceTile(CAdoRecordSet* records, const RECT& rect)
 {
-    auto* carSpace = new CCarBarnWnd(records);
-    carSpace->CreateWnd(this, rect);
-    GetTip().AddTool(carSpace, [carSpace] { return carSpace->GetText(); });
-    m_carSpaces.AddTail(carSpace);
+    AddChildTile(new CCarBarnWnd(records), rect);
 }
 
 void CParkWnd::CreateWnd(CWnd* parent, const RECT& rect)
@@ -105,15 +83,8 @@ void CParkWnd::CreateWnd(CWnd* parent, const RECT& rect)
 // cell of its running number in name order, placed or not.
 void CParkWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy)
 {
-    if (records->IsEOF())
+    if (!PlaceFromRecord(records, parent, dx, dy, WS_BORDER))
         return;
-    const int left = records->GetCollectInt(0);
-    const int top = records->GetCollectInt(1);
-    SetStoredRect(CRect(left, top, left + records->GetCollectInt(2), top + records->GetCollectInt(3)));
-    CRect shown = GetStoredRect();
-    shown.OffsetRect(dx, dy);
-    CreateAt(parent, shown, WS_BORDER);
-
     CString sql;
     sql.Format("SELECT c.NAME AS rname, c.OWNERID, c.ID AS rid, c.NUM, c.ISCHARGE, c.AREA, c.COLOR, c.usetype, g.L, "
                "g.T, g.W, g.H FROM CARBARN c LEFT JOIN GRAPHCELL g ON g.ENTITYID = c.ID WHERE c.PID = '%s' "
@@ -122,31 +93,15 @@ void CParkWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
     CAdoRecordSet carSpaces;
     if (!CAdoUtil::ExecuteQuery(sql, carSpaces))
         return;
-    for (int index = 0; !carSpaces.IsEOF(); ++index, carSpaces.MoveNext()) {
-        const int l = carSpaces.GetCollectInt(8);
-        const int t = carSpaces.GetCollectInt(9);
-        const int w = carSpaces.GetCollectInt(10);
-        const int h = carSpaces.GetCollectInt(11);
-        const bool stored = l || t || w || h;
-        AddCarSpaceTile(&carSpaces, stored ? CRect(l, t, l + w, t + h) : GridCell(index));
-    }
+    for (int index = 0; !carSpaces.IsEOF(); ++index, carSpaces.MoveNext())
+        AddCarSpaceTile(&carSpaces, StoredRectOr(carSpaces, 8, GridCell(index)));
 }
 
 BOOL CParkWnd::SaveCell(CString pid)
 {
     CString sql;
     sql.Format("delete from graphcell where pid = '%s'", DoubleQuotes(m_entityId));
-    BOOL saved = CAdoUtil::ExecuteNonQuerySql(sql);
-    for (POSITION pos = m_carSpaces.GetHeadPosition(); pos && saved;)
-        saved = static_cast<CCarBarnWnd*>(m_carSpaces.GetNext(pos))->SaveCell(m_entityId);
-    return saved && CBaseWnd::SaveCell(pid);
-}
-
-void CParkWnd::UpdateRect(CString pid, int dx, int dy)
-{
-    CBaseWnd::UpdateRect(pid, dx, dy);
-    for (POSITION pos = m_carSpaces.GetHeadPosition(); pos;)
-        static_cast<CCarBarnWnd*>(m_carSpaces.GetNext(pos))->UpdateRect(m_entityId, dx, dy);
+    return CAdoUtil::ExecuteNonQuerySql(sql) && SaveChildTiles() && CBaseWnd::SaveCell(pid);
 }
 
 CString CParkWnd::GetCellType()
@@ -154,31 +109,9 @@ CString CParkWnd::GetCellType()
     return "ParkWnd";
 }
 
-void CParkWnd::OnWarningTick(const CString& updateWarn, const CString& lastWarnDate)
-{
-    for (POSITION pos = m_carSpaces.GetHeadPosition(); pos;)
-        static_cast<CCarBarnWnd*>(m_carSpaces.GetNext(pos))->OnWarningTick(updateWarn, lastWarnDate);
-}
-
-BOOL CParkWnd::PreTranslateMessage(MSG* msg)
-{
-    m_tip.RelayEvent(msg);
-    return CBaseWnd::PreTranslateMessage(msg);
-}
-
 void CParkWnd::OnPaint()
 {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, kGray);
-    // The picture behind is the same gray: a raised edge tells the park apart.
-    dc.Draw3dRect(&client, RGB(210, 210, 210), RGB(40, 40, 40));
-    dc.SelectObject(&m_font);
-    dc.SetBkColor(kGray);
-    CRect inside = client;
-    inside.DeflateRect(2, 2);
-    dc.DrawText(m_name, &inside, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+    PaintHolderTile(this, m_font, m_name);
 }
 
 // A park tile reports no double click.
@@ -186,37 +119,23 @@ void CParkWnd::OnLButtonDblClk(UINT, CPoint) {}
 
 void CParkWnd::OnRButtonUp(UINT flags, CPoint point)
 {
-    CMenu menu;
-    menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING, 1145, "添加车位");
-    menu.AppendMenu(MF_STRING, 1144, "修改停车场");
-    menu.AppendMenu(MF_STRING, 1147, "删除停车场");
-    const BOOL enabled = Session().HavePopedom(m_number, "e", CPopedomMng::CellOrPark) && Session().GetEdit();
-    for (UINT id : {1145u, 1144u, 1147u})
-        menu.EnableMenuItem(id, enabled ? MF_ENABLED : MF_GRAYED);
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackEditMenu("添加车位", "修改停车场", "删除停车场");
     CWnd::OnRButtonUp(flags, point);
 }
 
 BOOL CParkWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const UINT command = LOWORD(wParam);
-    if (command != 1144 && command != 1145 && command != 1147)
-        return CBaseWnd::OnCommand(wParam, lParam);
-    if (!CheckPopedom("编辑图层"))
-        return FALSE;
-    switch (command) {
-    case 1144:
-        RunFloorEditor(CString(), m_entityId, TRUE);
-        Reread();
-        Invalidate();
-        break;
-    case 1145: AddCarSpace(); break;
-    default: DeletePark(); break;
-    }
-    return TRUE;
+    return RunEditMenuCommand(wParam, lParam, [this](UINT command) {
+        switch (command) {
+        case 1144:
+            RunFloorEditor(CString(), m_entityId, TRUE);
+            Reread();
+            Invalidate();
+            break;
+        case 1145: AddCarSpace(); break;
+        default: DeletePark(); break;
+        }
+    });
 }
 
 void CParkWnd::Reread()
@@ -236,12 +155,7 @@ CString CParkWnd::NextCarSpaceNumber() const
         "select num from carbarn where pid='%s' order by cast((substring(num, len('%s')+2,\tlen(num)-1-len('%s')+2)) "
         "as int) desc",
         DoubleQuotes(m_entityId), number, number);
-    const CString highest = CAdoUtil::ExecuteString(sql);
-    const int tailLength = highest.GetLength() - m_number.GetLength() - 1;
-    const int last = tailLength > 0 ? LeadingNumber(highest.Right(tailLength)) : 0;
-    CString proposal;
-    proposal.Format("%s-%02d", m_number, last + 1);
-    return proposal;
+    return NumberAfter(CAdoUtil::ExecuteString(sql));
 }
 
 void CParkWnd::AddCarSpace()
@@ -258,12 +172,8 @@ void CParkWnd::AddCarSpace()
     sql.Format("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE NUM = '%s'",
                DoubleQuotes(sheet.GetCarBarnNum()));
     CAdoRecordSet records;
-    if (!CAdoUtil::ExecuteQuery(sql, records) || records.IsEOF())
+    if (!CAdoUtil::ExecuteQuery(sql, records) || records.IsEOF() || FindChildTile(records.GetCollectStr(2)))
         return;
-    for (POSITION pos = m_carSpaces.GetHeadPosition(); pos;) {
-        if (static_cast<CCarBarnWnd*>(m_carSpaces.GetNext(pos))->GetEntityID() == records.GetCollectStr(2))
-            return;
-    }
     AddCarSpaceTile(&records, CRect(0, 0, kWidth, kHeight));
     // The sheet's save counted the new car space in the park.
     Reread();
@@ -277,26 +187,13 @@ void CParkWnd::DeletePark()
     // tile positions and rights; nothing goes while one has fee records.
     if (!ReportRemoval(this, RemoveParks({m_entityId}), "此停车场"))
         return;
-    CString* id = new CString(m_entityId);
-    if (m_listener)
-        m_listener->SendMessageA(1164, id);
-    delete id;
+    NotifyListener(1164);
 }
 
 LRESULT CParkWnd::OnCarSpaceLeaves(WPARAM, LPARAM lParam)
 {
-    const CString id = *reinterpret_cast<CString*>(lParam);
-    for (POSITION pos = m_carSpaces.GetHeadPosition(); pos;) {
-        const POSITION at = pos;
-        auto* carSpace = static_cast<CCarBarnWnd*>(m_carSpaces.GetNext(pos));
-        if (carSpace->GetEntityID() == id) {
-            m_tip.RemoveTool(carSpace);
-            m_carSpaces.RemoveAt(at);
-            m_leftCarSpaces.AddTail(carSpace);
-            // The removal lowered the stored count.
-            Reread();
-            break;
-        }
-    }
+    // The removal lowered the stored count.
+    if (ReleaseChildTile(*reinterpret_cast<CString*>(lParam)))
+        Reread();
     return 0;
 }

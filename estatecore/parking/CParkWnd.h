@@ -5,26 +5,20 @@
 
 #include "estatecore/estate/CBaseWnd.h"
 
-#include "platform/afx/CList.h"
-
 class CCarBarnWnd;
 
 class CParkWnd : public CBaseWnd {
 public:
     // A park row: ID, NAME, NUM, CBAMOUNT.
     explicit CParkWnd(CAdoRecordSet* records);
-    ~CParkWnd() override;
 
     void LoadData(CAdoRecordSet* records) override;
     void CreateWnd(CWnd* parent, const RECT& rect) override;
     void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
     BOOL SaveCell(CString pid) override;
-    void UpdateRect(CString pid, int dx, int dy) override;
     CString GetCellType() override;
-    void OnWarningTick(const CString& updateWarn, const CString& lastWarnDate) override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
-    int GetCarSpaceCount() const { return static_cast<int>(m_carSpaces.GetCount()); }
+    int GetCarSpaceCount() const { return GetChildTileCount(); }
     CCarBarnWnd* GetCarSpace(int index) const;
     CString GetAmount() const { return m_amount; }
     // The number the next car space of the park gets ("P1-11" after "P1-10").
@@ -43,9 +37,6 @@ protected:
     afx_msg LRESULT OnCarSpaceLeaves(WPARAM wParam, LPARAM lParam);
 
     CString m_amount;
-    CPtrList m_carSpaces;
-    // Tiles of deleted car spaces, freed once their own handling has ended.
-    CPtrList m_leftCarSpaces;
 
     DECLARE_MESSAGE_MAP()
 };
