@@ -41,7 +41,7 @@ const char* const kRateRow = "收缴率";
 const char* const kNotOwed = "非欠";
 
 // What each grouped layout reads from a result row and where it writes.
-struct LayoutSpec {
+struct LayoutShape {
     CString header;
     std::vector<int> keys;  // result columns that start a new list row when they change
     int dataColumn;         // the owner id, kept as the row's item data
@@ -53,7 +53,7 @@ struct LayoutSpec {
     int refundedColumn;  // -1 when refunds are asked per row
 };
 
-LayoutSpec SpecOf(int layout)
+LayoutShape ShapeOf(int layout)
 {
     const CString months = kMonths;
     switch (layout) {
@@ -141,7 +141,7 @@ BOOL CStatisticsDlg::OnInitDialog()
     for (const char* state : {"全部", "是", "否"})
         m_printed.AddString(state);
     m_printed.SelectString(-1, "全部");
-    CViewKitHelper::FillListHeader(&m_list, SpecOf(PROPERTY).header, 80);
+    CViewKitHelper::FillListHeader(&m_list, ShapeOf(PROPERTY).header, 80);
     CViewKitHelper::SetAllCheck(&m_estateTree, m_estateTree.GetRootItem(), TRUE);
     return TRUE;
 }
@@ -244,11 +244,11 @@ BOOL CStatisticsDlg::ShowResult(const CString& rooms)
 
 void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
 {
-    const LayoutSpec spec = SpecOf(layout);
-    CViewKitHelper::FillListHeader(&m_list, spec.header, 80);
+    const LayoutShape shape = ShapeOf(layout);
+    CViewKitHelper::FillListHeader(&m_list, shape.header, 80);
     m_list.DeleteAllItems();
     long double collected = 0, refunded = 0, grandCollected = 0, grandRefunded = 0;
-    std::vector<CString> keys(spec.keys.size());
+    std::vector<CString> keys(shape.keys.size());
     int current = -1;
     int notOwed = 1;
     CAdoRows rows;
@@ -257,14 +257,14 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         bool newKeys = current < 0;
         for (size_t i = 0; i < keys.size(); ++i)
-            newKeys = newKeys || row[spec.keys[i]] != keys[i];
-        const int month = spec.monthColumn < 0 ? 0 : LeadingNumber(row[spec.monthColumn]);
-        const int monthCell = (month == 0 && layout != METER ? 12 : month) + spec.monthOffset;
-        const long double amount = CStringHelper::atold(row[spec.collectedColumn]) -
-                                   (spec.refundedColumn < 0 ? 0 : CStringHelper::atold(row[spec.refundedColumn]));
+            newKeys = newKeys || row[shape.keys[i]] != keys[i];
+        const int month = shape.monthColumn < 0 ? 0 : LeadingNumber(row[shape.monthColumn]);
+        const int monthCell = (month == 0 && layout != METER ? 12 : month) + shape.monthOffset;
+        const long double amount = CStringHelper::atold(row[shape.collectedColumn]) -
+                                   (shape.refundedColumn < 0 ? 0 : CStringHelper::atold(row[shape.refundedColumn]));
         bool writeAmount = layout != PERIOD;
         if (newKeys) {
-            const CString info = GetInfo(row[0], row[spec.dataColumn]);
+            const CString info = GetInfo(row[0], row[shape.dataColumn]);
             if (((layout == METER || layout == PERIOD) && info.IsEmpty()) || (layout == PERIOD && row[2] == "0"))
                 continue;
             if (current >= 0) {
@@ -273,12 +273,12 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
                 notOwed = 1;
             }
             for (size_t i = 0; i < keys.size(); ++i)
-                keys[i] = row[spec.keys[i]];
+                keys[i] = row[shape.keys[i]];
             CString number;
             number.Format("%d", m_list.GetItemCount() + 1);
             current = m_list.InsertItem(m_list.GetItemCount(), number);
             m_list.SetItemText(current, 1, row[0]);
-            m_list.SetItemData(current, m_texts.Keep(row[spec.dataColumn]));
+            m_list.SetItemData(current, m_texts.Keep(row[shape.dataColumn]));
             WriteInfo(current, layout, info);
             if (layout == PROPERTY)
                 m_list.SetItemText(current, 2, row[1]);
@@ -288,19 +288,19 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
                     m_feeName = CarFeeName(row[4]);
             }
             if (layout == PROPERTY || layout == CAR) {
-                MarkNotOwed(current, row[spec.owedFromColumn], spec.monthOffset, notOwed);
-                writeAmount = !row[spec.collectedColumn].IsEmpty();
+                MarkNotOwed(current, row[shape.owedFromColumn], shape.monthOffset, notOwed);
+                writeAmount = !row[shape.collectedColumn].IsEmpty();
             }
         }
-        if (writeAmount && monthCell > spec.monthOffset && monthCell <= spec.monthOffset + 12)
+        if (writeAmount && monthCell > shape.monthOffset && monthCell <= shape.monthOffset + 12)
             m_list.SetItemText(current, monthCell, Amount(amount));
-        collected += CStringHelper::atold(row[spec.collectedColumn]);
-        if (spec.refundedColumn >= 0)
-            refunded += CStringHelper::atold(row[spec.refundedColumn]);
+        collected += CStringHelper::atold(row[shape.collectedColumn]);
+        if (shape.refundedColumn >= 0)
+            refunded += CStringHelper::atold(row[shape.refundedColumn]);
     }
     if (current >= 0)
         CloseRow(current, layout, collected, refunded, grandCollected, grandRefunded);
-    AddTotalsRow(spec.totalColumn, grandCollected, grandRefunded);
+    AddTotalsRow(shape.totalColumn, grandCollected, grandRefunded);
     if (layout == METER)
         CountCharge(3, -1);
     else if (layout == PROPERTY)
@@ -347,7 +347,7 @@ void CStatisticsDlg::MarkNotOwed(int row, const CString& owedFrom, int offset, i
 void CStatisticsDlg::CloseRow(int row, Layout layout, long double collected, long double refunded,
                               long double& grandCollected, long double& grandRefunded)
 {
-    const int column = SpecOf(layout).totalColumn;
+    const int column = ShapeOf(layout).totalColumn;
     if (layout == PERIOD)
         refunded = CStringHelper::atold(GetRefundCharge(m_list.GetItemText(row, 1), m_list.GetItemText(row, 2), ""));
     m_list.SetItemText(row, column, Amount(collected));

@@ -10,7 +10,7 @@ namespace {
 
 enum : int { IDC_CLEANEXAMINE_LIST = 5052 };
 
-InspectionLayout CleanExamineLayout()
+ExamLayout CleanExamineLayout()
 {
     return {IDC_CLEANEXAMINE_LIST,
             "清洁项目,清洁类别,清洁人,负责人,安排日期,安排清洁用时,实际清洁用时,安排清洁地段,实际清洁地段,"
@@ -39,16 +39,16 @@ InspectionLayout CleanExamineLayout()
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCleanExamineDlg, CInspectionDlg)
+BEGIN_MESSAGE_MAP(CCleanExamineDlg, CExamRegisterDlg)
     ON_NOTIFY(NM_CLICK, IDC_CLEANEXAMINE_LIST, OnClickCleanexamineList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_CLEANEXAMINE_LIST, OnItemchangedCleanexamineList)
 END_MESSAGE_MAP()
 
-CCleanExamineDlg::CCleanExamineDlg(CWnd* parent) : CInspectionDlg(5007, CleanExamineLayout(), parent) {}
+CCleanExamineDlg::CCleanExamineDlg(CWnd* parent) : CExamRegisterDlg(5007, CleanExamineLayout(), parent) {}
 
 BOOL CCleanExamineDlg::OnInitDialog()
 {
-    CInspectionDlg::OnInitDialog();
+    CExamRegisterDlg::OnInitDialog();
     for (int id : {5061, 5062, 4080, 5053, 5054, 4003, 5058})
         static_cast<CEdit*>(GetDlgItem(id))->LimitText(4000);
     return TRUE;

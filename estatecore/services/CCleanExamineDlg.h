@@ -1,12 +1,12 @@
 #pragma once
-// The inspections of the cleaning jobs: the jobs of CLEANEXAMINE with their
-// arrangement shown, and the eight inspection columns written.
+// The checks of the cleaning jobs: the jobs of CLEANEXAMINE with their
+// arrangement shown, and the eight check columns written.
 
-#include "estatecore/services/CInspectionDlg.h"
+#include "estatecore/services/CExamRegisterDlg.h"
 
 namespace first {
 
-class CCleanExamineDlg : public CInspectionDlg {
+class CCleanExamineDlg : public CExamRegisterDlg {
 public:
     explicit CCleanExamineDlg(CWnd* parent = nullptr);
 

@@ -13,7 +13,7 @@ namespace {
 
 enum : int { IDC_PROJECT_TREE = 5064, IDC_EXAM_LIST = 5065 };
 
-InspectionLayout ExamLayout()
+ExamLayout ExamLayout()
 {
     return {IDC_EXAM_LIST,
             "绿化带名称,绿化面积,绿化日期,负责人,检查人,检查情况,检查地点,检查日期,处理结果,备注",
@@ -34,23 +34,23 @@ InspectionLayout ExamLayout()
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVirescenceExamDlg, CInspectionDlg)
+BEGIN_MESSAGE_MAP(CVirescenceExamDlg, CExamRegisterDlg)
     ON_NOTIFY(TVN_SELCHANGED, IDC_PROJECT_TREE, OnSelchangedProjectTree)
     ON_NOTIFY(NM_CLICK, IDC_EXAM_LIST, OnClickExamList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_EXAM_LIST, OnItemchangedExamList)
 END_MESSAGE_MAP()
 
-CVirescenceExamDlg::CVirescenceExamDlg(CWnd* parent) : CInspectionDlg(5008, ExamLayout(), parent) {}
+CVirescenceExamDlg::CVirescenceExamDlg(CWnd* parent) : CExamRegisterDlg(5008, ExamLayout(), parent) {}
 
 void CVirescenceExamDlg::DoDataExchange(CDataExchange* dx)
 {
-    CInspectionDlg::DoDataExchange(dx);
+    CExamRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_PROJECT_TREE, m_tree);
 }
 
 BOOL CVirescenceExamDlg::OnInitDialog()
 {
-    CInspectionDlg::OnInitDialog();
+    CExamRegisterDlg::OnInitDialog();
     for (int id : {5035, 5058})
         static_cast<CEdit*>(GetDlgItem(id))->LimitText(4000);
     FillProjectTree();
@@ -95,7 +95,7 @@ void CVirescenceExamDlg::OnSelchangedProjectTree(NMHDR*, LRESULT* result)
     const HTREEITEM item = m_tree.GetSelectedItem();
     if (!item || !m_tree.GetParentItem(item))
         return;
-    // An open inspection belongs to a belt of the project chosen so far.
+    // An open check belongs to a belt of the project chosen so far.
     IsSave();
     CString text = m_tree.GetItemText(item);
     CString number;

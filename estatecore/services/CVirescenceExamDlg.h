@@ -1,14 +1,14 @@
 #pragma once
-// The inspections of the greening belts: a tree of the greening projects,
-// the belts of the chosen project, and the six inspection columns of one
+// The checks of the greening belts: a tree of the greening projects,
+// the belts of the chosen project, and the six check columns of one
 // belt written at a time.
 
-#include "estatecore/services/CInspectionDlg.h"
+#include "estatecore/services/CExamRegisterDlg.h"
 #include "platform/afx/win/TreeCtrl.h"
 
 namespace first {
 
-class CVirescenceExamDlg : public CInspectionDlg {
+class CVirescenceExamDlg : public CExamRegisterDlg {
 public:
     explicit CVirescenceExamDlg(CWnd* parent = nullptr);
 

@@ -62,7 +62,7 @@ TEST_F(CleaningRegistersTest, JobsAreAddedAndChangedByTheirUniqueItem)
                   CString("0|专项清洁|钱七|2024-04-08"));
         EXPECT_EQ(Column(list, 0), (std::vector<CString>{"楼道", "草坪", "电梯"}));
 
-        // Renaming to another job's item is refused; renaming to a new one keeps the inspection.
+        // Renaming to another job's item is refused; renaming to a new one keeps the check.
         seam.messageBoxes.clear();
         list.ClickItem(0);
         EXPECT_EQ(TextOf(dialog, CLEANER), CString("王五"));
@@ -130,7 +130,7 @@ TEST_F(CleaningRegistersTest, DeletedJobsLeaveNothingToChangeAndRefusedWritesKee
     });
 }
 
-TEST_F(CleaningRegistersTest, TheInspectionWritesOnlyItsOwnColumnsIntoTheRowItWasBegunOn)
+TEST_F(CleaningRegistersTest, TheCheckWritesOnlyItsOwnColumnsIntoTheRowItWasBegunOn)
 {
     RunByName<first::CCleanExamineDlg>("CCleanExamineDlg", [&](first::CCleanExamineDlg& dialog) {
         CListCtrl& list = ListOf(dialog, EXAMINE_LIST);
@@ -149,7 +149,7 @@ TEST_F(CleaningRegistersTest, TheInspectionWritesOnlyItsOwnColumnsIntoTheRowItWa
         Type(dialog, FACTTIME, "2小时");
         Pick(dialog, CIRCS, "不合格");
         Type(dialog, EREMARK, "返工");
-        // A click on another job first stores the open inspection into job 楼道.
+        // A click on another job first stores the open check into job 楼道.
         seam.AnswerMessageBox(IDYES);
         list.ClickItem(1);
         EXPECT_EQ(Shown(), std::vector<CString>{"是否保存当前的设置。"});
@@ -169,7 +169,7 @@ TEST_F(CleaningRegistersTest, TheInspectionWritesOnlyItsOwnColumnsIntoTheRowItWa
         EXPECT_EQ(TextOf(dialog, CENSOR), CString("吴十"));
         EXPECT_EQ(Value("select censor is null from cleanexamine where id = 'J2'"), CString("1"));
 
-        // A refused write is reported; the inspection stays open and the list as it was.
+        // A refused write is reported; the check stays open and the list as it was.
         RefuseWrites("cleanexamine");
         Click(dialog, MODIFY);
         Type(dialog, CENSOR, "郑一");

@@ -152,7 +152,7 @@ TEST_F(GreeningRegistersTest, NoBeltIsAddedWithoutAProject)
     EXPECT_EQ(Value("select count(*) from virescenceparticular"), CString("3"));
 }
 
-TEST_F(GreeningRegistersTest, AnInspectionIsWrittenIntoTheBeltOfTheProjectItWasBegunIn)
+TEST_F(GreeningRegistersTest, ACheckIsWrittenIntoTheBeltOfTheProjectItWasBegunIn)
 {
     RunByName<first::CVirescenceExamDlg>("CVirescenceExamDlg", [&](first::CVirescenceExamDlg& dialog) {
         CTreeCtrl& tree = dialog.m_tree;
@@ -172,7 +172,7 @@ TEST_F(GreeningRegistersTest, AnInspectionIsWrittenIntoTheBeltOfTheProjectItWasB
         Click(dialog, MODIFY);
         Type(dialog, CENSOR, "王五");
         Pick(dialog, CIRCS, "合格");
-        // Choosing another project first settles the open inspection.
+        // Choosing another project first settles the open check.
         seam.AnswerMessageBox(IDYES);
         tree.ClickItem(second);
         EXPECT_EQ(Shown(), std::vector<CString>{"是否保存当前的设置。"});

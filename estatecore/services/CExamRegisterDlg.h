@@ -1,10 +1,10 @@
 #pragma once
-// The base of the inspection registers (cleaning jobs, greening belts): a
+// The base of the check registers (cleaning jobs, greening belts): a
 // list of rows that other dialogs create, and a form that shows every column
-// of the marked row and writes only its inspection columns.
+// of the marked row and writes only its check columns.
 //
 // Modify (4022) reads "修  改" while browsing and "取  消" while an
-// inspection is being entered; Save (3147) is enabled only then. Every
+// check is being entered; Save (3147) is enabled only then. Every
 // handler decides by Modify's caption or by Save being enabled.
 
 #include "estatecore/core/CBusinessDlg.h"
@@ -18,28 +18,28 @@
 class CDataExchange;
 
 // One control of the form, in list column order.
-struct InspectionField {
+struct ExamField {
     int controlId;
-    const char* column;  // the table column an inspection field writes
+    const char* column;  // the table column an check field writes
     bool written = false;
     const char* enumeration = nullptr;  // a combo box filled from this enumeration
     bool datePicker = false;
 };
 
-struct InspectionLayout {
+struct ExamLayout {
     int listId;
     const char* titles;  // comma-separated, one per field
     int columnWidth;
-    std::vector<InspectionField> fields;
+    std::vector<ExamField> fields;
     const char* table;
     int focusId;  // the field that takes the focus when Modify opens the form
 };
 
-class CInspectionDlg : public CBusinessDlg {
+class CExamRegisterDlg : public CBusinessDlg {
 public:
     enum : int { IDC_SAVE = 3147, IDC_MODIFY_CANCEL = 4022, IDC_CLOSE = 3003 };
 
-    CInspectionDlg(UINT templateId, InspectionLayout layout, CWnd* parent = nullptr);
+    CExamRegisterDlg(UINT templateId, ExamLayout layout, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -50,7 +50,7 @@ public:
     // Fills every field from one value per list column.
     void SetText(const CStringArray& values);
     void InfChgAsListCtrlSelChg();
-    // Asks to save an open inspection before a click is acted on.
+    // Asks to save an open check before a click is acted on.
     void IsSave();
 
     int m_nEditRow = -1;  // the row marked when Modify was pressed
@@ -74,7 +74,7 @@ protected:
     // Reloads the list from ListQuery.
     void FillList();
     CListCtrl* List() const;
-    InspectionLayout m_layout;
+    ExamLayout m_layout;
     std::vector<std::unique_ptr<CWnd>> m_controls;
 
 private:

@@ -1,4 +1,4 @@
-#include "estatecore/services/CInspectionDlg.h"
+#include "estatecore/services/CExamRegisterDlg.h"
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -19,7 +19,7 @@ constexpr const char* kCancel = "取  消";
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CInspectionDlg, CBusinessDlg)
+BEGIN_MESSAGE_MAP(CExamRegisterDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_MODIFY_CANCEL, OnEditButton)
     ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
@@ -27,10 +27,10 @@ BEGIN_MESSAGE_MAP(CInspectionDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CInspectionDlg::CInspectionDlg(UINT templateId, InspectionLayout layout, CWnd* parent)
+CExamRegisterDlg::CExamRegisterDlg(UINT templateId, ExamLayout layout, CWnd* parent)
     : CBusinessDlg(templateId, parent), m_layout(std::move(layout))
 {
-    for (const InspectionField& field : m_layout.fields) {
+    for (const ExamField& field : m_layout.fields) {
         if (field.enumeration)
             m_controls.push_back(std::make_unique<CComboBox>());
         else if (field.datePicker)
@@ -40,7 +40,7 @@ CInspectionDlg::CInspectionDlg(UINT templateId, InspectionLayout layout, CWnd* p
     }
 }
 
-void CInspectionDlg::DoDataExchange(CDataExchange* dx)
+void CExamRegisterDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
     DDX_Control(dx, m_layout.listId, m_list);
@@ -48,7 +48,7 @@ void CInspectionDlg::DoDataExchange(CDataExchange* dx)
         DDX_Control(dx, m_layout.fields[index].controlId, *m_controls[index]);
 }
 
-BOOL CInspectionDlg::OnInitDialog()
+BOOL CExamRegisterDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     SetEditLimit(this);
@@ -57,7 +57,7 @@ BOOL CInspectionDlg::OnInitDialog()
     const CTime lowest(1970, 1, 2, 0, 0, 0);
     const CTime highest(2038, 1, 18, 0, 0, 0);
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
-        const InspectionField& field = m_layout.fields[index];
+        const ExamField& field = m_layout.fields[index];
         if (field.enumeration)
             CViewKitHelper::initComBox(static_cast<CComboBox*>(m_controls[index].get()), field.enumeration);
         if (field.written && field.datePicker)
@@ -75,12 +75,12 @@ BOOL CInspectionDlg::OnInitDialog()
     return TRUE;
 }
 
-CListCtrl* CInspectionDlg::List() const
+CListCtrl* CExamRegisterDlg::List() const
 {
     return const_cast<CListCtrlEx*>(&m_list);
 }
 
-void CInspectionDlg::FillList()
+void CExamRegisterDlg::FillList()
 {
     const CString sql = ListQuery();
     if (sql.IsEmpty())
@@ -89,14 +89,14 @@ void CInspectionDlg::FillList()
         CViewKitHelper::FillListCtrl(List(), sql);
 }
 
-CString CInspectionDlg::ModifyCaption() const
+CString CExamRegisterDlg::ModifyCaption() const
 {
     CString caption;
     GetDlgItemText(IDC_MODIFY_CANCEL, caption);
     return caption;
 }
 
-void CInspectionDlg::SetInfState(BOOL enable)
+void CExamRegisterDlg::SetInfState(BOOL enable)
 {
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
         if (m_layout.fields[index].written)
@@ -104,7 +104,7 @@ void CInspectionDlg::SetInfState(BOOL enable)
     }
 }
 
-void CInspectionDlg::GetText(CStringArray& values) const
+void CExamRegisterDlg::GetText(CStringArray& values) const
 {
     values.RemoveAll();
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
@@ -116,10 +116,10 @@ void CInspectionDlg::GetText(CStringArray& values) const
     }
 }
 
-void CInspectionDlg::SetText(const CStringArray& values)
+void CExamRegisterDlg::SetText(const CStringArray& values)
 {
     for (int index = 0; index < FieldCount(); ++index) {
-        const InspectionField& field = m_layout.fields[static_cast<size_t>(index)];
+        const ExamField& field = m_layout.fields[static_cast<size_t>(index)];
         CWnd* control = m_controls[static_cast<size_t>(index)].get();
         const CString value = index < values.GetSize() ? values[index] : CString();
         if (field.datePicker) {
@@ -135,7 +135,7 @@ void CInspectionDlg::SetText(const CStringArray& values)
     }
 }
 
-void CInspectionDlg::InfChgAsListCtrlSelChg()
+void CExamRegisterDlg::InfChgAsListCtrlSelChg()
 {
     if (ModifyCaption() != kModify)
         return;
@@ -149,7 +149,7 @@ void CInspectionDlg::InfChgAsListCtrlSelChg()
     SetText(values);
 }
 
-void CInspectionDlg::IsSave()
+void CExamRegisterDlg::IsSave()
 {
     if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled())
         return;
@@ -159,21 +159,21 @@ void CInspectionDlg::IsSave()
         OnEditButton();
 }
 
-void CInspectionDlg::ListClicked(LRESULT* result)
+void CExamRegisterDlg::ListClicked(LRESULT* result)
 {
     IsSave();
     InfChgAsListCtrlSelChg();
     *result = 0;
 }
 
-void CInspectionDlg::ListItemChanged(LRESULT* result)
+void CExamRegisterDlg::ListItemChanged(LRESULT* result)
 {
     GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(List()->GetSelectedCount() == 1);
     InfChgAsListCtrlSelChg();
     *result = 0;
 }
 
-void CInspectionDlg::OnEditButton()
+void CExamRegisterDlg::OnEditButton()
 {
     const CString caption = ModifyCaption();
     if (caption == kModify) {
@@ -189,7 +189,7 @@ void CInspectionDlg::OnEditButton()
     }
 }
 
-void CInspectionDlg::OnSaveButton()
+void CExamRegisterDlg::OnSaveButton()
 {
     if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled() || !IsEditLegit(this))
         return;
@@ -198,7 +198,7 @@ void CInspectionDlg::OnSaveButton()
     CString assignments;
     std::vector<int> columns;
     for (int column = 0; column < FieldCount(); ++column) {
-        const InspectionField& field = m_layout.fields[static_cast<size_t>(column)];
+        const ExamField& field = m_layout.fields[static_cast<size_t>(column)];
         if (!field.written)
             continue;
         CString assignment;
