@@ -150,10 +150,8 @@ public:
 
     ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
     {
-        if (sql == "BEGIN IMMEDIATE") {
-            runServer("BEGIN");
-            return runServer(kWriterLock);
-        }
+        if (sql == "BEGIN IMMEDIATE")
+            return runServer(std::string("BEGIN; ") + kWriterLock);
         const Statement& statement = prepared(sql);
         if (statement.name.empty())
             return parameters.empty() ? runServer(statement.text) : runWithParameters(statement.text, parameters);

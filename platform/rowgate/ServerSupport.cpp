@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 7;
+constexpr int kSupportVersion = 8;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -193,8 +193,11 @@ DECLARE t text COLLATE "C" := btrim(v, E' \t');
 BEGIN
     IF t = '' THEN RETURN 0; END IF;
     IF t !~ '^[+-]?[0-9]+$' THEN RETURN NULL; END IF;
+    -- Checked rather than caught: a handler would make each call a subtransaction.
+    IF length(ltrim(t, '+-0')) > 18 AND NOT t::numeric BETWEEN -9223372036854775808 AND 9223372036854775807 THEN
+        RETURN NULL;
+    END IF;
     RETURN t::bigint;
-EXCEPTION WHEN numeric_value_out_of_range THEN RETURN NULL;
 END $$;
 
 -- A decimal number (with an exponent when allowed); NULL when it is none.
@@ -291,7 +294,8 @@ LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
     written text COLLATE "C" := lower(btrim(type));
     base text COLLATE "C" := btrim(split_part(written, '(', 1));
-    sizes text[] := regexp_split_to_array(btrim(substr(written, length(split_part(written, '(', 1)) + 2), ' )'), ' *, *');
+    sizes text[] := CASE WHEN strpos(written, '(') = 0 THEN ARRAY[''] ELSE
+        regexp_split_to_array(btrim(substr(written, length(split_part(written, '(', 1)) + 2), ' )'), ' *, *') END;
     numeric_value boolean := pg_typeof(v) IN ('numeric'::regtype, 'real'::regtype, 'double precision'::regtype);
     whole_value boolean := pg_typeof(v) IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype);
     t text COLLATE "C";

@@ -42,6 +42,13 @@ struct Session::BatchPlan {
     BatchTranslation statements;
     bool write = false;
     bool transaction = false;
+
+    // One statement that runs no stored procedure.
+    bool singleStatement() const
+    {
+        return !createsProcedure && !runsAsBody && statements.statements->size() == 1 &&
+               statements.statements->front().procedure.empty();
+    }
 };
 
 Session::BatchPlan Session::planBatch(std::string_view batch)
@@ -101,10 +108,14 @@ ResultSet Session::runInTransaction(std::string_view text)
     try {
         const std::string resolved = withRemoteTables(text);
         BatchPlan plan = planBatch(resolved.empty() ? text : std::string_view(resolved));
-        connection_->run("SAVEPOINT batch");
-        savepoint = true;
+        // A single statement is all or nothing by itself; on a server each
+        // savepoint costs a round trip.
+        savepoint = !plan.singleStatement();
+        if (savepoint)
+            connection_->run("SAVEPOINT batch");
         execute(plan, rows);
-        connection_->run("RELEASE batch");
+        if (savepoint)
+            connection_->run("RELEASE batch");
     } catch (const std::exception& e) {
         fail(*e.what() ? e.what() : "database error");
         if (savepoint && connection_->inTransaction()) {

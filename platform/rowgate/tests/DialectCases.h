@@ -66,6 +66,9 @@ const DialectCase kConversions[] = {
      "12.3457|13800138000"},
     {"select cast('1.5' as int)", "error"},
     {"select convert(int, ' 7 '), convert(int, ''), convert(nvarchar(3), 'abcdef')", "7|0|abc"},
+    {"select convert(bigint, '9223372036854775807'), convert(int, ' -0000000000000000000042 ')",
+     "9223372036854775807|-42"},
+    {"select convert(bigint, '9223372036854775808')", "error"},
     {"select convert(nvarchar(50), '1990-05-04 08:09:10', 23), convert(nvarchar(20), '1990-05-04 08:09:10', 112), "
      "convert(nvarchar(20), '1990-05-04 08:09:10', 108), convert(nvarchar(19), '1990-5-4 8:09:10', 120)",
      "1990-05-04|19900504|08:09:10|1990-05-04 08:09:10"},
