@@ -3,7 +3,10 @@
 // update, the next bill number) run through CAdoUtil on an account set made by
 // the installation's scripts, against the same statements written for the
 // server and run on its client library as prepared statements with their
-// values bound, on the same database in the same run. The bench starts a
+// values bound, on the same database in the same run. Both sides make the
+// same round trips; the ratios are of the wall time and of the processor time
+// of the program and of its connection's server process (on a busy machine
+// the wall time is mostly waiting for a processor). The bench starts a
 // private server of its own (scripts/server-cluster) and stops it at the end.
 #include "bench/BenchSupport.h"
 #include "platform/rowgate/RowGate.h"
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int kRuns = 9;
 constexpr int kRounds = 300;  // desk rounds in one timed run
+constexpr int kBlock = 10;    // rounds of one side before the other's turn
 constexpr int kRooms = 1000;
 constexpr int kYears = 2;  // of monthly property fees per room, from 2023
 
@@ -42,17 +46,34 @@ std::string Owner(int room)
 
 // ---- the private server ------------------------------------------------------
 
-std::string Cluster(const std::string& action, const std::filesystem::path& folder)
+std::filesystem::path g_cluster;  // the folder of the private server
+
+std::string ClusterScript(const std::string& action)
 {
-    const std::string command =
-        std::string(ESTATE_SOURCE) + "/scripts/server-cluster " + action + " " + folder.string();
-    FILE* output = popen(command.c_str(), "r");
+    return std::string(ESTATE_SOURCE) + "/scripts/server-cluster " + action + " " + g_cluster.string();
+}
+
+// Stops the private server and removes its folder, however the program ends.
+void StopCluster()
+{
+    if (std::system((ClusterScript("stop") + " >/dev/null 2>&1").c_str()) != 0)
+        std::fprintf(stderr, "the server in %s did not stop\n", g_cluster.c_str());
+    std::error_code error;
+    std::filesystem::remove_all(g_cluster, error);
+}
+
+// Starts the private server in a new folder; answers its name.
+std::string StartCluster()
+{
+    g_cluster = std::filesystem::temp_directory_path() / ("server-bench-" + std::to_string(getpid()));
+    FILE* output = popen(ClusterScript("start").c_str(), "r");
     std::string text;
     char buffer[256];
     while (output && std::fgets(buffer, sizeof buffer, output))
         text += buffer;
+    std::atexit(StopCluster);
     if (!output || pclose(output) != 0) {
-        std::fprintf(stderr, "scripts/server-cluster %s failed\n", action.c_str());
+        std::fprintf(stderr, "scripts/server-cluster start failed\n");
         std::exit(1);
     }
     while (!text.empty() && text.back() == '\n')
@@ -330,9 +351,7 @@ Cost Measure(const std::string& backend, const std::function<void()>& run)
 
 int main()
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("server-bench-" + std::to_string(getpid()));
-    const std::string server = Cluster("start", folder);
+    const std::string server = StartCluster();
     OpenServerAccountSet(server);
     Seed();
     PGconn* native = ConnectNative(server);
@@ -342,23 +361,21 @@ int main()
     std::vector<double> dialectWall, nativeWall, wallRatio, dialectProcessor, nativeProcessor, processorRatio;
     int round = 0;
     for (int run = 0; run < kRuns; ++run) {
-        // Each side in turn goes first, over the same rooms.
-        const int first = round;
-        const auto dialectRun = [&] {
-            for (int k = 0; k < kRounds; ++k)
-                DialectRound(RoundOf(first + k));
-        };
-        const auto nativeRun = [&] {
-            for (int k = 0; k < kRounds; ++k)
-                NativeRound(native, RoundOf(first + k));
-        };
+        // The sides take turns a few rounds at a time, over the same rooms,
+        // so that both meet the same load of the machine.
         Cost dialect, floor;
-        if (run % 2) {
-            floor = Measure(nativeBackend, nativeRun);
-            dialect = Measure(dialectBackend, dialectRun);
-        } else {
-            dialect = Measure(dialectBackend, dialectRun);
-            floor = Measure(nativeBackend, nativeRun);
+        for (int block = 0; block < kRounds / kBlock; ++block, round += kBlock) {
+            const int first = round;
+            const Cost d = Measure(dialectBackend, [&] {
+                for (int k = 0; k < kBlock; ++k)
+                    DialectRound(RoundOf(first + k));
+            });
+            const Cost n = Measure(nativeBackend, [&] {
+                for (int k = 0; k < kBlock; ++k)
+                    NativeRound(native, RoundOf(first + k));
+            });
+            dialect = {dialect.wall + d.wall, dialect.processor + d.processor};
+            floor = {floor.wall + n.wall, floor.processor + n.processor};
         }
         dialectWall.push_back(dialect.wall);
         nativeWall.push_back(floor.wall);
@@ -366,13 +383,10 @@ int main()
         dialectProcessor.push_back(dialect.processor);
         nativeProcessor.push_back(floor.processor);
         processorRatio.push_back(dialect.processor / floor.processor);
-        round += kRounds;
     }
     const CString numbered = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
     PQfinish(native);
     CAdoUtil::ReleaseConnection();
-    Cluster("stop", folder);
-    std::filesystem::remove_all(folder);
 
     if (LeadingNumber(numbered) != 1 + 2 * kRuns * kRounds) {
         std::fprintf(stderr, "the bill numbers did not advance once a round\n");

@@ -254,6 +254,16 @@ const char* ConvertedType(std::string_view literal)
     return "";
 }
 
+// rg_convert_whole for a conversion of one value to int, integer or bigint,
+// whose range holds any nine digits; rg_convert otherwise.
+const char* FastConversion(const Pieces& arguments)
+{
+    const std::string type = Lower(StringValue(arguments[0].text));
+    const bool oneValue =
+        std::count_if(arguments.begin(), arguments.end(), [](const Piece& p) { return p.Is(","); }) == 1;
+    return oneValue && (type == "int" || type == "integer" || type == "bigint") ? "rg_convert_whole" : "rg_convert";
+}
+
 // The rg_* functions take values of any type: a literal text or parameter
 // among their arguments is given its type, which the server would not infer.
 void TypeTextArguments(Pieces& arguments)
@@ -275,9 +285,10 @@ void RewriteCalls(Pieces& s)
         if (EqualsNoCase(s[i].text, "rg_convert") && !s[i + 1].inner.empty() &&
             s[i + 1].inner[0].kind == TokenKind::String) {
             const char* type = ConvertedType(s[i + 1].inner[0].text);
+            const char* function = FastConversion(s[i + 1].inner);
             TypeTextArguments(s[i + 1].inner);
             if (*type) {
-                Pieces cast{Word("rg_convert", false), s[i + 1], Word("AS"), Word(type)};
+                Pieces cast{Word(function, false), s[i + 1], Word("AS"), Word(type)};
                 const bool space = s[i].space;
                 s.erase(s.begin() + long(i) + 1);
                 s[i] = Word("CAST", space);

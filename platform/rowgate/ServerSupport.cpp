@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 8;
+constexpr int kSupportVersion = 9;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -377,6 +377,14 @@ BEGIN
     RAISE EXCEPTION 'Type % is not a defined system type.', type;
 END $$;
 
+-- rg_convert to a whole type whose range holds every nine-digit number, with
+-- a text of at most nine digits converted directly (the common case: a
+-- month or a year in a text column); inlined, so no call per row.
+CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN v COLLATE "C" ~ '^[0-9]{1,9}$' THEN v::int::text ELSE rg_convert(type, v) END $$;
+CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT rg_convert(type, v) $$;
+
 -- The one value of a scalar subquery; a second row fails.
 CREATE OR REPLACE FUNCTION rg_single_step(state anycompatiblearray, v anycompatible) RETURNS anycompatiblearray
 LANGUAGE plpgsql IMMUTABLE AS $$
@@ -527,7 +535,9 @@ std::string MixedComparisons()
                                            {">", "gt"}, {"<=", "le"}, {">=", "ge"}};
     std::string sql =
         "CREATE OR REPLACE FUNCTION rg_compare(n numeric, t text) RETURNS int LANGUAGE sql IMMUTABLE AS $$ "
-        "SELECT CASE WHEN rg_decimal(t, false, true) IS NULL THEN -1 "
+        // A short text that is the number's own text is equal to it, without reading it.
+        "SELECT CASE WHEN length(t) <= 15 AND t COLLATE \"C\" = n::text THEN 0 "
+        "WHEN rg_decimal(t, false, true) IS NULL THEN -1 "
         "ELSE sign(n - rg_decimal(t, false, true))::int END $$;\n";
     for (const char* number : {"int", "bigint", "numeric", "float8"})
         for (const auto& sign : signs)

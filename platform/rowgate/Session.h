@@ -29,7 +29,8 @@ public:
 
     // The rows of the batch's last select or exec (no columns when it has
     // none). Throws on any failure, after undoing the whole batch. Inside an
-    // open transaction the batch is a savepoint of it, its failure fails the
+    // open transaction a batch of several statements is a savepoint of it (a
+    // single statement is whole by itself), its failure fails the
     // transaction, and once it failed no batch runs.
     ResultSet runBatch(std::string_view batch);
 
