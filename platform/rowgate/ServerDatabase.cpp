@@ -344,6 +344,15 @@ void DropServerDatabase(const ServerLogin& login, const std::string& database)
     administration->runServer("DROP DATABASE " + QuotedIdentifier(database));
 }
 
+bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& database, const std::string& table)
+{
+    return !ServerConnection(Connect(login, database))
+                .runServer("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname NOT IN ('pg_catalog', "
+                           "'information_schema') AND lower(tablename) = lower(" +
+                           Literal(table) + ")")
+                .rows.empty();
+}
+
 void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to)
 {
     Administration(login)->runServer("ALTER DATABASE " + QuotedIdentifier(from) + " RENAME TO " + QuotedIdentifier(to));
