@@ -13,7 +13,6 @@
 #include "testsupport/TemporaryInstallation.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -102,24 +101,12 @@ inline std::string MoveAccountSet(const std::string& from, const std::string& to
         std::filesystem::rename("data/" + from + ".db", "data/" + to + ".db", error);
         return error ? error.message() : "";
     }
-    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
-    const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
-                            nullptr};
-    PGconn* server = PQconnectdbParams(keys, values, 0);
-    std::string failure;
-    if (PQstatus(server) == CONNECTION_OK) {
-        const std::string sql =
-            "ALTER DATABASE \"" + ServerDatabaseName(from) + "\" RENAME TO \"" + ServerDatabaseName(to) + "\"";
-        PGresult* result = PQexec(server, sql.c_str());
-        if (PQresultStatus(result) != PGRES_COMMAND_OK)
-            failure = PQresultErrorMessage(result);
-        PQclear(result);
-    } else {
-        failure = PQerrorMessage(server);
+    try {
+        rowgate::RenameServerDatabase(TestServerLogin(), ServerDatabaseName(from), ServerDatabaseName(to));
+    } catch (const rowgate::SqlError& error) {
+        return error.what();
     }
-    PQfinish(server);
-    return failure;
+    return "";
 }
 
 // The text of a script of the installation's config folder.

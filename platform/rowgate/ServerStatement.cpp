@@ -254,14 +254,17 @@ const char* ConvertedType(std::string_view literal)
     return "";
 }
 
-// rg_convert_whole for a conversion of one value to int, integer or bigint,
-// whose range holds any nine digits; rg_convert otherwise.
+// For a conversion of one value to a whole type whose range holds any nine
+// digits, or to float or real, the function with a direct path for short
+// digit texts; rg_convert otherwise.
 const char* FastConversion(const Pieces& arguments)
 {
     const std::string type = Lower(StringValue(arguments[0].text));
-    const bool oneValue =
-        std::count_if(arguments.begin(), arguments.end(), [](const Piece& p) { return p.Is(","); }) == 1;
-    return oneValue && (type == "int" || type == "integer" || type == "bigint") ? "rg_convert_whole" : "rg_convert";
+    if (std::count_if(arguments.begin(), arguments.end(), [](const Piece& p) { return p.Is(","); }) != 1)
+        return "rg_convert";
+    if (type == "int" || type == "integer" || type == "bigint")
+        return "rg_convert_whole";
+    return type == "float" || type == "real" ? "rg_convert_real" : "rg_convert";
 }
 
 // The rg_* functions take values of any type: a literal text or parameter

@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 9;
+constexpr int kSupportVersion = 10;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -383,6 +383,14 @@ END $$;
 CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN v COLLATE "C" ~ '^[0-9]{1,9}$' THEN v::int::text ELSE rg_convert(type, v) END $$;
 CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT rg_convert(type, v) $$;
+
+-- rg_convert to float or real, with a text of at most fifteen digits, which a
+-- float holds exactly, converted directly.
+CREATE OR REPLACE FUNCTION rg_convert_real(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN length(v) <= 16 AND v COLLATE "C" ~ '^[0-9]{1,15}(\.[0-9]*)?$' THEN v::float8::text
+ELSE rg_convert(type, v) END $$;
+CREATE OR REPLACE FUNCTION rg_convert_real(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT rg_convert(type, v) $$;
 
 -- The one value of a scalar subquery; a second row fails.

@@ -65,6 +65,9 @@ const DialectCase kConversions[] = {
     {"select convert(nvarchar(50), sum(convert(float, chargemonth))), convert(nvarchar(50), sum(convert(float, "
      "charge))) from propertyfee where id <> 'p2'",
      "12|12.5"},
+    {"select convert(float, '12.50') + convert(real, '007') + convert(float, ' 2 ') + convert(float, '1e3') + "
+     "convert(float, '')",
+     "1021.5"},
     {"select convert(decimal(19, 4), '12.34567'), CAST(CAST('13800138000' AS decimal(18, 0))as nvarchar(50))",
      "12.3457|13800138000"},
     {"select cast('1.5' as int)", "error"},
