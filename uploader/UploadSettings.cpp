@@ -1,7 +1,22 @@
 #include "uploader/UploadSettings.h"
 
 #include "platform/confstore/AppConfig.h"
+#include "platform/rowgate/ConnectionText.h"
+#include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlText.h"
+
+namespace {
+
+bool OnEmbeddedEngine(const CString& connectionText)
+{
+    try {
+        return rowgate::IsEmbeddedServer(rowgate::ParseConnectionText(connectionText.toStdString()).server);
+    } catch (const rowgate::SqlError&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 UploadSettings UploadSettings::Read(const CString& path)
 {
@@ -25,4 +40,9 @@ CString UploadSettings::RemoteTable(const CString& table) const
     reference.Format("OPENDATASOURCE('%s', 'Data Source=%s;UID=%s').[%s].[%s].[%s]", DoubleQuotes(provider),
                      DoubleQuotes(server), DoubleQuotes(user), database, owner, table);
     return reference;
+}
+
+bool UploadSettings::ReachedThrough(const CString& accountSetConnection) const
+{
+    return OnEmbeddedEngine(accountSetConnection) && OnEmbeddedEngine(connection);
 }

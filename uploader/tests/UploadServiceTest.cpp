@@ -136,6 +136,56 @@ TEST_F(UploadServiceTest, TheHeadOfficeUserIsLowerCasedAndNamesTheOwner)
     }
 }
 
+// Only an account set and a head office both on the embedded engine share a
+// connection; any server, or a connection text that cannot be read, gives
+// the head office a connection of its own.
+TEST_F(UploadServiceTest, TheHeadOfficeSharesTheWorkConnectionOnlyOnTheEmbeddedEngine)
+{
+    const struct {
+        const char* office;
+        const char* headOffice;
+        bool shared;
+    } cases[] = {
+        {"Initial Catalog=estate;Data Source=(local)", "Initial Catalog=hq;Data Source=(local)", true},
+        {"Initial Catalog=estate;Data Source=(local)\\OFFICE", "Initial Catalog=hq;Data Source=(LOCAL)", true},
+        {"Initial Catalog=estate;Data Source=(local)", "Initial Catalog=hq;Data Source=hq.example,5433", false},
+        {"Initial Catalog=estate;Data Source=db1", "Initial Catalog=hq;Data Source=(local)", false},
+        {"Initial Catalog=estate;Data Source=db1", "Initial Catalog=hq;Data Source=db1", false},
+        {"Initial Catalog=estate;Data Source=(local)", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.office) + " / " + c.headOffice);
+        UploadSettings settings;
+        settings.connection = c.headOffice;
+        EXPECT_EQ(settings.ReachedThrough(c.office), c.shared);
+    }
+}
+
+// The server ends the head office's session between two passes (as when it
+// restarts): the failed pass reopens it, and the next one sends.
+TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    EXPECT_EQ(Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
+                        ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
+                    &m_office),
+              "1");
+    service.RunPasses(1);
+    EXPECT_GT(service.Engine().GetErrorCount(), 0);
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "0");
+    const std::vector<std::string> log = LogEntries();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "服务正在连接远程数据库……\r\n");
+    EXPECT_EQ(log.back(), "连接远程数据库成功……\r\n");
+    service.RunPasses(1);
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "1");
+}
+
 // The head office is away at start: the service waits for it, and the rows
 // of the office reach it once it is back.
 TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
