@@ -13,6 +13,7 @@
 #include "testsupport/TemporaryInstallation.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +90,36 @@ inline void CreateEmptyDatabase(const std::string& name)
     if (TestServer().empty())
         return rowgate::CreateDatabaseFile("data/" + name + ".db");
     CreateTestServerDatabase(ServerDatabaseName(name));
+}
+
+// Gives the account set "from" the name "to" in one step, so that a program
+// waiting for "to" never sees it half made: "" or what failed. On a server
+// nobody may be connected to "from".
+inline std::string MoveAccountSet(const std::string& from, const std::string& to)
+{
+    if (TestServer().empty()) {
+        std::error_code error;
+        std::filesystem::rename("data/" + from + ".db", "data/" + to + ".db", error);
+        return error ? error.message() : "";
+    }
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    const char* keys[] = {"host", "port", "dbname", nullptr};
+    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
+                            nullptr};
+    PGconn* server = PQconnectdbParams(keys, values, 0);
+    std::string failure;
+    if (PQstatus(server) == CONNECTION_OK) {
+        const std::string sql =
+            "ALTER DATABASE \"" + ServerDatabaseName(from) + "\" RENAME TO \"" + ServerDatabaseName(to) + "\"";
+        PGresult* result = PQexec(server, sql.c_str());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK)
+            failure = PQresultErrorMessage(result);
+        PQclear(result);
+    } else {
+        failure = PQerrorMessage(server);
+    }
+    PQfinish(server);
+    return failure;
 }
 
 // The text of a script of the installation's config folder.

@@ -129,7 +129,7 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     ASSERT_TRUE(WaitFor([&] { return Logged("数据库连接不上，请查看您的网络是否连通，\r\n"); }));
     // Made aside and moved into place whole, so the service never sees it half made.
     ASSERT_EQ(CreateAccountSet("staging"), "");
-    std::filesystem::rename(m_folder / "data" / "staging.db", m_folder / "data" / "later.db");
+    ASSERT_EQ(MoveAccountSet("staging", "later"), "");
     ASSERT_TRUE(WaitFor([&] { return Logged("连接数据库成功，进入计算模式……\r\n"); }));
     ASSERT_TRUE(WaitFor([&] { return Logged(": 欠费计算完毕！\r\n"); }));
     CAdoConnection later;

@@ -243,7 +243,7 @@ TEST_F(BillWritingTest, TwoProcessesWritingBillsAtOnceNumberThemApart)
     CAdoUtil::ReleaseConnection();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    const BOOL connected = CAdoUtil::SetDefaultConnection(kConnectionText);
+    const BOOL connected = CAdoUtil::SetDefaultConnection(CString(ConnectionText("estate")));
     if (child == 0)
         _exit(connected && writeAll() ? 0 : 1);
     ASSERT_TRUE(connected);
