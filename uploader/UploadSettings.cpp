@@ -1,22 +1,7 @@
 #include "uploader/UploadSettings.h"
 
 #include "platform/confstore/AppConfig.h"
-#include "platform/rowgate/ConnectionText.h"
-#include "platform/rowgate/SqlDriver.h"
-#include "platform/rowgate/SqlText.h"
-
-namespace {
-
-bool OnEmbeddedEngine(const CString& connectionText)
-{
-    try {
-        return rowgate::IsEmbeddedServer(rowgate::ParseConnectionText(connectionText.toStdString()).server);
-    } catch (const rowgate::SqlError&) {
-        return false;
-    }
-}
-
-}  // namespace
+#include "platform/rowgate/RowGate.h"
 
 UploadSettings UploadSettings::Read(const CString& path)
 {
@@ -44,5 +29,5 @@ CString UploadSettings::RemoteTable(const CString& table) const
 
 bool UploadSettings::ReachedThrough(const CString& accountSetConnection) const
 {
-    return OnEmbeddedEngine(accountSetConnection) && OnEmbeddedEngine(connection);
+    return CAdoUtil::IsEmbeddedConnection(accountSetConnection) && CAdoUtil::IsEmbeddedConnection(connection);
 }

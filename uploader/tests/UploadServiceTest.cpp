@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,19 @@ protected:
             entries.push_back(entry.mid(19).toStdString());
         return entries;
     }
+
+    // The head office out of reach under its name: on a server its sessions
+    // are ended first, as a restart of the server would.
+    void SendHeadOfficeAway()
+    {
+        m_office.Close();
+        if (!TestServer().empty())
+            Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
+                  ServerDatabaseName("hq") + "'");
+        ASSERT_EQ(MoveAccountSet("hq", "away"), "");
+    }
+
+    void BringHeadOfficeBack() { ASSERT_EQ(MoveAccountSet("away", "hq"), ""); }
 
     std::vector<long long> m_pauses;
     std::function<void(int)> m_atPause;
@@ -171,7 +185,7 @@ TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
     EXPECT_EQ(Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
-                        ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
+                    ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
                     &m_office),
               "1");
     service.RunPasses(1);
@@ -191,11 +205,10 @@ TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
 TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
 {
     Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
-    m_office.Close();
-    fs::rename("data/hq.db", "hq.away");
-    m_atPause = [](int pause) {
+    SendHeadOfficeAway();
+    m_atPause = [this](int pause) {
         if (pause == 3)
-            fs::rename("hq.away", "data/hq.db");
+            BringHeadOfficeBack();
     };
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
@@ -210,17 +223,23 @@ TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
     EXPECT_EQ(m_pauses.back(), 120000);
 }
 
+// The head office goes away during a pass and is back at the next pause
+// (the pass's own, or the wait for a head-office connection that a server
+// ended): nothing is flagged sent until a pass reaches it.
 TEST_F(UploadServiceTest, PassesThatCannotReachTheHeadOfficeSendOnceItIsBack)
 {
     Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
-    m_office.Close();
-    fs::rename("data/hq.db", "hq.away");
+    SendHeadOfficeAway();
+    bool back = false;
+    m_atPause = [this, &back](int) {
+        if (!std::exchange(back, true))
+            BringHeadOfficeBack();
+    };
     service.RunPasses(1);
     EXPECT_GT(service.Engine().GetErrorCount(), 0);
     EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "0");
-    fs::rename("hq.away", "data/hq.db");
     service.RunPasses(1);
     ASSERT_TRUE(CAdoUtil::Connect(m_office, CString(ConnectionText("hq"))));
     EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
