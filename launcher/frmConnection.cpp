@@ -9,6 +9,7 @@
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/confstore/AtomicFile.h"
+#include "platform/dbadmin/PasswordFile.h"
 #include "platform/rowgate/CAdoUtil.h"
 
 #include <QFile>
@@ -259,16 +260,9 @@ bool frmConnection::CheckAccountDatabase(const CString& name) const
 {
     if (!CheckDbName(name))
         return false;
-    const CString text =
-        m_server->LoginSecure()
-            ? "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=false;Initial Catalog=" + name +
-                  ";Data Source=" + m_server->Name()
-            : "Provider=SQLOLEDB.1;Persist Security Info=true;Initial Catalog=" + name +
-                  ";Data Source=" + m_server->Name() + ";user id=" + m_server->Login() +
-                  ";password=" + m_server->Password();
     CAdoConnection connection;
     CAdoRecordSet records;
-    return CAdoUtil::Connect(connection, text) &&
+    return CAdoUtil::Connect(connection, m_server->ConnectionText(name)) &&
            CAdoUtil::ExecuteQuery("select 1 from sysobjects where id = object_id('config') and "
                                   "objectproperty(id,'isusertable') = 1",
                                   records, &connection) &&
@@ -341,8 +335,26 @@ CString frmConnection::ConnectionString(CreationPath path, const CString& name) 
            ";Data Source=" + m_server->Name();
 }
 
+// A database server's password goes into the user's password file, where
+// every program of the user finds it; config.txt names only the login.
+bool frmConnection::KeepPassword(CreationPath path)
+{
+    if (path == CreationPath::Automatic || !m_server->IsDatabaseServer() || m_server->LoginSecure() ||
+        m_server->Password().IsEmpty())
+        return true;
+    try {
+        dbadmin::KeepServerPassword(m_server->Name(), m_server->Login(), m_server->Password());
+        return true;
+    } catch (const std::exception& error) {
+        MessageBox(CString(std::string(error.what())), "错误", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+}
+
 void frmConnection::WriteConfigAndLaunch(CreationPath path, const CString& name)
 {
+    if (!KeepPassword(path))
+        return;
     const QString file = QString::fromStdString(ToNativePath(install::kConfigFile));
     bool written = false;
     {

@@ -92,6 +92,7 @@ private:
     bool CheckAccountDatabase(const CString& name) const;
     bool CreateAccountSet(const CString& name, CreationPath path);
     void CreateFromPage(int nameId, int infoId, CreationPath path);
+    bool KeepPassword(CreationPath path);
     void WriteConfigAndLaunch(CreationPath path, const CString& name);
     CString ConnectionString(CreationPath path, const CString& name) const;
 

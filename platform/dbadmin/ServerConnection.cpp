@@ -1,6 +1,8 @@
 #include "platform/dbadmin/ServerConnection.h"
 
 #include "platform/afx/CFile.h"
+#include "platform/afx/InstallPaths.h"
+#include "platform/confstore/AppConfig.h"
 #include "platform/dbadmin/AccountSetFolder.h"
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dbadmin {
@@ -102,13 +105,33 @@ void CopyIntoNewFile(rowgate::SqlConnection& source, const QString& path, const 
 
 std::vector<CString> ServerConnection::AvailableServers()
 {
-    return {CString("(local)")};
+    std::vector<CString> servers{CString("(local)")};
+    CAppConfig setting;
+    if (!setting.Open(install::kConfigFile))
+        return servers;
+    for (const QString& part : setting.GetValue("Servers").toQString().split(u';')) {
+        const CString name(part.trimmed());
+        if (!name.IsEmpty() && !rowgate::IsEmbeddedServer(name.toStdString()) &&
+            std::find(servers.begin(), servers.end(), name) == servers.end())
+            servers.push_back(name);
+    }
+    return servers;
 }
 
 void ServerConnection::Connect(const CString& server, const CString& login, const CString& password)
 {
-    if (!rowgate::IsEmbeddedServer(server.toStdString()))
-        Fail(QStringLiteral("服务器“%1”不存在或拒绝访问").arg(server.toQString()));
+    if (server.IsEmpty())
+        Fail(QStringLiteral("服务器名不能为空"));
+    if (!rowgate::IsEmbeddedServer(server.toStdString())) {
+        DatabaseServer candidate(server, login, password, m_loginSecure);
+        candidate.CheckLogin();
+        m_server = std::move(candidate);
+        m_name = server;
+        m_login = login;
+        m_password = password;
+        return;
+    }
+    m_server.reset();
     const QString folder = CurrentDataFolder();
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isWritable())
@@ -121,6 +144,7 @@ void ServerConnection::Connect(const CString& server, const CString& login, cons
 void ServerConnection::Disconnect()
 {
     m_name.Empty();
+    m_server.reset();
 }
 
 void ServerConnection::Reconnect()
@@ -134,6 +158,18 @@ void ServerConnection::RequireConnected() const
 {
     if (m_name.IsEmpty())
         Fail(QStringLiteral("尚未连接服务器"));
+}
+
+const DatabaseServer* ServerConnection::Server() const
+{
+    return m_server && !m_name.IsEmpty() ? &*m_server : nullptr;
+}
+
+CString ServerConnection::ConnectionText(const CString& database) const
+{
+    if (const DatabaseServer* server = Server())
+        return server->ConnectionText(database);
+    return "Provider=SQLOLEDB.1;Initial Catalog=" + database + ";Data Source=" + m_name;
 }
 
 QString ServerConnection::RequireDatabaseFile(const CString& name) const
@@ -150,6 +186,11 @@ std::vector<DatabaseInfo> ServerConnection::Databases() const
 {
     RequireConnected();
     std::vector<DatabaseInfo> databases;
+    if (const DatabaseServer* server = Server()) {
+        for (const CString& name : server->Databases())
+            databases.push_back({name, false});
+        return databases;
+    }
     for (const QString& name : AccountSetNames())
         databases.push_back({CString(name), false});
     return databases;
@@ -158,12 +199,17 @@ std::vector<DatabaseInfo> ServerConnection::Databases() const
 bool ServerConnection::HasDatabase(const CString& name) const
 {
     RequireConnected();
+    if (const DatabaseServer* server = Server())
+        return !server->Find(name).IsEmpty();
     return !FindDatabaseFile(name).isEmpty();
 }
 
 void ServerConnection::CreateDatabase(const CString& name)
 {
     RequireSafeName(name);
+    RequireConnected();
+    if (const DatabaseServer* server = Server())
+        return server->Create(name);
     if (HasDatabase(name))
         Fail(QStringLiteral("数据库“%1”已经存在").arg(name.toQString()));
     const QString path = NewAccountSetFilePath(name.toQString());
@@ -177,6 +223,10 @@ void ServerConnection::CreateDatabase(const CString& name)
 
 void ServerConnection::DropDatabase(const CString& name)
 {
+    if (const DatabaseServer* server = Server()) {
+        RequireSafeName(name);
+        return server->Drop(name);
+    }
     const QString path = RequireDatabaseFile(name);
     Database database = OpenFile(path, rowgate::FileAccess::ReadWrite);
     if (!Engine([&] { return database->takeExclusively(); }))
@@ -192,6 +242,18 @@ void ServerConnection::BackupDatabase(const CString& name, const CString& file)
     // beside it would pull that file away from the programs that have it open.
     if (IsInDataFolder(target))
         Fail(QStringLiteral("备份文件“%1”不能放在数据文件夹中").arg(target));
+    if (const DatabaseServer* server = Server()) {
+        RequireSafeName(name);
+        const QString part = PartFilePath(target);
+        QFile::remove(part);
+        try {
+            server->Backup(name, part);
+        } catch (const DbAdminError&) {
+            QFile::remove(part);
+            throw;
+        }
+        return ReplaceFile(part, target);
+    }
     Database source = OpenFile(RequireDatabaseFile(name), rowgate::FileAccess::ReadWrite);
     CopyIntoNewFile(*source, target, QStringLiteral("DELETE"));
     ReplaceFile(PartFilePath(target), target);
@@ -200,6 +262,8 @@ void ServerConnection::BackupDatabase(const CString& name, const CString& file)
 void ServerConnection::CheckAccountSetFile(const CString& file) const
 {
     const QString path = LocalPath(file);
+    if (const DatabaseServer* server = Server())
+        return server->CheckDump(path);
     if (!QFileInfo(path).isFile())
         Fail(QStringLiteral("文件“%1”不存在").arg(path));
     if (!rowgate::IsDatabaseFile(QFile::encodeName(path).toStdString()) ||
@@ -211,6 +275,8 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
 {
     RequireConnected();
     RequireSafeName(name);
+    if (const DatabaseServer* server = Server())
+        return server->Restore(LocalPath(file), name);
     CheckAccountSetFile(file);
     Database source = OpenFile(LocalPath(file), rowgate::FileAccess::ReadOnly);
     const QString existing = FindDatabaseFile(name);
@@ -229,10 +295,19 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
 
 void ServerConnection::ExecuteImmediate(const CString& database, const CString& script)
 {
-    RequireDatabaseFile(database);
+    CString name = database;
+    if (const DatabaseServer* server = Server()) {
+        RequireSafeName(database);
+        name = server->Find(database);
+        if (name.IsEmpty())
+            Fail(QStringLiteral("数据库“%1”不存在").arg(database.toQString()));
+    } else {
+        RequireDatabaseFile(database);
+    }
     CAdoConnection connection;
-    if (!CAdoUtil::Connect(connection, "Provider=SQLOLEDB.1;Initial Catalog=" + database + ";Data Source=" + m_name))
-        Fail(QStringLiteral("无法连接数据库“%1”").arg(database.toQString()));
+    if (!CAdoUtil::Connect(connection, ConnectionText(name)))
+        Fail(QStringLiteral("无法连接数据库“%1”：%2")
+                 .arg(database.toQString(), CAdoUtil::GetLastError(&connection).toQString()));
     CString error;
     if (!RunScript(script, &connection, &error))
         Fail(error.toQString());

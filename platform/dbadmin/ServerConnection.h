@@ -1,11 +1,16 @@
 #pragma once
 // A management connection to a database server, as the account-set tools use
-// it. The one server is the embedded engine "(local)": its databases are the
-// account-set files of the installation's data folder. Every operation throws
-// DbAdminError, whose text describes the failure for the operator.
+// it. The server "(local)" (or "(local)\NAME") is the embedded engine: its
+// databases are the account-set files of the installation's data folder. Any
+// other server, "HOST" or "HOST,PORT", is a database server reached with the
+// login and password, or as the operating-system user when the login is
+// secure. Every operation throws DbAdminError, whose text describes the
+// failure for the operator.
 
 #include "platform/afx/CString.h"
+#include "platform/dbadmin/DatabaseServer.h"
 
+#include <optional>
 #include <vector>
 
 namespace dbadmin {
@@ -17,12 +22,14 @@ struct DatabaseInfo {
 
 class ServerConnection {
 public:
+    // "(local)" first, then the servers of the setting "Servers" of
+    // config.txt, separated by ";".
     static std::vector<CString> AvailableServers();
 
     void SetLoginSecure(bool secure) { m_loginSecure = secure; }
     bool LoginSecure() const { return m_loginSecure; }
     // The embedded engine asks for no login; login and password are kept for
-    // the callers that read them back.
+    // the callers that read them back. A database server checks them.
     void Connect(const CString& server, const CString& login, const CString& password);
     void Disconnect();
     void Reconnect();
@@ -30,6 +37,8 @@ public:
     const CString& Name() const { return m_name; }
     const CString& Login() const { return m_login; }
     const CString& Password() const { return m_password; }
+    // Whether the connected server is a database server rather than the embedded engine.
+    bool IsDatabaseServer() const { return Server() != nullptr; }
 
     std::vector<DatabaseInfo> Databases() const;
     // Database names are matched without regard to letter case.
@@ -39,23 +48,32 @@ public:
     void DropDatabase(const CString& name);
     // Writes a consistent copy of the database into the file, replacing the
     // file only once the copy is complete; others may go on writing meanwhile.
+    // A database server's copy is a dump in its own archive form.
     void BackupDatabase(const CString& name, const CString& file);
-    // Throws unless the file is an account-set database (it holds the table config).
+    // Throws unless the file is a copy of an account set (it holds the table
+    // config) that this server reads.
     void CheckAccountSetFile(const CString& file) const;
     // Copies the backup's content into the database (created when missing);
-    // open connections to it see the restored content.
+    // open connections to it see the restored content. A database server
+    // refuses while other sessions are connected to the database.
     void RestoreDatabase(const CString& file, const CString& name);
     // Runs the script in the database batch by batch at its "GO" lines.
     void ExecuteImmediate(const CString& database, const CString& script);
 
+    // The connection text of a database of the server, as RowGate opens it.
+    CString ConnectionText(const CString& database) const;
+
 private:
     void RequireConnected() const;
+    // The database server while connected to one, else null.
+    const DatabaseServer* Server() const;
     QString RequireDatabaseFile(const CString& name) const;
 
     bool m_loginSecure = false;
     CString m_name;
     CString m_login;
     CString m_password;
+    std::optional<DatabaseServer> m_server;
 };
 
 }  // namespace dbadmin

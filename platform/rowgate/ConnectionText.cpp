@@ -29,7 +29,49 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
                .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
 }
 
+// Takes the value at the front of text up to its ";" (or the end): plain, or
+// in double or single quotes, inside which ";" stands for itself and the
+// quote is written twice.
+std::string takeValue(std::string_view& text)
+{
+    std::string_view rest = trimmed(text);
+    std::string value;
+    if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) {
+        const char quote = rest.front();
+        size_t at = 1;
+        for (;; ++at) {
+            if (at >= rest.size())
+                throw SqlError("connection text: a quoted value is not closed");
+            if (rest[at] == quote && (at + 1 >= rest.size() || rest[at + 1] != quote))
+                break;
+            value += rest[at];
+            if (rest[at] == quote)
+                ++at;
+        }
+        rest.remove_prefix(at + 1);
+        const size_t end = rest.find(';');
+        if (!trimmed(rest.substr(0, end)).empty())
+            throw SqlError("connection text: a quoted value is followed by more text");
+        text = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        return value;
+    }
+    const size_t end = text.find(';');
+    value = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    return value;
+}
+
 }  // namespace
+
+std::string ConnectionValue(std::string_view value)
+{
+    if (value.find_first_of(";\"'") == std::string_view::npos && trimmed(value) == value)
+        return std::string(value);
+    std::string quoted = "\"";
+    for (const char c : value)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
 
 ConnectionText ParseConnectionText(std::string_view text)
 {
@@ -37,16 +79,18 @@ ConnectionText ParseConnectionText(std::string_view text)
     bool hasCatalog = false;
     bool hasServer = false;
     while (!text.empty()) {
-        size_t end = text.find(';');
-        std::string_view part = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (part.empty())
+        const size_t equals = text.find('=');
+        const size_t end = text.find(';');
+        if (equals == std::string_view::npos || end < equals) {
+            const std::string_view part = trimmed(text.substr(0, end));
+            if (!part.empty())
+                throw SqlError("connection text: \"" + std::string(part) + "\" is not key=value");
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             continue;
-        size_t equals = part.find('=');
-        if (equals == std::string_view::npos)
-            throw SqlError("connection text: \"" + std::string(part) + "\" is not key=value");
-        std::string_view key = trimmed(part.substr(0, equals));
-        std::string value(trimmed(part.substr(equals + 1)));
+        }
+        std::string_view key = trimmed(text.substr(0, equals));
+        text.remove_prefix(equals + 1);
+        std::string value = takeValue(text);
         if (sameIgnoringCase(key, "Initial Catalog")) {
             result.catalog = value;
             hasCatalog = true;

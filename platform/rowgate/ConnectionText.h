@@ -4,10 +4,11 @@
 // Connection texts in the form the programs keep them:
 //   "Provider=SQLOLEDB.1;Initial Catalog=NAME;Data Source=(local)"
 // with or without "User ID", "Password" or "Integrated Security"; keys in
-// any letter case. "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME" is the
-// embedded engine, whose account set NAME is the file data/NAME.db under the current folder. Any other
-// server, "HOST" or "HOST,PORT", is a database server whose database NAME is the account set; it is
-// reached with "User ID" and "Password", or as the operating-system user under "Integrated Security".
+// any letter case; a value in double or single quotes may hold ";" (the quote
+// itself written twice). "Mode=Read" opens the account set for reading only. The server "(local)" or "(local)\ANYNAME"
+// is the embedded engine, whose account set NAME is the file data/NAME.db under the current folder. Any other server,
+// "HOST" or "HOST,PORT", is a database server whose database NAME is the account set; it is reached with "User ID" and
+// "Password", or as the operating-system user under "Integrated Security".
 
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ struct ServerAddress {
 };
 
 ServerAddress ParseServerAddress(std::string_view server);
+
+// A value as it stands in a connection text: in double quotes when it holds
+// ";", a quote or blanks at its ends.
+std::string ConnectionValue(std::string_view value);
 
 // Throws SqlError when a key is missing or a part is not "key=value".
 ConnectionText ParseConnectionText(std::string_view text);

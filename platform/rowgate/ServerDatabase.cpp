@@ -344,6 +344,11 @@ void DropServerDatabase(const ServerLogin& login, const std::string& database)
     administration->runServer("DROP DATABASE " + QuotedIdentifier(database));
 }
 
+void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to)
+{
+    Administration(login)->runServer("ALTER DATABASE " + QuotedIdentifier(from) + " RENAME TO " + QuotedIdentifier(to));
+}
+
 int OtherServerSessions(const ServerLogin& login, const std::string& database)
 {
     return int(Administration(login)

@@ -39,6 +39,9 @@ void CreateServerDatabase(const ServerLogin& login, const std::string& database)
 // Removes the database; refused while any other session is connected to it.
 void DropServerDatabase(const ServerLogin& login, const std::string& database);
 
+// Gives the database another name; refused while any session is connected to it.
+void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to);
+
 // The number of sessions other than the caller's connected to the database.
 int OtherServerSessions(const ServerLogin& login, const std::string& database);
 

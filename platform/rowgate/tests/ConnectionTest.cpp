@@ -1,6 +1,8 @@
 #include "AccountSetFixture.h"
 
 #include "platform/rowgate/Collation.h"
+#include "platform/rowgate/ConnectionText.h"
+#include "platform/rowgate/SqlDriver.h"
 #include "testsupport/FileLocks.h"
 
 #include <fstream>
@@ -41,6 +43,28 @@ TEST_F(ConnectionTest, TextsInTheProgramsFormsOpenTheAccountSet)
         ASSERT_TRUE(CAdoUtil::Connect(connection, text, 4000));
         EXPECT_EQ(CAdoUtil::ExecuteString("select va from config where name = 'MRID'", &connection), CString("abc"));
     }
+}
+
+TEST(ConnectionTextTest, QuotedValuesHoldSemicolonsAndQuotesAndWriteBackTheSame)
+{
+    struct Case {
+        const char* password;
+        const char* written;
+    } cases[] = {
+        {"plain", "plain"},   {"a;b=c", "\"a;b=c\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"it's", "\"it's\""}, {" padded ", "\" padded \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        EXPECT_EQ(rowgate::ConnectionValue(c.password), c.written);
+        const rowgate::ConnectionText parsed = rowgate::ParseConnectionText(
+            std::string("Initial Catalog=a;Password=") + rowgate::ConnectionValue(c.password) + ";Data Source=db,5433");
+        EXPECT_EQ(parsed.password, c.password);
+        EXPECT_EQ(parsed.server, "db,5433");
+    }
+    EXPECT_EQ(rowgate::ParseConnectionText("Initial Catalog='x;y';Data Source=h").catalog, "x;y");
+    for (const char* bad : {"Initial Catalog=\"open;Data Source=h", "Initial Catalog=\"a\"b;Data Source=h"})
+        EXPECT_THROW(rowgate::ParseConnectionText(bad), rowgate::SqlError) << bad;
 }
 
 TEST_F(ConnectionTest, ModeReadOpensForReadingOnly)

@@ -1,0 +1,45 @@
+#pragma once
+// The account-set databases of a database server other than the embedded
+// engine, reached with one login. Names are matched as the embedded engine
+// matches them, without regard to letter case. Every operation throws
+// DbAdminError, whose text describes the failure for the operator.
+
+#include "platform/afx/CString.h"
+#include "platform/rowgate/ServerDriver.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace dbadmin {
+
+class DatabaseServer {
+public:
+    DatabaseServer(const CString& server, const CString& login, const CString& password, bool loginSecure);
+
+    // Fails unless the server accepts the login.
+    void CheckLogin() const;
+    std::vector<CString> Databases() const;
+    // The name the server knows the database by; empty when there is none.
+    CString Find(const CString& name) const;
+    void Create(const CString& name) const;
+    void Drop(const CString& name) const;
+    // A dump in the server's own archive form, the file replaced once it is complete.
+    void Backup(const CString& name, const QString& file) const;
+    void CheckDump(const QString& file) const;
+    // Refused while any session is connected to the database; the database
+    // keeps its old content until the dump is read whole.
+    void Restore(const QString& file, const CString& name) const;
+    // The connection text of a database; the password only quoted inside it.
+    CString ConnectionText(const CString& database) const;
+
+private:
+    CString RequireExisting(const CString& name) const;
+    template <typename Step>
+    auto Driver(Step step) const;
+
+    CString m_server;
+    rowgate::ServerLogin m_login;
+};
+
+}  // namespace dbadmin

@@ -1,0 +1,201 @@
+// The database operations on a database server. Run when the test run names
+// one (ESTATE_TEST_SERVER); the role estate_password may log in only with its
+// password there.
+#include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/ServerConnection.h"
+#include "platform/dbadmin/ServerTools.h"
+#include "testsupport/AccountSetFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+namespace {
+
+using dbadmin::DbAdminError;
+using dbadmin::ServerConnection;
+
+const char kRole[] = "estate_password";
+const char kPassword[] = "pw:with;semi\\slash";
+
+// Runs a statement in the server's administration database as the operating-system user.
+std::string AsOwner(const std::string& sql)
+{
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    const char* keys[] = {"host", "port", "dbname", nullptr};
+    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
+                            nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 0);
+    PGresult* result = PQexec(connection, sql.c_str());
+    std::string error = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK
+                            ? ""
+                            : PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    return error;
+}
+
+CString Upper(CString text)
+{
+    return text.MakeUpper();
+}
+
+std::string FileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string ErrorOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DbAdminError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+class DatabaseServerTest : public TemporaryInstallation {
+protected:
+    void SetUp() override
+    {
+        TemporaryInstallation::SetUp();
+        if (TestServer().empty())
+            GTEST_SKIP() << "no database server named in ESTATE_TEST_SERVER";
+        ASSERT_EQ(AsOwner(std::string("DO $$ BEGIN CREATE ROLE ") + kRole + " LOGIN CREATEDB PASSWORD '" + kPassword +
+                          "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"),
+                  "");
+    }
+
+    // Connected with the role's password.
+    static ServerConnection WithPassword()
+    {
+        ServerConnection server;
+        server.Connect(CString(TestServer()), kRole, kPassword);
+        return server;
+    }
+
+    static std::string Setting(ServerConnection& server, const CString& database)
+    {
+        CAdoConnection connection;
+        if (!CAdoUtil::Connect(connection, server.ConnectionText(database)))
+            return "cannot connect";
+        return Value("select va from config where name = 'DIGIT'", &connection);
+    }
+
+    static void MakeAccountSet(ServerConnection& server, const CString& name)
+    {
+        server.CreateDatabase(name);
+        server.ExecuteImmediate(name, CString(ReadScript("CreateDB.txt")));
+        server.ExecuteImmediate(name, CString(ReadScript("insertdata.txt")));
+    }
+};
+
+TEST_F(DatabaseServerTest, TheLoginIsCheckedAndDatabasesAreListedCreatedAndDropped)
+{
+    for (const char* wrong : {"", "wrong"}) {
+        ServerConnection server;
+        EXPECT_THROW(server.Connect(CString(TestServer()), kRole, wrong), DbAdminError) << wrong;
+        EXPECT_TRUE(server.Name().IsEmpty());
+    }
+    ServerConnection server = WithPassword();
+    EXPECT_TRUE(server.IsDatabaseServer());
+
+    const CString name(ServerDatabaseName("adm"));
+    server.CreateDatabase(name);
+    EXPECT_TRUE(server.HasDatabase(Upper(name)));
+    EXPECT_NE(ErrorOf([&] { server.CreateDatabase(Upper(name)); }).find("已经存在"), std::string::npos);
+    const auto databases = server.Databases();
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(),
+                            [&](const dbadmin::DatabaseInfo& database) { return database.name == name; }));
+    {
+        CAdoConnection open;
+        ASSERT_TRUE(CAdoUtil::Connect(open, server.ConnectionText(name)));
+        EXPECT_EQ(ErrorOf([&] { server.DropDatabase(name); }), "数据库“" + name.toStdString() + "”正在使用，无法删除");
+    }
+    server.DropDatabase(name);
+    EXPECT_FALSE(server.HasDatabase(name));
+    EXPECT_NE(ErrorOf([&] { server.DropDatabase(name); }).find("不存在"), std::string::npos);
+}
+
+TEST_F(DatabaseServerTest, ARestoredBackupBringsTheDataBackOnlyWhenNoOneElseIsConnected)
+{
+    ServerConnection server = WithPassword();
+    const CString name(ServerDatabaseName("books"));
+    MakeAccountSet(server, name);
+    ASSERT_EQ(Setting(server, name), "2");
+
+    QDir().mkpath("backup");
+    const CString file = "backup/books.bak";
+    std::ofstream("backup/books.bak") << "an older backup";
+    EXPECT_THROW(server.BackupDatabase(CString(ServerDatabaseName("missing")), file), DbAdminError);
+    EXPECT_EQ(FileBytes("backup/books.bak"), "an older backup");
+    server.BackupDatabase(name, file);
+    EXPECT_EQ(FileBytes("backup/books.bak").substr(0, 5), "PGDMP");
+    EXPECT_EQ(QDir("backup").entryList(QDir::Files), QStringList{"books.bak"});
+
+    server.ExecuteImmediate(name, "UPDATE config SET va = '4' WHERE name = 'DIGIT'");
+    server.CheckAccountSetFile(file);
+    {
+        CAdoConnection open;
+        ASSERT_TRUE(CAdoUtil::Connect(open, server.ConnectionText(name)));
+        EXPECT_EQ(ErrorOf([&] { server.RestoreDatabase(file, name); }),
+                  "数据库“" + name.toStdString() + "”正在使用，无法还原");
+    }
+    EXPECT_EQ(Setting(server, name), "4");
+    server.RestoreDatabase(file, Upper(name));
+    EXPECT_EQ(Setting(server, name), "2");
+
+    const CString copy(ServerDatabaseName("copy"));
+    server.RestoreDatabase(file, copy);
+    EXPECT_EQ(Setting(server, copy), "2");
+    for (const dbadmin::DatabaseInfo& database : server.Databases()) {
+        EXPECT_EQ(database.name.Find("_restore_"), -1) << database.name.toStdString();
+        EXPECT_EQ(database.name.Find("_replaced_"), -1) << database.name.toStdString();
+    }
+    server.DropDatabase(name);
+    server.DropDatabase(copy);
+}
+
+TEST_F(DatabaseServerTest, OnlyADumpOfAnAccountSetIsRestored)
+{
+    ServerConnection server = WithPassword();
+    const CString plain(ServerDatabaseName("plain"));
+    server.CreateDatabase(plain);
+    server.ExecuteImmediate(plain, "CREATE TABLE other (id int)");
+    server.BackupDatabase(plain, "plain.bak");
+    std::ofstream("notes.bak") << "not a backup at all";
+    for (const char* file : {"plain.bak", "notes.bak", "missing.bak"}) {
+        SCOPED_TRACE(file);
+        EXPECT_THROW(server.CheckAccountSetFile(file), DbAdminError);
+        EXPECT_THROW(server.RestoreDatabase(file, plain), DbAdminError);
+    }
+    CAdoConnection connection;
+    ASSERT_TRUE(CAdoUtil::Connect(connection, server.ConnectionText(plain)));
+    EXPECT_EQ(Value("select count(*) from other", &connection), "0");
+    connection.Close();
+    server.DropDatabase(plain);
+}
+
+// A password reaches the server's programs only in a file of the moment, never among their arguments.
+TEST(ServerToolsTest, ThePasswordStaysOutOfTheArguments)
+{
+    const rowgate::ServerLogin login{{"/tmp/socket folder", "5433"}, "office", "p:a\\ss", false};
+    const QStringList arguments = dbadmin::ServerToolLogin(login);
+    EXPECT_EQ(arguments,
+              (QStringList{"--host=/tmp/socket folder", "--port=5433", "--username=office", "--no-password"}));
+    EXPECT_EQ(dbadmin::PasswordFileLine(login.password), QByteArray("*:*:*:*:p\\:a\\\\ss\n"));
+    const rowgate::ServerLogin secure{{"db", ""}, "office", "secret", true};
+    EXPECT_EQ(dbadmin::ServerToolLogin(secure), (QStringList{"--host=db", "--no-password"}));
+}
+
+}  // namespace
