@@ -260,6 +260,16 @@ bool frmConnection::CheckAccountDatabase(const CString& name) const
 {
     if (!CheckDbName(name))
         return false;
+    // A database server's database is read as it is: opening it through RowGate
+    // would first add the dialect's functions to a database that may not be an
+    // account set.
+    if (m_server->IsDatabaseServer()) {
+        try {
+            return m_server->IsServerAccountSet(name);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     CAdoConnection connection;
     CAdoRecordSet records;
     return CAdoUtil::Connect(connection, m_server->ConnectionText(name)) &&

@@ -120,9 +120,10 @@ BOOL FillDunningLines(const CString& query, int listMode)
     const CString columns = "房间号, 名称, 费用名称, 应收金额, 截止日期, 单价, 数量, 单位, 截止日期";
     CString select;
     if (listMode == kSummaryList) {
-        select.Format("select 房间号, 名称, 费用类型, sum(convert(float, 应收金额)), '', '', "
-                      "case when 费用类型 = '物业费' or 费用类型 = '采暖费' then count(*) "
-                      "else sum(convert(float, 数量)) end, 单位, '', '', '', '', '' "
+        // The sums become texts here, as every engine writes a float: tnew's columns are texts.
+        select.Format("select 房间号, 名称, 费用类型, convert(nvarchar(50), sum(convert(float, 应收金额))), '', '', "
+                      "convert(nvarchar(50), case when 费用类型 = '物业费' or 费用类型 = '采暖费' then count(*) "
+                      "else sum(convert(float, 数量)) end), 单位, '', '', '', '', '' "
                       "from (%s) as aa group by 费用类型, 房间号, 名称, 单位",
                       query);
         return CAdoUtil::ExecuteNonQuerySql("insert tnew " + select);

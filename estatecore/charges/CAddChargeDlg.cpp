@@ -47,8 +47,11 @@ BOOL CAddChargeDlg::OnInitDialog()
     for (const auto& row : rows)
         m_allItems.AddString(row[0]);
     CString sql;
-    sql.Format("select distinct chargetype from usercharge where roomid = '%s' and style <> '车位费' "
-               "union all select distinct chargename from usermeter where roomid = '%s'",
+    // Sorted by name within each table: remove-all stops at the first item in use from the top, so the
+    // order must not be left to the engine.
+    sql.Format("select name from (select distinct chargetype name, 0 kind from usercharge where roomid = '%s' "
+               "and style <> '车位费' union all select distinct chargename, 1 from usermeter where roomid = '%s') "
+               "items order by kind, name",
                DoubleQuotes(m_strRoomID), DoubleQuotes(m_strRoomID));
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows)

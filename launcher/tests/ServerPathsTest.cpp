@@ -19,18 +19,22 @@ namespace {
 const char kRole[] = "estate_password";
 const char kPassword[] = "pw:with;semi\\slash";
 
-std::string AsOwner(const std::string& sql)
+// Runs a statement in a database as the operating-system user: the error, or
+// the first value of a query.
+std::string AsOwner(const std::string& sql, const std::string& database = "postgres")
 {
     const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
     const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
-                            nullptr};
+    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(),
+                            database.c_str(), nullptr};
     PGconn* connection = PQconnectdbParams(keys, values, 0);
     PGresult* result = PQexec(connection, sql.c_str());
-    std::string error = PQresultStatus(result) == PGRES_COMMAND_OK ? "" : PQerrorMessage(connection);
+    std::string answer = PQresultStatus(result) == PGRES_TUPLES_OK    ? PQgetvalue(result, 0, 0)
+                         : PQresultStatus(result) == PGRES_COMMAND_OK ? ""
+                                                                      : PQerrorMessage(connection);
     PQclear(result);
     PQfinish(connection);
-    return error;
+    return answer;
 }
 
 // The value of the line "key = value" of the text.
@@ -86,6 +90,7 @@ protected:
             Click(wizard, IDC_CheckLoginWay);
             wizard.m_txtUser.SetWindowText(login);
             Type(wizard, IDC_txtPwd, password);
+            ExpectTidyLayout(wizard, "account-wizard-server-login");
         }
         Click(wizard, IDC_cmdNext);
         ASSERT_EQ(wizard.CurrentPage(), frmConnection::DatabasePage);
@@ -152,6 +157,10 @@ TEST_F(ServerPathsTest, TheManualPathAdoptsOnlyAnAccountSetOfTheServer)
         wizard.m_cmDBNames.PickItem(wizard.m_cmDBNames.FindStringExact(-1, plain));
         Click(wizard, IDC_cmdComplete);
         EXPECT_EQ(Messages(), std::vector<std::string>{"提示: 此帐套格式不正确，请输入其它帐套"});
+        EXPECT_EQ(
+            AsOwner("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace", plain.toStdString()),
+            "0")
+            << "the check leaves a database that is no account set as it was";
         wizard.m_cmDBNames.PickItem(wizard.m_cmDBNames.FindStringExact(-1, adopted));
         Click(wizard, IDC_cmdComplete);
     });

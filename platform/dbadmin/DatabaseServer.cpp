@@ -82,6 +82,12 @@ CString DatabaseServer::RequireExisting(const CString& name) const
     return found;
 }
 
+bool DatabaseServer::IsAccountSet(const CString& name) const
+{
+    const CString database = RequireExisting(name);
+    return Driver([&] { return rowgate::ServerDatabaseHasTable(m_login, Std(database), "config"); });
+}
+
 void DatabaseServer::Create(const CString& name) const
 {
     if (!Find(name).IsEmpty())

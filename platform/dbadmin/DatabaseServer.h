@@ -22,6 +22,8 @@ public:
     std::vector<CString> Databases() const;
     // The name the server knows the database by; empty when there is none.
     CString Find(const CString& name) const;
+    // Whether the database holds the table config, read without changing it.
+    bool IsAccountSet(const CString& name) const;
     void Create(const CString& name) const;
     void Drop(const CString& name) const;
     // A dump in the server's own archive form, the file replaced once it is complete.

@@ -165,6 +165,12 @@ const DatabaseServer* ServerConnection::Server() const
     return m_server && !m_name.IsEmpty() ? &*m_server : nullptr;
 }
 
+bool ServerConnection::IsServerAccountSet(const CString& database) const
+{
+    const DatabaseServer* server = Server();
+    return server && server->IsAccountSet(database);
+}
+
 CString ServerConnection::ConnectionText(const CString& database) const
 {
     if (const DatabaseServer* server = Server())

@@ -60,6 +60,9 @@ public:
     // Runs the script in the database batch by batch at its "GO" lines.
     void ExecuteImmediate(const CString& database, const CString& script);
 
+    // Whether a database of a database server holds the table config, read
+    // without preparing it for the dialect; false on the embedded engine.
+    bool IsServerAccountSet(const CString& database) const;
     // The connection text of a database of the server, as RowGate opens it.
     CString ConnectionText(const CString& database) const;
 

@@ -295,6 +295,19 @@ std::string Literal(const std::string& value)
     return quoted + "'";
 }
 
+// The programs' sessions on the database; the server's own workers, which it
+// ends itself before a drop or a rename, are left out.
+int SessionsOn(ServerConnection& administration, const std::string& database)
+{
+    return int(administration
+                   .runServer("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                              "AND datname = " +
+                              Literal(database))
+                   .rows.at(0)
+                   .at(0)
+                   .toInteger());
+}
+
 }  // namespace
 
 ServerLogin ServerLoginOf(const ConnectionText& text)
@@ -334,14 +347,19 @@ void CreateServerDatabase(const ServerLogin& login, const std::string& database)
 void DropServerDatabase(const ServerLogin& login, const std::string& database)
 {
     auto administration = Administration(login);
-    const int others =
-        int(administration->runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = " + Literal(database))
-                .rows.at(0)
-                .at(0)
-                .toInteger());
+    const int others = SessionsOn(*administration, database);
     if (others > 0)
         throw SqlError("the database " + database + " is in use by " + std::to_string(others) + " other sessions");
     administration->runServer("DROP DATABASE " + QuotedIdentifier(database));
+}
+
+bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& database, const std::string& table)
+{
+    return !ServerConnection(Connect(login, database))
+                .runServer("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname NOT IN ('pg_catalog', "
+                           "'information_schema') AND lower(tablename) = lower(" +
+                           Literal(table) + ")")
+                .rows.empty();
 }
 
 void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to)
@@ -351,11 +369,7 @@ void RenameServerDatabase(const ServerLogin& login, const std::string& from, con
 
 int OtherServerSessions(const ServerLogin& login, const std::string& database)
 {
-    return int(Administration(login)
-                   ->runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = " + Literal(database))
-                   .rows.at(0)
-                   .at(0)
-                   .toInteger());
+    return SessionsOn(*Administration(login), database);
 }
 
 }  // namespace rowgate

@@ -39,6 +39,10 @@ void CreateServerDatabase(const ServerLogin& login, const std::string& database)
 // Removes the database; refused while any other session is connected to it.
 void DropServerDatabase(const ServerLogin& login, const std::string& database);
 
+// Whether the database holds a table of that name (letter case ignored),
+// read without preparing the database for the dialect.
+bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& database, const std::string& table);
+
 // Gives the database another name; refused while any session is connected to it.
 void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to);
 

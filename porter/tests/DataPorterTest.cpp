@@ -23,7 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEstate = "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)";
+// The account set the porter works on, on the engine of the test run; the
+// second is only listed, never opened.
+std::string EstateText()
+{
+    return ConnectionText("estate");
+}
+
+// Its database's name, which the request files are named after.
+std::string EstateDatabase()
+{
+    return TestServer().empty() ? "estate" : ServerDatabaseName("estate");
+}
 const std::string kSecond =
     "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;Password=secret;Initial Catalog=second;"
     "Data Source=(local)";
@@ -47,9 +58,9 @@ protected:
     {
         TemporaryInstallation::SetUp();
         ASSERT_EQ(CreateAccountSet("estate"), "");
-        ASSERT_TRUE(CAdoUtil::SetDefaultConnection(CString(kEstate)));
+        ASSERT_TRUE(CAdoUtil::SetDefaultConnection(CString(EstateText())));
         fs::create_directories("config");
-        WriteFile("config/config.txt", "DataBases = estate,second\r\n\r\nDatabaseConnectionestate = " + kEstate +
+        WriteFile("config/config.txt", "DataBases = estate,second\r\n\r\nDatabaseConnectionestate = " + EstateText() +
                                            "\r\n\r\nDatabaseConnectionsecond = " + kSecond +
                                            "\r\n\r\nDatabaseConnection = DatabaseConnectionestate\r\n"
                                            "Skin = LE4-DEFAULT\r\n\r\n");
@@ -159,10 +170,10 @@ TEST_F(DataPorterTest, MalformedCommandLinesAreRefused)
 TEST_F(DataPorterTest, ListsTheAccountSetsWithPasswordsHidden)
 {
     EXPECT_EQ(Porter({"-oa", "-sc=0"}), "estate\t\r\nsecond\t\r\n\r\n");
-    EXPECT_EQ(Porter({"-oa"}), "estate\t" + kEstate +
+    EXPECT_EQ(Porter({"-oa"}), "estate\t" + EstateText() +
                                    "\r\nsecond\tProvider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;"
                                    "Password=******;Initial Catalog=second;Data Source=(local)\r\n\r\n");
-    EXPECT_EQ(Porter({"-oa", "-sa=0"}), "[estate]\t" + kEstate + "\r\n\r\n");
+    EXPECT_EQ(Porter({"-oa", "-sa=0"}), "[estate]\t" + EstateText() + "\r\n\r\n");
     EXPECT_EQ(Porter({"-sa=0", "-oa", "-sc=0"}), "[estate]\t\r\n\r\n");
 }
 
@@ -358,14 +369,15 @@ TEST_F(DataPorterTest, WritesOneRequestFilePerBillWithTheSiteValues)
                "' unPrice='10' disCount='1' shouldCharge='10' factCharge='10' gshu='g' chargeType='t' count='1' "
                "unit='u' />\r\n";
     };
-    EXPECT_EQ(ReadFile("out/cestate0.req"),
+    const std::string charges = "c" + EstateDatabase();
+    EXPECT_EQ(ReadFile("out/" + charges + "0.req"),
               headFor("b1", "20240101") + item("i1", "O&apos;Neil") + item("i2", "two") + "</request>\r\n");
-    EXPECT_EQ(ReadFile("out/cestate1.req"), headFor("b2", "20240105") + item("i3", "three") + "</request>\r\n");
-    EXPECT_FALSE(fs::exists("out/cestate2.req"));
-    EXPECT_FALSE(fs::exists("out/cestate0.xml"));
+    EXPECT_EQ(ReadFile("out/" + charges + "1.req"), headFor("b2", "20240105") + item("i3", "three") + "</request>\r\n");
+    EXPECT_FALSE(fs::exists("out/" + charges + "2.req"));
+    EXPECT_FALSE(fs::exists("out/" + charges + "0.xml"));
 
     EXPECT_EQ(Porter({"-oc", "-f=out", "-st=20240101", "-et=20240131"}),
-              "out\\cestate0.req文件已经存在！\r\n\r\nout\\cestate1.req文件已经存在！\r\n\r\n");
+              "out\\" + charges + "0.req文件已经存在！\r\n\r\nout\\" + charges + "1.req文件已经存在！\r\n\r\n");
 }
 
 TEST_F(DataPorterTest, RefundRequestsGoToThePendingFolderByDefault)
@@ -373,7 +385,7 @@ TEST_F(DataPorterTest, RefundRequestsGoToThePendingFolderByDefault)
     Run("insert into zvpa_pm_sendbackcharge values ('cust', 'b9', 'A1', 'apt', 'own', 'op', '2024-01-02', '0', "
         "'20240101', 'r1', 'deposit', '5', '5', 'g', 't', 'rem', '1', 'u')");
     EXPECT_EQ(Porter({"-os", "-st=2024"}), "");
-    const std::string text = ReadFile("request/pendingcharge/sestate0.req");
+    const std::string text = ReadFile("request/pendingcharge/s" + EstateDatabase() + "0.req");
     EXPECT_NE(text.find("chargedate='20240101' />\r\n<item id='r1' name='deposit' unPrice='5' charge='5' gshu='g' "
                         "chargeType='t' remark='rem' count='1' unit='u' />\r\n</request>\r\n"),
               std::string::npos)

@@ -151,11 +151,12 @@ TEST_F(ListHelpersTest, SelectionHelpers)
 
 TEST_F(ListHelpersTest, DelItemRunsOneStatementPerSelectedRowFromTheTopDown)
 {
-    Run("CREATE TABLE deleted (seq int IDENTITY(1,1) PRIMARY KEY, name nvarchar(50), pid nvarchar(50))");
+    // Each statement numbers its row by the rows before it, so the order they ran in shows on any engine.
+    Run("CREATE TABLE deleted (seq int, name nvarchar(50), pid nvarchar(50))");
     CViewKitHelper::FillListHeader(&list, "名称,上级", 50);
     AddRows({"r0", "r1", "O'Brien", "r3", "r4", "r5"});
     Select({2, 5});
-    CViewKitHelper::DelItem(&list, "INSERT INTO deleted (name, pid) VALUES ('%s', '%s')", "p'1", 0);
+    CViewKitHelper::DelItem(&list, "INSERT INTO deleted SELECT COUNT(*), '%s', '%s' FROM deleted", "p'1", 0);
     EXPECT_EQ(Column(0), (std::vector<CString>{"r0", "r1", "r3", "r4"}));
     CAdoRecordSet records;
     ASSERT_TRUE(CAdoUtil::ExecuteQuery("SELECT name, pid FROM deleted ORDER BY seq", records));
@@ -165,8 +166,8 @@ TEST_F(ListHelpersTest, DelItemRunsOneStatementPerSelectedRowFromTheTopDown)
     EXPECT_EQ(statements, (std::vector<CString>{"O'Brien|p'1", "r5|p'1"}));
 
     Select({0, 3});
-    CViewKitHelper::DelItem(&list, "INSERT INTO deleted (name) VALUES ('%s')", 0);
-    CViewKitHelper::DeleteListCtrlItem(&list, "INSERT INTO deleted (name) VALUES ('%s')", 0);
+    CViewKitHelper::DelItem(&list, "INSERT INTO deleted (seq, name) SELECT COUNT(*), '%s' FROM deleted", 0);
+    CViewKitHelper::DeleteListCtrlItem(&list, "INSERT INTO deleted (seq, name) SELECT COUNT(*), '%s' FROM deleted", 0);
     EXPECT_EQ(Column(0), (std::vector<CString>{"r1", "r3"}));
     EXPECT_EQ(CAdoUtil::ExecuteInt("SELECT COUNT(*) FROM deleted"), 4);
 }

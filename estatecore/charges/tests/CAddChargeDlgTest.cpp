@@ -46,12 +46,13 @@ TEST_F(CAddChargeDlgTest, TheRoomsListBecomesItsRowsOnSave)
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) {
         // Stopped items are not offered; the room's car-space rows are not shown.
         EXPECT_EQ(dialog.m_allItems.GetCount(), 3);
-        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"旧费", "物业管理费"}));
+        // The room's items by name, each inserted at the top.
+        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"物业管理费", "旧费"}));
         dialog.m_allItems.SetCurSel(0);
         Click(dialog, ADD_ONE);
         EXPECT_EQ(Shown(), std::vector<CString>{"该费用已经加入，请核实！"});
         Click(dialog, ADD_ALL);
-        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"旧费", "物业管理费", "垃圾费", "水费"}));
+        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"物业管理费", "旧费", "垃圾费", "水费"}));
         Click(dialog, SAVE);
     });
     // The stopped item's row stays: Save walks only the items in use.
@@ -63,8 +64,8 @@ TEST_F(CAddChargeDlgTest, TheRoomsListBecomesItsRowsOnSave)
 
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) {
         // Removing a water item takes its meter too.
-        dialog.m_roomItems.ClickItem(0);  // 水费, listed first
-        dialog.m_roomItems.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        dialog.m_roomItems.ClickItem(0);                                   // 水费, the meters' items listed first
+        dialog.m_roomItems.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);  // 垃圾费
         Click(dialog, REMOVE_ONE);
         Click(dialog, SAVE);
     });
@@ -73,13 +74,13 @@ TEST_F(CAddChargeDlgTest, TheRoomsListBecomesItsRowsOnSave)
 
 TEST_F(CAddChargeDlgTest, ItemsWithCollectedRecordsStayInTheList)
 {
-    Run("insert into propertyfee (id, roomid, name) values ('P1', 'A01-3-1-0101', '物业管理费')");
+    Run("insert into propertyfee (id, roomid, name) values ('P1', 'A01-3-1-0101', '旧费')");
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) {
         seam.AnswerMessageBox(IDOK);
         Click(dialog, REMOVE_ALL);
         // Removed from the top, stopping at the first item in use.
-        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"物业管理费"}));
-        EXPECT_EQ(Shown().back(), CString("“物业管理费”费用中存在有收费记录的，不能再将该费用删除！"));
+        EXPECT_EQ(RoomList(dialog), (std::vector<CString>{"旧费"}));
+        EXPECT_EQ(Shown().back(), CString("“旧费”费用中存在有收费记录的，不能再将该费用删除！"));
     });
 }
 

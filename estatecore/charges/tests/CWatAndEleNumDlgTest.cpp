@@ -26,6 +26,17 @@ protected:
         CWatAndEleNumDlg dialog;
         RunModal<CWatAndEleNumDlg>(dialog, drive);
     }
+    // The row of a room's meter: the list orders by cell and room only, so a room's meters come in the
+    // server's order.
+    static int RowOf(CWatAndEleNumDlg& dialog, const char* room, const char* item)
+    {
+        for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
+            if (dialog.m_list.GetItemText(row, 0) == room && dialog.m_list.GetItemText(row, 2) == item)
+                return row;
+        }
+        ADD_FAILURE() << room << " " << item << " not listed";
+        return -1;
+    }
     static void TypeNumber(CWatAndEleNumDlg& dialog, int row, const char* number)
     {
         dialog.m_editor.Open(row, 3);
@@ -46,20 +57,23 @@ TEST_F(CWatAndEleNumDlgTest, NumbersAreUniqueAndSavedTogether)
         Click(dialog, QUERY);
         EXPECT_FALSE(Enabled(dialog, SAVE));
         struct Case {
-            int row;
+            const char* room;
+            const char* item;
             const char* number;
             const char* kept;
         };
-        // Rows: 0101 电费, 0101 水费, 0102 水费, B02 水费.
         const Case cases[] = {
-            {1, "W-1", "W-1"},
-            {2, "W-1", ""},  // another row shows it
-            {2, "E-7", ""},  // another meter holds it
-            {2, "W-2", "W-2"},
+            {"A01-3-1-0101", "水费", "W-1", "W-1"},
+            {"A01-3-1-0102", "水费", "W-1", ""},  // another row shows it
+            {"A01-3-1-0102", "水费", "E-7", ""},  // another meter holds it
+            {"A01-3-1-0102", "水费", "W-2", "W-2"},
         };
         for (const Case& c : cases) {
-            TypeNumber(dialog, c.row, c.number);
-            EXPECT_EQ(dialog.m_list.GetItemText(c.row, 3), CString(c.kept)) << c.number;
+            const int row = RowOf(dialog, c.room, c.item);
+            if (row < 0)
+                continue;
+            TypeNumber(dialog, row, c.number);
+            EXPECT_EQ(dialog.m_list.GetItemText(row, 3), CString(c.kept)) << c.number;
         }
         EXPECT_TRUE(Enabled(dialog, SAVE));
         seam.AnswerMessageBox(IDOK);

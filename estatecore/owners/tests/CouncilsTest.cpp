@@ -37,6 +37,8 @@ TEST_F(CouncilsTest, CouncilsKeepUniqueNumbersAndNamesAndTheirTickedBuildings)
 {
     CCouncialDlg dialog(nullptr);
     RunModal<CCouncialDlg>(dialog, [&](CCouncialDlg& d) {
+        // The estates come in the server's order, which puts a changed row anywhere.
+        Pick(d, 3157, "花园小区");
         AddCouncil(d, "01", "一委", "四号楼");
         AddCouncil(d, "01", "二委", "三号楼");
         Type(d, 4001, "02");

@@ -177,7 +177,7 @@ TEST_F(GreeningRegistersTest, ACheckIsWrittenIntoTheBeltOfTheProjectItWasBegunIn
         tree.ClickItem(second);
         EXPECT_EQ(Shown(), std::vector<CString>{"是否保存当前的设置。"});
         EXPECT_EQ(Value("select group_concat(id || ':' || ifnull(censor, '') || ':' || ifnull(examcircs, ''), ',') "
-                        "from virescenceparticular"),
+                        "from (select * from virescenceparticular order by id)"),
                   CString("B1:王五:合格,B2::,B3::"));
         EXPECT_EQ(Column(list, 0), std::vector<CString>{"东带"});
         EXPECT_FALSE(Enabled(dialog, MODIFY));

@@ -4,6 +4,8 @@
 #include "estatecore/services/CRepairMngDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int { LIST = 3000, ADD = 3001, DEL = 3002, CLOSE = 3003, MODIFY = 3004, QUERY = 3148, DONE = 19065 };
@@ -30,6 +32,14 @@ protected:
     {
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
                            reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
+    }
+    static int RowOf(CListCtrl& list, const char* name)
+    {
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        }
+        return -1;
     }
     static std::vector<CString> Items(CDialog& dialog, int id)
     {
@@ -123,13 +133,17 @@ TEST_F(RequestRegistersTest, AQueryOrADeleteLeavesNoEntryPointingAtAnotherRow)
         seam.AnswerMessageBox(IDYES);
         Click(dialog, QUERY);
         EXPECT_EQ(Shown(), std::vector<CString>{"是否保存所作的设置？"});
-        EXPECT_EQ(Value("select group_concat(id || ':' || rname, ',') from rrepair"), CString("R1:小赵,R2:小王"));
-        EXPECT_EQ(Column(list, 0), (std::vector<CString>{"张三", "李四"}));
+        EXPECT_EQ(Value("select group_concat(id || ':' || rname, ',') from (select * from rrepair order by id)"),
+                  CString("R1:小赵,R2:小王"));
+        // The list keeps the server's order, which puts the changed request anywhere.
+        std::vector<CString> names = Column(list, 0);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<CString>{"张三", "李四"}));
         EXPECT_EQ(State(dialog), "添　加|修　改");
 
         // One question covers the selected rows; Cancel deletes nothing.
         seam.messageBoxes.clear();
-        list.ClickItem(1);
+        list.ClickItem(RowOf(list, "李四"));
         seam.AnswerMessageBox(IDCANCEL);
         Click(dialog, DEL);
         EXPECT_EQ(Value("select count(*) from rrepair"), CString("2"));

@@ -53,8 +53,16 @@ TEST_F(StockLedgerTest, StepsMoveTheOneRowOfEachGoodsAndDepot)
 
 TEST_F(StockLedgerTest, AStoredAmountIsReadAsItsLeadingNumber)
 {
-    const std::pair<const char*, int> stored[] = {{"'7'", 7}, {"'abc'", 0}, {"' 4x'", 4}, {"'-3'", -3}, {"NULL", 0}};
-    for (const auto& [text, amount] : stored) {
+    struct Stored {
+        const char* text;
+        int amount;
+        bool textInIntColumn;  // kept only by the embedded engine; a server refuses it
+    };
+    const Stored stored[] = {
+        {"'7'", 7, false}, {"'abc'", 0, true}, {"' 4x'", 4, true}, {"'-3'", -3, false}, {"NULL", 0, false}};
+    for (const auto& [text, amount, textInIntColumn] : stored) {
+        if (textInIntColumn && !TestServer().empty())
+            continue;
         SCOPED_TRACE(text);
         Run("delete from stockinfo");
         Run(CString(
@@ -76,7 +84,7 @@ TEST_F(StockLedgerTest, AnUnreadableLedgerIsAFailureAndNoAmount)
     EXPECT_FALSE(StockLedger::AddStock("A1", "主仓库", 1));
     EXPECT_EQ(StockLedger::SubtractStock("A1", "主仓库", 1), StockLedger::kFailed);
     Run("alter table stockgone rename to stockinfo");
-    EXPECT_EQ(Rows("select count(*) || ':' || stockamount from stockinfo"), "1:9");
+    EXPECT_EQ(Rows("select count(*) || ':' || max(stockamount) from stockinfo"), "1:9");
 }
 
 TEST_F(StockLedgerTest, AFailedWriteChangesNothingAndSaysSo)

@@ -152,6 +152,11 @@ TEST_F(DatabaseServerTest, ARestoredBackupBringsTheDataBackOnlyWhenNoOneElseIsCo
                   "数据库“" + name.toStdString() + "”正在使用，无法还原");
     }
     EXPECT_EQ(Setting(server, name), "4");
+    // A dump cut short fails part way through its data and changes nothing.
+    const std::string whole = FileBytes("backup/books.bak");
+    std::ofstream("backup/cut.bak", std::ios::binary) << whole.substr(0, whole.size() * 3 / 4);
+    EXPECT_THROW(server.RestoreDatabase("backup/cut.bak", name), DbAdminError);
+    EXPECT_EQ(Setting(server, name), "4");
     server.RestoreDatabase(file, Upper(name));
     EXPECT_EQ(Setting(server, name), "2");
 

@@ -62,6 +62,9 @@ const DialectCase kConversions[] = {
     {"select sum(convert(float, charge)) from propertyfee", "error"},
     {"select sum(convert(float, charge)) from propertyfee where isnumeric(charge) <> 0", "12.5"},
     {"select id from propertyfee where id <> 'p2' and convert(float, charge) > '9'", "p1"},
+    {"select convert(nvarchar(50), sum(convert(float, chargemonth))), convert(nvarchar(50), sum(convert(float, "
+     "charge))) from propertyfee where id <> 'p2'",
+     "12|12.5"},
     {"select convert(decimal(19, 4), '12.34567'), CAST(CAST('13800138000' AS decimal(18, 0))as nvarchar(50))",
      "12.3457|13800138000"},
     {"select cast('1.5' as int)", "error"},
