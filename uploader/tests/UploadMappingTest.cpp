@@ -117,13 +117,16 @@ class UploadMappingTest : public UploadFixture {
 protected:
     // One pass of the engine from the office on work, then every head-office
     // table and every flag as the mapping leaves them.
-    void ExpectWholePass(CUploadEngine& engine, CAdoConnection* work)
+    void ExpectWholePass(CUploadEngine& engine, CAdoConnection* work, CAdoConnection* headOffice = nullptr)
     {
         for (const char* sql : kOffice)
             ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql, work)) << sql;
         engine.RunUploadPass(work);
         for (const Arrival& arrival : kArrivals)
-            EXPECT_EQ(Office(arrival.table), arrival.rows) << arrival.table;
+            EXPECT_EQ(Rows("select * from " + std::string(arrival.table) + " order by 1",
+                           headOffice ? headOffice : &m_office),
+                      arrival.rows)
+                << arrival.table;
         EXPECT_EQ(engine.GetErrorCount(), 0);
         // Rows the mapping leaves out keep waiting; everything sent is flagged.
         const std::pair<const char*, std::vector<std::string>> flags[] = {
@@ -154,23 +157,41 @@ TEST_F(UploadMappingTest, TheHeadOfficesOwnConnectionReceivesTheSameRows)
     ExpectWholePass(engine, &m_work);
 }
 
+// A database of the embedded engine made from the scripts beside the
+// server's databases of the test run.
+CString EmbeddedDatabase(const std::string& name, const std::vector<std::string>& scripts, CAdoConnection& connection)
+{
+    const CString text = CString("Provider=SQLOLEDB.1;Initial Catalog=" + name + ";Data Source=(local)");
+    rowgate::CreateDatabaseFile("data/" + name + ".db");
+    EXPECT_TRUE(CAdoUtil::Connect(connection, text));
+    for (const std::string& script : scripts)
+        EXPECT_TRUE(RunScript(CString(ReadScript(script)), &connection)) << script;
+    return text;
+}
+
 TEST_F(UploadMappingTest, AnOfficeOnTheEmbeddedEngineSendsToAHeadOfficeOnTheServer)
 {
     if (TestServer().empty())
         GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
-    const CString text = "Provider=SQLOLEDB.1;Initial Catalog=branch;Data Source=(local)";
-    rowgate::CreateDatabaseFile("data/branch.db");
     CAdoConnection branch;
-    ASSERT_TRUE(CAdoUtil::Connect(branch, text));
-    for (const char* script : {"CreateDB.txt", "insertdata.txt"})
-        ASSERT_TRUE(RunScript(CString(ReadScript(script)), &branch)) << script;
-    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(
-        "insert into config (id, pid, name, va) values ('mrid', '0', 'MRID', 'S1'); "
-        "update config set va = '1' where name = 'isup'",
-        &branch));
+    const CString text = EmbeddedDatabase("branch", {"CreateDB.txt", "insertdata.txt"}, branch);
+    ASSERT_TRUE(
+        CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('mrid', '0', 'MRID', 'S1'); "
+                                     "update config set va = '1' where name = 'isup'",
+                                     &branch));
     ASSERT_FALSE(m_settings.ReachedThrough(text));
     CUploadEngine engine(m_settings, &m_office);
     ExpectWholePass(engine, &branch);
+}
+
+TEST_F(UploadMappingTest, AnOfficeOnTheServerSendsToAHeadOfficeOnTheEmbeddedEngine)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    CAdoConnection headOffice;
+    EmbeddedDatabase("hqfile", {"headoffice.txt"}, headOffice);
+    CUploadEngine engine(m_settings, &headOffice);
+    ExpectWholePass(engine, &m_work, &headOffice);
 }
 
 }  // namespace

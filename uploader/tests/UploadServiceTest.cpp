@@ -188,7 +188,7 @@ TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
     EXPECT_EQ(Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
-                    ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
+                        ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
                     &m_office),
               "1");
     service.RunPasses(1);
@@ -241,10 +241,10 @@ TEST_F(UploadServiceTest, AServerHeadOfficeLoginTakesItsPasswordFromThePasswordF
     fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write);
     setenv("PGPASSFILE", passwordFile.c_str(), 1);
     CFileHelper::WriteString(".\\config\\upconfig.txt",
-                             CString("provider = SQLOLEDB\r\nSERVER = " + TestServer() +
-                                     "\r\nUID = " + role + "\r\ndatabase = hq\r\ndatabaseconn = "
-                                     "Provider=SQLOLEDB.1;Initial Catalog=" + database + ";Data Source=" +
-                                     TestServer() + ";User ID=" + role + "\r\n"),
+                             CString("provider = SQLOLEDB\r\nSERVER = " + TestServer() + "\r\nUID = " + role +
+                                     "\r\ndatabase = hq\r\ndatabaseconn = "
+                                     "Provider=SQLOLEDB.1;Initial Catalog=" +
+                                     database + ";Data Source=" + TestServer() + ";User ID=" + role + "\r\n"),
                              FALSE);
     Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
     const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
