@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <libpq-fe.h>
+
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -198,6 +201,79 @@ TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
     service.RunPasses(1);
     EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
     EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "1");
+}
+
+// A statement run as the server's owner in a database: its error, or "".
+std::string AsServerOwner(const std::string& sql, const std::string& database)
+{
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    const char* keys[] = {"host", "port", "dbname", nullptr};
+    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(),
+                            database.c_str(), nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 0);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const std::string error = PQresultStatus(result) == PGRES_COMMAND_OK ? "" : PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    return error;
+}
+
+// The head office on the server under a login that needs a password: the
+// settings name the login only, and the service connects once the user's
+// password file holds the password, which reaches neither its log nor the
+// statements' error output.
+TEST_F(UploadServiceTest, AServerHeadOfficeLoginTakesItsPasswordFromThePasswordFile)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    // The private server's one login that needs its password, as the other
+    // server tests make it.
+    const std::string role = "estate_password";
+    const std::string password = "pw:with;semi\\slash";
+    const std::string database = ServerDatabaseName("hq");
+    ASSERT_EQ(AsServerOwner("DO $$ BEGIN CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD '" + password +
+                                "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$",
+                            "postgres"),
+              "");
+    ASSERT_EQ(AsServerOwner("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + role, database), "");
+    const fs::path passwordFile = m_folder / "login.pgpass";
+    std::ofstream(passwordFile) << "";
+    fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write);
+    setenv("PGPASSFILE", passwordFile.c_str(), 1);
+    CFileHelper::WriteString(".\\config\\upconfig.txt",
+                             CString("provider = SQLOLEDB\r\nSERVER = " + TestServer() +
+                                     "\r\nUID = " + role + "\r\ndatabase = hq\r\ndatabaseconn = "
+                                     "Provider=SQLOLEDB.1;Initial Catalog=" + database + ";Data Source=" +
+                                     TestServer() + ";User ID=" + role + "\r\n"),
+                             FALSE);
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    m_atPause = [&](int pause) {
+        if (pause > 4)
+            throw std::runtime_error("the head office never took the login");
+        if (pause == 2) {
+            // libpq's own form: a backslash or a colon in the password is escaped.
+            std::string escaped;
+            for (char c : password)
+                escaped += (c == '\\' || c == ':') ? std::string("\\") + c : std::string(1, c);
+            std::ofstream(passwordFile) << address.host << ":" << (address.port.empty() ? "*" : address.port)
+                                        << ":*:" << role << ":" << escaped << "\n";
+        }
+    };
+    testing::internal::CaptureStderr();
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    service.RunPasses(1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("PGPASSFILE");
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    const std::vector<std::string> log = LogEntries();
+    EXPECT_EQ(std::count(log.begin(), log.end(), kFailed), 1);
+    std::string text;
+    for (const std::string& entry : log)
+        text += entry;
+    EXPECT_EQ(text.find("with;semi"), std::string::npos);
+    EXPECT_EQ(errors.find("with;semi"), std::string::npos);
 }
 
 // The head office is away at start: the service waits for it, and the rows
