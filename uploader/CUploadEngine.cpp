@@ -47,11 +47,43 @@ CString QueueIdList(const CString& ids)
 
 }  // namespace
 
-CUploadEngine::CUploadEngine(const UploadSettings& settings) : m_settings(settings) {}
+CUploadEngine::CUploadEngine(const UploadSettings& settings, CAdoConnection* headOffice)
+    : m_settings(settings), m_headOffice(headOffice)
+{
+}
 
 BOOL CUploadEngine::Run(const CString& sql, CAdoConnection* connection)
 {
     return CAdoUtil::ExecuteNonQuerySql(sql, connection);
+}
+
+BOOL CUploadEngine::RunAtHeadOffice(const CString& sql, CAdoConnection* connection)
+{
+    return Run(sql, m_headOffice ? m_headOffice : connection);
+}
+
+// The head office's own names are fixed by its format, so they stand bare on
+// its own connection.
+CString CUploadEngine::Remote(const CString& table) const
+{
+    return m_headOffice ? table : m_settings.RemoteTable(table);
+}
+
+BOOL CUploadEngine::ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values, int& count)
+{
+    CAdoRecordSet records;
+    if (!CAdoUtil::ExecuteQuery(sql, records, connection))
+        return FALSE;
+    values.Empty();
+    count = 0;
+    for (; !records.IsEOF(); records.MoveNext(), ++count) {
+        CString row;
+        for (long column = 0; column < records.GetFieldCount(); ++column)
+            row += (column ? "," : "") +
+                   (records.IsNull(column) ? CString("NULL") : Quoted(records.GetCollectStr(column)));
+        values += (count ? ", (" : "(") + row + ")";
+    }
+    return TRUE;
 }
 
 CString CUploadEngine::JoinQuotedIds(const std::vector<CString>& values, int count)
@@ -89,8 +121,9 @@ BOOL CUploadEngine::UploadTable(CAdoConnection* connection, const UploadDescript
         return UploadBills(connection, upload);
     if (!TakeRows(connection, upload))
         return FALSE;
+    // In id order, so that the batches hold the same rows on either engine.
     CString sql;
-    sql.Format("select id from [%s] where %s = 2", upload.localTable, upload.flag);
+    sql.Format("select id from [%s] where %s = 2 order by id", upload.localTable, upload.flag);
     CAdoRows rows;
     if (!CAdoUtil::ReadRows(sql, rows, connection))
         return FALSE;
@@ -131,10 +164,7 @@ BOOL CUploadEngine::SendBatches(CAdoConnection* connection, const UploadDescript
         list += "," + Quoted(ids[k]);
         if (list.GetLength() + 2 <= kListLimit && k + 1 < ids.size())
             continue;
-        CString send;
-        send.Format("delete from %s where id in (%s); insert %s (%s) %s%s)", Remote(upload.remoteTable), list,
-                    Remote(upload.remoteTable), upload.remoteColumns, insertSource, list);
-        if (!Run(send, connection)) {
+        if (!SendBatch(connection, upload, list, insertSource)) {
             CountError();
             all = FALSE;
             if (!byTable)
@@ -151,6 +181,27 @@ BOOL CUploadEngine::SendBatches(CAdoConnection* connection, const UploadDescript
         list = "''";
     }
     return all;
+}
+
+// On the head office's own connection the rows are read from the account set
+// first; a failed read fails the batch like a failed sending.
+BOOL CUploadEngine::SendBatch(CAdoConnection* connection, const UploadDescription& upload, const CString& list,
+                              const CString& insertSource)
+{
+    const CString table = Remote(upload.remoteTable);
+    CString send;
+    send.Format("delete from %s where id in (%s)", table, list);
+    if (!m_headOffice) {
+        send += "; insert " + table + " (" + upload.remoteColumns + ") " + insertSource + list + ")";
+        return Run(send, connection);
+    }
+    CString values;
+    int count = 0;
+    if (!ReadValueRows(insertSource + list + ")", connection, values, count))
+        return FALSE;
+    if (count)
+        send += "; insert " + table + " (" + upload.remoteColumns + ") values " + values;
+    return Run(send, m_headOffice);
 }
 
 // A record is flagged as sent only when every one of its rows arrived.
@@ -176,7 +227,7 @@ BOOL CUploadEngine::UploadRowByRow(CAdoConnection* connection, const UploadDescr
         send.Format("delete from %s where id = '%s'; insert %s (%s) values (%s)", Remote(upload.remoteTable),
                     DoubleQuotes(values[0]), Remote(upload.remoteTable), upload.remoteColumns,
                     JoinQuotedIds(values, upload.columnCount));
-        if (!Run(send, connection)) {
+        if (!RunAtHeadOffice(send, connection)) {
             CountError();
             if (!contains(failed, record))
                 failed.push_back(record);
@@ -212,7 +263,7 @@ BOOL CUploadEngine::UploadBills(CAdoConnection* connection, const UploadDescript
         CString send;
         send.Format("delete from %s where id = '%s'; insert %s (%s) values (%s)", Remote(upload.remoteTable), id,
                     Remote(upload.remoteTable), upload.remoteColumns, JoinQuotedIds(bill, upload.columnCount));
-        if (!Run(send, connection)) {
+        if (!RunAtHeadOffice(send, connection)) {
             CountError();
             all = FALSE;
             continue;
@@ -227,7 +278,7 @@ BOOL CUploadEngine::UploadBills(CAdoConnection* connection, const UploadDescript
             CString link;
             link.Format("update %s set chargebillid = '%s' where id in (%s)",
                         Remote(ChargeTableOfBill(bill[7], bill[8])), id, list);
-            if (!Run(link, connection)) {
+            if (!RunAtHeadOffice(link, connection)) {
                 CountError();
                 return FALSE;
             }
@@ -271,13 +322,11 @@ BOOL CUploadEngine::RegisterSite(CAdoConnection* connection, CString& siteId)
     }
     values.push_back(CAdoUtil::ExecuteString("select va from config with(nolock) where name = 'PROPID'", connection));
     values.push_back("");
-    CString remove;
-    remove.Format("delete from %s where id = '%s'", Remote("zvpa_pm_customer"), DoubleQuotes(siteId));
-    if (!Run(remove, connection))
-        return FALSE;
-    CString insert;
-    insert.Format("insert %s select %s", Remote("zvpa_pm_customer"), JoinQuotedIds(values, int(values.size())));
-    if (!Run(insert, connection))
+    // One batch: a refused insert leaves the site's earlier row in place.
+    CString replace;
+    replace.Format("delete from %s where id = '%s'; insert %s select %s", Remote("zvpa_pm_customer"),
+                   DoubleQuotes(siteId), Remote("zvpa_pm_customer"), JoinQuotedIds(values, int(values.size())));
+    if (!RunAtHeadOffice(replace, connection))
         return FALSE;
     return Run("update config set va = '1' where name = 'isup'", connection);
 }
@@ -310,7 +359,7 @@ BOOL CUploadEngine::ReplayUpdateInfo(CAdoConnection* connection)
                           QueueIdList(change[4]));
         CString done;
         done.Format("delete from updateinfo where id = '%s'", DoubleQuotes(change[5]));
-        if (!Run(replay, connection) || !Run(done, connection)) {
+        if (!RunAtHeadOffice(replay, connection) || !Run(done, connection)) {
             CountError();
             all = FALSE;
         }

@@ -1,8 +1,13 @@
 #pragma once
 // The upload engine: copies the rows of the account set that wait for the
 // head office to its tables, registers the site, and replays the changes
-// queued in updateinfo. Every statement runs on the connection given; the
-// head-office tables are reached through it by name (UploadSettings).
+// queued in updateinfo. Every local statement runs on the connection given.
+// When the account set and the head office are both on the embedded engine,
+// the head-office tables are reached through that connection by name
+// (UploadSettings::RemoteTable); otherwise every head-office write runs on
+// the head office's own connection, each step's writes as one statement
+// batch (all or nothing), and what they copy is read from the account set
+// first.
 //
 // Upload flags: 0 a row new or changed since its last sending, 2 a row taken
 // for sending, 1 a row sent. Each upload first takes its table's rows at 0,
@@ -20,7 +25,9 @@ class CAdoConnection;
 
 class CUploadEngine {
 public:
-    explicit CUploadEngine(const UploadSettings& settings);
+    // headOffice: the head office's own connection, or null when the
+    // connection given to each call reaches the head-office tables by name.
+    explicit CUploadEngine(const UploadSettings& settings, CAdoConnection* headOffice = nullptr);
 
     // One pass: registration, then every upload in the mapping's order; a
     // failed upload never stops the pass.
@@ -45,12 +52,20 @@ private:
     BOOL TakeRows(CAdoConnection* connection, const UploadDescription& upload);
     BOOL SendBatches(CAdoConnection* connection, const UploadDescription& upload, const std::vector<CString>& ids,
                      const CString& insertSource);
+    BOOL SendBatch(CAdoConnection* connection, const UploadDescription& upload, const CString& list,
+                   const CString& insertSource);
     BOOL UploadBills(CAdoConnection* connection, const UploadDescription& upload);
     BOOL UploadRowByRow(CAdoConnection* connection, const UploadDescription& upload);
     BOOL Run(const CString& sql, CAdoConnection* connection);
+    // Head-office statements, on whichever connection reaches the head office.
+    BOOL RunAtHeadOffice(const CString& sql, CAdoConnection* connection);
+    // The rows of a local query as the values of an insert: "(...), (...)",
+    // NULL kept; FALSE when the query fails.
+    static BOOL ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values, int& count);
     void CountError() { ++m_errors; }
-    CString Remote(const CString& table) const { return m_settings.RemoteTable(table); }
+    CString Remote(const CString& table) const;
 
     UploadSettings m_settings;
+    CAdoConnection* m_headOffice;
     int m_errors = 0;
 };

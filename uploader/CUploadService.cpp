@@ -50,8 +50,9 @@ BOOL CUploadService::StartUp()
     std::filesystem::remove("upload.Log", error);
     CleanUpdateFolder();
     m_settings = UploadSettings::Read(kUploadSettingsFile);
-    m_engine = std::make_unique<CUploadEngine>(m_settings);
     ConnectDatabase();
+    m_ownHeadOffice = !m_settings.ReachedThrough(AccountSetConnection());
+    m_engine = std::make_unique<CUploadEngine>(m_settings, m_ownHeadOffice ? &m_remote : nullptr);
     if (CAdoUtil::ExecuteString("select va from config where name = 'isupdate'") != "TRUE")
         return FALSE;
     ConnectRemoteDatabase(m_settings.connection, m_remote);
@@ -113,11 +114,22 @@ void CUploadService::ConnectSecondDatabase(CAdoConnection& connection)
     }
 }
 
+// A head-office connection that no longer answers (its server restarted, say)
+// is reopened before the next pass rather than after the fortieth.
+void CUploadService::KeepHeadOfficeConnected()
+{
+    if (CAdoUtil::ExecuteString("select 1", &m_remote) != "1")
+        ConnectRemoteDatabase(m_settings.connection, m_remote);
+}
+
 void CUploadService::RunPasses(int count)
 {
     for (int pass = 0; pass < count; ++pass) {
+        const int errors = m_engine->GetErrorCount();
         m_engine->RunUploadPass(&m_work);
         m_engine->ReplayUpdateInfo(&m_work);
+        if (m_engine->GetErrorCount() > errors && m_ownHeadOffice)
+            KeepHeadOfficeConnected();
         if (m_engine->GetErrorCount() > kErrorsBeforeReconnect) {
             ConnectSecondDatabase(m_work);
             // Counted anew after the reconnection, so that one bad spell does

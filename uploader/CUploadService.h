@@ -1,7 +1,9 @@
 #pragma once
 // The upload service around the engine: start-up, the head-office settings,
 // the three connections with their retries and back-off, and the loop of
-// passes. Every pause goes through the pause given, so that a test runs the
+// passes. The head-office connection takes the engine's head-office writes
+// unless the account set and the head office are both on the embedded
+// engine. Every pause goes through the pause given, so that a test runs the
 // service's hours in milliseconds.
 
 #include "platform/afx/AfxTypes.h"
@@ -39,11 +41,14 @@ public:
 
 private:
     void CleanUpdateFolder();
+    void KeepHeadOfficeConnected();
 
     UploadPause m_pause;
     UploadSettings m_settings;
     std::unique_ptr<CUploadEngine> m_engine;
     CAdoConnection m_remote;
     CAdoConnection m_work;
+    // Whether the head-office writes run on m_remote rather than through m_work.
+    bool m_ownHeadOffice = false;
     int m_passes = 0;
 };

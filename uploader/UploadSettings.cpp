@@ -1,7 +1,7 @@
 #include "uploader/UploadSettings.h"
 
 #include "platform/confstore/AppConfig.h"
-#include "platform/rowgate/SqlText.h"
+#include "platform/rowgate/RowGate.h"
 
 UploadSettings UploadSettings::Read(const CString& path)
 {
@@ -25,4 +25,9 @@ CString UploadSettings::RemoteTable(const CString& table) const
     reference.Format("OPENDATASOURCE('%s', 'Data Source=%s;UID=%s').[%s].[%s].[%s]", DoubleQuotes(provider),
                      DoubleQuotes(server), DoubleQuotes(user), database, owner, table);
     return reference;
+}
+
+bool UploadSettings::ReachedThrough(const CString& accountSetConnection) const
+{
+    return CAdoUtil::IsEmbeddedConnection(accountSetConnection) && CAdoUtil::IsEmbeddedConnection(connection);
 }

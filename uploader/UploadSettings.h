@@ -20,4 +20,12 @@ struct UploadSettings {
     // connection. The password stays out of it: the embedded server needs
     // none, and a statement may end up in a log.
     CString RemoteTable(const CString& table) const;
+
+    // Whether a connection to the account set reaches the head-office tables
+    // by RemoteTable: only when both it and the head-office connection are on
+    // the embedded engine. Otherwise the head office is written on its own
+    // connection, opened from `connection`; a server's password is then left
+    // out of the settings and found by the database client in the user's
+    // password file.
+    bool ReachedThrough(const CString& accountSetConnection) const;
 };

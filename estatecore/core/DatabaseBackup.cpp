@@ -7,6 +7,7 @@
 #include "platform/confstore/AppConfig.h"
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/ServerConnection.h"
+#include "platform/rowgate/RowGate.h"
 
 namespace {
 
@@ -18,19 +19,26 @@ CString AccountSetName()
     return CAppConfig::GetAppConfig().GetValue("DatabaseConnection").Mid(18);
 }
 
+CString AccountSetConnectionText()
+{
+    CAppConfig& config = CAppConfig::GetAppConfig();
+    return config.GetValue(config.GetValue("DatabaseConnection"));
+}
+
 void Tell(const CString& text)
 {
     MessageBox(nullptr, text, AfxGetAppName(), MB_OK);
 }
 
-// Runs a step of the server; false when it failed.
+// Runs a step on the account set's database, on the server its connection
+// text names; false when it failed.
 template <typename Step>
 bool Succeeds(Step step)
 {
     try {
         dbadmin::ServerConnection server;
-        server.Connect("(local)", "", "");
-        step(server);
+        const CString database = server.ConnectFor(AccountSetConnectionText());
+        step(server, database);
         return true;
     } catch (const dbadmin::DbAdminError&) {
         return false;
@@ -46,7 +54,8 @@ void BackupDatabaseToFile()
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
-    if (Succeeds([&](dbadmin::ServerConnection& server) { server.BackupDatabase(name, path); }))
+    if (Succeeds(
+            [&](dbadmin::ServerConnection& server, const CString& database) { server.BackupDatabase(database, path); }))
         Tell("您的数据已经成功备份！！");
     else
         Tell("您的数据备份失败！！\n 请检查路径是否存在？");
@@ -67,12 +76,20 @@ int RestoreDatabaseFromFile()
     if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty())
         return IDOK;
     const CString path = dialog.GetPathName();
-    const CString name = AccountSetName();
     session.SetRestoreState(1);
-    const bool restored = Succeeds([&](dbadmin::ServerConnection& server) {
+    bool released = false;
+    const bool restored = Succeeds([&](dbadmin::ServerConnection& server, const CString& database) {
         server.CheckAccountSetFile(path);
-        server.RestoreDatabase(path, name);
+        // A database server restores only a database nobody has open: the
+        // program lets go of its own connection meanwhile.
+        if (!server.IsDatabaseServer())
+            return server.RestoreDatabase(path, database);
+        CAdoUtil::ReleaseConnection();
+        released = true;
+        server.RestoreDatabase(path, database);
     });
+    if (released)
+        CAdoUtil::SetDefaultConnection(AccountSetConnectionText());
     if (!restored) {
         Tell("您的数据恢复失败！！\n 请检查路径是否存在？");
         session.SetRestoreState(0);

@@ -141,6 +141,19 @@ void ServerConnection::Connect(const CString& server, const CString& login, cons
     m_password = password;
 }
 
+CString ServerConnection::ConnectFor(const CString& connectionText)
+{
+    rowgate::ConnectionText text;
+    try {
+        text = rowgate::ParseConnectionText(connectionText.toStdString());
+    } catch (const rowgate::SqlError& error) {
+        Fail(QString::fromStdString(error.what()));
+    }
+    SetLoginSecure(text.integratedSecurity);
+    Connect(text.server, text.user, text.password);
+    return text.catalog;
+}
+
 void ServerConnection::Disconnect()
 {
     m_name.Empty();

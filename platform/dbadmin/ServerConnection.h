@@ -31,6 +31,9 @@ public:
     // The embedded engine asks for no login; login and password are kept for
     // the callers that read them back. A database server checks them.
     void Connect(const CString& server, const CString& login, const CString& password);
+    // Connects to the server an account set's connection text names, with its
+    // login; answers the database the text names.
+    CString ConnectFor(const CString& connectionText);
     void Disconnect();
     void Reconnect();
     // The server name while connected, empty otherwise.

@@ -48,6 +48,12 @@ double CAdoRecordSet::GetCollectDouble(long column) const
     return value ? value->toReal() : 0.0;
 }
 
+BOOL CAdoRecordSet::IsNull(long column) const
+{
+    const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
+    return !value || value->type == rowgate::SqlValue::Type::Null;
+}
+
 long CAdoRecordSet::GetRecordCount() const
 {
     return m_result ? static_cast<long>(m_result->rows.size()) : 0;

@@ -21,6 +21,8 @@ public:
     CString GetCollectStr(long column) const;
     int GetCollectInt(long column) const;
     double GetCollectDouble(long column) const;
+    // Whether the value is NULL; TRUE past the last column.
+    BOOL IsNull(long column) const;
     // Valid before the first row is read.
     long GetRecordCount() const;
     long GetFieldCount() const;

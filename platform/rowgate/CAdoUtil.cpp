@@ -1,5 +1,6 @@
 #include "platform/rowgate/CAdoUtil.h"
 
+#include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/Session.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
@@ -199,6 +200,15 @@ BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* conn
             row.push_back(CString(value.toText()));
     }
     return TRUE;
+}
+
+BOOL CAdoUtil::IsEmbeddedConnection(const CString& connectionText)
+{
+    try {
+        return rowgate::IsEmbeddedServer(rowgate::ParseConnectionText(connectionText.toStdString()).server);
+    } catch (const rowgate::SqlError&) {
+        return FALSE;
+    }
 }
 
 CString CAdoUtil::GetLastError(CAdoConnection* connection)

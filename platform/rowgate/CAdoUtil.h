@@ -38,6 +38,11 @@ public:
     // Every row of the query as texts; FALSE, with rows empty, on failure.
     static BOOL ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection = nullptr);
 
+    // Whether a connection text names the embedded engine's server "(local)"
+    // or "(local)\NAME"; FALSE for a database server and for a text that
+    // cannot be read.
+    static BOOL IsEmbeddedConnection(const CString& connectionText);
+
     // The text of the connection's last failure; "" when its last call
     // succeeded. It holds the error, not the statement.
     static CString GetLastError(CAdoConnection* connection = nullptr);

@@ -2,11 +2,13 @@
 #include "platform/rowgate/ServerDriver.h"
 #include "platform/rowgate/ServerStatement.h"
 #include "platform/rowgate/ServerSupport.h"
+#include "platform/rowgate/SqlTokenizer.h"
 
 #include <libpq-fe.h>
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -26,6 +28,8 @@ constexpr const char* kServerDefaultDatabase = "postgres";
 constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7460001)";
 
 // Type numbers of the server's catalog.
+// Objects of the server's own catalog have numbers below this one.
+constexpr Oid kFirstUserObject = 16384;
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
 struct ResultDeleter {
@@ -153,14 +157,21 @@ public:
         if (sql == "BEGIN IMMEDIATE")
             return runServer(std::string("BEGIN; ") + kWriterLock);
         const Statement& statement = prepared(sql);
-        if (statement.name.empty())
-            return parameters.empty() ? runServer(statement.text) : runWithParameters(statement.text, parameters);
+        Result result;
         std::vector<const char*> values;
         for (const std::string& parameter : parameters)
             values.push_back(parameter.c_str());
-        Result result(PQexecPrepared(connection_, statement.name.c_str(), int(values.size()), values.data(), nullptr,
-                                     nullptr, 0));
-        return resultOf(result.get());
+        if (!statement.name.empty())
+            result.reset(PQexecPrepared(connection_, statement.name.c_str(), int(values.size()), values.data(), nullptr,
+                                        nullptr, 0));
+        else if (parameters.empty())
+            result.reset(PQexec(connection_, statement.text.c_str()));
+        else
+            result.reset(PQexecParams(connection_, statement.text.c_str(), int(values.size()), nullptr, values.data(),
+                                      nullptr, nullptr, 0));
+        ResultSet rows = resultOf(result.get());
+        spell(rows, result.get(), statement.names);
+        return rows;
     }
 
     bool inTransaction() const override { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
@@ -197,8 +208,9 @@ public:
 
 private:
     struct Statement {
-        std::string text;  // in the server's form
-        std::string name;  // of the prepared statement; "" when it is run as text
+        std::string text;                // in the server's form
+        std::string name;                // of the prepared statement; "" when it is run as text
+        std::vector<std::string> names;  // of the result's columns as written (ServerResultNames)
     };
 
     ResultSet resultOf(const PGresult* result)
@@ -208,14 +220,44 @@ private:
         return ReadResult(result);
     }
 
-    ResultSet runWithParameters(const std::string& text, const std::vector<std::string>& parameters)
+    // The result's column names as the embedded engine gives them: a name the
+    // statement writes keeps its letter case, and a table's column is named
+    // as the table declares it (its comment, ServerStatement.h).
+    void spell(ResultSet& rows, const PGresult* result, const std::vector<std::string>& written)
     {
-        std::vector<const char*> values;
-        for (const std::string& parameter : parameters)
-            values.push_back(parameter.c_str());
-        Result result(
-            PQexecParams(connection_, text.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
-        return resultOf(result.get());
+        for (size_t column = 0; column < rows.columns.size(); ++column) {
+            std::string& name = rows.columns[column];
+            const std::string* spelling = column < written.size() && !written[column].empty()
+                                              ? &written[column]
+                                              : declaredName(result, int(column));
+            if (spelling && EqualsNoCase(*spelling, name))
+                name = *spelling;
+        }
+    }
+
+    // The declared name of the table column a result column reads, null
+    // when the column reads none or the table keeps the server's name.
+    const std::string* declaredName(const PGresult* result, int column)
+    {
+        const Oid table = PQftable(result, column);
+        const int number = PQftablecol(result, column);
+        if (table < kFirstUserObject || number <= 0)
+            return nullptr;
+        auto found = declaredNames_.find(table);
+        if (found == declaredNames_.end()) {
+            std::vector<std::string> names;
+            for (const auto& row :
+                 runServer("SELECT objsubid, description FROM pg_description WHERE objoid = " + std::to_string(table) +
+                           " AND classoid = 'pg_class'::regclass AND objsubid > 0")
+                     .rows) {
+                const size_t at = size_t(row.at(0).toInteger());
+                names.resize(std::max(names.size(), at + 1));
+                names[at] = row.at(1).text;
+            }
+            found = declaredNames_.emplace(table, std::move(names)).first;
+        }
+        const std::vector<std::string>& names = found->second;
+        return size_t(number) < names.size() && !names[size_t(number)].empty() ? &names[size_t(number)] : nullptr;
     }
 
     // Statements that read or change rows are prepared once and kept, the
@@ -241,7 +283,7 @@ private:
             recent_.splice(recent_.begin(), recent_, found->second);
             return found->second->second;
         }
-        Statement statement{ServerStatement(sql), ""};
+        Statement statement{ServerStatement(sql), "", ServerResultNames(sql)};
         if (keepsPrepared(statement.text)) {
             statement.name = "rg" + std::to_string(++prepareCount_);
             Result result(PQprepare(connection_, statement.name.c_str(), statement.text.c_str(), 0, nullptr));
@@ -269,6 +311,7 @@ private:
     using Entry = std::pair<std::string, Statement>;
     std::list<Entry> recent_;
     std::unordered_map<std::string_view, std::list<Entry>::iterator> statements_;  // keys view recent_
+    std::unordered_map<Oid, std::vector<std::string>> declaredNames_;              // by table, then column number
 };
 
 std::string QuotedIdentifier(const std::string& name)

@@ -1,5 +1,6 @@
 #include "platform/rowgate/ServerStatement.h"
 
+#include "platform/rowgate/DialectFacts.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
 #include <algorithm>
@@ -173,6 +174,30 @@ Pieces* ColumnDefinitions(Pieces& s)
         if (s[i].IsWord("AS"))
             return nullptr;
     return i < s.size() ? &s[i].inner : nullptr;
+}
+
+// "; COMMENT ON COLUMN ..." keeping the letter case of each column name of
+// CREATE TABLE that has capitals, which the server folds; the driver names
+// the results' columns by them.
+std::string ColumnSpellings(Pieces& s)
+{
+    const Pieces* columns = ColumnDefinitions(s);
+    if (!columns)
+        return "";
+    size_t at = 0;
+    while (&s[at].inner != columns)
+        ++at;
+    if (at == 0 || s[at - 1].group || (at >= 2 && s[at - 2].Is(".")))
+        return "";
+    std::string comments;
+    bool first = true;
+    for (const Piece& piece : *columns) {
+        if (first && piece.kind == TokenKind::Word && !piece.group &&
+            !IsAny(piece, {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}) && Lower(piece.text) != piece.text)
+            comments += "; COMMENT ON COLUMN " + s[at - 1].text + "." + piece.text + " IS " + QuoteString(piece.text);
+        first = piece.Is(",");
+    }
+    return comments;
 }
 
 void RewriteColumnTypes(Pieces& columns)
@@ -528,6 +553,7 @@ std::string Rewritten(std::string_view sql)
     const std::vector<SqlToken> tokens = ScanTokens(sql);
     size_t i = 0;
     Pieces pieces = Build(tokens, i);
+    const std::string spellings = ColumnSpellings(pieces);
     Pieces* columns = ColumnDefinitions(pieces);
     if (columns)
         RewriteColumnTypes(*columns);
@@ -535,7 +561,7 @@ std::string Rewritten(std::string_view sql)
     RewriteLevel(pieces, columns, derived);
     std::string out;
     Write(pieces, out);
-    return out;
+    return out + spellings;
 }
 
 // CREATE TRIGGER name BEFORE|AFTER event ON table [FOR EACH ROW] [WHEN condition]
@@ -599,6 +625,32 @@ int TriggerKind(std::string_view sql, std::vector<SqlToken>& tokens)
 }
 
 }  // namespace
+
+std::vector<std::string> ServerResultNames(std::string_view engineSql)
+{
+    const std::vector<SqlToken> tokens = ScanTokens(engineSql);
+    std::vector<std::string> names;
+    if (tokens.empty() || !tokens[0].IsWord("SELECT"))
+        return names;
+    int depth = 0;
+    for (size_t start = 1, i = 1; i <= tokens.size(); ++i) {
+        if (i < tokens.size() && (depth > 0 || !(tokens[i].Is(",") || (tokens[i].roles & kEndsSelectList)))) {
+            depth += tokens[i].Is("(") ? 1 : tokens[i].Is(")") ? -1 : 0;
+            continue;
+        }
+        if (i == start || tokens[i - 1].Is("*"))
+            break;  // the columns a star stands for come in the table's order
+        std::string name;
+        if (i - start >= 3 && tokens[i - 2].IsWord("AS"))
+            name =
+                tokens[i - 1].kind == TokenKind::String ? StringValue(tokens[i - 1].text) : UnquotedName(tokens[i - 1]);
+        names.push_back(name);
+        if (i == tokens.size() || !tokens[i].Is(","))
+            break;
+        start = i + 1;
+    }
+    return names;
+}
 
 std::string ServerStatement(std::string_view engineSql)
 {

@@ -10,10 +10,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rowgate {
 
 // Throws SqlDialectError on a text the lexer refuses.
 std::string ServerStatement(std::string_view engineSql);
+
+// The names a select of the engine's form gives its result's first columns,
+// in their letter case, which the server folds: an alias as written, "" for
+// a column the statement does not name.
+std::vector<std::string> ServerResultNames(std::string_view engineSql);
 
 }  // namespace rowgate

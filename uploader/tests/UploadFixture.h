@@ -1,7 +1,8 @@
 #pragma once
 // An account set "estate" as the default connection, a head office "hq" made
-// from the head-office script, the configuration files the service reads,
-// and the engine on a work connection of its own.
+// from the head-office script, both on the engine of the test run, the
+// configuration files the service reads, and the engine on a work connection
+// of its own.
 
 #include "basekit/CFileHelper.h"
 #include "platform/afx/InstallFolder.h"
@@ -29,7 +30,9 @@ protected:
         ASSERT_TRUE(CAdoUtil::Connect(m_work, CString(ConnectionText("estate"))));
         Run("insert into config (id, pid, name, va) values ('mrid', '0', 'MRID', 'S1')");
         Run("update config set va = '1' where name = 'isup'");
-        m_engine = std::make_unique<CUploadEngine>(UploadSettings::Read(".\\config\\upconfig.txt"));
+        m_settings = UploadSettings::Read(".\\config\\upconfig.txt");
+        m_engine = std::make_unique<CUploadEngine>(
+            m_settings, m_settings.ReachedThrough(CString(ConnectionText("estate"))) ? nullptr : &m_office);
     }
 
     void TearDown() override
@@ -75,5 +78,8 @@ protected:
 
     CAdoConnection m_office;
     CAdoConnection m_work;
+    UploadSettings m_settings;
+    // On the server both the account set and the head office are databases
+    // there: the engine writes the head office on m_office.
     std::unique_ptr<CUploadEngine> m_engine;
 };

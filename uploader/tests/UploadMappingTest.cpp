@@ -113,29 +113,85 @@ const Arrival kArrivals[] = {
       "fb2|N002|0101|张三|2008-06-05|退|作废|退费单据|0|S1|op1", "fb3|N003||丙店|2008-06-06||有用||1|S1|op1"}},
 };
 
-class UploadMappingTest : public UploadFixture {};
+class UploadMappingTest : public UploadFixture {
+protected:
+    // One pass of the engine from the office on work, then every head-office
+    // table and every flag as the mapping leaves them.
+    void ExpectWholePass(CUploadEngine& engine, CAdoConnection* work, CAdoConnection* headOffice = nullptr)
+    {
+        for (const char* sql : kOffice)
+            ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql, work)) << sql;
+        engine.RunUploadPass(work);
+        for (const Arrival& arrival : kArrivals)
+            EXPECT_EQ(Rows("select * from " + std::string(arrival.table) + " order by 1",
+                           headOffice ? headOffice : &m_office),
+                      arrival.rows)
+                << arrival.table;
+        EXPECT_EQ(engine.GetErrorCount(), 0);
+        // Rows the mapping leaves out keep waiting; everything sent is flagged.
+        const std::pair<const char*, std::vector<std::string>> flags[] = {
+            {"select id, isup from nbfee order by id", {"n1|1", "n2|2"}},
+            {"select id, isup from watandele order by id", {"wd1|1", "wd2|2"}},
+            {"select id, isup from othercharge order by id", {"oc1|1", "oc2|2"}},
+            {"select id, isup from oncecharge order by id", {"on1|1", "on2|2"}},
+            {"select id, isup from refundmentc order by id", {"u1|1", "u2|1", "u3|1", "u4|1"}},
+            {"select id, isup, risup from foregiftmng", {"fg1|1|1"}},
+            {"select id, isup from feebill order by id", {"fb1|1", "fb2|1", "fb3|1"}},
+            {"select count(*) from room where isup = 1", {"3"}},
+        };
+        for (const auto& [sql, rows] : flags)
+            EXPECT_EQ(Rows(sql, work), rows) << sql;
+    }
+};
 
 TEST_F(UploadMappingTest, EveryMappingSendsItsRowsWithTheirColumns)
 {
-    for (const char* sql : kOffice)
-        Run(sql);
-    m_engine->RunUploadPass(&m_work);
-    for (const Arrival& arrival : kArrivals)
-        EXPECT_EQ(Office(arrival.table), arrival.rows) << arrival.table;
-    EXPECT_EQ(m_engine->GetErrorCount(), 0);
-    // Rows the mapping leaves out keep waiting; everything sent is flagged.
-    const std::pair<const char*, std::vector<std::string>> flags[] = {
-        {"select id, isup from nbfee order by id", {"n1|1", "n2|2"}},
-        {"select id, isup from watandele order by id", {"wd1|1", "wd2|2"}},
-        {"select id, isup from othercharge order by id", {"oc1|1", "oc2|2"}},
-        {"select id, isup from oncecharge order by id", {"on1|1", "on2|2"}},
-        {"select id, isup from refundmentc order by id", {"u1|1", "u2|1", "u3|1", "u4|1"}},
-        {"select id, isup, risup from foregiftmng", {"fg1|1|1"}},
-        {"select id, isup from feebill order by id", {"fb1|1", "fb2|1", "fb3|1"}},
-        {"select count(*) from room where isup = 1", {"3"}},
-    };
-    for (const auto& [sql, rows] : flags)
-        EXPECT_EQ(Rows(sql), rows) << sql;
+    ExpectWholePass(*m_engine, &m_work);
+}
+
+// The rows read from the office and written on the head office's own
+// connection arrive as they do when one statement copies them.
+TEST_F(UploadMappingTest, TheHeadOfficesOwnConnectionReceivesTheSameRows)
+{
+    CUploadEngine engine(m_settings, &m_office);
+    ExpectWholePass(engine, &m_work);
+}
+
+// A database of the embedded engine made from the scripts beside the
+// server's databases of the test run.
+CString EmbeddedDatabase(const std::string& name, const std::vector<std::string>& scripts, CAdoConnection& connection)
+{
+    const CString text = CString("Provider=SQLOLEDB.1;Initial Catalog=" + name + ";Data Source=(local)");
+    rowgate::CreateDatabaseFile("data/" + name + ".db");
+    EXPECT_TRUE(CAdoUtil::Connect(connection, text));
+    for (const std::string& script : scripts)
+        EXPECT_TRUE(RunScript(CString(ReadScript(script)), &connection)) << script;
+    return text;
+}
+
+TEST_F(UploadMappingTest, AnOfficeOnTheEmbeddedEngineSendsToAHeadOfficeOnTheServer)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    CAdoConnection branch;
+    const CString text = EmbeddedDatabase("branch", {"CreateDB.txt", "insertdata.txt"}, branch);
+    ASSERT_TRUE(
+        CAdoUtil::ExecuteNonQuerySql("insert into config (id, pid, name, va) values ('mrid', '0', 'MRID', 'S1'); "
+                                     "update config set va = '1' where name = 'isup'",
+                                     &branch));
+    ASSERT_FALSE(m_settings.ReachedThrough(text));
+    CUploadEngine engine(m_settings, &m_office);
+    ExpectWholePass(engine, &branch);
+}
+
+TEST_F(UploadMappingTest, AnOfficeOnTheServerSendsToAHeadOfficeOnTheEmbeddedEngine)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    CAdoConnection headOffice;
+    EmbeddedDatabase("hqfile", {"headoffice.txt"}, headOffice);
+    CUploadEngine engine(m_settings, &headOffice);
+    ExpectWholePass(engine, &m_work, &headOffice);
 }
 
 }  // namespace

@@ -69,6 +69,42 @@ TEST_F(UploadPathsTest, ARowChangedWhileItIsSentIsSentAgain)
     EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "2");
 }
 
+// A step the head office refuses part of is written not at all, whichever
+// connection carries it: the head office keeps its earlier rows, the rows
+// stay taken and the change stays queued for the next pass.
+TEST_F(UploadPathsTest, ARefusedStepLeavesTheHeadOfficeAndTheQueueAsTheyWere)
+{
+    CUploadEngine ownConnection(m_settings, &m_office);
+    for (CUploadEngine* engine : {m_engine.get(), &ownConnection}) {
+        SCOPED_TRACE(engine == &ownConnection ? "own connection" : "fixture's engine");
+        RunOffice("delete from ZVPA_PM_AREA");
+        RunOffice("insert into ZVPA_PM_AREA (id, name) values ('e1', '旧'), ('e2', '旧')");
+        Run("delete from estate; delete from updateinfo");
+        Run("insert into ESTATE (ID, NAME, isup) values ('e1', '新', 0), ('e2', '新', 0)");
+        Run("insert into updateinfo (id, state, tb, fn, va, ids) values "
+            "('q1', 'update', 'ZVPA_PM_AREA', 'name', '改', 'e1,e2')");
+        RunOffice("create trigger refuse_insert before insert on ZVPA_PM_AREA when new.id = 'e2' "
+                  "begin select raise(abort, 'refused'); end");
+        RunOffice("create trigger refuse_update before update on ZVPA_PM_AREA when new.id = 'e2' "
+                  "begin select raise(abort, 'refused'); end");
+        engine->ResetErrorCount();
+        EXPECT_FALSE(engine->UploadTable(&m_work, Areas()));
+        EXPECT_FALSE(engine->ReplayUpdateInfo(&m_work));
+        EXPECT_EQ(engine->GetErrorCount(), 2);
+        EXPECT_EQ(Rows("select id, name from ZVPA_PM_AREA order by id", &m_office),
+                  (std::vector<std::string>{"e1|旧", "e2|旧"}));
+        EXPECT_EQ(Rows("select id, isup from estate order by id"), (std::vector<std::string>{"e1|2", "e2|2"}));
+        EXPECT_EQ(Value("select count(*) from updateinfo"), "1");
+        RunOffice("drop trigger refuse_insert");
+        RunOffice("drop trigger refuse_update");
+        EXPECT_TRUE(engine->UploadTable(&m_work, Areas()));
+        EXPECT_TRUE(engine->ReplayUpdateInfo(&m_work));
+        EXPECT_EQ(Rows("select id, name from ZVPA_PM_AREA order by id", &m_office),
+                  (std::vector<std::string>{"e1|改", "e2|改"}));
+        EXPECT_EQ(Value("select count(*) from updateinfo"), "0");
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <libpq-fe.h>
+
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -47,6 +51,19 @@ protected:
             entries.push_back(entry.mid(19).toStdString());
         return entries;
     }
+
+    // The head office out of reach under its name: on a server its sessions
+    // are ended first, as a restart of the server would.
+    void SendHeadOfficeAway()
+    {
+        m_office.Close();
+        if (!TestServer().empty())
+            Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
+                  ServerDatabaseName("hq") + "'");
+        ASSERT_EQ(MoveAccountSet("hq", "away"), "");
+    }
+
+    void BringHeadOfficeBack() { ASSERT_EQ(MoveAccountSet("away", "hq"), ""); }
 
     std::vector<long long> m_pauses;
     std::function<void(int)> m_atPause;
@@ -136,16 +153,138 @@ TEST_F(UploadServiceTest, TheHeadOfficeUserIsLowerCasedAndNamesTheOwner)
     }
 }
 
+// Only an account set and a head office both on the embedded engine share a
+// connection; any server, or a connection text that cannot be read, gives
+// the head office a connection of its own.
+TEST_F(UploadServiceTest, TheHeadOfficeSharesTheWorkConnectionOnlyOnTheEmbeddedEngine)
+{
+    const struct {
+        const char* office;
+        const char* headOffice;
+        bool shared;
+    } cases[] = {
+        {"Initial Catalog=estate;Data Source=(local)", "Initial Catalog=hq;Data Source=(local)", true},
+        {"Initial Catalog=estate;Data Source=(local)\\OFFICE", "Initial Catalog=hq;Data Source=(LOCAL)", true},
+        {"Initial Catalog=estate;Data Source=(local)", "Initial Catalog=hq;Data Source=hq.example,5433", false},
+        {"Initial Catalog=estate;Data Source=db1", "Initial Catalog=hq;Data Source=(local)", false},
+        {"Initial Catalog=estate;Data Source=db1", "Initial Catalog=hq;Data Source=db1", false},
+        {"Initial Catalog=estate;Data Source=(local)", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.office) + " / " + c.headOffice);
+        UploadSettings settings;
+        settings.connection = c.headOffice;
+        EXPECT_EQ(settings.ReachedThrough(c.office), c.shared);
+    }
+}
+
+// The server ends the head office's session between two passes (as when it
+// restarts): the failed pass reopens it, and the next one sends.
+TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    EXPECT_EQ(Value("select count(pg_terminate_backend(pid)) from pg_stat_activity where datname = '" +
+                        ServerDatabaseName("hq") + "' and pid <> pg_backend_pid()",
+                    &m_office),
+              "1");
+    service.RunPasses(1);
+    EXPECT_GT(service.Engine().GetErrorCount(), 0);
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "0");
+    const std::vector<std::string> log = LogEntries();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "服务正在连接远程数据库……\r\n");
+    EXPECT_EQ(log.back(), "连接远程数据库成功……\r\n");
+    service.RunPasses(1);
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "1");
+}
+
+// A statement run as the server's owner in a database: its error, or "".
+std::string AsServerOwner(const std::string& sql, const std::string& database)
+{
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    const char* keys[] = {"host", "port", "dbname", nullptr};
+    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(),
+                            database.c_str(), nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 0);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const std::string error = PQresultStatus(result) == PGRES_COMMAND_OK ? "" : PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    return error;
+}
+
+// The head office on the server under a login that needs a password: the
+// settings name the login only, and the service connects once the user's
+// password file holds the password, which reaches neither its log nor the
+// statements' error output.
+TEST_F(UploadServiceTest, AServerHeadOfficeLoginTakesItsPasswordFromThePasswordFile)
+{
+    if (TestServer().empty())
+        GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
+    // The private server's one login that needs its password, as the other
+    // server tests make it.
+    const std::string role = "estate_password";
+    const std::string password = "pw:with;semi\\slash";
+    const std::string database = ServerDatabaseName("hq");
+    ASSERT_EQ(AsServerOwner("DO $$ BEGIN CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD '" + password +
+                                "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$",
+                            "postgres"),
+              "");
+    ASSERT_EQ(AsServerOwner("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + role, database), "");
+    const fs::path passwordFile = m_folder / "login.pgpass";
+    std::ofstream(passwordFile) << "";
+    fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write);
+    setenv("PGPASSFILE", passwordFile.c_str(), 1);
+    CFileHelper::WriteString(".\\config\\upconfig.txt",
+                             CString("provider = SQLOLEDB\r\nSERVER = " + TestServer() + "\r\nUID = " + role +
+                                     "\r\ndatabase = hq\r\ndatabaseconn = "
+                                     "Provider=SQLOLEDB.1;Initial Catalog=" +
+                                     database + ";Data Source=" + TestServer() + ";User ID=" + role + "\r\n"),
+                             FALSE);
+    Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
+    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+    m_atPause = [&](int pause) {
+        if (pause > 4)
+            throw std::runtime_error("the head office never took the login");
+        if (pause == 2) {
+            // libpq's own form: a backslash or a colon in the password is escaped.
+            std::string escaped;
+            for (char c : password)
+                escaped += (c == '\\' || c == ':') ? std::string("\\") + c : std::string(1, c);
+            std::ofstream(passwordFile) << address.host << ":" << (address.port.empty() ? "*" : address.port)
+                                        << ":*:" << role << ":" << escaped << "\n";
+        }
+    };
+    testing::internal::CaptureStderr();
+    CUploadService service = Service();
+    ASSERT_TRUE(service.StartUp());
+    service.RunPasses(1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("PGPASSFILE");
+    EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));
+    const std::vector<std::string> log = LogEntries();
+    EXPECT_EQ(std::count(log.begin(), log.end(), kFailed), 1);
+    std::string text;
+    for (const std::string& entry : log)
+        text += entry;
+    EXPECT_EQ(text.find("with;semi"), std::string::npos);
+    EXPECT_EQ(errors.find("with;semi"), std::string::npos);
+}
+
 // The head office is away at start: the service waits for it, and the rows
 // of the office reach it once it is back.
 TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
 {
     Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
-    m_office.Close();
-    fs::rename("data/hq.db", "hq.away");
-    m_atPause = [](int pause) {
+    SendHeadOfficeAway();
+    m_atPause = [this](int pause) {
         if (pause == 3)
-            fs::rename("hq.away", "data/hq.db");
+            BringHeadOfficeBack();
     };
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
@@ -160,17 +299,23 @@ TEST_F(UploadServiceTest, AHeadOfficeAwayAtStartIsWaitedFor)
     EXPECT_EQ(m_pauses.back(), 120000);
 }
 
+// The head office goes away during a pass and is back at the next pause
+// (the pass's own, or the wait for a head-office connection that a server
+// ended): nothing is flagged sent until a pass reaches it.
 TEST_F(UploadServiceTest, PassesThatCannotReachTheHeadOfficeSendOnceItIsBack)
 {
     Run("insert into ESTATE (ID, NAME) values ('e1', '东苑')");
     CUploadService service = Service();
     ASSERT_TRUE(service.StartUp());
-    m_office.Close();
-    fs::rename("data/hq.db", "hq.away");
+    SendHeadOfficeAway();
+    bool back = false;
+    m_atPause = [this, &back](int) {
+        if (!std::exchange(back, true))
+            BringHeadOfficeBack();
+    };
     service.RunPasses(1);
     EXPECT_GT(service.Engine().GetErrorCount(), 0);
     EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "0");
-    fs::rename("hq.away", "data/hq.db");
     service.RunPasses(1);
     ASSERT_TRUE(CAdoUtil::Connect(m_office, CString(ConnectionText("hq"))));
     EXPECT_EQ(Office("ZVPA_PM_AREA"), (std::vector<std::string>{"e1||东苑||S1"}));

@@ -5,7 +5,8 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "testsupport/AccountSetFixture.h"
 
-inline const char* kConnectionText = "Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local)";
+// The account set's connection text, on the engine of the test run.
+inline const CString kConnectionText(ConnectionText("estate"));
 
 class AccountSetFixture : public NewAccountSet {
 protected:

@@ -50,10 +50,16 @@ bool Insert(const char* id)
               CheckLogin("clerk", "wrong") == LoginOutcome::WrongPassword && !OpenAccountSet("estate") &&
               CheckLogin("clerk", "right") == LoginOutcome::Accepted && Insert("before");
     toTest.Send(ok ? 'r' : 'f');
-    if (ok && toChild.Receive() == 'w')
-        toTest.Send(Insert("after") ? 'r' : 'f');
+    if (toChild.Receive() == 'w')
+        toTest.Send(ok && Insert("after") ? 'r' : 'f');
     pause();
     _exit(0);
+}
+
+// The database of the account set on the engine of the test run.
+CString DatabaseOf(const std::string& accountSet)
+{
+    return TestServer().empty() ? accountSet : ServerDatabaseName(accountSet);
 }
 
 using AccountSetInUseTest = AccountSetFixture;
@@ -75,10 +81,11 @@ TEST_F(AccountSetInUseTest, ConsoleCannotTakeTheSetFromALoggedInShell)
     const char loggedIn = toTest.Receive();
 
     dbadmin::ServerConnection console;
-    console.Connect("(local)", "", "");
-    EXPECT_THROW(console.DropDatabase("estate"), dbadmin::DbAdminError);
+    console.SetLoginSecure(true);
+    console.Connect(TestServer().empty() ? "(local)" : TestServer(), "", "");
+    EXPECT_THROW(console.DropDatabase(DatabaseOf("estate")), dbadmin::DbAdminError);
     std::filesystem::create_directory("backup");
-    EXPECT_NO_THROW(console.BackupDatabase("estate", "backup\\estate.bak"));
+    EXPECT_NO_THROW(console.BackupDatabase(DatabaseOf("estate"), "backup\\estate.bak"));
     toChild.Send('w');
     const char wroteAfterBackup = toTest.Receive();
     kill(child, SIGKILL);
@@ -89,8 +96,8 @@ TEST_F(AccountSetInUseTest, ConsoleCannotTakeTheSetFromALoggedInShell)
     ASSERT_TRUE(CAdoUtil::SetDefaultConnection(kConnectionText));
     EXPECT_EQ(Value("select count(*) from config where name like 'held %'"), CString("2"));
     CAdoConnection backup;
-    std::filesystem::copy_file("backup/estate.bak", "data/copy.db");
-    ASSERT_TRUE(CAdoUtil::Connect(backup, "Provider=SQLOLEDB.1;Initial Catalog=copy;Data Source=(local)"));
+    ASSERT_NO_THROW(console.RestoreDatabase("backup\\estate.bak", DatabaseOf("copy")));
+    ASSERT_TRUE(CAdoUtil::Connect(backup, CString(ConnectionText("copy"))));
     EXPECT_EQ(CAdoUtil::ExecuteString("select va from config where name like 'held %'", &backup), CString("before"));
 }
 

@@ -107,10 +107,13 @@ TEST_F(AdoUtilTest, RecordSetCountsBeforeReadingAndReadsNullAsEmpty)
     ASSERT_FALSE(records.IsEOF());
     EXPECT_EQ(records.GetCollectStr(0), CString("1-2"));
     EXPECT_EQ(records.GetCollectStr(1), CString());
+    EXPECT_TRUE(records.IsNull(1));
+    EXPECT_FALSE(records.IsNull(0));
     EXPECT_EQ(records.GetCollectInt(2), 0);
     EXPECT_EQ(records.GetCollectDouble(1), 0.0);
     records.MoveNext();
     EXPECT_EQ(records.GetCollectStr(0), CString());
+    EXPECT_TRUE(records.IsNull(0));
     EXPECT_EQ(records.GetCollectDouble(1), 0.1);
     records.MoveNext();
     EXPECT_EQ(records.GetCollectStr(1), CString("12.5"));

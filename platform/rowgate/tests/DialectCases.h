@@ -244,6 +244,18 @@ const DialectCase kNothingLeft[] = {
     {"(nolock)", "error"},
 };
 
+// The names of a result's columns ("|" between them): as the statement writes
+// them, and a table's columns as the table declares them.
+const DialectCase kColumnNames[] = {
+    {"create table spelled (customerId nvarchar(50), billType int, Name nvarchar(9), primary key (customerId)); "
+     "select * from spelled",
+     "customerId|billType|Name"},
+    {"create table spelled (customerId nvarchar(50), billType int); "
+     "select s.CUSTOMERID, s.billtype, c.va as Total, count(*) as 'Rows', c.name from spelled s, config c "
+     "group by s.customerid, s.billtype, c.va, c.name",
+     "CUSTOMERID|billtype|Total|Rows|name"},
+};
+
 // Two batches that differ only in their literals' values, run one after the
 // other through the cache: the second runs on the first one's translation.
 struct ValueChange {

@@ -75,6 +75,26 @@ std::string RunCached(sqlite3* db, const std::string& batch)
     }
 }
 
+// The column names of a batch's last select, "|" between them.
+std::string ColumnNames(sqlite3* db, const std::string& batch)
+{
+    std::string names;
+    for (const rowgate::SqlStatement& statement : rowgate::TranslateBatch(batch)) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, statement.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            return "error";
+        if (statement.returnsRows) {
+            names.clear();
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                names += (c ? "|" : "") + std::string(sqlite3_column_name(stmt, c));
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+    }
+    return names;
+}
+
 template <class Case>
 class DialectDatabaseTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -124,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Order, DialectCasesTest, ::testing::ValuesIn(kOrder));
 INSTANTIATE_TEST_SUITE_P(Arithmetic, DialectCasesTest, ::testing::ValuesIn(kArithmetic));
 
 INSTANTIATE_TEST_SUITE_P(NothingLeft, DialectCasesTest, ::testing::ValuesIn(kNothingLeft));
+
+using ColumnNamesTest = DialectDatabaseTest<DialectCase>;
+
+TEST_P(ColumnNamesTest, AreTheBusinessDialects)
+{
+    EXPECT_EQ(ColumnNames(db_, GetParam().batch), GetParam().expected) << GetParam().batch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ColumnNamesTest, ::testing::ValuesIn(kColumnNames));
 
 using ValueChangeTest = DialectDatabaseTest<ValueChange>;
 

@@ -75,6 +75,23 @@ std::string RunOnServer(const std::string& batch)
     return rows;
 }
 
+// The column names of a batch's last select on the server, "|" between them.
+std::string ColumnNamesOnServer(const std::string& batch)
+{
+    rowgate::Session* session = ServerDatabase::Get();
+    session->openTransaction();
+    std::string names;
+    try {
+        for (const std::string& column : session->runBatch(batch).columns)
+            names += (names.empty() ? "" : "|") + column;
+    } catch (const std::exception& e) {
+        std::cerr << "server: " << e.what() << "\n";
+        names = "error";
+    }
+    session->closeTransaction(false);
+    return names;
+}
+
 template <class Case>
 class ServerCaseTest : public ::testing::TestWithParam<Case> {
 protected:
@@ -104,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(CollationKept, ServerDialectTest, ::testing::ValuesIn(k
 INSTANTIATE_TEST_SUITE_P(Order, ServerDialectTest, ::testing::ValuesIn(kOrder));
 INSTANTIATE_TEST_SUITE_P(Arithmetic, ServerDialectTest, ::testing::ValuesIn(kArithmetic));
 INSTANTIATE_TEST_SUITE_P(NothingLeft, ServerDialectTest, ::testing::ValuesIn(kNothingLeft));
+
+using ServerColumnNamesTest = ServerCaseTest<DialectCase>;
+
+TEST_P(ServerColumnNamesTest, AreTheBusinessDialects)
+{
+    EXPECT_EQ(ColumnNamesOnServer(GetParam().batch), GetParam().expected) << GetParam().batch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ServerColumnNamesTest, ::testing::ValuesIn(kColumnNames));
 
 using ServerValueChangeTest = ServerCaseTest<ValueChange>;
 
