@@ -20,11 +20,13 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The server of the test run's account sets, "" for the embedded engine.
@@ -65,6 +67,22 @@ inline pid_t MakerOf(const std::string& database)
     return pid_t(std::atol(database.c_str() + mark + 1));
 }
 
+// Drops a test database. The connections of an earlier test of this process
+// may still be closing on the server, so the process's own database is tried
+// again for a while; another process's may have been dropped by a third.
+inline void DropTestServerDatabase(const std::string& database, bool own)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return rowgate::DropServerDatabase(TestServerLogin(), database);
+        } catch (const rowgate::SqlError&) {
+            if (!own || attempt == 50)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // Makes a server database for this test process, first dropping the one of
 // the same name and those of test processes that have ended, so that the
 // server holds only the databases of running tests.
@@ -74,11 +92,7 @@ inline void CreateTestServerDatabase(const std::string& database)
         const pid_t maker = MakerOf(existing);
         if (existing != database && (maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH))
             continue;
-        try {
-            rowgate::DropServerDatabase(TestServerLogin(), existing);
-        } catch (const rowgate::SqlError&) {
-            // Another test process dropped it first.
-        }
+        DropTestServerDatabase(existing, existing == database);
     }
     rowgate::CreateServerDatabase(TestServerLogin(), database);
 }
