@@ -183,8 +183,8 @@ public:
 
     bool takeExclusively() override
     {
-        return runServer("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                         "AND pid <> pg_backend_pid()")
+        return runServer("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                         "AND datname = current_database() AND pid <> pg_backend_pid()")
                    .rows.at(0)
                    .at(0)
                    .toInteger() == 0;
