@@ -120,6 +120,14 @@ void CViewKitHelper::SetListCtrlItem(CListCtrl* list, CString cells, int index, 
     list->SetCheck(index, check);
 }
 
+std::vector<int> CViewKitHelper::SelectedRows(const CListCtrl& list)
+{
+    std::vector<int> rows;
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
 int CViewKitHelper::GetSelectListCtrlItem(CListCtrl* list)
 {
     return list->GetNextItem(-1, LVNI_SELECTED);

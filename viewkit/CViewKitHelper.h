@@ -11,6 +11,8 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"
 
+#include <vector>
+
 struct tagTreeTableInfo {
     CString strTable;
     CString strKeyColumn;
@@ -55,6 +57,8 @@ public:
     static void AddListCtrlItem(CListCtrl* list, CString cells, void* data, int check, int index);
     static void SetListCtrlItem(CListCtrl* list, CString cells, int index, void* data, int check);
     static int GetSelectListCtrlItem(CListCtrl* list);
+    // The selected rows from the top.
+    static std::vector<int> SelectedRows(const CListCtrl& list);
     // The first selected row loses its selected and focused state; with none selected, every row does.
     static void CancelSelectListCtrlItem(CListCtrl* list);
     static CString GetListItemText(CListCtrl* list, int column);

@@ -190,9 +190,7 @@ void CNBFeeItemDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
     {
         CTransactionGuard guard;
         for (int row : rows) {

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/ListLayout.h"
 #include "platform/afx/win/Desktop.h"
+#include "viewkit/CViewKitHelper.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -88,9 +89,7 @@ void CDragDropListCtrl::BeginDrag()
 {
     m_previousTarget = -1;
     m_previousTargetState = 0;
-    m_dragged.clear();
-    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
-        m_dragged.push_back(row);
+    m_dragged = CViewKitHelper::SelectedRows(*this);
     if (m_dragged.empty())
         return;
     if (GetStyle() & LVS_SINGLESEL) {

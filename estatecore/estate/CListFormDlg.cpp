@@ -346,11 +346,7 @@ BOOL CListFormDlg::DeleteSelectedRows(const CString& format, int column)
 
 std::vector<int> CListFormDlg::SelectedRows() const
 {
-    std::vector<int> rows;
-    POSITION position = List()->GetFirstSelectedItemPosition();
-    while (position)
-        rows.push_back(List()->GetNextSelectedItem(position));
-    return rows;
+    return CViewKitHelper::SelectedRows(*List());
 }
 
 void CListFormDlg::RemoveRows(const std::vector<int>& rows)

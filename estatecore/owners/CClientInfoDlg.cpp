@@ -225,9 +225,7 @@ void CClientInfoDlg::OnDelButton()
 {
     if (MessageBox("确认要删除吗？删除后数据将不可恢复！", "警告", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
     CString reason;
     {
         CTransactionGuard guard;

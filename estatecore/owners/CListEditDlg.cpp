@@ -4,6 +4,7 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
 
 namespace first {
 
@@ -49,10 +50,7 @@ int CListEditDlg::SelectedCount() const
 
 std::vector<int> CListEditDlg::SelectedRows() const
 {
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
-    return rows;
+    return CViewKitHelper::SelectedRows(m_list);
 }
 
 void CListEditDlg::EnableForm(BOOL enable)

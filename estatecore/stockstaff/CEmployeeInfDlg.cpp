@@ -405,9 +405,7 @@ void CEmployeeInfDlg::OnDelButton()
     if (ShowNotice(this, {"确认要删除吗？\n 删除后数据将无法恢复！", NoticeIcon::Question, "提示"}, MB_OKCANCEL) !=
         IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
     Notice failed;
     {
         CTransactionGuard guard;

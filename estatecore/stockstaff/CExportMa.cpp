@@ -4,6 +4,7 @@
 #include "estatecore/stockstaff/CExportCont.h"
 #include "estatecore/stockstaff/CExportItem.h"
 #include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void CExportMa::OnDeleteItem()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const std::vector<int> rows = SelectedRows(m_itemList);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
     {
         CTransactionGuard guard;
         for (int row : rows) {
@@ -181,7 +182,7 @@ void CExportMa::OnDeleteCont()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const std::vector<int> rows = SelectedRows(m_contList);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
     {
         CTransactionGuard guard;
         for (int row : rows) {

@@ -4,6 +4,7 @@
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaItemDlg.h"
 #include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void CMaterialDlg::OnDeleteItem()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const std::vector<int> rows = SelectedRows(m_itemList);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
     int removed = 0;
     for (int selected : rows) {
         const int row = selected - removed;
@@ -204,7 +205,7 @@ void CMaterialDlg::OnDeleteCont()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const std::vector<int> rows = SelectedRows(m_contList);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
     int removed = 0;
     for (int selected : rows) {
         const int row = selected - removed;

@@ -252,9 +252,7 @@ void COperationDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
     {
         CTransactionGuard guard;
         for (int row : rows) {

@@ -366,10 +366,7 @@ void CStockApplyDlg::OnDeleteItem()
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_itemList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-         row = m_itemList.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
     Notice failed;
     {
         CTransactionGuard guard;
@@ -446,10 +443,7 @@ void CStockApplyDlg::OnDeleteCont()
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    for (int row = m_contList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
-         row = m_contList.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
     Notice failed;
     {
         CTransactionGuard guard;

@@ -143,11 +143,3 @@ void CStockDocumentDlg::AfterContForm()
     for (int id : {m_layout.deleteCont, m_layout.modifyCont})
         GetDlgItem(id)->EnableWindow(FALSE);
 }
-
-std::vector<int> CStockDocumentDlg::SelectedRows(const CListCtrl& list)
-{
-    std::vector<int> rows;
-    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
-        rows.push_back(row);
-    return rows;
-}

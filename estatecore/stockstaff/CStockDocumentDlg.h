@@ -60,7 +60,6 @@ protected:
     // After a line form: the lines again, none selected.
     void AfterContForm();
     // The rows the operator selected in a list, from the top.
-    static std::vector<int> SelectedRows(const CListCtrl& list);
 
     const StockDocumentLayout m_layout;
     BOOL m_bContSelected = FALSE;
