@@ -9,33 +9,11 @@
 #include "launcher/frmLogin.h"
 #include "launcher/frmStoreConsole.h"
 #include "platform/dbadmin/ServerConnection.h"
+#include "testsupport/ServerOwner.h"
 
 #include <sys/stat.h>
 
-#include <libpq-fe.h>
-
 namespace {
-
-const char kRole[] = "estate_password";
-const char kPassword[] = "pw:with;semi\\slash";
-
-// Runs a statement in a database as the operating-system user: the error, or
-// the first value of a query.
-std::string AsOwner(const std::string& sql, const std::string& database = "postgres")
-{
-    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
-    const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(),
-                            database.c_str(), nullptr};
-    PGconn* connection = PQconnectdbParams(keys, values, 0);
-    PGresult* result = PQexec(connection, sql.c_str());
-    std::string answer = PQresultStatus(result) == PGRES_TUPLES_OK    ? PQgetvalue(result, 0, 0)
-                         : PQresultStatus(result) == PGRES_COMMAND_OK ? ""
-                                                                      : PQerrorMessage(connection);
-    PQclear(result);
-    PQfinish(connection);
-    return answer;
-}
 
 // The value of the line "key = value" of the text.
 std::string ConfigValue(const std::string& text, const std::string& key)
@@ -56,9 +34,7 @@ protected:
         LauncherInstallation::SetUp();
         if (TestServer().empty())
             GTEST_SKIP() << "no database server named in ESTATE_TEST_SERVER";
-        ASSERT_EQ(AsOwner(std::string("DO $$ BEGIN CREATE ROLE ") + kRole + " LOGIN CREATEDB PASSWORD '" + kPassword +
-                          "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"),
-                  "");
+        ASSERT_EQ(MakePasswordRole(), "");
         m_passwordFile = (m_folder / "home.pgpass").string();
         setenv("PGPASSFILE", m_passwordFile.c_str(), 1);
     }
@@ -104,11 +80,11 @@ protected:
 TEST_F(ServerPathsTest, TheManualPathCreatesAnAccountSetOnTheServerAndKeepsThePasswordOutOfConfig)
 {
     const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
-    const std::string entry = address.host + ":" + address.port + ":*:" + kRole + ":";
+    const std::string entry = address.host + ":" + address.port + ":*:" + kPasswordRole + ":";
     WriteFile(m_passwordFile, "elsewhere:*:*:someone:kept\n" + entry + "old\n");
     const std::string name = ServerDatabaseName("wizard");
     RunWizard([&](frmConnection& wizard) {
-        ToDatabasePage(wizard, kRole, kPassword);
+        ToDatabasePage(wizard, kPasswordRole, kRolePassword);
         Type(wizard, IDC_txtDBName, CString(name));
         ExpectTidyLayout(wizard, "account-wizard-server");
         Click(wizard, IDC_cmdComplete);
@@ -118,7 +94,7 @@ TEST_F(ServerPathsTest, TheManualPathCreatesAnAccountSetOnTheServerAndKeepsThePa
 
     const std::string config = FileBytes("config/config.txt");
     const std::string text = ConfigValue(config, "DatabaseConnection" + name);
-    EXPECT_EQ(text, "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=" + std::string(kRole) +
+    EXPECT_EQ(text, "Provider=SQLOLEDB.1;Persist Security Info=true;User ID=" + std::string(kPasswordRole) +
                         ";Initial Catalog=" + name + ";Data Source=" + TestServer());
     EXPECT_EQ(config.find("pw:with"), std::string::npos);
     for (const SystemCall& call : system.Calls()) {
@@ -157,9 +133,9 @@ TEST_F(ServerPathsTest, TheManualPathAdoptsOnlyAnAccountSetOfTheServer)
         wizard.m_cmDBNames.PickItem(wizard.m_cmDBNames.FindStringExact(-1, plain));
         Click(wizard, IDC_cmdComplete);
         EXPECT_EQ(Messages(), std::vector<std::string>{"提示: 此帐套格式不正确，请输入其它帐套"});
-        EXPECT_EQ(
-            AsOwner("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace", plain.toStdString()),
-            "0")
+        EXPECT_EQ(AsServerOwner("SELECT count(*) FROM pg_proc WHERE pronamespace = 'public'::regnamespace",
+                                plain.toStdString()),
+                  "0")
             << "the check leaves a database that is no account set as it was";
         wizard.m_cmDBNames.PickItem(wizard.m_cmDBNames.FindStringExact(-1, adopted));
         Click(wizard, IDC_cmdComplete);
@@ -179,7 +155,7 @@ TEST_F(ServerPathsTest, TheConsoleReachesTheServersOfTheSetting)
 {
     WriteFile("config/config.txt", "Servers = " + TestServer() + "; (local)\\X ;\r\n");
     dbadmin::ServerConnection owner;
-    owner.Connect(CString(TestServer()), kRole, kPassword);
+    owner.Connect(CString(TestServer()), kPasswordRole, kRolePassword);
     const CString name(ServerDatabaseName("console"));
     owner.CreateDatabase(name);
     owner.ExecuteImmediate(name, CString(ReadScript("CreateDB.txt")));
@@ -198,8 +174,8 @@ TEST_F(ServerPathsTest, TheConsoleReachesTheServersOfTheSetting)
     seam.AnswerModal([&](CDialog& dialog) -> INT_PTR {
         auto& login = static_cast<frmLogin&>(dialog);
         Click(login, IDC_Login_CheckLoginWay);
-        Type(login, IDC_Login_txtUser, kRole);
-        Type(login, IDC_Login_txtPwd, kPassword);
+        Type(login, IDC_Login_txtUser, kPasswordRole);
+        Type(login, IDC_Login_txtPwd, kRolePassword);
         Click(login, IDC_Login_CmdOk);
         return IDOK;
     });

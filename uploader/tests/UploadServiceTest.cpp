@@ -1,12 +1,11 @@
 #include "UploadFixture.h"
 
+#include "testsupport/ServerOwner.h"
 #include "uploader/CUploadService.h"
 #include "uploader/UploadLog.h"
 
 #include <QFile>
 #include <QRegularExpression>
-
-#include <libpq-fe.h>
 
 #include <fstream>
 #include <functional>
@@ -203,21 +202,6 @@ TEST_F(UploadServiceTest, AHeadOfficeSessionEndedByTheServerIsReopened)
     EXPECT_EQ(Value("select count(*) from estate where isup = 1"), "1");
 }
 
-// A statement run as the server's owner in a database: its error, or "".
-std::string AsServerOwner(const std::string& sql, const std::string& database)
-{
-    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
-    const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(),
-                            database.c_str(), nullptr};
-    PGconn* connection = PQconnectdbParams(keys, values, 0);
-    PGresult* result = PQexec(connection, sql.c_str());
-    const std::string error = PQresultStatus(result) == PGRES_COMMAND_OK ? "" : PQerrorMessage(connection);
-    PQclear(result);
-    PQfinish(connection);
-    return error;
-}
-
 // The head office on the server under a login that needs a password: the
 // settings name the login only, and the service connects once the user's
 // password file holds the password, which reaches neither its log nor the
@@ -226,15 +210,11 @@ TEST_F(UploadServiceTest, AServerHeadOfficeLoginTakesItsPasswordFromThePasswordF
 {
     if (TestServer().empty())
         GTEST_SKIP() << "needs ESTATE_TEST_SERVER";
-    // The private server's one login that needs its password, as the other
-    // server tests make it.
-    const std::string role = "estate_password";
-    const std::string password = "pw:with;semi\\slash";
+    // The private server's one login that needs its password.
+    const std::string role = kPasswordRole;
+    const std::string password = kRolePassword;
     const std::string database = ServerDatabaseName("hq");
-    ASSERT_EQ(AsServerOwner("DO $$ BEGIN CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD '" + password +
-                                "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$",
-                            "postgres"),
-              "");
+    ASSERT_EQ(MakePasswordRole(), "");
     ASSERT_EQ(AsServerOwner("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + role, database), "");
     const fs::path passwordFile = m_folder / "login.pgpass";
     std::ofstream(passwordFile) << "";

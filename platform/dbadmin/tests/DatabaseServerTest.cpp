@@ -5,6 +5,7 @@
 #include "platform/dbadmin/ServerConnection.h"
 #include "platform/dbadmin/ServerTools.h"
 #include "testsupport/AccountSetFixture.h"
+#include "testsupport/ServerOwner.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,32 +15,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 namespace {
 
 using dbadmin::DbAdminError;
 using dbadmin::ServerConnection;
-
-const char kRole[] = "estate_password";
-const char kPassword[] = "pw:with;semi\\slash";
-
-// Runs a statement in the server's administration database as the operating-system user.
-std::string AsOwner(const std::string& sql)
-{
-    const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
-    const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
-                            nullptr};
-    PGconn* connection = PQconnectdbParams(keys, values, 0);
-    PGresult* result = PQexec(connection, sql.c_str());
-    std::string error = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK
-                            ? ""
-                            : PQerrorMessage(connection);
-    PQclear(result);
-    PQfinish(connection);
-    return error;
-}
 
 CString Upper(CString text)
 {
@@ -71,16 +51,14 @@ protected:
         TemporaryInstallation::SetUp();
         if (TestServer().empty())
             GTEST_SKIP() << "no database server named in ESTATE_TEST_SERVER";
-        ASSERT_EQ(AsOwner(std::string("DO $$ BEGIN CREATE ROLE ") + kRole + " LOGIN CREATEDB PASSWORD '" + kPassword +
-                          "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"),
-                  "");
+        ASSERT_EQ(MakePasswordRole(), "");
     }
 
     // Connected with the role's password.
     static ServerConnection WithPassword()
     {
         ServerConnection server;
-        server.Connect(CString(TestServer()), kRole, kPassword);
+        server.Connect(CString(TestServer()), kPasswordRole, kRolePassword);
         return server;
     }
 
@@ -104,7 +82,7 @@ TEST_F(DatabaseServerTest, TheLoginIsCheckedAndDatabasesAreListedCreatedAndDropp
 {
     for (const char* wrong : {"", "wrong"}) {
         ServerConnection server;
-        EXPECT_THROW(server.Connect(CString(TestServer()), kRole, wrong), DbAdminError) << wrong;
+        EXPECT_THROW(server.Connect(CString(TestServer()), kPasswordRole, wrong), DbAdminError) << wrong;
         EXPECT_TRUE(server.Name().IsEmpty());
     }
     ServerConnection server = WithPassword();
