@@ -69,19 +69,18 @@ CString CUploadEngine::Remote(const CString& table) const
     return m_headOffice ? table : m_settings.RemoteTable(table);
 }
 
-BOOL CUploadEngine::ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values, int& count)
+BOOL CUploadEngine::ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values)
 {
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records, connection))
         return FALSE;
     values.Empty();
-    count = 0;
-    for (; !records.IsEOF(); records.MoveNext(), ++count) {
+    for (; !records.IsEOF(); records.MoveNext()) {
         CString row;
         for (long column = 0; column < records.GetFieldCount(); ++column)
             row += (column ? "," : "") +
                    (records.IsNull(column) ? CString("NULL") : Quoted(records.GetCollectStr(column)));
-        values += (count ? ", (" : "(") + row + ")";
+        values += (values.IsEmpty() ? "(" : ", (") + row + ")";
     }
     return TRUE;
 }
@@ -196,10 +195,9 @@ BOOL CUploadEngine::SendBatch(CAdoConnection* connection, const UploadDescriptio
         return Run(send, connection);
     }
     CString values;
-    int count = 0;
-    if (!ReadValueRows(insertSource + list + ")", connection, values, count))
+    if (!ReadValueRows(insertSource + list + ")", connection, values))
         return FALSE;
-    if (count)
+    if (!values.IsEmpty())
         send += "; insert " + table + " (" + upload.remoteColumns + ") values " + values;
     return Run(send, m_headOffice);
 }

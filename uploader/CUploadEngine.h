@@ -61,7 +61,7 @@ private:
     BOOL RunAtHeadOffice(const CString& sql, CAdoConnection* connection);
     // The rows of a local query as the values of an insert: "(...), (...)",
     // NULL kept; FALSE when the query fails.
-    static BOOL ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values, int& count);
+    static BOOL ReadValueRows(const CString& sql, CAdoConnection* connection, CString& values);
     void CountError() { ++m_errors; }
     CString Remote(const CString& table) const;
 

@@ -19,7 +19,9 @@ namespace {
     throw DbAdminError(description.toStdString());
 }
 
-QByteArray Field(const std::string& value)
+}  // namespace
+
+QByteArray PasswordFileField(const std::string& value)
 {
     QByteArray field;
     for (const char c : value) {
@@ -30,8 +32,6 @@ QByteArray Field(const std::string& value)
     return field;
 }
 
-}  // namespace
-
 QString ServerPasswordFilePath()
 {
     const QString named = qEnvironmentVariable("PGPASSFILE");
@@ -41,10 +41,11 @@ QString ServerPasswordFilePath()
 void KeepServerPassword(const CString& server, const CString& login, const CString& password)
 {
     const rowgate::ServerAddress address = rowgate::ParseServerAddress(server.toStdString());
-    const QByteArray key = Field(address.host) + ':' + (address.port.empty() ? "*" : Field(address.port)) +
-                           ":*:" + Field(login.toStdString()) + ':';
+    const QByteArray key = PasswordFileField(address.host) + ':' +
+                           (address.port.empty() ? "*" : PasswordFileField(address.port)) +
+                           ":*:" + PasswordFileField(login.toStdString()) + ':';
     const QString path = ServerPasswordFilePath();
-    QByteArray contents = key + Field(password.toStdString()) + '\n';
+    QByteArray contents = key + PasswordFileField(password.toStdString()) + '\n';
     QFile old(path);
     if (old.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : old.readAll().split('\n')) {

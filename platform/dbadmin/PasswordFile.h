@@ -9,6 +9,9 @@
 
 namespace dbadmin {
 
+// A host, port, login or password as a field of the file, each colon and backslash escaped.
+QByteArray PasswordFileField(const std::string& value);
+
 // The file named by PGPASSFILE, else .pgpass in the home folder.
 QString ServerPasswordFilePath();
 

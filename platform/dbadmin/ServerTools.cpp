@@ -1,6 +1,7 @@
 #include "platform/dbadmin/ServerTools.h"
 
 #include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/PasswordFile.h"
 
 #include <QCollator>
 #include <QDir>
@@ -58,13 +59,7 @@ QStringList ServerToolLogin(const rowgate::ServerLogin& login)
 
 QByteArray PasswordFileLine(const std::string& password)
 {
-    QByteArray line = "*:*:*:*:";
-    for (const char c : password) {
-        if (c == ':' || c == '\\')
-            line += '\\';
-        line += c;
-    }
-    return line + '\n';
+    return "*:*:*:*:" + PasswordFileField(password) + '\n';
 }
 
 QByteArray RunServerTool(const QString& name, const rowgate::ServerLogin& login, const QStringList& arguments)
