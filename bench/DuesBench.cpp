@@ -138,7 +138,7 @@ void Floor(sqlite3* db, int day)
     Exec(db,
          "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
          "select u.roomid, r.ownerid, u.chargetype, cast(c.unitprice as real) * c.dis * 0.01 * "
-         "cast(r.buildarea as real), cast(c.wdays as int), cast(c.latefee as int), date(u.bdate) "
+         "cast(r.buildarea as real), cast(c.wdays as int), cast(c.latefee as real), date(u.bdate) "
          "from usercharge u, room r, chargeitem c where r.num = u.roomid and u.style = '物业费' and "
          "u.bdate <> '' and c.name = u.chargetype and c.chargetype = '物业费' and c.stop = 0 and "
          "exists (select 1 from ownerinfo o where o.id = r.ownerid) "

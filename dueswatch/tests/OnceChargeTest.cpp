@@ -11,26 +11,29 @@ using OnceCharge = DuesAccountSet;
 
 struct OnceCase {
     const char* name;
+    const char* latefee;
     const char* readtime;
     const char* sign;
     const char* pid;
     std::vector<std::string> owed;  // remark|charge|endtime|amount|unit|chargeid|pid
 };
 
-// Today is 2009-05-15; due 5 days after entry, 2 percent a day from then.
+// Today is 2009-05-15; due 5 days after entry, the late fee in percent a day from then.
 TEST_F(OnceCharge, UncollectedChargesOnceDue)
 {
     const OnceCase cases[] = {
-        {"late eight days", "2009-05-02 09:30:00", "未收", "0", {"|232|2009-05-07|1|次|q1|0"}},
-        {"collected", "2009-05-02", "已收", "0", {}},
-        {"not yet due", "2009-05-12", "未收", "0", {}},
-        {"a share under a non-meter item", "2009-05-02", "未收", "p9", {}},
+        {"late eight days", "2", "2009-05-02 09:30:00", "未收", "0", {"|232|2009-05-07|1|次|q1|0"}},
+        {"late eight days at half a percent", "0.5", "2009-05-02", "未收", "0", {"|208|2009-05-07|1|次|q1|0"}},
+        {"collected", "2", "2009-05-02", "已收", "0", {}},
+        {"not yet due", "2", "2009-05-12", "未收", "0", {}},
+        {"a share under a non-meter item", "2", "2009-05-02", "未收", "p9", {}},
     };
     for (const OnceCase& c : cases) {
         SCOPED_TRACE(c.name);
         Run("delete from chargeitem; delete from oncecharge; delete from oweinfo");
-        Run("insert into chargeitem(id, name, chargetype, unitprice, latefee, wdays, bday, eday, dis, stop) "
-            "values('c1', '维修费', '其它费用', '', '2', '5', '', '', 100, '0')");
+        Run(std::string("insert into chargeitem(id, name, chargetype, unitprice, latefee, wdays, bday, eday, dis, "
+                        "stop) values('c1', '维修费', '其它费用', '', '") +
+            c.latefee + "', '5', '', '', 100, '0')");
         Run(std::string("insert into oncecharge(id, pid, roomid, name, charge, readtime, sign) values('q1', '") +
             c.pid + "', 'A-101', '维修费', '200', '" + c.readtime + "', '" + c.sign + "')");
         Compute(Day(2009, 5, 15));

@@ -12,9 +12,9 @@ int MeterMultiplier(const CString& mul)
     return text.Trim().IsEmpty() ? 1 : LeadingNumber(mul);
 }
 
-int LateFeeRate(const CString& latefee)
+double LateFeeRate(const CString& latefee)
 {
-    return LeadingNumber(latefee);
+    return static_cast<double>(CStringHelper::atold(latefee));
 }
 
 long double MeterFee(long double usage, const CString& mul, const CString& unitPrice)
@@ -135,5 +135,5 @@ long OverdueDays(const CString& today, const CString& dueDate)
 
 double LateFee(long overdueDays, const CString& latefee, double fee)
 {
-    return overdueDays * static_cast<double>(LateFeeRate(latefee)) * fee * 0.01;
+    return overdueDays * LateFeeRate(latefee) * fee * 0.01;
 }

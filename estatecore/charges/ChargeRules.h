@@ -14,8 +14,8 @@ int MeterMultiplier(const CString& mul);
 
 // The late-fee rate (LATEFEE of CHARGEITEM, WATERCHARGEITEM, CARCHARGEITEM)
 // in percent of the overdue amount per overdue day, as every late fee uses
-// it: the whole-number part of the text ("0.5" charges nothing).
-int LateFeeRate(const CString& latefee);
+// it: the text read as a decimal number ("0.5" is half a percent a day).
+double LateFeeRate(const CString& latefee);
 
 // The fee of a meter reading's usage as the collection desk charges it:
 // usage x multiplier (MeterMultiplier) x unit price. A reading taken now owes

@@ -320,17 +320,17 @@ TEST_F(CChargeSetDlgTest, AFailedSaveSaysSoAndKeepsTheForm)
     EXPECT_EQ(Queue(), "");
 }
 
-TEST_F(CChargeSetDlgTest, SharedRulesReadWholeNumbers)
+TEST_F(CChargeSetDlgTest, SharedRulesReadAWholeMultiplierAndADecimalRate)
 {
     struct Case {
         const char* text;
         int multiplier;
-        int rate;
+        double rate;
     };
-    const Case cases[] = {{"2.5", 2, 2}, {"", 1, 0}, {"0.5", 0, 0}, {"10", 10, 10}};
+    const Case cases[] = {{"2.5", 2, 2.5}, {"", 1, 0}, {"0.5", 0, 0.5}, {"10", 10, 10}, {"abc", 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(MeterMultiplier(c.text), c.multiplier) << c.text;
-        EXPECT_EQ(LateFeeRate(c.text), c.rate) << c.text;
+        EXPECT_DOUBLE_EQ(LateFeeRate(c.text), c.rate) << c.text;
     }
 }
 

@@ -86,9 +86,11 @@ TEST(ChargeRulesTest, FeesOverdueDaysAndLateFeesToTheCent)
              // Any other basis has no area; an empty item discount charges nothing.
              Case{"30", 100, 100, "个数", 0, "1", "30", "0", "30", "30"},
              Case{"30", 0, 100, "建筑面积", 9, "1", "0", "0", "0", "0"},
-             // The rate is read as its whole-number part.
-             Case{"2.5", 100, 100, "建筑面积", 10, "0.5", "250", "0", "250", "250"},
-             Case{"2.5", 100, 100, "建筑面积", 10, "1.9", "250", "25", "275", "275"},
+             // The rate is a decimal: half a percent a day over 30 days on 100 is 15.
+             Case{"100", 100, 100, "个数", 30, "0.5", "100", "15", "115", "115"},
+             Case{"2.5", 100, 100, "建筑面积", 10, "0.5", "250", "12.5", "262.5", "263"},
+             Case{"2.5", 100, 100, "建筑面积", 10, "1.9", "250", "47.5", "297.5", "298"},
+             Case{"1.23", 90, 50, "套内面积", 3, "0.25", "44.28", "0.332", "44.61", "45"},
          }) {
         const double fee = PropertyMonthFee(c.price, c.itemDiscount, c.discount, c.basis, 100, 80);
         const double late = LateFee(c.days, c.rate, fee);

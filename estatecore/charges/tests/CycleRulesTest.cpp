@@ -90,8 +90,8 @@ TEST(CycleRulesTest, PeriodEndsFeesAndLateFees)
         {"10", "", "", "1", "月", 1, 30},
         // The 6th of the month: 35 and 4 days.
         {"0", "1", "5", "1", "月", 1, 39},
-        // A rate below 1 % charges nothing.
-        {"10", "", "", "0.5", "月", 1, 0},
+        // Half a percent a day: 30 days on 100 charge 15.
+        {"10", "", "", "0.5", "月", 1, 15},
         // Ten-day periods: 30, 20 and 10 days.
         {"10", "", "", "1", "天", 10, 60},
     };

@@ -73,14 +73,21 @@ TEST_F(ArrearsAgreementTest, TheDeskListsWhatTheServiceOwesToTheCent)
         const char* eday;
         const char* start;
         int digit;
-        int day;  // of September 2008
+        int day;              // of September 2008
+        const char* rate;     // of the property item
+        const char* carRate;  // of car space P-02
     };
-    for (const Case c : {Case{"1", "10", "2007-11-15", 2, 20}, Case{"", "", "2007-11-15", 0, 20},
-                         Case{"25", "5", "2007-12-31", 2, 6}, Case{"10", "10", "2008-01-20", 0, 30}}) {
+    for (const Case c :
+         {Case{"1", "10", "2007-11-15", 2, 20, "1", "2"}, Case{"", "", "2007-11-15", 0, 20, "1", "2"},
+          Case{"25", "5", "2007-12-31", 2, 6, "1", "2"}, Case{"10", "10", "2008-01-20", 0, 30, "1", "2"},
+          // Fractional rates.
+          Case{"1", "10", "2007-11-15", 2, 20, "0.7", "1.35"}, Case{"25", "5", "2007-12-31", 0, 6, "0.35", "0.5"}}) {
         Run("delete from chargeitem; delete from usercharge where style = '物业费'; delete from oweinfo");
         AssignPropertyFee("A01-3-1-0101", c.start);
         CString sql;
-        sql.Format("update chargeitem set bday = '%s', eday = '%s', unitprice = '1.37', dis = 90", c.bday, c.eday);
+        sql.Format("update chargeitem set bday = '%s', eday = '%s', unitprice = '1.37', dis = 90, latefee = '%s';"
+                   "update carchargeitem set latefee = '%s' where id = 'C2'",
+                   c.bday, c.eday, c.rate, c.carRate);
         Run(sql);
         CPopedomMng::GetPopedomMng()->SetDigit(c.digit);
         const CTime today(2008, 9, c.day, 10, 0, 0);

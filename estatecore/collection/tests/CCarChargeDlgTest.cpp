@@ -61,6 +61,16 @@ TEST_F(CCarChargeDlgTest, ListsTheOwedMonthsOfEveryCarSpaceInTurn)
     });
 }
 
+TEST_F(CCarChargeDlgTest, AFractionalRateChargesItsShare)
+{
+    Run("update carchargeitem set latefee = '0.5'");
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        EXPECT_EQ(Rows(Page(desk)),
+                  (std::vector<CString>{"P-01 2008-08 150 34.5 184.5", "P-01 2008-09 150 11.25 161.25",
+                                        "P-02 2008-09 120 3.6 123.6"}));
+    });
+}
+
 TEST_F(CCarChargeDlgTest, CollectedMonthsBecomeCarSpaceFeeRowsOfTheirSpace)
 {
     Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {

@@ -67,6 +67,18 @@ TEST_F(CCycChargeDlgTest, OffersTheNextPeriodsOfEveryAssignedItem)
     });
 }
 
+TEST_F(CCycChargeDlgTest, FractionalRatesChargeTheirShare)
+{
+    Run("update chargeitem set latefee = '0.5' where id = 'I1'; update chargeitem set latefee = '1.5' where id = 'I3'");
+    Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        const std::vector<std::string> rows = RowTexts(Cycles(desk).m_list);
+        ASSERT_EQ(rows.size(), 3u);
+        // 5 days at 1.5 % on the first month of 120; 60 days at 0.5 % on 10.
+        EXPECT_EQ(rows[1], "暖气费|" + DayText(-10) + "|每1月|2|1.5|100|240|9|249");
+        EXPECT_EQ(rows[2], "卫生费|" + DayText(-70) + "|每30天|1|10|100|10|3|13");
+    });
+}
+
 TEST_F(CCycChargeDlgTest, ItemsThatAreNotOwedAreNotOffered)
 {
     struct Step {

@@ -57,6 +57,17 @@ TEST_F(COtherChargeDlgTest, ListsTheRoomsUnpaidChargesWithTheirItemsLateFees)
     });
 }
 
+TEST_F(COtherChargeDlgTest, FractionalRatesChargeTheirShare)
+{
+    Run("update chargeitem set latefee = '0.5'; update waterchargeitem set latefee = '1.5'");
+    Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        EXPECT_EQ(RowTexts(Others(desk).m_list), (std::vector<std::string>{
+                                                     "垃圾费|50|" + DayText(-40) + "|备注|7.5|57.5|1",
+                                                     "公共电|20|" + DayText(-15) + "|备注|3|23|1",
+                                                 }));
+    });
+}
+
 TEST_F(COtherChargeDlgTest, TotalsFollowTicksAndCorrections)
 {
     Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {

@@ -160,6 +160,24 @@ TEST_F(CPropertyFeeDlgTest, AMovedRowFallsDueOnTheDayTheListingUses)
     });
 }
 
+// Half a percent a day of 250: August 41 days late, September 10, listed and
+// recomputed alike.
+TEST_F(CPropertyFeeDlgTest, AFractionalRateChargesItsShareListedAndRecomputed)
+{
+    AssignPropertyFee("A01-3-1-0101", "2008-08-01");
+    Run("update chargeitem set latefee = '0.5'");
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        CPropertyFeeDlg& page = Page(desk);
+        EXPECT_EQ(Column(page.m_list, LATE), (std::vector<CString>{"51.25", "12.5"}));
+        EXPECT_EQ(Column(page.m_list, TOTAL), (std::vector<CString>{"301.25", "262.5"}));
+        page.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        Click(page, 3139);
+        Edit(page, 0, MONTH, "08");
+        EXPECT_EQ(page.m_list.GetItemText(0, LATE), CString("51.25"));
+        EXPECT_EQ(TextOf(desk, DESK_TOTAL), CString("301.25"));
+    });
+}
+
 TEST_F(CPropertyFeeDlgTest, ChargeStateTrueTicksEveryListedMonth)
 {
     AssignPropertyFee("A01-3-1-0101", "2008-08-01");

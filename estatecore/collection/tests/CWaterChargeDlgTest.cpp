@@ -133,6 +133,21 @@ TEST_F(CWaterChargeDlgTest, CorrectedReadingsAndLateFees)
     });
 }
 
+// Half a percent a day, 30 days: the listing and the recomputation after a
+// corrected reading read the same rate.
+TEST_F(CWaterChargeDlgTest, AFractionalRateListedAndAfterACorrection)
+{
+    Run("update waterchargeitem set latefee = '0.5' where id = 'W1'");
+    Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        CWaterChargeDlg& page = Water(desk);
+        EXPECT_EQ(RowTexts(page.m_list)[1],
+                  "水表|冷水|" + DayText(-90) + "|" + DayText(-40) + "|500|510|10|3|2.5|60|9|69");
+        EditCell(page.m_list, 1, READING, "515");
+        EXPECT_EQ(RowTexts(page.m_list)[1],
+                  "水表|冷水|" + DayText(-90) + "|" + DayText(-40) + "|500|515|15|3|2.5|90|13.5|103.5");
+    });
+}
+
 TEST_F(CWaterChargeDlgTest, CollectsTheTickedReadingsByTheirIds)
 {
     // A second unpaid reading of the same meter at the same time as M1.

@@ -109,15 +109,21 @@ TEST_F(DatedChargesAgreementTest, MeterReadings)
                         "isrefundment, isblank) values ('") +
             r.id + "', 'A01-3-1-0101', 'O1', '" + r.type + "', '" + r.name + "', '" + r.time + "', '" + r.value +
             "', '" + r.state + "', '未退', '0')");
-    for (const int digit : {2, 0}) {
-        SCOPED_TRACE(digit);
-        ComputeArrears(digit);
-        const std::set<std::string> owed = Owed("watandele", "'水费', '电费'");
-        Drive(kRoom, [&](CGetChargeDlg& desk) {
-            // Water 09-15 falls due on 09-22, electricity 09-03 on 10-05.
-            ExpectAgreement(owed, Listed(PageOf<CWaterChargeDlg>(desk, WATER_TAB).m_list, 2, 4, 12),
-                            {"冷水 2008-09-15", "照明电 2008-09-03"});
-        });
+    // Whole rates, then fractional ones, each at two and at no decimals.
+    for (const char* rates : {"", "update waterchargeitem set latefee = '0.5' where id = 'W1';"
+                                  "update waterchargeitem set latefee = '1.25' where id = 'W2'"}) {
+        if (*rates)
+            Run(rates);
+        for (const int digit : {2, 0}) {
+            SCOPED_TRACE(std::string(rates) + " " + std::to_string(digit));
+            ComputeArrears(digit);
+            const std::set<std::string> owed = Owed("watandele", "'水费', '电费'");
+            Drive(kRoom, [&](CGetChargeDlg& desk) {
+                // Water 09-15 falls due on 09-22, electricity 09-03 on 10-05.
+                ExpectAgreement(owed, Listed(PageOf<CWaterChargeDlg>(desk, WATER_TAB).m_list, 2, 4, 12),
+                                {"冷水 2008-09-15", "照明电 2008-09-03"});
+            });
+        }
     }
 }
 
@@ -135,15 +141,22 @@ TEST_F(DatedChargesAgreementTest, OneOffChargesAndMeterShares)
         "('Q4', '0', 'A01-3-1-0101', '清洁费', '33.3', '2008-09-18', '未收', '1'), "
         "('Q5', 'M9', 'A01-3-1-0101', '公摊水', '17.45', '2008-09-01', '未收', '1'), "
         "('Q6', '0', 'A01-3-1-0101', '维修费', '80', '2008-07-01', '已收', '1')");
-    for (const int digit : {2, 0}) {
-        SCOPED_TRACE(digit);
-        ComputeArrears(digit);
-        const std::set<std::string> owed = Owed("oncecharge", "'其它费用'");
-        Drive(kRoom, [&](CGetChargeDlg& desk) {
-            // 09-17 falls due on 09-22; 09-18, after the 15th, on 10-16.
-            ExpectAgreement(owed, Listed(PageOf<COtherChargeDlg>(desk, OTHER_TAB).m_list, 1, 3, 6),
-                            {"维修费 2008-09-17", "清洁费 2008-09-18"});
-        });
+    // Whole rates, then fractional ones, each at two and at no decimals.
+    for (const char* rates : {"", "update chargeitem set latefee = '1.5' where id = 'I1';"
+                                  "update chargeitem set latefee = '0.25' where id = 'I2';"
+                                  "update waterchargeitem set latefee = '0.75'"}) {
+        if (*rates)
+            Run(rates);
+        for (const int digit : {2, 0}) {
+            SCOPED_TRACE(std::string(rates) + " " + std::to_string(digit));
+            ComputeArrears(digit);
+            const std::set<std::string> owed = Owed("oncecharge", "'其它费用'");
+            Drive(kRoom, [&](CGetChargeDlg& desk) {
+                // 09-17 falls due on 09-22; 09-18, after the 15th, on 10-16.
+                ExpectAgreement(owed, Listed(PageOf<COtherChargeDlg>(desk, OTHER_TAB).m_list, 1, 3, 6),
+                                {"维修费 2008-09-17", "清洁费 2008-09-18"});
+            });
+        }
     }
 }
 
@@ -175,30 +188,38 @@ TEST_F(DatedChargesAgreementTest, PeriodicCharges)
                         "ownerid, isrefundment, isblank) values ('S") +
             s.name + "', 'A01-3-1-0101', '收入', '" + s.name + "', '" + s.paidTo + "', '" + s.paidTo + "', '0', '" +
             s.paidTo + "', 'O1', '未退', '0')");
-    ComputeArrears(2);
-    Drive(kRoom, [&](CGetChargeDlg& desk) {
-        CCycChargeDlg& page = PageOf<CCycChargeDlg>(desk, CYC_TAB);
-        for (const Start& s : starts) {
-            SCOPED_TRACE(s.name);
-            CAdoRows owed;
-            CAdoUtil::ReadRows(CString("select charge from oweinfo where name = '") + s.name + "' order by endtime",
-                               owed);
-            ASSERT_EQ(owed.size(), static_cast<size_t>(s.periods));
-            int row = 0;
-            while (row < page.m_list.GetItemCount() && page.m_list.GetItemText(row, 1) != s.name)
-                ++row;
-            ASSERT_LT(row, page.m_list.GetItemCount()) << "not offered";
-            if (s.periods == 0)
-                continue;
-            // The first period alone, then the whole run.
-            EXPECT_EQ(page.m_list.GetItemText(row, 9), owed[0][0]);
-            EditCell(page.m_list, row, 4, CStringHelper::IntToString(s.periods));
-            long double sum = 0;
-            for (const auto& period : owed)
-                sum += CStringHelper::atold(period[0]);
-            EXPECT_EQ(page.m_list.GetItemText(row, 9), CStringHelper::FormateFloat(static_cast<double>(sum), 2));
-        }
-    });
+    // Whole rates, then fractional ones whose late fees stay in whole cents, so
+    // that a run's total is still the sum of its periods' owed amounts.
+    for (const char* rates : {"", "update chargeitem set latefee = '0.5' where id = 'I2';"
+                                  "update chargeitem set latefee = '0.25' where id = 'I3'"}) {
+        SCOPED_TRACE(rates);
+        if (*rates)
+            Run(rates);
+        ComputeArrears(2);
+        Drive(kRoom, [&](CGetChargeDlg& desk) {
+            CCycChargeDlg& page = PageOf<CCycChargeDlg>(desk, CYC_TAB);
+            for (const Start& s : starts) {
+                SCOPED_TRACE(s.name);
+                CAdoRows owed;
+                CAdoUtil::ReadRows(CString("select charge from oweinfo where name = '") + s.name + "' order by endtime",
+                                   owed);
+                ASSERT_EQ(owed.size(), static_cast<size_t>(s.periods));
+                int row = 0;
+                while (row < page.m_list.GetItemCount() && page.m_list.GetItemText(row, 1) != s.name)
+                    ++row;
+                ASSERT_LT(row, page.m_list.GetItemCount()) << "not offered";
+                if (s.periods == 0)
+                    continue;
+                // The first period alone, then the whole run.
+                EXPECT_EQ(page.m_list.GetItemText(row, 9), owed[0][0]);
+                EditCell(page.m_list, row, 4, CStringHelper::IntToString(s.periods));
+                long double sum = 0;
+                for (const auto& period : owed)
+                    sum += CStringHelper::atold(period[0]);
+                EXPECT_EQ(page.m_list.GetItemText(row, 9), CStringHelper::FormateFloat(static_cast<double>(sum), 2));
+            }
+        });
+    }
 }
 
 }  // namespace
