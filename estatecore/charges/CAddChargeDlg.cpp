@@ -1,6 +1,6 @@
 #include "estatecore/charges/CAddChargeDlg.h"
 
-#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/ChargeAssignment.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -132,8 +132,8 @@ void CAddChargeDlg::OnRemoveOne()
     }
 }
 
-// Inside the save's transaction.
-void CAddChargeDlg::SaveItem(const CString& name, BOOL held, const CString& ownerId)
+// Inside the save's transaction. FALSE when the room got the item but no start date for it.
+BOOL CAddChargeDlg::SaveItem(const CString& name, BOOL held, const CString& ownerId)
 {
     const CString item = DoubleQuotes(name);
     const CString room = DoubleQuotes(m_strRoomID);
@@ -143,32 +143,28 @@ void CAddChargeDlg::SaveItem(const CString& name, BOOL held, const CString& owne
                    "delete usermeter where roomid = '%s' and chargename = '%s'",
                    room, item, room, item);
         CAdoUtil::ExecuteNonQuerySql(sql);
-        return;
+        return TRUE;
     }
     sql.Format("select id from usercharge where roomid = '%s' and chargetype = '%s' "
                "union all select id from usermeter where roomid = '%s' and chargename = '%s'",
                room, item, room, item);
     if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return;
+        return TRUE;
     sql.Format("select chargetype from chargeitem where name = '%s'", item);
     const CString category = CAdoUtil::ExecuteString(sql);
-    const CString id = CMyHelper::CreateGUID();
-    if (category.IsEmpty()) {
-        sql.Format("insert into usermeter(id, pid, roomid, chargename) values('%s', 0, '%s', '%s')", id, room, item);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        return;
-    }
-    sql.Format("insert into usercharge(id, pid, roomid, chargetype, style) values('%s', '0', '%s', '%s', '%s')", id,
-               room, item, DoubleQuotes(category));
+    if (!category.IsEmpty())
+        return AddChargeToRoom(m_strRoomID, ownerId, name, category);
+    sql.Format("insert into usermeter(id, pid, roomid, chargename) values('%s', 0, '%s', '%s')",
+               CMyHelper::CreateGUID(), room, item);
     CAdoUtil::ExecuteNonQuerySql(sql);
-    for (const CString& statement : StartingChargeStatements(m_strRoomID, ownerId, name, category, id))
-        CAdoUtil::ExecuteNonQuerySql(statement);
+    return TRUE;
 }
 
 void CAddChargeDlg::OnSave()
 {
     if (!IsEditLegit(this))
         return;
+    std::vector<CString> roomsWithoutStart;
     {
         CTransactionGuard guard;
         CString sql;
@@ -177,7 +173,8 @@ void CAddChargeDlg::OnSave()
         for (int index = 0; index < m_allItems.GetCount(); ++index) {
             CString name;
             m_allItems.GetText(index, name);
-            SaveItem(name, RoomHolds(name), ownerId);
+            if (!SaveItem(name, RoomHolds(name), ownerId))
+                roomsWithoutStart = {m_strRoomID};
         }
         CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
         if (!guard.Commit()) {
@@ -185,7 +182,7 @@ void CAddChargeDlg::OnSave()
             return;
         }
     }
-    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "成功"});
+    ShowNotice(this, AssignedNotice("你的记录已经成功保存。", roomsWithoutStart));
 }
 
 BOOL RunAddChargeDlg(const RoomContext& room)

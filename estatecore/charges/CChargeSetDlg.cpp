@@ -725,11 +725,13 @@ LRESULT CChargeSetDlg::AddChargeTo(WPARAM, LPARAM)
         ShowNotice(this, {"请先选择费用名称", NoticeIcon::Information, "提示"});
         return 0;
     }
-    if (Notice failed = AddChargeToBuildings(name, PageText(IDC_CATEGORY),
-                                             BuildingsOfItems(m_areaTree, CheckedBuildings(m_areaTree))))
+    std::vector<CString> roomsWithoutStart;
+    if (Notice failed =
+            AddChargeToBuildings(name, PageText(IDC_CATEGORY),
+                                 BuildingsOfItems(m_areaTree, CheckedBuildings(m_areaTree)), roomsWithoutStart))
         ShowNotice(this, failed);
     else
-        ShowNotice(this, {"费用已添加至用户！！", NoticeIcon::Information, "成功"});
+        ShowNotice(this, AssignedNotice("费用已添加至用户！！", roomsWithoutStart));
     return 0;
 }
 

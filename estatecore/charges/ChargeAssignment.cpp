@@ -2,6 +2,7 @@
 
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/owners/OwnerCharges.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/RowGate.h"
@@ -12,27 +13,34 @@ namespace {
 CAdoRows RoomsOf(const CString& buildingId)
 {
     CString sql;
-    sql.Format("select r.num, isnull(r.ownerid, '') from room r, cell c where r.pid = c.id and c.pid = '%s'",
+    sql.Format("select r.num, isnull(r.ownerid, '') from room r, cell c where r.pid = c.id and c.pid = '%s' "
+               "order by r.num",
                DoubleQuotes(buildingId));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     return rows;
 }
 
-void AddToRoom(const CString& name, const CString& category, const CString& room, const CString& ownerId)
+BOOL RoomHasItem(const CString& room, const CString& name, const CString& category)
 {
     CString exists;
     exists.Format("select id from usercharge where chargetype = '%s' and style = '%s' and roomid = '%s'",
                   DoubleQuotes(name), DoubleQuotes(category), DoubleQuotes(room));
-    if (!CAdoUtil::ExecuteString(exists).IsEmpty())
-        return;
-    const CString id = CMyHelper::CreateGUID();
-    CString insert;
-    insert.Format("insert into usercharge(id, pid, roomid, chargetype, style) values('%s', '0', '%s', '%s', '%s')", id,
-                  DoubleQuotes(room), DoubleQuotes(name), DoubleQuotes(category));
-    CAdoUtil::ExecuteNonQuerySql(insert);
-    for (const CString& statement : StartingChargeStatements(room, ownerId, name, category, id))
-        CAdoUtil::ExecuteNonQuerySql(statement);
+    return !CAdoUtil::ExecuteString(exists).IsEmpty();
+}
+
+// Starts the room's property fee at its holder's date, as registering the
+// holder does; FALSE when the holder has no date.
+BOOL StartPropertyFee(const CString& room, const CString& userChargeId)
+{
+    const CString ownerDate = RoomOwnerDate(room);
+    if (ownerDate.IsEmpty())
+        return FALSE;
+    CString update;
+    update.Format("update usercharge set bdate = '%s' where id = '%s'", DoubleQuotes(ownerDate),
+                  DoubleQuotes(userChargeId));
+    CAdoUtil::ExecuteNonQuerySql(update);
+    return TRUE;
 }
 
 // Collected records of the item in the building's rooms: a room belongs to
@@ -89,7 +97,33 @@ std::vector<ChargeBuilding> BuildingsByIds(const std::vector<CString>& ids)
     return buildings;
 }
 
-Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings)
+BOOL AddChargeToRoom(const CString& room, const CString& ownerId, const CString& name, const CString& category)
+{
+    const CString id = CMyHelper::CreateGUID();
+    CString insert;
+    insert.Format("insert into usercharge(id, pid, roomid, chargetype, style) values('%s', '0', '%s', '%s', '%s')", id,
+                  DoubleQuotes(room), DoubleQuotes(name), DoubleQuotes(category));
+    CAdoUtil::ExecuteNonQuerySql(insert);
+    for (const CString& statement : StartingChargeStatements(room, ownerId, name, category, id))
+        CAdoUtil::ExecuteNonQuerySql(statement);
+    if (ownerId.IsEmpty() || category != "物业费")
+        return TRUE;
+    return StartPropertyFee(room, id);
+}
+
+Notice AssignedNotice(const CString& saved, const std::vector<CString>& roomsWithoutStart)
+{
+    if (roomsWithoutStart.empty())
+        return {saved, NoticeIcon::Information, "成功"};
+    CString rooms;
+    for (const CString& room : roomsWithoutStart)
+        rooms += (rooms.IsEmpty() ? "" : "、") + room;
+    return {saved + "\n以下房间的住户没有入住日期，物业费尚无起始日期，不会计费，请先填写住户的入住日期：\n" + rooms,
+            NoticeIcon::Warning, "提示"};
+}
+
+Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings,
+                            std::vector<CString>& roomsWithoutStart)
 {
     CTransactionGuard guard;
     for (const ChargeBuilding& building : buildings) {
@@ -102,8 +136,10 @@ Notice AddChargeToBuildings(const CString& name, const CString& category, const 
                           CMyHelper::CreateGUID(), DoubleQuotes(building.id), DoubleQuotes(name));
             CAdoUtil::ExecuteNonQuerySql(insert);
         }
-        for (const auto& room : RoomsOf(building.id))
-            AddToRoom(name, category, room[0], room[1]);
+        for (const auto& room : RoomsOf(building.id)) {
+            if (!RoomHasItem(room[0], name, category) && !AddChargeToRoom(room[0], room[1], name, category))
+                roomsWithoutStart.push_back(room[0]);
+        }
         CPopedomMng::GetPopedomMng()->UpdateRoom(building.num + "%");
     }
     if (!guard.Commit())

@@ -1,7 +1,8 @@
 #pragma once
 // A charge item's assignment to whole buildings: its BUILDINGCHARGE row and
 // one USERCHARGE row per room. Each call is one transaction over all the
-// buildings; the buildings' rooms are queued for the arrears service.
+// buildings; the buildings' rooms are queued for the arrears service. A room
+// gets its row and its start the same way when its own items are saved.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -20,10 +21,22 @@ std::vector<HTREEITEM> CheckedBuildings(const CTreeCtrl& tree);
 // The buildings of items of the area tree, by the ids the items carry.
 std::vector<ChargeBuilding> BuildingsOfItems(const CTreeCtrl& tree, const std::vector<HTREEITEM>& items);
 
-// Adds the item to the buildings and every room in them that lacks it; a
-// periodic or heating item gets its starting row in rooms that have a holder.
-// An empty notice when saved.
-Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings);
+// Gives the room the item, in the caller's transaction, with the start that
+// registering its holder (ownerId, "" for none) gives: a periodic or heating
+// item its starting row, the property fee the holder's move-in date. FALSE
+// when the holder has no move-in date: the property fee then has no start
+// date and is not charged.
+BOOL AddChargeToRoom(const CString& room, const CString& ownerId, const CString& name, const CString& category);
+
+// What the operator is told after an assignment was saved: the saved text,
+// and the rooms, if any, whose property fee got no start date.
+Notice AssignedNotice(const CString& saved, const std::vector<CString>& roomsWithoutStart);
+
+// Adds the item to the buildings and every room in them that lacks it
+// (AddChargeToRoom), adding the rooms whose property fee got no start date
+// to roomsWithoutStart. An empty notice when saved.
+Notice AddChargeToBuildings(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings,
+                            std::vector<CString>& roomsWithoutStart);
 
 // Removes the item from the buildings and their rooms; refused, with nothing
 // changed, when any of their rooms holds a collected record of the item.

@@ -96,6 +96,44 @@ TEST_F(CAddChargeDlgTest, AFailedSaveChangesNothing)
     EXPECT_EQ(Queue(), "");
 }
 
+// A property fee added to a held room starts at the holder's move-in date;
+// without one the save says the room is not charged; a vacant room waits for
+// its holder.
+TEST_F(CAddChargeDlgTest, APropertyFeeStartsAtTheHoldersMoveInDate)
+{
+    struct Case {
+        const char* room;
+        const char* belongDate;  // of the holder of 0101
+        const char* shown;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"A01-3-1-0101", "2008-06-15", "你的记录已经成功保存。", "2008-06-15"},
+        {"A01-3-1-0101", "",
+         "你的记录已经成功保存。\n以下房间的住户没有入住日期，物业费尚无起始日期，不会计费，请先填写住户的入住日期："
+         "\nA01-3-1-0101",
+         ""},
+        {"A01-3-1-0102", "2008-06-15", "你的记录已经成功保存。", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.belongDate);
+        Run(std::string("delete from usercharge where chargetype = '物业管理费';"
+                        "update ownerinfo set belongdate = '") +
+            c.belongDate + "' where id = 'O1'");
+        Drive(c.room, [&](CAddChargeDlg& dialog) {
+            dialog.m_allItems.SetCurSel(dialog.m_allItems.FindStringExact(-1, "物业管理费"));
+            Click(dialog, ADD_ONE);
+            Click(dialog, SAVE);
+            EXPECT_EQ(Shown().back(), CString(c.shown)) << c.room;
+        });
+        EXPECT_EQ(Count(std::string("select isnull(bdate, '') from usercharge where chargetype = '物业管理费' and "
+                                    "roomid = '") +
+                        c.room + "'"),
+                  c.start)
+            << c.room;
+    }
+}
+
 TEST_F(CAddChargeDlgTest, Screenshot)
 {
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) { ExpectTidyLayout(dialog, "CAddChargeDlg", true); });

@@ -253,6 +253,39 @@ TEST_F(CChargeSetDlgTest, AssignmentReachesEveryRoomOfTheCheckedBuildingsOnce)
     EXPECT_NE(Queue().find("A01-3%,B02-5%,"), std::string::npos);
 }
 
+// A property fee starts in each held room at its holder's move-in date (a
+// company's contract start); a holder without one is named, a vacant room
+// waits for its holder's registration.
+TEST_F(CChargeSetDlgTest, APropertyFeeStartsAtTheHoldersMoveInDateOrNamesTheRoomsWithout)
+{
+    Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '物业管理费', '物业费', 0);"
+        "update ownerinfo set belongdate = '2008-06-15' where id = 'O1';"
+        "insert into room (id, pid, num, name, ownerid) values ('R5', 'C1', 'A01-3-1-0103', '0103', 'O2');"
+        "insert into ownerinfo (id, name) values ('O2', '李四');"
+        "insert into room (id, pid, num, name, ownerid) values ('R6', 'C1', 'A01-3-1-0104', '0104', 'O3');"
+        "insert into ownerinfo (id, name, belongdate) values ('O3', '王五', '');"
+        "insert into companyinfo (id, name, bpactdate) values ('K1', '大华公司', '2008-01-01');"
+        "update room set ownerid = 'K1' where id = 'R3'");
+    Drive([&](CChargeSetDlg& dialog, CChargeInfor&) {
+        SelectItem(dialog, "物业管理费");
+        CheckBuilding(dialog, "三号楼");
+        CheckBuilding(dialog, "四号楼");
+        Click(dialog.m_tab.m_toUser, TO_USERS);
+        seam.RunPostedMessages();
+        EXPECT_EQ(seam.messageBoxes.back().text,
+                  CString("费用已添加至用户！！\n以下房间的住户没有入住日期，物业费尚无起始日期，不会计费，"
+                          "请先填写住户的入住日期：\nA01-3-1-0103、A01-3-1-0104"));
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("提示"));
+        EXPECT_EQ(seam.messageBoxes.back().Icon(), static_cast<UINT>(MB_ICONWARNING));
+    });
+    EXPECT_EQ(Count("select group_concat(roomid || '=' || isnull(bdate, ''), ';') from (select * from usercharge "
+                    "order by roomid)"),
+              "A01-3-1-0101=2008-06-15;A01-3-1-0102=;A01-3-1-0103=;A01-3-1-0104=;A01-4-1-0101=2008-01-01");
+    // Every room started is queued, and nothing of a periodic item's start is written.
+    EXPECT_NE(Queue().find("A01-3%,A01-4%,"), std::string::npos);
+    EXPECT_EQ(Count("select count(*) from othercharge"), "0");
+}
+
 TEST_F(CChargeSetDlgTest, RemovalIsAllOrNothingOverTheCheckedBuildings)
 {
     Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '物业管理费', '物业费', 0);"
