@@ -151,4 +151,40 @@ TEST_F(DerivedValues, APaidMonthLeavesTheArrears)
     EXPECT_EQ(Value("select ownerid from propertyfee where id = 'PF2'"), "O1");
 }
 
+// Once the office has a site id, an arrears row that goes, whatever its upload
+// flag and whoever deletes it, is queued for removal at the head office.
+TEST_F(DerivedValues, ArrearsRowsThatGoAreQueuedForTheHeadOffice)
+{
+    Run("insert into oweinfo (id, pid, name, roomid, type, chargeid, remark, isup) values "
+        "('A1', '0', '物业费', '01-1-1-01', '物业费', '0', '2024-02', 1), "
+        "('A2', '0', '物业费', '01-1-1-01', '物业费', '0', '2024-03', 0), "
+        "('A3', '0', '物业费', '01-1-1-01', '物业费', '0', '2024-04', 1), "
+        "('A4', '0', '物业费', '01-1-1-02', '物业费', '0', '2024-03', 2), "
+        "('A5', '0', '水表', '01-1-1-02', '水费', 'X1', '100-110', 1)");
+    const auto pay = [](const char* id, const char* month, const char* refunded) {
+        return std::string("insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, style, "
+                           "isrefundment) values ('") +
+               id + "', '0', '物业费', '01-1-1-01', '2024', '" + month + "', '物业费', '" + refunded + "')";
+    };
+    const struct {
+        std::string change;
+        std::vector<std::string> queued;  // the removals queued so far
+    } steps[] = {
+        {"delete from oweinfo where id = 'A1'", {}},  // an office without a site id sends nothing
+        {"insert into config (id, pid, name, va) values ('M1', '0', 'MRID', 'S1')", {}},
+        {pay("PF1", "03", "未退"), {"A2"}},
+        {pay("PF2", "04", "已退"), {"A2"}},  // a refunded month is still owed
+        {"delete from oweinfo where roomid = '01-1-1-02'", {"A2", "A4", "A5"}},
+    };
+    for (const auto& step : steps) {
+        Run(step.change);
+        EXPECT_EQ(Rows("select ids from updateinfo where state = 'del' and tb = 'ZVPA_PM_ARREARAGE' and fn is null "
+                       "and va is null and length(id) = 32 order by ids"),
+                  step.queued)
+            << step.change;
+    }
+    EXPECT_EQ(Value("select count(*) from updateinfo"), "3");
+    EXPECT_EQ(Rows("select id from oweinfo"), std::vector<std::string>{"A3"});
+}
+
 }  // namespace
