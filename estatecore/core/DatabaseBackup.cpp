@@ -31,15 +31,20 @@ void Tell(const CString& text)
 }
 
 // Runs a step on the account set's database, on the server its connection
-// text names; false when it failed.
+// text names; false when it failed. A refusal because other programs have the
+// database open leaves its text in inUse.
 template <typename Step>
-bool Succeeds(Step step)
+bool Succeeds(Step step, CString* inUse = nullptr)
 {
     try {
         dbadmin::ServerConnection server;
         const CString database = server.ConnectFor(AccountSetConnectionText());
         step(server, database);
         return true;
+    } catch (const dbadmin::DatabaseInUse& refusal) {
+        if (inUse)
+            *inUse = CString(std::string(refusal.what()));
+        return false;
     } catch (const dbadmin::DbAdminError&) {
         return false;
     }
@@ -77,21 +82,19 @@ int RestoreDatabaseFromFile()
         return IDOK;
     const CString path = dialog.GetPathName();
     session.SetRestoreState(1);
-    bool released = false;
-    const bool restored = Succeeds([&](dbadmin::ServerConnection& server, const CString& database) {
-        server.CheckAccountSetFile(path);
-        // A database server restores only a database nobody has open: the
-        // program lets go of its own connection meanwhile.
-        if (!server.IsDatabaseServer())
-            return server.RestoreDatabase(path, database);
-        CAdoUtil::ReleaseConnection();
-        released = true;
-        server.RestoreDatabase(path, database);
-    });
-    if (released)
-        CAdoUtil::SetDefaultConnection(AccountSetConnectionText());
+    // A restore is refused while anyone else has the database open: the
+    // program lets go of its own connection meanwhile.
+    CAdoUtil::ReleaseConnection();
+    CString inUse;
+    const bool restored = Succeeds(
+        [&](dbadmin::ServerConnection& server, const CString& database) {
+            server.CheckAccountSetFile(path);
+            server.RestoreDatabase(path, database);
+        },
+        &inUse);
+    CAdoUtil::SetDefaultConnection(AccountSetConnectionText());
     if (!restored) {
-        Tell("您的数据恢复失败！！\n 请检查路径是否存在？");
+        Tell(inUse.IsEmpty() ? CString("您的数据恢复失败！！\n 请检查路径是否存在？") : inUse);
         session.SetRestoreState(0);
         return IDOK;
     }

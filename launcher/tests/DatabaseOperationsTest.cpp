@@ -258,23 +258,24 @@ TEST_F(DatabaseOperationsTest, CheckDbNameRefusesWhatCouldChangeAFileConnectionT
     EXPECT_FALSE(CheckDbName(CString(u'名', 100)));
 }
 
-TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrites)
+TEST_F(DatabaseOperationsTest, ABackupTakenWhileAnotherProgramWritesRestoresItsBatchesWhole)
 {
     CreateAccountSet("estate", "before");
-    OtherConnection open("estate");
-    OtherProcess writer("estate", OtherProcess::Role::Writer);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::stoi(open.Text("select count(*) from pairs")) < 40 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        OtherConnection open("estate");
+        OtherProcess writer("estate", OtherProcess::Role::Writer);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::stoi(open.Text("select count(*) from pairs")) < 40 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
-    EXPECT_TRUE(BackupDatabase(m_server, "ESTATE", "backups\\estate.bak"));
-    EXPECT_EQ(LastText(), CString("数据库备份完成"));
-    ASSERT_TRUE(open.Execute("update config set va = 'after' where name = 'k'"));
+        EXPECT_TRUE(BackupDatabase(m_server, "ESTATE", "backups\\estate.bak"));
+        EXPECT_EQ(LastText(), CString("数据库备份完成"));
+        writer.End();
+        ASSERT_TRUE(open.Execute("update config set va = 'after' where name = 'k'"));
+    }
 
     m_shown.clear();
     EXPECT_TRUE(RestoreDatabase(m_server, "backups\\estate.bak", "estate", "", 1, false));
-    writer.End();
-
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_TRUE(IsQuestion(m_shown[0]));
     EXPECT_EQ(m_shown[0].text,
@@ -283,10 +284,10 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrite
     EXPECT_EQ(m_shown[1].text, CString("还原成功"));
     EXPECT_EQ(m_shown[1].caption, CString("系统消息"));
 
-    // The connection that stayed open sees the restored content, and the
-    // writer's batches, each of two rows, were copied whole or not at all.
-    EXPECT_EQ(open.Text("select va from config where name = 'k'"), "before");
-    EXPECT_EQ(std::stoi(open.Text("select count(*) from pairs")) % 2, 0);
+    // The writer's batches, each of two rows, were copied whole or not at all.
+    OtherConnection restored("estate");
+    EXPECT_EQ(restored.Text("select va from config where name = 'k'"), "before");
+    EXPECT_EQ(std::stoi(restored.Text("select count(*) from pairs")) % 2, 0);
     ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "copy", "", 1, false));
     OtherConnection copy("copy");
     const int copied = std::stoi(copy.Text("select count(*) from pairs"));
@@ -295,7 +296,10 @@ TEST_F(DatabaseOperationsTest, BackupAndRestoreRoundTripWhileAnotherProgramWrite
     EXPECT_EQ(copy.Text("select count(*) from pairs where n = 1"), std::to_string(copied / 2));
 }
 
-TEST_F(DatabaseOperationsTest, AnotherProcessSeesTheRestoredContentAndKeepsTheDatabaseFromBeingDropped)
+// A restore under a running service would take away what the service and
+// the desks committed since the backup: refused, as the delete is, until the
+// other program has ended.
+TEST_F(DatabaseOperationsTest, AnotherProcessKeepsTheDatabaseFromBeingRestoredOrDropped)
 {
     CreateAccountSet("estate", "before");
     ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
@@ -304,11 +308,17 @@ TEST_F(DatabaseOperationsTest, AnotherProcessSeesTheRestoredContentAndKeepsTheDa
     OtherConnection("estate").Execute("update config set va = 'after'");
     ASSERT_EQ(service.ReadValue(), "after");
 
-    ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
-    EXPECT_EQ(service.ReadValue(), "before");
-
+    m_shown.clear();
+    EXPECT_FALSE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
+    EXPECT_EQ(LastText(), CString("还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r"
+                                  "信息：数据库“estate”正在使用，无法还原"));
+    EXPECT_EQ(m_shown.back().caption, CString("失败"));
+    EXPECT_EQ(service.ReadValue(), "after");
     EXPECT_FALSE(DropDatabase(m_server, "estate"));
+
     service.End();
+    ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
+    EXPECT_EQ(OtherConnection("estate").Text("select va from config"), "before");
     EXPECT_TRUE(DropDatabase(m_server, "estate"));
 }
 

@@ -224,12 +224,14 @@ TEST_F(StoreConsoleTest, BackUpAndRestoreThroughTheDialog)
     ASSERT_EQ(seam.messageBoxes.size(), 1u);
     EXPECT_EQ(seam.messageBoxes[0].Icon(), static_cast<UINT>(MB_ICONQUESTION));
     EXPECT_EQ(Value("select count(*) from config where name = 'added'", &other), "1");
+    other.Close();  // a restore is refused while another connection is open
 
     seam.messageBoxes.clear();
     seam.AnswerMessageBox(IDOK);
     Answer<frmBackRestore>(restore);
     Command(Local(), ID_Restore);
     EXPECT_EQ(seam.messageBoxes.back().text, CString("还原成功"));
+    ASSERT_TRUE(CAdoUtil::Connect(other, ConnectionText("estate")));
     EXPECT_EQ(Value("select count(*) from config where name = 'added'", &other), "0");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dbadmin/ServerTools.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -19,11 +20,6 @@ namespace {
 std::string Std(const CString& text)
 {
     return text.toStdString();
-}
-
-QString InUse(const CString& name, const char* action)
-{
-    return QStringLiteral("数据库“%1”正在使用，无法%2").arg(name.toQString(), QString::fromUtf8(action));
 }
 
 // A name of the moment beside the database's, kept apart from other processes'.
@@ -99,13 +95,14 @@ void DatabaseServer::Drop(const CString& name) const
 {
     const CString database = RequireExisting(name);
     if (Driver([&] { return rowgate::OtherServerSessions(m_login, Std(database)); }) > 0)
-        Fail(InUse(database, "删除"));
+        throw DatabaseInUse(Std(database), "删除");
     Driver([&] { rowgate::DropServerDatabase(m_login, Std(database)); });
 }
 
 void DatabaseServer::Backup(const CString& name, const QString& file) const
 {
     const CString database = RequireExisting(name);
+    Driver([&] { rowgate::CreatePrivateFile(QFile::encodeName(file).toStdString()); });
     RunServerTool(QStringLiteral("pg_dump"), m_login,
                   {QStringLiteral("--format=custom"), QStringLiteral("--file=") + QFileInfo(file).absoluteFilePath(),
                    QStringLiteral("--dbname=") + database.toQString()});
@@ -136,7 +133,7 @@ void DatabaseServer::Restore(const QString& file, const CString& name) const
     CheckDump(file);
     const CString existing = Find(name);
     if (!existing.IsEmpty() && Driver([&] { return rowgate::OtherServerSessions(m_login, Std(existing)); }) > 0)
-        Fail(InUse(existing, "还原"));
+        throw DatabaseInUse(Std(existing), "还原");
     // The dump is read into a database of its own, which takes the name only
     // once it is whole.
     const CString incoming = Beside(name, "restore");
@@ -168,7 +165,7 @@ void DatabaseServer::Restore(const QString& file, const CString& name) const
         rowgate::RenameServerDatabase(m_login, Std(existing), Std(replaced));
     } catch (const rowgate::SqlError&) {
         dropIncoming();
-        Fail(InUse(existing, "还原"));
+        throw DatabaseInUse(Std(existing), "还原");
     }
     try {
         rowgate::RenameServerDatabase(m_login, Std(incoming), Std(existing));

@@ -26,7 +26,8 @@ public:
     bool IsAccountSet(const CString& name) const;
     void Create(const CString& name) const;
     void Drop(const CString& name) const;
-    // A dump in the server's own archive form, the file replaced once it is complete.
+    // A dump in the server's own archive form, into a new file made as
+    // rowgate::CreatePrivateFile makes one.
     void Backup(const CString& name, const QString& file) const;
     void CheckDump(const QString& file) const;
     // Refused while any session is connected to the database; the database

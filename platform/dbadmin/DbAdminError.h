@@ -2,12 +2,23 @@
 // The failure of a server operation; what() is the description shown to the operator (UTF-8).
 
 #include <stdexcept>
+#include <string>
 
 namespace dbadmin {
 
 class DbAdminError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A refusal because other programs have the database open; action is what
+// is refused ("删除", "还原").
+class DatabaseInUse : public DbAdminError {
+public:
+    DatabaseInUse(const std::string& name, const std::string& action)
+        : DbAdminError("数据库“" + name + "”正在使用，无法" + action)
+    {
+    }
 };
 
 }  // namespace dbadmin

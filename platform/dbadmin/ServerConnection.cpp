@@ -249,7 +249,7 @@ void ServerConnection::DropDatabase(const CString& name)
     const QString path = RequireDatabaseFile(name);
     Database database = OpenFile(path, rowgate::FileAccess::ReadWrite);
     if (!Engine([&] { return database->takeExclusively(); }))
-        Fail(QStringLiteral("数据库“%1”正在使用，无法删除").arg(name.toQString()));
+        throw DatabaseInUse(name.toStdString(), "删除");
     // The exclusive lock keeps newcomers out until the files are gone.
     RemoveDatabaseFiles(path);
 }
@@ -301,6 +301,9 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
     const QString existing = FindDatabaseFile(name);
     if (!existing.isEmpty()) {
         Database database = OpenFile(existing, rowgate::FileAccess::ReadWrite);
+        // Held until the copy is in, so that no program opens the set meanwhile.
+        if (!Engine([&] { return database->takeExclusively(); }))
+            throw DatabaseInUse(name.toStdString(), "还原");
         Engine([&] { database->copyFrom(*source); });
         return;
     }

@@ -46,8 +46,10 @@ public:
     std::vector<DatabaseInfo> Databases() const;
     // Database names are matched without regard to letter case.
     bool HasDatabase(const CString& name) const;
+    // An account set's file, as its backups, is made readable by its owner
+    // alone (rowgate::CreatePrivateFile).
     void CreateDatabase(const CString& name);
-    // Refused while any other connection has the database open.
+    // Refused with DatabaseInUse while any other connection has the database open.
     void DropDatabase(const CString& name);
     // Writes a consistent copy of the database into the file, replacing the
     // file only once the copy is complete; others may go on writing meanwhile.
@@ -56,9 +58,9 @@ public:
     // Throws unless the file is a copy of an account set (it holds the table
     // config) that this server reads.
     void CheckAccountSetFile(const CString& file) const;
-    // Copies the backup's content into the database (created when missing);
-    // open connections to it see the restored content. A database server
-    // refuses while other sessions are connected to the database.
+    // Copies the backup's content into the database (created when missing).
+    // Refused with DatabaseInUse while any other connection, of this process
+    // or another, has the database open.
     void RestoreDatabase(const CString& file, const CString& name);
     // Runs the script in the database batch by batch at its "GO" lines.
     void ExecuteImmediate(const CString& database, const CString& script);

@@ -8,9 +8,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <optional>
 
 namespace dbadmin {
 
@@ -25,6 +32,34 @@ QString Text(const std::string& value)
 {
     return QString::fromStdString(value);
 }
+
+// A file without a name in any folder: it lives only as long as a process
+// holds it open, so no password is left behind when the program or the tool
+// is killed. The tool reads it as /proc/self/fd/N.
+class AnonymousFile {
+public:
+    explicit AnonymousFile(const QByteArray& contents) : m_file(memfd_create("password", MFD_CLOEXEC))
+    {
+        // The client library ignores a password file that others may read.
+        if (m_file >= 0 && fchmod(m_file, 0600) == 0 &&
+            write(m_file, contents.constData(), size_t(contents.size())) == contents.size())
+            return;
+        if (m_file >= 0)
+            close(m_file);
+        Fail(QStringLiteral("无法写入临时密码文件"));
+    }
+    AnonymousFile(const AnonymousFile&) = delete;
+    AnonymousFile& operator=(const AnonymousFile&) = delete;
+    ~AnonymousFile()
+    {
+        if (m_file >= 0)
+            close(m_file);
+    }
+    int Descriptor() const { return m_file; }
+
+private:
+    int m_file;
+};
 
 }  // namespace
 
@@ -69,15 +104,24 @@ QByteArray RunServerTool(const QString& name, const rowgate::ServerLogin& login,
         Fail(QStringLiteral("找不到数据库服务器的程序“%1”，请安装 postgresql-client").arg(name));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
-    // Made readable and writable by its owner only; removed when the run ends.
-    QTemporaryFile passwordFile;
+    std::optional<AnonymousFile> passwordFile;
     if (!login.integratedSecurity && !login.password.empty()) {
-        if (!passwordFile.open() || passwordFile.write(PasswordFileLine(login.password)) < 0 || !passwordFile.flush())
-            Fail(QStringLiteral("无法写入临时文件“%1”").arg(passwordFile.fileName()));
-        environment.insert(QStringLiteral("PGPASSFILE"), passwordFile.fileName());
+        passwordFile.emplace(PasswordFileLine(login.password));
+        environment.insert(QStringLiteral("PGPASSFILE"),
+                           QStringLiteral("/proc/self/fd/") + QString::number(passwordFile->Descriptor()));
     }
+    const int inherited = passwordFile ? passwordFile->Descriptor() : -1;
+    const pid_t starter = getpid();
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([inherited, starter] {
+        // The tool ends when the program that started it dies.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != starter)
+            _exit(1);
+        if (inherited >= 0)
+            fcntl(inherited, F_SETFD, 0);
+    });
     process.start(program, ServerToolLogin(login) + arguments);
     if (!process.waitForStarted())
         Fail(QStringLiteral("无法启动程序“%1”").arg(program));

@@ -1,7 +1,8 @@
 #pragma once
 // The database server's own client programs (dump and restore), run with an
 // argument vector. A password reaches them only through a password file of
-// the moment, readable by the user alone, named in the child's environment.
+// the moment, readable by the user alone and named in no folder, which the
+// child inherits. A tool ends when the program that started it dies.
 
 #include "platform/rowgate/ServerDriver.h"
 

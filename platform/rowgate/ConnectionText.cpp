@@ -82,9 +82,10 @@ ConnectionText ParseConnectionText(std::string_view text)
         const size_t equals = text.find('=');
         const size_t end = text.find(';');
         if (equals == std::string_view::npos || end < equals) {
-            const std::string_view part = trimmed(text.substr(0, end));
-            if (!part.empty())
-                throw SqlError("connection text: \"" + std::string(part) + "\" is not key=value");
+            // Nothing of the text is named: a stray part is most often the end
+            // of a value that holds ";" without quotes, a password among them.
+            if (!trimmed(text.substr(0, end)).empty())
+                throw SqlError("connection text: a part is not key=value (a value holding \";\" is written in quotes)");
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             continue;
         }
@@ -157,14 +158,14 @@ std::string DatabaseFileOf(std::string_view connectionText)
 {
     ConnectionText parsed = ParseConnectionText(connectionText);
     if (!IsEmbeddedServer(parsed.server))
-        throw SqlError("server \"" + parsed.server + "\" is not available: only (local) is served");
+        throw SqlError("the server the connection text names is not available: only (local) is served");
     std::error_code error;
     if (!std::filesystem::is_directory(kDataFolder, error))
         throw SqlError("the data folder " + (std::filesystem::current_path(error) / kDataFolder).string() +
                        " does not exist");
     std::string file = FindAccountSetFile(parsed.catalog);
     if (file.empty())
-        throw SqlError("account set \"" + parsed.catalog + "\" does not exist in the data folder");
+        throw SqlError("the account set the connection text names does not exist in the data folder");
     return file;
 }
 

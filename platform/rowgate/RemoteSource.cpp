@@ -103,7 +103,7 @@ std::string ResolveRemoteTables(std::string_view batch, const AttachDatabase& at
             continue;
         const Reference reference = ReadReference(tokens, i);
         if (!IsEmbeddedServer(reference.server))
-            throw SqlError("server \"" + reference.server + "\" is not available: only (local) is served");
+            throw SqlError("the server an OPENDATASOURCE names is not available: only (local) is served");
         const std::string file = FindAccountSetFile(reference.database);
         if (file.empty())
             throw SqlError("database \"" + reference.database + "\" does not exist in the data folder");

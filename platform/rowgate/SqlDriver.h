@@ -43,6 +43,14 @@ public:
 // file is missing or is not a database.
 std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool readOnly = false);
 
+// Creates an empty file for an account set or a copy of one, readable and
+// writable by its owner alone (0600), or also by the group of its folder
+// (0660) when the folder has its set-group-ID bit: the mark of a folder an
+// office shares with a group. The engine's journals beside a database file
+// take the file's mode. Throws SqlError, also when the path exists.
+void CreatePrivateFile(const std::string& path);
+
+// Create makes a new file with CreatePrivateFile.
 enum class FileAccess { ReadOnly, ReadWrite, Create };
 
 // Opens a database file as it is, for the tools that handle account sets
@@ -56,8 +64,8 @@ std::unique_ptr<SqlConnection> OpenRawDatabaseFile(const std::string& path, File
 // connections to the file.
 bool IsDatabaseFile(const std::string& path);
 
-// Creates an empty database file at path; fails when the path exists.
-// Used only where account sets are made.
+// Creates an empty database file at path, as CreatePrivateFile does; fails
+// when the path exists. Used only where account sets are made.
 void CreateDatabaseFile(const std::string& path);
 
 }  // namespace rowgate

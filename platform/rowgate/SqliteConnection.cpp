@@ -246,11 +246,9 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool re
 
 std::unique_ptr<SqlConnection> OpenRawDatabaseFile(const std::string& path, FileAccess access)
 {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (access == FileAccess::ReadOnly)
-        flags = SQLITE_OPEN_READONLY;
-    else if (access == FileAccess::ReadWrite)
-        flags = SQLITE_OPEN_READWRITE;
+    if (access == FileAccess::Create)
+        CreatePrivateFile(path);
+    const int flags = access == FileAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     auto connection = std::make_unique<SqliteConnection>(db);
@@ -274,11 +272,9 @@ bool IsDatabaseFile(const std::string& path)
 
 void CreateDatabaseFile(const std::string& path)
 {
-    std::error_code error;
-    if (std::filesystem::exists(path, error))
-        throw SqlError("file " + path + " already exists");
+    CreatePrivateFile(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     SqliteConnection connection(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot create " + path + ": " + sqlite3_errmsg(db));

@@ -1,6 +1,7 @@
 // The shell's hold on its account set, seen from a second process: after a
 // mistyped and a good login the console can neither delete the set nor, by
-// backing it up, take committed rows away from it.
+// backing it up or restoring an older backup over it, take committed rows
+// away from it.
 #include "AccountSetFixture.h"
 
 #include "basekit/CPasswordHash.h"
@@ -88,6 +89,7 @@ TEST_F(AccountSetInUseTest, ConsoleCannotTakeTheSetFromALoggedInShell)
     EXPECT_NO_THROW(console.BackupDatabase(DatabaseOf("estate"), "backup\\estate.bak"));
     toChild.Send('w');
     const char wroteAfterBackup = toTest.Receive();
+    EXPECT_THROW(console.RestoreDatabase("backup\\estate.bak", DatabaseOf("estate")), dbadmin::DatabaseInUse);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 

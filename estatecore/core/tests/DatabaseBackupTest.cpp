@@ -7,12 +7,20 @@
 #include "estatecore/core/DialogFactory.h"
 #include "viewkit/IMyViewCtrl.h"
 
+#include "testsupport/OtherProgram.h"
+
 #include <filesystem>
 #include <memory>
 
 namespace {
 
 const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
+
+// The database of the account set on the engine of the test run.
+CString Database()
+{
+    return CString(TestServer().empty() ? "estate" : ServerDatabaseName("estate"));
+}
 
 class DatabaseBackupTest : public DialogFixture {
 protected:
@@ -73,6 +81,31 @@ TEST_F(DatabaseBackupTest, RoundTripFromTheTreeRestartsThroughTheLauncher)
     EXPECT_EQ(Marker(), CString("before"));
     EXPECT_TRUE(LauncherStarted());
     EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetRestoreState(), 1);  // the program ends with it
+}
+
+// Restoring under a desk or a service at work would take their committed
+// rows away: while another program has the set open the restore is refused,
+// on either engine, and the program goes on with its own connection.
+TEST_F(DatabaseBackupTest, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
+{
+    LogInAdmin(kAdminRole);
+    BackUp();
+    Run("update config set va = 'after' where name = 'marker'");
+    OtherProgram desk(kConnectionText.toStdString());
+    ASSERT_TRUE(desk.Opened());
+
+    seam.messageBoxes.clear();
+    Restore(BackupPath());
+    EXPECT_EQ(Shown(), (std::vector<CString>{"确认要还原数据库吗？还原后程序将重新启动！",
+                                             "数据库“" + Database() + "”正在使用，无法还原"}));
+    EXPECT_EQ(Marker(), CString("after"));
+    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetRestoreState(), 0);
+    EXPECT_TRUE(system.Calls().empty());
+
+    desk.End();
+    Restore(BackupPath());
+    EXPECT_EQ(Marker(), CString("before"));
+    EXPECT_TRUE(LauncherStarted());
 }
 
 TEST_F(DatabaseBackupTest, RestoreNeedsItsOwnRightWhereTheSetHoldsIt)

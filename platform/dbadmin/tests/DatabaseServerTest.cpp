@@ -10,9 +10,18 @@
 #include <QDir>
 #include <QFile>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +129,9 @@ TEST_F(DatabaseServerTest, ARestoredBackupBringsTheDataBackOnlyWhenNoOneElseIsCo
     server.BackupDatabase(name, file);
     EXPECT_EQ(FileBytes("backup/books.bak").substr(0, 5), "PGDMP");
     EXPECT_EQ(QDir("backup").entryList(QDir::Files), QStringList{"books.bak"});
+    struct stat status {};
+    ASSERT_EQ(stat("backup/books.bak", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);  // readable by its owner alone
 
     server.ExecuteImmediate(name, "UPDATE config SET va = '4' WHERE name = 'DIGIT'");
     server.CheckAccountSetFile(file);
@@ -179,6 +191,64 @@ TEST(ServerToolsTest, ThePasswordStaysOutOfTheArguments)
     EXPECT_EQ(dbadmin::PasswordFileLine(login.password), QByteArray("*:*:*:*:p\\:a\\\\ss\n"));
     const rowgate::ServerLogin secure{{"db", ""}, "office", "secret", true};
     EXPECT_EQ(dbadmin::ServerToolLogin(secure), (QStringList{"--host=db", "--no-password"}));
+}
+
+// Whether the process has ended: gone, or a zombie nobody has reaped yet.
+bool HasEnded(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && line.compare(name + 1, 3, " Z ") == 0;
+}
+
+bool Waits(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+}
+
+using KilledBackupTest = TemporaryInstallation;
+
+// A backup killed while the server's program runs: no file holds the
+// password, during the run or after it, and the program ends with it.
+TEST_F(KilledBackupTest, LeavesNeitherThePasswordNorTheServersProgramBehind)
+{
+    // Stands in for the dump program: tells its process id and the password
+    // it was given, then waits to be ended.
+    ASSERT_TRUE(QDir().mkpath("bin") && QDir().mkpath("tmp"));
+    std::ofstream("bin/estate-tool") << "#!/bin/sh\necho $$ > pid\ncat \"$PGPASSFILE\" > password.part\n"
+                                        "mv password.part password\nexec sleep 600\n";
+    ASSERT_EQ(chmod("bin/estate-tool", 0755), 0);
+    const rowgate::ServerLogin login{{"db", ""}, "office", "s3cret", false};
+
+    const pid_t backup = fork();
+    ASSERT_GE(backup, 0);
+    if (backup == 0) {
+        setenv("PATH", (QDir::current().filePath("bin") + ":" + qEnvironmentVariable("PATH")).toUtf8().constData(), 1);
+        setenv("TMPDIR", QDir::current().filePath("tmp").toUtf8().constData(), 1);
+        try {
+            dbadmin::RunServerTool("estate-tool", login, {});
+        } catch (const DbAdminError&) {
+        }
+        _exit(0);
+    }
+    const bool started = Waits([] { return QFile::exists("password"); });
+    const pid_t tool = std::atoi(FileBytes("pid").c_str());
+    EXPECT_TRUE(started);
+    EXPECT_EQ(FileBytes("password"), dbadmin::PasswordFileLine(login.password).toStdString());
+    EXPECT_TRUE(std::filesystem::is_empty("tmp"));
+
+    kill(backup, SIGKILL);
+    waitpid(backup, nullptr, 0);
+    EXPECT_TRUE(tool > 0 && Waits([&] { return HasEnded(tool); }));
+    EXPECT_TRUE(std::filesystem::is_empty("tmp"));
+    if (tool > 0 && !HasEnded(tool))
+        kill(tool, SIGKILL);
 }
 
 }  // namespace

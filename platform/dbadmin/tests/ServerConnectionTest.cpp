@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,6 +112,50 @@ TEST_F(ServerConnectionTest, DropIsRefusedWhileAnotherConnectionHasTheDatabaseOp
     server.DropDatabase("BUSY");
     EXPECT_TRUE(DataFiles().isEmpty());
     EXPECT_THROW(server.DropDatabase("busy"), DbAdminError);
+}
+
+// Account sets and their backups hold the owners' identity numbers and the
+// operators' password hashes: readable by their owner alone, or also by the
+// group of a folder the office shares (set-group-ID), whatever the umask.
+TEST_F(ServerConnectionTest, AccountSetsAndBackupsAreReadableByTheirOwnerOrTheSharedFoldersGroup)
+{
+    const mode_t umaskBefore = umask(022);
+    auto mode = [](const QString& path) {
+        struct stat status {};
+        return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    // A written account set, open in this process: its journals beside it exist.
+    auto write = [](const CString& name, CAdoConnection& open) {
+        ASSERT_TRUE(CAdoUtil::Connect(open, "Provider=SQLOLEDB.1;Initial Catalog=" + name + ";Data Source=(local)"));
+        ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("create table config (name nvarchar(50)); insert into config "
+                                                 "values ('x')",
+                                                 &open));
+    };
+    ServerConnection server = Connected();
+    server.CreateDatabase("estate");
+    CAdoConnection estate;
+    write("estate", estate);
+    ASSERT_TRUE(Home().mkdir("shared"));
+    ASSERT_EQ(chmod(QFile::encodeName(Home().filePath("shared")).constData(), 02770), 0);
+    server.BackupDatabase("estate", Home().filePath("estate.bak"));
+    server.BackupDatabase("estate", Home().filePath("shared/estate.bak"));
+    server.RestoreDatabase(Home().filePath("estate.bak"), "copy");
+    ASSERT_EQ(chmod(QFile::encodeName(Home().filePath("data")).constData(), 02770), 0);
+    server.CreateDatabase("office");
+    CAdoConnection office;
+    write("office", office);
+
+    const struct {
+        const char* file;
+        mode_t mode;
+    } cases[] = {
+        {"data/estate.db", 0600}, {"data/estate.db-wal", 0600}, {"data/estate.db-shm", 0600},
+        {"estate.bak", 0600},     {"data/copy.db", 0600},       {"shared/estate.bak", 0660},
+        {"data/office.db", 0660}, {"data/office.db-wal", 0660}, {"data/office.db-shm", 0660},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mode(Home().filePath(c.file)), c.mode) << c.file;
+    umask(umaskBefore);
 }
 
 // Checking the file of an account set this process has open keeps the

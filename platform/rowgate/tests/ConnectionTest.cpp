@@ -67,6 +67,31 @@ TEST(ConnectionTextTest, QuotedValuesHoldSemicolonsAndQuotesAndWriteBackTheSame)
         EXPECT_THROW(rowgate::ParseConnectionText(bad), rowgate::SqlError) << bad;
 }
 
+// A value holding ";" without quotes spills its end into the next part: the
+// error that follows names nothing of the text, lest a password's end be logged.
+TEST_F(ConnectionTest, ErrorsAboutATextQuoteNoneOfItsValues)
+{
+    struct Case {
+        const char* text;
+        const char* secret;
+    } cases[] = {
+        {"Provider=SQLOLEDB.1;Initial Catalog=estate;Data Source=(local);User ID=sa;Password=pass;word-end",
+         "word-end"},
+        {"Password=first;sec=ond;third-part;Initial Catalog=estate;Data Source=(local)", "third-part"},
+        {"Password=\"pass\"word-end;Initial Catalog=estate;Data Source=(local)", "word-end"},
+        {"Password=\"never-closed;Initial Catalog=estate;Data Source=(local)", "never-closed"},
+        {"Provider=SQLOLEDB.1;Initial Catalog=private-name;Data Source=(local)", "private-name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CAdoConnection connection;
+        EXPECT_FALSE(CAdoUtil::Connect(connection, c.text, 4000));
+        const CString error = CAdoUtil::GetLastError(&connection);
+        EXPECT_FALSE(error.IsEmpty());
+        EXPECT_EQ(error.Find(c.secret), -1) << error.toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, ModeReadOpensForReadingOnly)
 {
     run("create table config (name nvarchar(50), va nvarchar(50))");

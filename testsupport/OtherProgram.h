@@ -1,0 +1,87 @@
+#pragma once
+// Another program with an account set open, for the tests of what may not
+// happen under it: a child process that opens its own connection through the
+// connection text and holds it until End. The test's default connection,
+// which a child must not inherit, is let go meanwhile and opened again on the
+// same account set.
+
+#include "platform/rowgate/CAdoUtil.h"
+#include "platform/rowgate/ServerDriver.h"
+#include "testsupport/AccountSetFixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& connectionText) : m_connectionText(connectionText)
+    {
+        CAdoUtil::ReleaseConnection();
+        int ready[2];
+        int ended[2];
+        if (pipe(ready) != 0 || pipe(ended) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+            HoldOpen(ready[1], ended);
+        close(ready[1]);
+        close(ended[0]);
+        m_ended = ended[1];
+        char opened = 0;
+        m_opened = read(ready[0], &opened, 1) == 1 && opened == 'o';
+        close(ready[0]);
+        CAdoUtil::SetDefaultConnection(CString(m_connectionText));
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    ~OtherProgram() { End(); }
+
+    bool Opened() const { return m_opened; }
+
+    // Ends the program and, on a server, waits until the server no longer
+    // lists its session, which outlives the process for a moment.
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        close(m_ended);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+        if (TestServer().empty())
+            return;
+        CAdoUtil::ReleaseConnection();
+        const std::string database = rowgate::ParseConnectionText(m_connectionText).catalog;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (rowgate::OtherServerSessions(TestServerLogin(), database) > 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        CAdoUtil::SetDefaultConnection(CString(m_connectionText));
+    }
+
+private:
+    // The child: tells whether it opened the set, then holds its connection
+    // until the test closes its end of the pipe.
+    [[noreturn]] void HoldOpen(int ready, const int ended[2]) const
+    {
+        close(ended[1]);
+        CAdoConnection connection;
+        const bool opened = CAdoUtil::Connect(connection, CString(m_connectionText)) &&
+                            CAdoUtil::ExecuteInt("select 1", &connection) == 1;
+        const char answer = opened ? 'o' : 'f';
+        char request = 0;
+        if (write(ready, &answer, 1) == 1)
+            while (read(ended[0], &request, 1) > 0) {
+            }
+        connection.Close();
+        _exit(0);
+    }
+
+    std::string m_connectionText;
+    pid_t m_pid = -1;
+    int m_ended = -1;
+    bool m_opened = false;
+};
