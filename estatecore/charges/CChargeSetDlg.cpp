@@ -2,7 +2,6 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeAssignment.h"
-#include "estatecore/charges/ChargeRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "platform/afx/win/MessageBox.h"
@@ -660,17 +659,10 @@ void CChargeSetDlg::OnDeleteButton()
         ShowNotice(this, {"请选择要删除的费用名称！！", NoticeIcon::Information, "提示"});
         return;
     }
+    // A refusal comes before the question; the delete checks again.
     const CString category = PageText(IDC_CATEGORY);
-    const CString name = DoubleQuotes(m_strName);
-    CString sql;
-    if (category == "物业费")
-        sql.Format("select count(*) from propertyfee where style = '物业费' and name = '%s'", name);
-    else if (CountsFromStartingRow(category))
-        sql.Format("select count(*) from othercharge where name = '%s' and charge <> '0' and opid is not null", name);
-    else if (category == "其它费用")
-        sql.Format("select count(*) from oncecharge where name = '%s'", name);
-    if (!sql.IsEmpty() && CAdoUtil::ExecuteInt(sql) > 0) {
-        ShowNotice(this, {"该费用已经存在数据记录，请清除数据记录后再删除此费用 ！", NoticeIcon::Information, "提示"});
+    if (Notice refused = ChargeRecordsRefusal(m_strName, category)) {
+        ShowNotice(this, refused);
         return;
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK) {
@@ -678,7 +670,7 @@ void CChargeSetDlg::OnDeleteButton()
         return;
     }
     const std::vector<HTREEITEM> checked = CheckedBuildings(m_areaTree);
-    if (Notice refused = DeleteChargeItem(m_strName, BuildingsOfItems(m_areaTree, checked))) {
+    if (Notice refused = DeleteChargeItem(m_strName, category, BuildingsOfItems(m_areaTree, checked))) {
         ShowNotice(this, refused);
         return;
     }

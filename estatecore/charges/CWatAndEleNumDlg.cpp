@@ -194,6 +194,8 @@ LRESULT CWatAndEleNumDlg::ColChange(WPARAM wParam, LPARAM)
 
 BOOL CWatAndEleNumDlg::SaveDB()
 {
+    std::vector<int> taken;
+    Notice failed;
     {
         CTransactionGuard guard;
         for (int row = 0; row < m_list.GetItemCount(); ++row) {
@@ -203,10 +205,25 @@ BOOL CWatAndEleNumDlg::SaveDB()
                        DoubleQuotes(m_ids[static_cast<size_t>(row)]));
             CAdoUtil::ExecuteNonQuerySql(sql);
         }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
+        // Checked once the list is written, in the same transaction: a number
+        // another desk gave a meter meanwhile is taken, a number the list
+        // moves from one of its meters to another is not.
+        for (int row = 0; row < m_list.GetItemCount(); ++row) {
+            if (IsExit(row))
+                taken.push_back(row);
         }
+        if (taken.empty() && !guard.Commit())
+            failed = WriteFailed("保存失败！", guard.GetLastError());
+    }
+    if (!taken.empty()) {
+        for (int row : taken)
+            m_list.SetItemText(row, IDC_NUMBER_COLUMN, "");
+        ShowNotice(this, {"该编号已经存在，请重新输入！", NoticeIcon::Information, "提示"});
+        return FALSE;
+    }
+    if (failed) {
+        ShowNotice(this, failed);
+        return FALSE;
     }
     GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
     m_nChanged = 0;

@@ -445,10 +445,9 @@ void CWaterChargeSetDlg::OnDeleteButton()
     const CString name = Text(IDC_NAME);
     if (name.IsEmpty())
         return;
-    CString sql;
-    sql.Format("select id from watandele where name = '%s'", DoubleQuotes(name));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-        ShowNotice(this, {"该费用已经存在读数，请清除读数记录后再删除此表！", NoticeIcon::Information, "提示"});
+    // A refusal comes before the question; the delete checks again.
+    if (Notice refused = MeterReadingsRefusal(name)) {
+        ShowNotice(this, refused);
         return;
     }
     if (ShowNotice(this, {"确实要删除所选费用吗？", NoticeIcon::None, "提示"}, MB_OKCANCEL) != IDOK)

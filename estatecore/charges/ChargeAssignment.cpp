@@ -159,9 +159,26 @@ Notice RemoveChargeFromBuildings(const CString& name, const std::vector<ChargeBu
     return {};
 }
 
-Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& buildings)
+Notice ChargeRecordsRefusal(const CString& name, const CString& category)
+{
+    CString sql;
+    if (category == "物业费")
+        sql.Format("select count(*) from propertyfee where style = '物业费' and name = '%s'", DoubleQuotes(name));
+    else if (CountsFromStartingRow(category))
+        sql.Format("select count(*) from othercharge where name = '%s' and charge <> '0' and opid is not null",
+                   DoubleQuotes(name));
+    else if (category == "其它费用")
+        sql.Format("select count(*) from oncecharge where name = '%s'", DoubleQuotes(name));
+    if (!sql.IsEmpty() && CAdoUtil::ExecuteInt(sql) > 0)
+        return {"该费用已经存在数据记录，请清除数据记录后再删除此费用 ！", NoticeIcon::Information, "提示"};
+    return {};
+}
+
+Notice DeleteChargeItem(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings)
 {
     CTransactionGuard guard;
+    if (Notice refused = ChargeRecordsRefusal(name, category))
+        return refused;
     if (Notice refused = RefuseCollected(name, buildings))
         return refused;
     for (const ChargeBuilding& building : buildings)

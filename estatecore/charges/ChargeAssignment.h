@@ -42,9 +42,13 @@ Notice AddChargeToBuildings(const CString& name, const CString& category, const 
 // changed, when any of their rooms holds a collected record of the item.
 Notice RemoveChargeFromBuildings(const CString& name, const std::vector<ChargeBuilding>& buildings);
 
+// The refusal of deleting an item of the category that has fee records, or an empty notice.
+Notice ChargeRecordsRefusal(const CString& name, const CString& category);
+
 // Deletes the item, its assignments everywhere and its removal from the
-// buildings, in one transaction; refused like the removal.
-Notice DeleteChargeItem(const CString& name, const std::vector<ChargeBuilding>& buildings);
+// buildings, in one transaction; refused, with nothing changed, when the
+// item has fee records or like the removal.
+Notice DeleteChargeItem(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings);
 
 // Ticks the buildings of the area tree (estates under its root, buildings under
 // them, matched by name) to which the item is assigned.

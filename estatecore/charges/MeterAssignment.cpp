@@ -79,9 +79,20 @@ Notice RemoveMetersFromBuildings(const CString& name, const std::vector<ChargeBu
     return {};
 }
 
+Notice MeterReadingsRefusal(const CString& name)
+{
+    CString sql;
+    sql.Format("select id from watandele where name = '%s'", DoubleQuotes(name));
+    if (CAdoUtil::ExecuteString(sql).IsEmpty())
+        return {};
+    return {"该费用已经存在读数，请清除读数记录后再删除此表！", NoticeIcon::Information, "提示"};
+}
+
 Notice DeleteMeterItem(const CString& name)
 {
     CTransactionGuard guard;
+    if (Notice refused = MeterReadingsRefusal(name))
+        return refused;
     CString sql;
     sql.Format("delete usermeter where chargename = '%s';delete buildingcharge where chargename = '%s';"
                "delete waterchargeitem where chargename = '%s'",

@@ -15,5 +15,8 @@ Notice AddMetersToBuildings(const CString& name, BOOL shared, const CString& sty
 // them has a collected reading of the item.
 Notice RemoveMetersFromBuildings(const CString& name, const std::vector<ChargeBuilding>& buildings);
 
-// Deletes the item with every meter and building row that names it.
+// The refusal of deleting an item that has readings, or an empty notice.
+Notice MeterReadingsRefusal(const CString& name);
+// Deletes the item with every meter and building row that names it, in one
+// transaction; refused, with nothing changed, when the item has readings.
 Notice DeleteMeterItem(const CString& name);

@@ -83,7 +83,7 @@ BOOL CBuildingDlg::CheckRequired(const CStringArray& values)
     return TRUE;
 }
 
-BOOL CBuildingDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CBuildingDlg::CheckBeforeWrite(const CStringArray& values)
 {
     // The full number is the prefix of every cell and room number below: it
     // must be unique, and a building with cells keeps it.
@@ -92,11 +92,11 @@ BOOL CBuildingDlg::CheckBeforeWrite(const CStringArray& values)
     if (CountOtherRows("BUILDING", "NUM", values[COL_NUM], "ID", id) > 0) {
         CString text;
         text.Format("对不起，编号为“%s”的记录已存在！", values[COL_NUM]);
-        return Refuse(text);
+        return Refusal(text);
     }
     if (m_nEdit == 1 && values[COL_NUM] != oldNum && CountOtherRows("CELL", "PID", id, "ID", "") > 0)
-        return Refuse("对不起，该楼宇下已有单元，不能修改编号！");
-    return TRUE;
+        return Refusal("对不起，该楼宇下已有单元，不能修改编号！");
+    return {};
 }
 
 std::vector<CString> CBuildingDlg::AfterInsert(const CString& id) const

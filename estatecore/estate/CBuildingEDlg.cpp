@@ -5,10 +5,10 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateNumbers.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -121,36 +121,42 @@ void CBuildingEDlg::OnSaveButton()
     for (int field = F_NUMBER; field < F_COUNT; ++field)
         GetDlgItemText(kFormIds[field - 1], form[field]);
     form[F_NUM] = prefix + form[F_NUMBER];
-    const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
-    CString statement;
-    bool cancelled = false;
-    if (!Statement(form, id, statement, cancelled))
+    if (!CheckInput(form))
         return;
-    if (!cancelled) {
-        CTransactionGuard guard;
-        CAdoUtil::ExecuteNonQuerySql(statement);
-        if (m_nMode != 1) {
-            CString cells;
-            cells.Format("select id from cell where pid = '%s'", DoubleQuotes(id));
-            AddCellPopedom(cells, CPopedomMng::GetPopedomMng()->GetID());
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败", guard.GetLastError()));
+    if (m_nMode == 1) {
+        // A refusal comes before the question; the checks run again with the write.
+        if (Notice refusal = Refusal(form)) {
+            ShowNotice(this, refusal);
             return;
         }
-        m_strID = id;
-        m_strName = form[F_NAME];
+        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+            Done(form);
+            return;
+        }
     }
+    const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
+    if (Notice outcome = CheckAndWrite([&] { return Refusal(form); }, [&] { Write(form, id); }, "保存失败")) {
+        ShowNotice(this, outcome);
+        return;
+    }
+    m_strID = id;
+    m_strName = form[F_NAME];
+    Done(form);
+}
+
+void CBuildingEDlg::Done(const CStringArray& form)
+{
     m_nMode = 0;
     m_nChange = form[F_ROOMTYPE] != m_strRoomType ? 1 : 0;
     EndDialog(IDOK);
 }
 
-bool CBuildingEDlg::Statement(const CStringArray& form, const CString& id, CString& sql, bool& cancelled)
+BOOL CBuildingEDlg::CheckInput(const CStringArray& form)
 {
     if (form[F_NUMBER].Find('-') >= 0) {
         MessageBox("编号中请勿使用“－”字符。", "提示", MB_OK | MB_ICONINFORMATION);
-        return false;
+        return FALSE;
     }
     // Every empty required field is looked at; the last one found is told.
     CString required;
@@ -162,8 +168,13 @@ bool CBuildingEDlg::Statement(const CStringArray& form, const CString& id, CStri
         required = "对不起，楼宇单元数不能为空！\n请您重新输入！";
     if (!required.IsEmpty()) {
         MessageBox(required, "提示：", MB_OK | MB_ICONWARNING);
-        return false;
+        return FALSE;
     }
+    return TRUE;
+}
+
+Notice CBuildingEDlg::Refusal(const CStringArray& form)
+{
     // The full number starts every cell and room number below: unique, and
     // kept while the building has cells.
     if (CountOtherRows("BUILDING", "NUM", form[F_NUM], "ID", m_strID) > 0) {
@@ -172,35 +183,38 @@ bool CBuildingEDlg::Statement(const CStringArray& form, const CString& id, CStri
         prefix->SetSel(0, -1);
         CString text;
         text.Format("对不起，本小区楼号为“%s”的楼宇已存在！\n请您重新输入！", form[F_NUMBER]);
-        MessageBox(text, "提示：", MB_OK | MB_ICONWARNING);
-        return false;
+        return {text, NoticeIcon::Warning, "提示："};
     }
+    if (m_nMode != 1)
+        return {};
+    CString stored;
+    stored.Format("SELECT NUM FROM BUILDING WHERE ID = '%s'", DoubleQuotes(m_strID));
+    if (CAdoUtil::ExecuteString(stored) != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0)
+        return {"对不起，该楼宇下已有单元，不能修改编号！", NoticeIcon::Warning, "提示："};
+    return {};
+}
+
+void CBuildingEDlg::Write(const CStringArray& form, const CString& id)
+{
     CString assignments;
     CString literals;
     for (int field = 0; field < F_COUNT; ++field) {
         assignments += CString(field ? "," : "") + kColumns[field] + " = '" + DoubleQuotes(form[field]) + "'";
         literals += ",'" + DoubleQuotes(form[field]) + "'";
     }
+    CString sql;
     if (m_nMode == 1) {
-        CString stored;
-        stored.Format("SELECT NUM FROM BUILDING WHERE ID = '%s'", DoubleQuotes(m_strID));
-        if (CAdoUtil::ExecuteString(stored) != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0) {
-            MessageBox("对不起，该楼宇下已有单元，不能修改编号！", "提示：", MB_OK | MB_ICONWARNING);
-            return false;
-        }
-        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
-                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
-            cancelled = true;
-            return true;
-        }
         sql.Format("UPDATE BUILDING SET %s WHERE ID = '%s'", assignments, DoubleQuotes(id));
-    } else {
-        sql.Format(
-            "INSERT INTO BUILDING (ID,PID,NUM,NUMBER,NAME,TYPE,ROOMTYPE,POSITION,FLOORAMOUNT,CELLAMOUNT,NPRAMOUNT,"
-            "REMARK) VALUES ('%s','%s'%s)",
-            DoubleQuotes(id), DoubleQuotes(m_strEstateID), literals);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        return;
     }
-    return true;
+    sql.Format("INSERT INTO BUILDING (ID,PID,NUM,NUMBER,NAME,TYPE,ROOMTYPE,POSITION,FLOORAMOUNT,CELLAMOUNT,NPRAMOUNT,"
+               "REMARK) VALUES ('%s','%s'%s)",
+               DoubleQuotes(id), DoubleQuotes(m_strEstateID), literals);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CString cells;
+    cells.Format("select id from cell where pid = '%s'", DoubleQuotes(id));
+    AddCellPopedom(cells, CPopedomMng::GetPopedomMng()->GetID());
 }
 
 void CBuildingEDlg::OnCloseButton()

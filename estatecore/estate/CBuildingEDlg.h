@@ -1,6 +1,7 @@
 #pragma once
 // The building editor: adds a building under an estate or changes one.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
@@ -29,9 +30,16 @@ protected:
     afx_msg void OnUpdateNumberEdit() {}
 
 private:
-    // The statement that saves the form as the row with the id; false when a
-    // check refused it (the operator told). A cancelled change has none.
-    bool Statement(const CStringArray& form, const CString& id, CString& sql, bool& cancelled);
+    // The form's own checks; FALSE after telling the refusal.
+    BOOL CheckInput(const CStringArray& form);
+    // The number unused, and kept while the building has cells: the refusal,
+    // or an empty notice.
+    Notice Refusal(const CStringArray& form);
+    // Saves the form as the row with the id; a new building's cells become
+    // the operator's.
+    void Write(const CStringArray& form, const CString& id);
+    // Ends the run after a save or a cancelled change.
+    void Done(const CStringArray& form);
 
     CString m_strID;
     CString m_strName;

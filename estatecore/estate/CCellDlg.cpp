@@ -81,7 +81,7 @@ BOOL CCellDlg::CheckRequired(const CStringArray& values)
     return values[COL_NAME].IsEmpty() ? Refuse("对不起，名称不能为空！") : TRUE;
 }
 
-BOOL CCellDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CCellDlg::CheckBeforeWrite(const CStringArray& values)
 {
     // The full number is the prefix of the cell's room numbers: unique, and
     // kept while the cell has rooms.
@@ -89,12 +89,12 @@ BOOL CCellDlg::CheckBeforeWrite(const CStringArray& values)
     if (CountOtherRows("CELL", "NUM", values[COL_NUM], "ID", id) > 0) {
         CString text;
         text.Format("对不起，本楼编号为“%s”的单元已存在！\n请您重新输入！", values[COL_NUM]);
-        return Refuse(text);
+        return Refusal(text);
     }
     if (m_nEdit == 1 && values[COL_NUM] != List()->GetItemText(m_nEditRow, COL_NUM) &&
         CountOtherRows("ROOM", "pid", id, "id", "") > 0)
-        return Refuse("对不起，该单元下已有房间，不能修改编号！");
-    return TRUE;
+        return Refusal("对不起，该单元下已有房间，不能修改编号！");
+    return {};
 }
 
 CString CCellDlg::CellId(const CString& name) const

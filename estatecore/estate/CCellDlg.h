@@ -28,7 +28,7 @@ protected:
     CString DuplicateQuery(const CString& key) const override;
     CString DuplicateMessage(const CString& key) const override;
     BOOL CheckRequired(const CStringArray& values) override;
-    BOOL CheckBeforeWrite(const CStringArray& values) override;
+    Notice CheckBeforeWrite(const CStringArray& values) override;
     std::vector<CString> AfterInsert(const CString& id) const override;
 
 private:

@@ -96,81 +96,88 @@ BOOL CCellEDlg::OnInitDialog()
     return TRUE;
 }
 
-CString CCellEDlg::Refused(const CString& text)
+CString CCellEDlg::Text(int id) const
 {
-    MessageBox(text, "提示：", MB_OK | MB_ICONWARNING);
-    return CString();
+    CString text;
+    GetDlgItemText(id, text);
+    return text;
 }
 
 void CCellEDlg::OnSaveButton()
 {
     if (!IsEditLegit(this))
         return;
-    const CString id = m_strID.IsEmpty() ? CMyHelper::CreateGUID() : m_strID;
-    const CString sql = SaveStatement(id);
-    if (sql.IsEmpty())
+    if (Text(IDC_NAME).IsEmpty()) {
+        MessageBox("对不起，单元名称不能为空！\n请您重新输入！", "提示：", MB_OK | MB_ICONWARNING);
         return;
-    std::vector<CString> statements{sql};
-    if (m_strID.IsEmpty()) {
-        // The operator who adds a cell may view and edit it, as for a building he adds.
-        for (const char* right : {"L", "E"}) {
-            CString grant;
-            grant.Format(
-                "insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
-                DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
-            statements.push_back(grant);
-        }
     }
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败!", reason));
+    if (!m_strID.IsEmpty()) {
+        // A refusal comes before the question; the checks run again with the write.
+        if (Notice refusal = Refusal()) {
+            ShowNotice(this, refusal);
+            return;
+        }
+        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
+                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+    }
+    const CString id = m_strID.IsEmpty() ? CMyHelper::CreateGUID() : m_strID;
+    if (Notice outcome = CheckAndWrite([&] { return Refusal(); }, [&] { Write(id); }, "保存失败!")) {
+        ShowNotice(this, outcome);
         return;
     }
     m_strID = id;
-    GetDlgItemText(IDC_NAME, m_strName);
+    m_strName = Text(IDC_NAME);
     EndDialog(IDOK);
 }
 
-CString CCellEDlg::SaveStatement(const CString& id)
+Notice CCellEDlg::Refusal()
 {
-    CString prefix, own, name, type, vacant, remark, begin;
-    GetDlgItemText(IDC_PREFIX, prefix);
-    GetDlgItemText(IDC_OWN, own);
-    GetDlgItemText(IDC_NAME, name);
-    GetDlgItemText(IDC_TYPE, type);
-    GetDlgItemText(IDC_VACANT, vacant);
-    GetDlgItemText(IDC_REMARK, remark);
-    GetDlgItemText(IDC_BEGIN, begin);
-    const CString num = prefix + own;
-    if (name.IsEmpty())
-        return Refused("对不起，单元名称不能为空！\n请您重新输入！");
+    const CString own = Text(IDC_OWN);
+    const CString num = Text(IDC_PREFIX) + own;
     if (CountOtherRows("cell", "num", num, "id", m_strID) > 0) {
         m_edits[0].SetFocus();
         m_edits[0].SetSel(0, -1);
         CString text;
         text.Format("对不起，本楼编号为“%s”的单元已存在！\n请您重新输入！", own);
-        return Refused(text);
+        return {text, NoticeIcon::Warning, "提示："};
     }
+    if (m_strID.IsEmpty())
+        return {};
+    // The full number starts the numbers of the cell's rooms.
+    CString sql;
+    sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
+    if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
+        return {"对不起，该单元下已有房间，不能修改编号！", NoticeIcon::Warning, "提示："};
+    return {};
+}
+
+void CCellEDlg::Write(const CString& id)
+{
+    const CString num = DoubleQuotes(Text(IDC_PREFIX) + Text(IDC_OWN));
+    const CString name = DoubleQuotes(Text(IDC_NAME));
+    const CString type = DoubleQuotes(Text(IDC_TYPE));
+    const CString vacant = DoubleQuotes(Text(IDC_VACANT));
+    const CString remark = DoubleQuotes(Text(IDC_REMARK));
     CString sql;
     if (!m_strID.IsEmpty()) {
-        // The full number starts the numbers of the cell's rooms.
-        sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
-        if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
-            return Refused("对不起，该单元下已有房间，不能修改编号！");
-        if (MessageBox("确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。", "提示",
-                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-            return CString();
         sql.Format(
             "UPDATE CELL SET NUM = '%s', NAME = '%s', TYPE = '%s', NPRAMOUNT = '%s', REMARK = '%s' WHERE ID = '%s'",
-            DoubleQuotes(num), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark),
-            DoubleQuotes(id));
-        return sql;
+            num, name, type, vacant, remark, DoubleQuotes(id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        return;
     }
     sql.Format("INSERT INTO CELL (ID,PID,NUM,NAME,TYPE,NPRAMOUNT,REMARK,beginnum) VALUES "
                "('%s','%s','%s','%s','%s','%s','%s','%s')",
-               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), DoubleQuotes(num), DoubleQuotes(name),
-               DoubleQuotes(type), DoubleQuotes(vacant), DoubleQuotes(remark), DoubleQuotes(begin));
-    return sql;
+               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), num, name, type, vacant, remark,
+               DoubleQuotes(Text(IDC_BEGIN)));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    // The operator who adds a cell may view and edit it, as for a building he adds.
+    for (const char* right : {"L", "E"}) {
+        sql.Format("insert into cellpopedom (id, pid, opid, cellid, operat) values (newid(), '0', '%s', '%s', '%s')",
+                   DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(id), right);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
 }
 
 void CCellEDlg::OnKillfocusBegnumEdit()

@@ -1,6 +1,7 @@
 #pragma once
 // The cell editor: adds a cell under a building or changes one.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -28,10 +29,12 @@ protected:
     afx_msg void OnUpdateNameEdit() {}
 
 private:
-    // Tells the operator why the save was refused; no statement.
-    CString Refused(const CString& text);
-    // The statement that saves the form; empty when a check refused it.
-    CString SaveStatement(const CString& id);
+    CString Text(int id) const;
+    // The full number unused, and kept while the cell has rooms: the
+    // refusal, or an empty notice.
+    Notice Refusal();
+    // Saves the form as the cell with the id; a new cell becomes the operator's.
+    void Write(const CString& id);
 
     CString m_strID;
     CString m_strName;

@@ -110,20 +110,20 @@ BOOL CEstateDlg::CheckRequired(const CStringArray& values)
     return TRUE;
 }
 
-BOOL CEstateDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CEstateDlg::CheckBeforeWrite(const CStringArray& values)
 {
     // Every number below an estate starts with its number: an estate with
     // buildings or park groups keeps it.
     if (m_nEdit != 1 || values[COL_NUMBER] == List()->GetItemText(m_nEditRow, COL_NUMBER))
-        return TRUE;
+        return {};
     CString sql;
     sql.Format(
         "SELECT count(*) FROM ESTATE e WHERE e.NUMBER = '%s' AND (EXISTS (SELECT 1 FROM BUILDING b WHERE b.PID = "
         "e.ID) OR EXISTS (SELECT 1 FROM PARKS p WHERE p.pid = e.ID))",
         DoubleQuotes(List()->GetItemText(m_nEditRow, COL_NUMBER)));
     if (CAdoUtil::ExecuteInt(sql) > 0)
-        return Refuse("对不起，该管理区域下已有楼宇或停车场，不能修改编号！");
-    return TRUE;
+        return Refusal("对不起，该管理区域下已有楼宇或停车场，不能修改编号！");
+    return {};
 }
 
 void CEstateDlg::OnClickEstateList(NMHDR*, LRESULT* result)

@@ -35,7 +35,7 @@ protected:
     CString ListQuery() const override;
     CString DuplicateQuery(const CString& key) const override;
     BOOL CheckRequired(const CStringArray& values) override;
-    BOOL CheckBeforeWrite(const CStringArray& values) override;
+    Notice CheckBeforeWrite(const CStringArray& values) override;
 
 private:
     // The detail window takes the estate of the row at the selection mark.

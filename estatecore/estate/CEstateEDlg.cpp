@@ -115,13 +115,13 @@ void CEstateEDlg::OnSaveButton()
         GetDlgItemText(field.id, text);
         values.push_back(text);
     }
-    const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
-    const CString sql = SaveStatement(values, id);
-    if (sql.IsEmpty())
+    if (!CheckNumber(values[0]))
         return;
-    CString reason;
-    if (!RunInOneTransaction({sql}, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败!", reason));
+    const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
+    const Notice outcome = CheckAndWrite([&] { return TakenRefusal(values); },
+                                         [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement(values, id)); }, "保存失败!");
+    if (outcome) {
+        ShowNotice(this, outcome);
         return;
     }
     m_strID = id;
@@ -130,18 +130,42 @@ void CEstateEDlg::OnSaveButton()
     EndDialog(IDOK);
 }
 
-CString CEstateEDlg::SaveStatement(const std::vector<CString>& values, const CString& id)
+BOOL CEstateEDlg::CheckNumber(const CString& number)
 {
-    const CString& number = values[0];
-    const CString& name = values[1];
-    if (number.IsEmpty()) {
-        Refuse("对不起，编号不能为空！\n请您重新输入！");
-        return CString();
-    }
+    if (number.IsEmpty())
+        return Refuse("对不起，编号不能为空！\n请您重新输入！");
     if (number.Find('-') >= 0) {
         MessageBox("编号中请勿使用“-”字符。", "提示", MB_OK | MB_ICONINFORMATION);
-        return CString();
+        return FALSE;
     }
+    return TRUE;
+}
+
+Notice CEstateEDlg::TakenRefusal(const std::vector<CString>& values)
+{
+    if (m_nMode == 1)
+        return {};
+    const CString& number = values[0];
+    const CString& name = values[1];
+    CString sql;
+    sql.Format("SELECT * FROM ESTATE WHERE NUMBER = '%s'", DoubleQuotes(number));
+    CString text;
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
+        m_edits[0].SetFocus();
+        m_edits[0].SetSel(0, -1);
+        text.Format("对不起，“%s”编号已存在！\n请您重新输入！", number);
+        return {text, NoticeIcon::Warning, "提示："};
+    }
+    sql.Format("SELECT * FROM ESTATE WHERE Name = '%s' and number != '%s'", DoubleQuotes(name), DoubleQuotes(number));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
+        text.Format("对不起，名称为“%s”已存在！\n请您重新输入！", name);
+        return {text, NoticeIcon::Warning, "提示："};
+    }
+    return {};
+}
+
+CString CEstateEDlg::SaveStatement(const std::vector<CString>& values, const CString& id) const
+{
     CString sql;
     if (m_nMode == 1) {
         CString assignments;
@@ -151,22 +175,6 @@ CString CEstateEDlg::SaveStatement(const std::vector<CString>& values, const CSt
         sql.Format("UPDATE ESTATE SET %s, type = '%s' WHERE ID = '%s'", assignments, DoubleQuotes(m_strKind),
                    DoubleQuotes(id));
         return sql;
-    }
-    sql.Format("SELECT * FROM ESTATE WHERE NUMBER = '%s'", DoubleQuotes(number));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-        m_edits[0].SetFocus();
-        m_edits[0].SetSel(0, -1);
-        CString text;
-        text.Format("对不起，“%s”编号已存在！\n请您重新输入！", number);
-        Refuse(text);
-        return CString();
-    }
-    sql.Format("SELECT * FROM ESTATE WHERE Name = '%s' and number != '%s'", DoubleQuotes(name), DoubleQuotes(number));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-        CString text;
-        text.Format("对不起，名称为“%s”已存在！\n请您重新输入！", name);
-        Refuse(text);
-        return CString();
     }
     CString columns;
     CString literals;

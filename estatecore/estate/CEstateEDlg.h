@@ -2,6 +2,7 @@
 // The estate editor: adds an estate of a kind ("小区", "商务楼", "商铺", ...)
 // or changes one.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -33,8 +34,12 @@ protected:
 
 private:
     BOOL Refuse(const CString& text);
-    // The statement that saves the form; empty when a check refused it.
-    CString SaveStatement(const std::vector<CString>& values, const CString& id);
+    // The number's own checks; FALSE after telling the refusal.
+    BOOL CheckNumber(const CString& number);
+    // A new estate's number and name unused: the refusal, or an empty notice.
+    Notice TakenRefusal(const std::vector<CString>& values);
+    // The statement that saves the form.
+    CString SaveStatement(const std::vector<CString>& values, const CString& id) const;
 
     CString m_strID;
     CString m_strName;

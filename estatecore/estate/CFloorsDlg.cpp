@@ -5,10 +5,10 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateNumbers.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
 namespace {
@@ -71,12 +71,6 @@ void CStructureRowDlg::LimitEdits()
         m_edits[0].EnableWindow(FALSE);
 }
 
-BOOL CStructureRowDlg::Tell(const CString& text)
-{
-    MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
-}
-
 void CStructureRowDlg::OnSaveButton()
 {
     if (!IsEditLegit(this))
@@ -86,42 +80,47 @@ void CStructureRowDlg::OnSaveButton()
         MessageBox("编号中请勿使用“－”字符。");
         return;
     }
-    if (own.IsEmpty()) {
-        Tell("编号不能为空，请输入编号。");
-        return;
-    }
-    const CString num = Text(this, IDC_PREFIX) + own;
-    if (CountOtherRows(Table(), "num", num, "id", m_strID) > 0) {
-        m_edits[0].SetSel(0, -1);
-        m_edits[0].SetFocus();
-        Tell("该编号已经存在，请输入新的编号。");
-        return;
-    }
-    if (Text(this, CountId()).IsEmpty()) {
-        Tell(CountRequired());
-        return;
-    }
-    if (Text(this, IDC_SECOND).IsEmpty()) {
-        Tell(m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。");
-        return;
-    }
     const bool adding = m_strID.IsEmpty();
-    if (!adding &&
-        MessageBox("确认要修改吗？\n 修改后原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return;
+    if (!adding) {
+        // A refusal comes before the question; the checks run again with the write.
+        if (Notice refusal = Refusal()) {
+            ShowNotice(this, refusal);
+            return;
+        }
+        if (MessageBox("确认要修改吗？\n 修改后原来的数据将丢失。", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return;
+    }
     const CString id = adding ? CMyHelper::CreateGUID() : m_strID;
-    CTransactionGuard guard;
-    CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, num));
-    if (adding)
-        AfterSave(id);
-    if (!guard.Commit()) {
-        ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+    const auto write = [&] {
+        CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, Text(this, IDC_PREFIX) + own));
+        if (adding)
+            AfterSave(id);
+    };
+    if (Notice outcome = CheckAndWrite([&] { return Refusal(); }, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return;
     }
     m_strID = id;
     m_strName = Text(this, IDC_NAME);
     Saved();
     EndDialog(IDOK);
+}
+
+Notice CStructureRowDlg::Refusal()
+{
+    const CString own = Text(this, IDC_OWN);
+    if (own.IsEmpty())
+        return {"编号不能为空，请输入编号。", NoticeIcon::Information, "提示"};
+    if (CountOtherRows(Table(), "num", Text(this, IDC_PREFIX) + own, "id", m_strID) > 0) {
+        m_edits[0].SetSel(0, -1);
+        m_edits[0].SetFocus();
+        return {"该编号已经存在，请输入新的编号。", NoticeIcon::Information, "提示"};
+    }
+    if (Text(this, CountId()).IsEmpty())
+        return {CountRequired(), NoticeIcon::Information, "提示"};
+    if (Text(this, IDC_SECOND).IsEmpty())
+        return {m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。", NoticeIcon::Information, "提示"};
+    return {};
 }
 
 void CStructureRowDlg::OnCloseButton()

@@ -4,6 +4,7 @@
 // estate or a park group, CFloorDlg for a floor (cell) of such a building or
 // a park of a park group.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -40,7 +41,8 @@ protected:
     // Called after a successful save, before the window ends.
     virtual void Saved() {}
     void LimitEdits();
-    BOOL Tell(const CString& text);
+    // The form complete and its full number unused: the refusal, or an empty notice.
+    Notice Refusal();
 
     CString m_strID;
     CString m_strPID;

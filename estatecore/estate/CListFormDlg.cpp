@@ -242,51 +242,70 @@ BOOL CListFormDlg::isNumExist(CString key)
 
 void CListFormDlg::Add(CString key)
 {
-    if (isNumExist(key)) {
-        Refuse(DuplicateMessage(key));
-        return;
-    }
     CStringArray values;
     GetText(values);
-    if (CheckBeforeWrite(values))
-        Save();
-}
-
-BOOL CListFormDlg::Save()
-{
-    CStringArray values;
-    GetText(values);
-    NormalizeValues(values);
+    const CStringArray normalized = NormalizedText();
     const CString id = CMyHelper::CreateGUID();
-    CString columns;
-    for (const ListFormField& field : m_layout.fields)
-        columns += CString(",") + field.column;
-    CString insert;
-    insert.Format("INSERT INTO %s (ID,PID%s) VALUES('%s','%s',%s)", m_layout.table, columns, id, DoubleQuotes(m_strPID),
-                  QuotedList(StoredValues(values)));
-    std::vector<CString> statements{insert};
-    for (const CString& statement : AfterInsert(id))
-        statements.push_back(statement);
-    if (!RunOrTell(statements))
-        return FALSE;
+    if (!WriteChecked(key, true, values, [&] { return InsertStatements(id, normalized); }))
+        return;
     SetStateAfterSave();
-    EditListCtrl(values, values.GetSize());
-    return TRUE;
+    EditListCtrl(normalized, normalized.GetSize());
 }
 
 void CListFormDlg::Modify(CString key)
 {
     const CString oldKey = List()->GetItemText(m_nEditRow, m_layout.keyColumn);
-    if (key != oldKey && isNumExist(key)) {
-        Refuse(DuplicateMessage(key));
-        return;
-    }
     CStringArray values;
     GetText(values);
-    if (!CheckBeforeWrite(values))
+    const CStringArray normalized = NormalizedText();
+    if (!WriteChecked(key, key != oldKey, values, [&] { return UpdateStatements(normalized); }))
         return;
+    SetStateAfterSave();
+    EditListCtrl(normalized, normalized.GetSize());
+    m_nEdit = 0;
+}
+
+BOOL CListFormDlg::WriteChecked(const CString& key, bool keyChanged, const CStringArray& values,
+                                const std::function<std::vector<CString>()>& statements)
+{
+    const Notice outcome = CheckAndWrite(
+        [&] { return keyChanged && isNumExist(key) ? Refusal(DuplicateMessage(key)) : CheckBeforeWrite(values); },
+        [&] {
+            for (const CString& statement : statements())
+                CAdoUtil::ExecuteNonQuerySql(statement);
+        },
+        "保存失败");
+    if (!outcome)
+        return TRUE;
+    ShowNotice(this, outcome);
+    return FALSE;
+}
+
+CStringArray CListFormDlg::NormalizedText() const
+{
+    CStringArray values;
+    GetText(values);
     NormalizeValues(values);
-    const CStringArray stored = StoredValues(values);
+    return values;
+}
+
+std::vector<CString> CListFormDlg::InsertStatements(const CString& id, const CStringArray& normalized) const
+{
+    CString columns;
+    for (const ListFormField& field : m_layout.fields)
+        columns += CString(",") + field.column;
+    CString insert;
+    insert.Format("INSERT INTO %s (ID,PID%s) VALUES('%s','%s',%s)", m_layout.table, columns, id, DoubleQuotes(m_strPID),
+                  QuotedList(StoredValues(normalized)));
+    std::vector<CString> statements{insert};
+    for (const CString& statement : AfterInsert(id))
+        statements.push_back(statement);
+    return statements;
+}
+
+std::vector<CString> CListFormDlg::UpdateStatements(const CStringArray& normalized) const
+{
+    const CStringArray stored = StoredValues(normalized);
     CString assignments;
     for (int column = 0; column < ColumnCount(); ++column) {
         CString assignment;
@@ -302,11 +321,7 @@ void CListFormDlg::Modify(CString key)
     std::vector<CString> statements{update};
     for (const CString& statement : AfterUpdate(oldLocator, stored))
         statements.push_back(statement);
-    if (!RunOrTell(statements))
-        return;
-    SetStateAfterSave();
-    EditListCtrl(values, values.GetSize());
-    m_nEdit = 0;
+    return statements;
 }
 
 CString CListFormDlg::QuotedList(const CStringArray& values)
@@ -315,15 +330,6 @@ CString CListFormDlg::QuotedList(const CStringArray& values)
     for (int index = 0; index < values.GetSize(); ++index)
         list += (index ? ",'" : "'") + DoubleQuotes(values[index]) + "'";
     return list;
-}
-
-BOOL CListFormDlg::RunOrTell(const std::vector<CString>& statements)
-{
-    CString reason;
-    if (RunInOneTransaction(statements, &reason))
-        return TRUE;
-    ShowNotice(this, WriteFailed("保存失败", reason));
-    return FALSE;
 }
 
 BOOL CListFormDlg::DeleteSelectedRows(const CString& format, int column)

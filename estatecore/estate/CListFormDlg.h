@@ -12,10 +12,13 @@
 // maps the notifications of its own list to the handlers' namesakes
 // (OnClickBuildingList → ListClicked, OnItemchangedBuildingList →
 // ListItemChanged) and writes its own delete (button 3139). Every save runs
-// as one transaction; a failed one says "保存失败" and leaves list and form
-// as they were.
+// as one transaction holding the duplicate test and the member's checks, so
+// that another desk cannot take the number between the test and the write;
+// a refused or failed save is told once the transaction is over, and leaves
+// list and form as they were.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/ListFormCaptions.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/CString.h"
@@ -23,6 +26,7 @@
 
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,14 +74,13 @@ public:
     virtual void GetText(CStringArray& values) const;
     // Validation, then Add or Modify.
     virtual void IfSave(CString key);
+    // Inserts the form as a new row with a new id, or changes the edited row;
+    // the operator is told when a check or the database refused it.
     virtual void Add(CString key);
     virtual void Modify(CString key);
     // TRUE when the key exists under the parent; the key edit then takes the
     // focus with its text selected.
     virtual BOOL isNumExist(CString key);
-    // Inserts the form as a new row with a new id; FALSE (and the operator
-    // told) when the database refused it.
-    virtual BOOL Save();
     void SetStateAfterSave();
     void EditListCtrl(const CStringArray& values, int count);
     // Asks to save an unsaved form before the list's selection is used.
@@ -111,12 +114,13 @@ protected:
     virtual CString LeaveQuestion() const { return "是否保存当前的设置？"; }
     // Each refusal tells the operator; FALSE keeps the editing state.
     virtual BOOL CheckRequired(const CStringArray& values);
-    // Checks after the duplicate test, before anything is written (numbers
-    // composed from the key); each refusal tells the operator.
-    virtual BOOL CheckBeforeWrite(const CStringArray& values)
+    // Checks after the duplicate test, inside the save's transaction (numbers
+    // composed from the key, rows that keep a number): the refusal, told once
+    // the transaction is over; an empty notice lets the save go on.
+    virtual Notice CheckBeforeWrite(const CStringArray& values)
     {
         (void)values;
-        return TRUE;
+        return {};
     }
     // The form's values as the list and the table take them (trimmed areas).
     virtual void NormalizeValues(CStringArray& values) const { (void)values; }
@@ -141,6 +145,8 @@ protected:
 
     // Shows a warning with the caption "提示：" and answers FALSE.
     BOOL Refuse(const CString& text);
+    // The same warning, for a refusal told later.
+    static Notice Refusal(const CString& text) { return {text, NoticeIcon::Warning, "提示："}; }
     CListCtrl* List() const;
     CWnd* Control(int column) const;
     CWnd* KeyEdit() const { return Control(m_layout.keyColumn); }
@@ -149,9 +155,6 @@ protected:
     void EnableButton(int buttonId, BOOL enable);
     // The values of the row as a comma list of quoted SQL literals.
     static CString QuotedList(const CStringArray& values);
-    // Runs the statements all or none; FALSE (and "保存失败" shown with the
-    // database's reason) on failure.
-    BOOL RunOrTell(const std::vector<CString>& statements);
     // Deletes every selected row in one transaction: the format's two %s take
     // the row's text in the column and the parent id. The rows leave the list
     // only when the statements succeeded.
@@ -169,4 +172,14 @@ protected:
 private:
     void FillForm();
     void CloseForm();
+    // In one transaction: the duplicate test of a changed key, CheckBeforeWrite
+    // and the statements the function gives. FALSE, after telling the refusal
+    // or "保存失败" with the database's reason, when nothing was written.
+    BOOL WriteChecked(const CString& key, bool keyChanged, const CStringArray& values,
+                      const std::function<std::vector<CString>()>& statements);
+    // The form's values after NormalizeValues.
+    CStringArray NormalizedText() const;
+    std::vector<CString> InsertStatements(const CString& id, const CStringArray& normalized) const;
+    // The update of the edited row, found by its locator text.
+    std::vector<CString> UpdateStatements(const CStringArray& normalized) const;
 };

@@ -90,7 +90,7 @@ BOOL CRoomDlg::CheckRequired(const CStringArray& values)
     return values[COL_NAME].IsEmpty() ? Refuse("对不起，名称不能为空！") : TRUE;
 }
 
-BOOL CRoomDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CRoomDlg::CheckBeforeWrite(const CStringArray& values)
 {
     // Charge rows name a room by its number: it must be unique, and a room
     // with money rows keeps it.
@@ -99,11 +99,11 @@ BOOL CRoomDlg::CheckBeforeWrite(const CStringArray& values)
     if (CountOtherRows("ROOM", "num", values[COL_NUM], "id", id) > 0) {
         CString text;
         text.Format("对不起，编号为“%s”的房间已存在！", values[COL_NUM]);
-        return Refuse(text);
+        return Refusal(text);
     }
     if (m_nEdit == 1 && values[COL_NUM] != oldNumber && !ChargedRoomOf(id).IsEmpty())
-        return Refuse("对不起，该房间已有收费记录，不能修改名称！");
-    return TRUE;
+        return Refusal("对不起，该房间已有收费记录，不能修改名称！");
+    return {};
 }
 
 void CRoomDlg::NormalizeValues(CStringArray& values) const

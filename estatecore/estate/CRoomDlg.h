@@ -26,7 +26,7 @@ protected:
     CString DuplicateQuery(const CString& key) const override;
     CString DuplicateMessage(const CString& key) const override;
     BOOL CheckRequired(const CStringArray& values) override;
-    BOOL CheckBeforeWrite(const CStringArray& values) override;
+    Notice CheckBeforeWrite(const CStringArray& values) override;
     void NormalizeValues(CStringArray& values) const override;
     CStringArray StoredValues(const CStringArray& values) const override;
     std::vector<CString> AfterUpdate(const CString& oldNumber, const CStringArray& stored) const override;

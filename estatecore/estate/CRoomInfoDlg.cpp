@@ -175,57 +175,87 @@ void CRoomInfoDlg::OnKillfocusFurtherArea()
     CheckNumberEdit(GetDlgItem(IDC_DAREA));
 }
 
-CString CRoomInfoDlg::Refused(const CString& text)
+BOOL CRoomInfoDlg::Validate()
 {
-    MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
-    return CString();
+    for (int id : {IDC_CELLNUM, IDC_OWN, IDC_NAME, IDC_REMARK}) {
+        CString text;
+        GetDlgItemText(id, text);
+        if (text.Find('\'') >= 0) {
+            AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
+            return FALSE;
+        }
+    }
+    CString own;
+    GetDlgItemText(IDC_OWN, own);
+    if (own.IsEmpty()) {
+        MessageBox("编号不能为空。", "提示", MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString CRoomInfoDlg::GetPendingNum() const
+{
+    CString cellNum, own;
+    GetDlgItemText(IDC_CELLNUM, cellNum);
+    GetDlgItemText(IDC_OWN, own);
+    return cellNum + "-" + own;
 }
 
 BOOL CRoomInfoDlg::Save()
 {
-    CString fullNumber;
-    const CString sql = SaveStatement(fullNumber);
-    if (sql.IsEmpty())
+    if (!Validate())
         return FALSE;
-    CString reason;
-    if (!RunInOneTransaction({sql}, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败", reason));
+    const Notice outcome =
+        CheckAndWrite([&] { return Refusal(); }, [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement()); }, "保存失败");
+    if (outcome) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
-    m_nNew = 0;
-    m_strNum = fullNumber;
+    Saved();
     return TRUE;
 }
 
-CString CRoomInfoDlg::SaveStatement(CString& fullNumber)
+void CRoomInfoDlg::Saved()
+{
+    m_strNum = GetPendingNum();
+    m_nNew = 0;
+}
+
+Notice CRoomInfoDlg::Refusal() const
+{
+    CString cellNum, name, buildArea, useArea;
+    GetDlgItemText(IDC_CELLNUM, cellNum);
+    GetDlgItemText(IDC_NAME, name);
+    GetDlgItemText(IDC_BUILDAREA, buildArea);
+    GetDlgItemText(IDC_USEAREA, useArea);
+    const CString fullNumber = GetPendingNum();
+    CString sql;
+    sql.Format("select num from room where num = '%s'", DoubleQuotes(fullNumber));
+    // A new room's proposed number is as much taken as a typed one: another
+    // desk may have added the room it proposes.
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty() && (m_nNew || fullNumber != m_strNum))
+        return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
+    sql.Format("select num from room where name = '%s' and num like '%s-%%' escape '\\' and num <> '%s'",
+               DoubleQuotes(name), LikeLiteral(cellNum), DoubleQuotes(m_strNum));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return {"此名称已经存在，请选择其它的名称 。", NoticeIcon::Information, "提示"};
+    if (CStringHelper::atold(useArea.IsEmpty() ? CString("0") : useArea) >
+        CStringHelper::atold(buildArea.IsEmpty() ? CString("0") : buildArea))
+        return {"套内面积不能大于建筑面积。", NoticeIcon::Information, "提示"};
+    return {};
+}
+
+CString CRoomInfoDlg::SaveStatement() const
 {
     CString texts[std::size(kEditIds)];
     for (size_t edit = 0; edit < std::size(kEditIds); ++edit)
         GetDlgItemText(kEditIds[edit], texts[edit]);
     const CString& cellNum = texts[0];
-    const CString& own = texts[1];
     const CString& name = texts[2];
-    for (const CString* text : {&texts[0], &texts[1], &texts[2], &texts[11]}) {
-        if (text->Find('\'') >= 0) {
-            AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
-            return CString();
-        }
-    }
-    if (own.IsEmpty())
-        return Refused("编号不能为空。");
-    fullNumber = cellNum + "-" + own;
-    CString sql;
-    sql.Format("select num from room where num = '%s'", DoubleQuotes(fullNumber));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty() && fullNumber != m_strNum)
-        return Refused("此编号已经存在，请选择其它的编号。");
-    sql.Format("select num from room where name = '%s' and num like '%s-%%' escape '\\' and num <> '%s'",
-               DoubleQuotes(name), LikeLiteral(cellNum), DoubleQuotes(m_strNum));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return Refused("此名称已经存在，请选择其它的名称 。");
+    const CString fullNumber = GetPendingNum();
     CString buildArea = texts[3].IsEmpty() ? CString("0") : texts[3];
     CString useArea = texts[4].IsEmpty() ? CString("0") : texts[4];
-    if (CStringHelper::atold(useArea) > CStringHelper::atold(buildArea))
-        return Refused("套内面积不能大于建筑面积。");
     CString counts[5];
     for (int count = 0; count < 5; ++count)
         counts[count].Format("%d", LeadingNumber(texts[6 + count]));
@@ -233,6 +263,7 @@ CString CRoomInfoDlg::SaveStatement(CString& fullNumber)
     m_isBelong.GetWindowText(isBelong);
     m_sunny.GetWindowText(sunny);
     const CString useType = kUseTypes[m_nKind < 3 ? m_nKind : 0];
+    CString sql;
     if (m_nNew) {
         CString cell;
         cell.Format("select id from cell where num = '%s'", DoubleQuotes(cellNum));

@@ -1,8 +1,10 @@
 #pragma once
 // The page of one room's own data (ROOM): number, name, occupancy,
 // orientation, areas, room counts, remark and tile colour. The room
-// information hub holds it and saves through Save.
+// information hub holds it and saves it in the hub's own transaction
+// (Validate, Refusal and SaveStatement, then Saved); alone it saves through Save.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
@@ -14,10 +16,22 @@ public:
     // The room's full number; kind 0 residential, 1 commercial, 2 shop; a
     // non-zero flag for a room not saved yet.
     void SetRoomNum(CString num, UINT kind, int newRoom);
-    // Checks and writes the room; FALSE, the operator told, when a check
-    // refused it or the database did.
+    // Checks and writes the room in one transaction; FALSE, the operator
+    // told, when a check refused it or the database did.
     BOOL Save();
     CString GetRoomNum() const { return m_strNum; }
+
+    // Checks the typed texts; FALSE after telling the refusal. Reads nothing.
+    BOOL Validate();
+    // The checks against the account set that decide the save, to be made in
+    // the transaction that writes: the refusal, or an empty notice.
+    Notice Refusal() const;
+    // The statement that writes the form.
+    CString SaveStatement() const;
+    // The full number the form gives the room.
+    CString GetPendingNum() const;
+    // After the transaction committed: the room has its number and exists.
+    void Saved();
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -38,10 +52,6 @@ protected:
 private:
     void ShowRoom();
     void PaintSwatch();
-    // Tells the operator why the save was refused; no statement.
-    CString Refused(const CString& text);
-    // The statement that writes the form; empty when a check refused it.
-    CString SaveStatement(CString& fullNumber);
 
     CString m_strNum;
     int m_nNew = 0;

@@ -16,3 +16,14 @@ BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason
         *reason = guard.GetLastError();
     return FALSE;
 }
+
+Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<void()>& write, const CString& failure)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = check())
+        return refusal;
+    write();
+    if (!guard.Commit())
+        return WriteFailed(failure, guard.GetLastError());
+    return {};
+}

@@ -1,11 +1,21 @@
 #pragma once
 // Running the statements of one operator action together.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
 #include <vector>
 
 // Runs the statements in one transaction: all of them, or none when one
 // fails; then the reason goes to *reason when given.
 BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason = nullptr);
+
+// In one transaction, so that no other desk can change what the checks saw
+// before the write: the checks that decide the write, then the write. The
+// refusal the checks answered (nothing written), the failure text with the
+// database's reason when a statement failed (nothing written), or an empty
+// notice. Shows nothing: the caller tells the operator once the transaction
+// is over.
+Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<void()>& write, const CString& failure);

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -159,17 +160,16 @@ void CClientInfoDlg::OnEditButton()
     EnableCtrl(Caption(IDC_MODIFY) == "修　改" ? TRUE : FALSE);
 }
 
-BOOL CClientInfoDlg::CheckNumber(const CString& number)
+Notice CClientInfoDlg::NumberTaken(const CString& number)
 {
     CString sql;
     sql.Format("select id from clientinfo where num = '%s' and id <> '%s'", DoubleQuotes(number),
                DoubleQuotes(RowId(m_currentRow)));
     if (CAdoUtil::ExecuteString(sql).IsEmpty())
-        return TRUE;
+        return {};
     // Bills and fee lookups find a client by its number.
-    MessageBox("客户编号已经存在，请重新输入！", "提示", MB_ICONINFORMATION);
     m_form[VAL_NUM].SetFocus();
-    return FALSE;
+    return {"客户编号已经存在，请重新输入！", NoticeIcon::Information, "提示"};
 }
 
 BOOL CClientInfoDlg::Save()
@@ -189,8 +189,6 @@ BOOL CClientInfoDlg::Save()
         m_form[VAL_NAME].SetFocus();
         return FALSE;
     }
-    if (!CheckNumber(values[VAL_NUM]))
-        return FALSE;
     const bool added = m_currentRow < 0;
     const CString id = added ? CMyHelper::CreateGUID() : RowId(m_currentRow);
     CString sql;
@@ -208,8 +206,10 @@ BOOL CClientInfoDlg::Save()
                    DoubleQuotes(values[4]), DoubleQuotes(values[5]), DoubleQuotes(values[6]), DoubleQuotes(values[7]),
                    DoubleQuotes(id));
     }
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    const Notice outcome = CheckAndWrite([&] { return NumberTaken(values[VAL_NUM]); },
+                                         [&] { CAdoUtil::ExecuteNonQuerySql(sql); }, "保存失败！");
+    if (outcome) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     if (added) {

@@ -3,6 +3,7 @@
 // of one client; also the client picker of the non-business fees.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -40,8 +41,8 @@ private:
     // Settles a pending edit; FALSE when the operator keeps editing.
     BOOL IsSave();
     BOOL Save();
-    // FALSE, the operator told, when another client holds the number.
-    BOOL CheckNumber(const CString& number);
+    // The refusal of a number another client holds, or an empty notice.
+    Notice NumberTaken(const CString& number);
     CString RowId(int row) const;
     CString Caption(int id) const;
 

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -252,13 +253,35 @@ void CCouncialDlg::GetIDsNamesFromTree(CString& ids, CString& names) const
     }
 }
 
-BOOL CCouncialDlg::Refuse(const char* text, CWnd* focus, bool selectText)
+Notice CCouncialDlg::Refusal(const char* text, CWnd* focus, bool selectText)
 {
-    MessageBox(text, "提示", MB_ICONINFORMATION);
     focus->SetFocus();
     if (selectText)
         static_cast<CEdit*>(focus)->SetSel(0, -1);
-    return FALSE;
+    return {text, NoticeIcon::Information, "提示"};
+}
+
+Notice CCouncialDlg::FormRefusal(const CString& number, const CString& name, const CString& estate, const CString& ids,
+                                 const CString& councilId)
+{
+    const bool adding = m_change == 0;
+    if (number.IsEmpty())
+        return Refusal("编号不能为空，请重新输入。", &m_number);
+    CString sql;
+    sql.Format("SELECT NUMBER FROM COUNCIL WHERE NUMBER = '%s'", DoubleQuotes(number));
+    if (adding && !CAdoUtil::ExecuteString(sql).IsEmpty())
+        return Refusal("编号已经存在，请重新填写编号！", &m_number, true);
+    if (name.IsEmpty())
+        return Refusal("名称不能为空，请重新输入。", &m_name);
+    sql.Format("SELECT name FROM COUNCIL WHERE name = '%s' and id <> '%s'", DoubleQuotes(name),
+               DoubleQuotes(adding ? CString() : councilId));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return Refusal("此委员会已经存在，请修改委员会名称！", &m_name, true);
+    if (estate.IsEmpty())
+        return Refusal("所属区域不能为空，请重新输入。", &m_estate);
+    if (ids.IsEmpty())
+        return Refusal("请确定有管理楼层或已选择了一管理楼层！", &m_buildings);
+    return {};
 }
 
 BOOL CCouncialDlg::Save()
@@ -272,36 +295,24 @@ BOOL CCouncialDlg::Save()
     GetIDsNamesFromTree(ids, names);
     const bool adding = m_change == 0;
     const CString councilId = m_currentRow < 0 ? CString() : m_rows[static_cast<size_t>(m_currentRow)].id;
-    if (number.IsEmpty())
-        return Refuse("编号不能为空，请重新输入。", &m_number);
-    CString sql;
-    sql.Format("SELECT NUMBER FROM COUNCIL WHERE NUMBER = '%s'", DoubleQuotes(number));
-    if (adding && !CAdoUtil::ExecuteString(sql).IsEmpty())
-        return Refuse("编号已经存在，请重新填写编号！", &m_number, true);
-    if (name.IsEmpty())
-        return Refuse("名称不能为空，请重新输入。", &m_name);
-    sql.Format("SELECT name FROM COUNCIL WHERE name = '%s' and id <> '%s'", DoubleQuotes(name),
-               DoubleQuotes(adding ? CString() : councilId));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return Refuse("此委员会已经存在，请修改委员会名称！", &m_name, true);
-    if (estate.IsEmpty())
-        return Refuse("所属区域不能为空，请重新输入。", &m_estate);
-    if (ids.IsEmpty())
-        return Refuse("请确定有管理楼层或已选择了一管理楼层！", &m_buildings);
-
-    const CString estateId = m_estateIds[m_estate.GetItemData(m_estate.GetCurSel())];
     const CString id = adding ? CMyHelper::CreateGUID() : councilId;
-    if (adding)
-        sql.Format(
-            "insert into council(id, pid, name, number, EstateID,\t\t\tmngregion)values('%s', '%s', '%s', '%s',\t\t\t"
-            "'%s', '%s')",
-            id, "0", DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids));
-    else
-        sql.Format("update council set name='%s',number='%s', estateid='%s', mngregion='%s' where id='%s'",
-                   DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids),
-                   DoubleQuotes(id));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    const auto write = [&] {
+        const CString estateId = m_estateIds[m_estate.GetItemData(m_estate.GetCurSel())];
+        CString sql;
+        if (adding)
+            sql.Format("insert into council(id, pid, name, number, EstateID,\t\t\tmngregion)values('%s', '%s', '%s', "
+                       "'%s',\t\t\t'%s', '%s')",
+                       id, "0", DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids));
+        else
+            sql.Format("update council set name='%s',number='%s', estateid='%s', mngregion='%s' where id='%s'",
+                       DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids),
+                       DoubleQuotes(id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    };
+    const Notice outcome =
+        CheckAndWrite([&] { return FormRefusal(number, name, estate, ids, councilId); }, write, "保存失败！");
+    if (outcome) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     if (adding) {

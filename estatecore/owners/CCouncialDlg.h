@@ -3,6 +3,7 @@
 // estate each council manages, ticked in a building list.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -41,7 +42,12 @@ private:
     // The ticked buildings' ids and names, each joined by ",".
     void GetIDsNamesFromTree(CString& ids, CString& names) const;
     BOOL Save();
-    BOOL Refuse(const char* text, CWnd* focus, bool selectText = false);
+    // The control takes the focus (its text selected when asked) for the refusal.
+    Notice Refusal(const char* text, CWnd* focus, bool selectText = false);
+    // The form complete, its number (when adding) and name unused: the
+    // refusal, or an empty notice.
+    Notice FormRefusal(const CString& number, const CString& name, const CString& estate, const CString& ids,
+                       const CString& councilId);
     CString Caption(int id) const;
 
     CListCtrlEx m_list;

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -205,13 +206,29 @@ void CCouncilMemberDlg::OnModifyButton()
     m_change = 0;
 }
 
-BOOL CCouncilMemberDlg::Refuse(const char* text, CWnd* focus, bool selectText)
+Notice CCouncilMemberDlg::Refusal(const char* text, CWnd* focus, bool selectText)
 {
-    MessageBox(text, "提示", MB_ICONINFORMATION);
     focus->SetFocus();
     if (selectText)
         static_cast<CEdit*>(focus)->SetSel(0, -1);
-    return FALSE;
+    return {text, NoticeIcon::Information, "提示"};
+}
+
+Notice CCouncilMemberDlg::FormRefusal(const CString& number, const CString& council, const CString& name)
+{
+    if (number.IsEmpty())
+        return Refusal("编号不能为空，请填写编号！", &m_number);
+    if (council.IsEmpty())
+        return Refusal("请选择一个委员会！", &m_council);
+    if (name.IsEmpty())
+        return Refusal("请选择一个业主！", &m_name);
+    if (m_change == 1)
+        return {};
+    CString sql;
+    sql.Format("SELECT NUMBER FROM COUNCILMEMBER WHERE NUMBER = '%s'", DoubleQuotes(number));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return Refusal("编号已经存在，请重新填写编号！", &m_number, true);
+    return {};
 }
 
 BOOL CCouncilMemberDlg::Save()
@@ -222,27 +239,21 @@ BOOL CCouncilMemberDlg::Save()
     m_number.GetWindowText(number);
     m_council.GetWindowText(council);
     m_name.GetWindowText(name);
-    if (number.IsEmpty())
-        return Refuse("编号不能为空，请填写编号！", &m_number);
-    if (council.IsEmpty())
-        return Refuse("请选择一个委员会！", &m_council);
-    if (name.IsEmpty())
-        return Refuse("请选择一个业主！", &m_name);
-    CString sql;
-    sql.Format("SELECT NUMBER FROM COUNCIL WHERE NAME = '%s'", DoubleQuotes(council));
-    const CString councilNumber = CAdoUtil::ExecuteString(sql);
-    if (m_change == 1) {
-        sql.Format("UPDATE COUNCILMEMBER set  COUNCILNUM = '%s' where NUMBER = '%s'", DoubleQuotes(councilNumber),
-                   DoubleQuotes(number));
-    } else {
-        sql.Format("SELECT NUMBER FROM COUNCILMEMBER WHERE NUMBER = '%s'", DoubleQuotes(number));
-        if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-            return Refuse("编号已经存在，请重新填写编号！", &m_number, true);
-        sql.Format("INSERT INTO COUNCILMEMBER (ID,NUMBER,OWNERID,COUNCILNUM) VALUES \t\t\t('%s','%s','%s','%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(number), DoubleQuotes(m_ownerId), DoubleQuotes(councilNumber));
-    }
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    const auto write = [&] {
+        CString sql;
+        sql.Format("SELECT NUMBER FROM COUNCIL WHERE NAME = '%s'", DoubleQuotes(council));
+        const CString councilNumber = CAdoUtil::ExecuteString(sql);
+        if (m_change == 1)
+            sql.Format("UPDATE COUNCILMEMBER set  COUNCILNUM = '%s' where NUMBER = '%s'", DoubleQuotes(councilNumber),
+                       DoubleQuotes(number));
+        else
+            sql.Format("INSERT INTO COUNCILMEMBER (ID,NUMBER,OWNERID,COUNCILNUM) VALUES \t\t\t('%s','%s','%s','%s')",
+                       CMyHelper::CreateGUID(), DoubleQuotes(number), DoubleQuotes(m_ownerId),
+                       DoubleQuotes(councilNumber));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    };
+    if (Notice outcome = CheckAndWrite([&] { return FormRefusal(number, council, name); }, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     MessageBox("保存成功！", "提示", MB_ICONINFORMATION);

@@ -3,6 +3,7 @@
 // registration, with a member number and the council it sits on.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -29,7 +30,10 @@ private:
     void SetEnableButton(BOOL enable);
     void SetCaptions(bool editing);
     BOOL Save();
-    BOOL Refuse(const char* text, CWnd* focus, bool selectText = false);
+    // The control takes the focus (its text selected when asked) for the refusal.
+    Notice Refusal(const char* text, CWnd* focus, bool selectText = false);
+    // The form complete and a new member's number unused: the refusal, or an empty notice.
+    Notice FormRefusal(const CString& number, const CString& council, const CString& name);
     CString Caption(int id) const;
 
     CListCtrlEx m_list;

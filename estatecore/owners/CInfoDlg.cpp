@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerChange.h"
 #include "estatecore/owners/OwnerCharges.h"
 #include "platform/rowgate/RowGate.h"
@@ -158,21 +159,19 @@ std::vector<CInfoPage*> CInfoDlg::SavedPages()
     return {&m_ownerPage, &m_residentPage, &m_companyPage};
 }
 
-BOOL CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
+void CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
 {
-    if (!m_roomPage.Save())
-        return FALSE;
+    CAdoUtil::ExecuteNonQuerySql(m_roomPage.SaveStatement());
     if (m_newRoom != 0) {
         // The pages keep what was typed before the room existed.
-        m_ownerPage.SetNumberOnly(m_roomPage.GetRoomNum());
-        m_residentPage.SetRoomNum(m_roomPage.GetRoomNum());
-        m_companyPage.SetNumberOnly(m_roomPage.GetRoomNum());
+        m_ownerPage.SetNumberOnly(m_roomPage.GetPendingNum());
+        m_residentPage.SetRoomNum(m_roomPage.GetPendingNum());
+        m_companyPage.SetNumberOnly(m_roomPage.GetPendingNum());
     }
     for (CInfoPage* page : pages) {
         for (const CString& statement : page->WriteStatements())
             CAdoUtil::ExecuteNonQuerySql(statement);
     }
-    return TRUE;
 }
 
 void CInfoDlg::OnSaveButton()
@@ -182,23 +181,18 @@ void CInfoDlg::OnSaveButton()
         if (!page->Validate())
             return;
     }
+    if (!m_roomPage.Validate())
+        return;
     const CString oldOwnerDate = RoomOwnerDate(m_num);
-    CString reason;
-    {
-        CTransactionGuard guard;
-        if (!WritePages(pages)) {
-            m_roomPage.SetRoomNum(m_num, m_kind, m_newRoom);
-            return;
-        }
+    const auto write = [&] {
+        WritePages(pages);
         SaveCharge(oldOwnerDate);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        m_roomPage.SetRoomNum(m_num, m_kind, m_newRoom);
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    };
+    if (Notice outcome = CheckAndWrite([&] { return m_roomPage.Refusal(); }, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return;
     }
+    m_roomPage.Saved();
     for (CInfoPage* page : pages)
         page->Saved();
     if (m_newRoom != 0) {
@@ -211,7 +205,7 @@ void CInfoDlg::OnSaveButton()
 
 void CInfoDlg::SaveCharge(const CString& oldOwnerDate)
 {
-    const CString num = m_roomPage.GetRoomNum();
+    const CString num = m_roomPage.GetPendingNum();
     CString sql;
     sql.Format("select ownerid from room where num = '%s'", DoubleQuotes(num));
     const CString ownerId = CAdoUtil::ExecuteString(sql);

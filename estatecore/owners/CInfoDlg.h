@@ -54,9 +54,9 @@ private:
     // The pages saved after the room page, in their order: the owner page
     // first, the company page last, since both write the room's holder.
     std::vector<CInfoPage*> SavedPages();
-    // Inside the save's transaction: the room page, then the pages given the
-    // room's number; FALSE when one of them failed.
-    BOOL WritePages(const std::vector<CInfoPage*>& pages);
+    // Inside the save's transaction, after the room page's checks: the room
+    // page, then the pages given the room's number.
+    void WritePages(const std::vector<CInfoPage*>& pages);
     // Inside the save's transaction: restarts the room's charges when its
     // holder date moved away from the old one, and queues the room then.
     void SaveCharge(const CString& oldOwnerDate);

@@ -1,6 +1,7 @@
 #include "estatecore/owners/CListEditDlg.h"
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/RowGate.h"
@@ -144,37 +145,35 @@ void CListEditDlg::Refuse(const CString& text)
     MessageBox(text, "提示：", MB_ICONWARNING);
 }
 
-void CListEditDlg::RefuseDuplicate(size_t field, const CString& text)
+Notice CListEditDlg::DuplicateRefusal(size_t field, const CString& text)
 {
     auto* edit = static_cast<CEdit*>(m_form[field].get());
     edit->SetFocus();
     edit->SetSel(0, -1);
-    Refuse(text);
+    return {text, NoticeIcon::Warning, "提示："};
 }
 
-BOOL CListEditDlg::WriteOrTell(const CString& sql)
+BOOL CListEditDlg::WriteChecked(const std::function<Notice()>& check, const CString& sql)
 {
-    if (CAdoUtil::ExecuteNonQuerySql(sql))
+    const Notice outcome = CheckAndWrite(
+        check, [&] { CAdoUtil::ExecuteNonQuerySql(sql); }, "保存失败！");
+    if (!outcome)
         return TRUE;
-    ShowNotice(this, WriteFailed("保存失败！"));
+    ShowNotice(this, outcome);
     return FALSE;
 }
 
-BOOL CListEditDlg::DeleteRows(const std::vector<int>& rows, const char* format)
+BOOL CListEditDlg::DeleteRows(const std::vector<int>& rows, const char* format, const std::function<Notice()>& check)
 {
-    CString reason;
-    {
-        CTransactionGuard guard;
+    const auto write = [&] {
         for (int row : rows) {
             CString sql;
             sql.Format(format, DoubleQuotes(m_list.GetItemText(row, 0)));
             CAdoUtil::ExecuteNonQuerySql(sql);
         }
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    };
+    if (Notice outcome = CheckAndWrite(check, write, "删除失败！")) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)

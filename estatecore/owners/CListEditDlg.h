@@ -9,9 +9,11 @@
 // ListClicked and ListItemChanged.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/win/ListCtrl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,13 +54,17 @@ protected:
     std::vector<int> SelectedRows() const;
     // Shows a warning with the caption "提示：".
     void Refuse(const CString& text);
-    // Refuses a value already taken, its edit focused with the text selected.
-    void RefuseDuplicate(size_t field, const CString& text);
-    // FALSE (and "保存失败！" shown) when the database refused the statement.
-    BOOL WriteOrTell(const CString& sql);
+    // The refusal of a value already taken, its edit focused with the text selected.
+    Notice DuplicateRefusal(size_t field, const CString& text);
+    // Runs the check and then the statement in one transaction; FALSE after
+    // telling the check's refusal or "保存失败！" with the database's reason.
+    BOOL WriteChecked(const std::function<Notice()>& check, const CString& sql);
     // Deletes the rows in one transaction, the format's %s taking each row's
-    // first column; the rows leave the list only when all went through.
-    BOOL DeleteRows(const std::vector<int>& rows, const char* format);
+    // first column, after the check inside it; the rows leave the list only
+    // when all went through, else the refusal or "删除失败！" is told.
+    BOOL DeleteRows(
+        const std::vector<int>& rows, const char* format,
+        const std::function<Notice()>& check = [] { return Notice(); });
 
     CListCtrl m_list;
     std::vector<std::unique_ptr<CWnd>> m_form;  // in the order of the values; null for a value not shown

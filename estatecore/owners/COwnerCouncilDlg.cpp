@@ -141,16 +141,15 @@ void COwnerCouncilDlg::OnClickOwnerinfList(NMHDR*, LRESULT* result)
     ListClicked(result);
 }
 
-BOOL COwnerCouncilDlg::NumberTaken(const CString& number)
+Notice COwnerCouncilDlg::NumberTaken(const CString& number)
 {
     CString sql;
     sql.Format("SELECT * FROM OWNERCOUNCIL WHERE NUMBER = '%s'", DoubleQuotes(number));
     if (CAdoUtil::ExecuteString(sql).IsEmpty())
-        return FALSE;
+        return {};
     CString text;
     text.Format("对不起，编号为“%s”的记录已存在！", number);
-    RefuseDuplicate(VAL_NUMBER, text);
-    return TRUE;
+    return DuplicateRefusal(VAL_NUMBER, text);
 }
 
 void COwnerCouncilDlg::IfSave()
@@ -169,32 +168,28 @@ void COwnerCouncilDlg::IfSave()
     std::vector<CString> quoted;
     for (const CString& value : values)
         quoted.push_back(DoubleQuotes(value));
+    const bool adding = m_change == 0;
+    const CString oldNumber = adding ? CString() : m_list.GetItemText(m_changedRow, 0);
     CString sql;
-    int row = m_changedRow;
-    if (m_change == 0) {
-        if (NumberTaken(values[VAL_NUMBER]))
-            return;
+    if (adding)
         sql.Format(
             "INSERT INTO OWNERCOUNCIL\t\t(ID,PID,NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
             "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
             CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6],
             quoted[7], quoted[8], quoted[9], quoted[10]);
-        if (!WriteOrTell(sql))
-            return;
-        row = m_list.InsertItem(m_list.GetItemCount(), values[0]);
-    } else {
-        const CString oldNumber = m_list.GetItemText(m_changedRow, 0);
-        if (values[VAL_NUMBER] != oldNumber && NumberTaken(values[VAL_NUMBER]))
-            return;
+    else
         sql.Format(
             "UPDATE OWNERCOUNCIL SET NUMBER = '%s',NAME = '%s',\t\tSEX = '%s',AGE = '%s',DUTY = '%s',TELEPHONE = "
             "'%s',COMPANY = '%s',\t\tBEGINTERM = '%s',ENDTERM = '%s',RESUME = '%s',REMARK = '%s'\t\tWHERE NUMBER = "
             "'%s'",
             quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], quoted[7], quoted[8],
             quoted[9], quoted[10], DoubleQuotes(oldNumber));
-        if (!WriteOrTell(sql))
-            return;
-    }
+    const auto check = [&] {
+        return adding || values[VAL_NUMBER] != oldNumber ? NumberTaken(values[VAL_NUMBER]) : Notice();
+    };
+    if (!WriteChecked(check, sql))
+        return;
+    const int row = adding ? m_list.InsertItem(m_list.GetItemCount(), values[0]) : m_changedRow;
     for (size_t i = 0; i < kFieldCount; ++i)
         m_list.SetItemText(row, static_cast<int>(i), values[i]);
     CloseForm();

@@ -27,7 +27,8 @@ private:
     void ShowRow(int row) override;
     std::vector<CString> GetText() const;
     void IfSave() override;
-    BOOL NumberTaken(const CString& number);
+    // The refusal of a number another officer has, or an empty notice.
+    Notice NumberTaken(const CString& number);
 };
 
 }  // namespace first

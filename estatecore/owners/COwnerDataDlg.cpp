@@ -177,11 +177,13 @@ BOOL COwnerDataDlg::isNumExist(const CString& idCard)
     return CAdoUtil::ExecuteString(sql).IsEmpty() ? FALSE : TRUE;
 }
 
-void COwnerDataDlg::RefuseIdCard(const CString& idCard)
+Notice COwnerDataDlg::IdCardRefusal(const CString& idCard)
 {
+    if (!isNumExist(idCard))
+        return {};
     CString text;
     text.Format("对不起，身份证号为“%s”的记录已存在！", idCard);
-    RefuseDuplicate(kIdCard, text);
+    return DuplicateRefusal(kIdCard, text);
 }
 
 void COwnerDataDlg::IfSave()
@@ -195,31 +197,24 @@ void COwnerDataDlg::IfSave()
     }
     const CString& idCard = values[kIdCard];
     if (m_change == 0) {
-        if (isNumExist(idCard)) {
-            RefuseIdCard(idCard);
-            return;
-        }
-        if (!Add(values))
+        if (!Add(values, [&] { return IdCardRefusal(idCard); }))
             return;
     } else {
-        if (isNumExist(idCard) && idCard != m_list.GetItemText(m_changedRow, static_cast<int>(kIdCard) + 1)) {
-            RefuseIdCard(idCard);
-            return;
-        }
-        if (!Modify(values))
+        const bool kept = idCard == m_list.GetItemText(m_changedRow, static_cast<int>(kIdCard) + 1);
+        if (!Modify(values, [&] { return kept ? Notice() : IdCardRefusal(idCard); }))
             return;
     }
     CloseForm();
 }
 
-BOOL COwnerDataDlg::Add(const std::vector<CString>& values)
+BOOL COwnerDataDlg::Add(const std::vector<CString>& values, const std::function<Notice()>& check)
 {
     CString list;
     CViewKitHelper::GetReplaceString(list, values.data(), static_cast<int>(values.size()));
     CString sql;
     sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId),
                list);
-    if (!WriteOrTell(sql))
+    if (!WriteChecked(check, sql))
         return FALSE;
     const int row = m_list.InsertItem(m_list.GetItemCount(), m_currentOwnerId);
     for (size_t i = 0; i < kFieldCount; ++i)
@@ -229,7 +224,7 @@ BOOL COwnerDataDlg::Add(const std::vector<CString>& values)
     return TRUE;
 }
 
-BOOL COwnerDataDlg::Modify(const std::vector<CString>& values)
+BOOL COwnerDataDlg::Modify(const std::vector<CString>& values, const std::function<Notice()>& check)
 {
     // The photo is not on the form: a change leaves it as it is.
     CString assignments;
@@ -239,7 +234,7 @@ BOOL COwnerDataDlg::Modify(const std::vector<CString>& values)
     }
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %s WHERE ID = '%s'", assignments, DoubleQuotes(m_currentOwnerId));
-    if (!WriteOrTell(sql))
+    if (!WriteChecked(check, sql))
         return FALSE;
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].id != 0)
@@ -249,27 +244,35 @@ BOOL COwnerDataDlg::Modify(const std::vector<CString>& values)
     return TRUE;
 }
 
-void COwnerDataDlg::OnDelButton()
+Notice COwnerDataDlg::HeldRefusal(const std::vector<int>& rows) const
 {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty())
-        return;
-    // An owner who still holds a room or a car space is moved out through the owner change first.
     for (int row : rows) {
         CString sql;
         const CString id = DoubleQuotes(m_list.GetItemText(row, 0));
         sql.Format("select num from room where ownerid = '%s' union all select num from carbarn where ownerid = '%s'",
                    id, id);
         const CString held = CAdoUtil::ExecuteString(sql);
-        if (!held.IsEmpty()) {
-            MessageBox("业主“" + m_list.GetItemText(row, 1) + "”还拥有房间或车位“" + held + "”，不能删除！", "提示：",
-                       MB_ICONWARNING);
-            return;
-        }
+        if (!held.IsEmpty())
+            return {"业主“" + m_list.GetItemText(row, 1) + "”还拥有房间或车位“" + held + "”，不能删除！",
+                    NoticeIcon::Warning, "提示："};
+    }
+    return {};
+}
+
+void COwnerDataDlg::OnDelButton()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    // An owner who still holds a room or a car space is moved out through the
+    // owner change first; the check runs again with the delete.
+    if (Notice refusal = HeldRefusal(rows)) {
+        ShowNotice(this, refusal);
+        return;
     }
     if (MessageBox("确认要删除吗？", "提示", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
-    DeleteRows(rows, "DELETE OWNERINFO WHERE ID = '%s'");
+    DeleteRows(rows, "DELETE OWNERINFO WHERE ID = '%s'", [&] { return HeldRefusal(rows); });
 }
 
 void COwnerDataDlg::OnCloseButton()

@@ -4,6 +4,7 @@
 
 #include "estatecore/owners/CListEditDlg.h"
 
+#include <functional>
 #include <vector>
 
 namespace first {
@@ -34,9 +35,14 @@ private:
     void IfSave() override;
     // TRUE when another owner holds the ID-card number (an empty one never counts).
     BOOL isNumExist(const CString& idCard);
-    void RefuseIdCard(const CString& idCard);
-    BOOL Add(const std::vector<CString>& values);
-    BOOL Modify(const std::vector<CString>& values);
+    // The refusal of an ID-card number another owner holds, or an empty notice.
+    Notice IdCardRefusal(const CString& idCard);
+    // Writes the form after the check, in one transaction, and shows the row;
+    // FALSE after telling the refusal or the failure.
+    BOOL Add(const std::vector<CString>& values, const std::function<Notice()>& check);
+    BOOL Modify(const std::vector<CString>& values, const std::function<Notice()>& check);
+    // The refusal of deleting owners who still hold a room or a car space, or an empty notice.
+    Notice HeldRefusal(const std::vector<int>& rows) const;
 
     CString m_currentOwnerId;
 };

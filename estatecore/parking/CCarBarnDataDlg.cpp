@@ -152,57 +152,71 @@ void CCarBarnDataDlg::OnKillfocusArea()
     CheckNumberEdit(GetDlgItem(IDC_AREA));
 }
 
-CString CCarBarnDataDlg::Refused(const CString& text)
-{
-    MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
-    return CString();
-}
-
-CString CCarBarnDataDlg::SaveStatement()
+BOOL CCarBarnDataDlg::Validate()
 {
     if (!IsEditLegit(this))
-        return CString();
-    const CString own = TextOf(this, IDC_OWN);
-    if (own.IsEmpty())
-        return Refused("编号不能为空。");
-    const CString parkNum = TextOf(this, IDC_PARKNUM);
-    const CString num = parkNum + "-" + own;
+        return FALSE;
+    if (TextOf(this, IDC_OWN).IsEmpty()) {
+        MessageBox("编号不能为空。", "提示", MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+CString CCarBarnDataDlg::GetPendingNum() const
+{
+    return TextOf(this, IDC_PARKNUM) + "-" + TextOf(this, IDC_OWN);
+}
+
+CString CCarBarnDataDlg::ParkId() const
+{
     CString sql;
-    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND ID <> '%s'", DoubleQuotes(num), DoubleQuotes(m_strID));
+    sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(TextOf(this, IDC_PARKNUM)));
+    return CAdoUtil::ExecuteString(sql);
+}
+
+Notice CCarBarnDataDlg::Refusal() const
+{
+    CString sql;
+    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND ID <> '%s'", DoubleQuotes(GetPendingNum()),
+               DoubleQuotes(m_strID));
     if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return Refused("此编号已经存在，请选择其它的编号。");
+        return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
+    // A car space always belongs to a park: the park number must name one.
+    if (m_nNew && ParkId().IsEmpty())
+        return {"对不起，编号为“" + TextOf(this, IDC_PARKNUM) + "”的停车场不存在！", NoticeIcon::Information, "提示"};
+    return {};
+}
+
+CString CCarBarnDataDlg::SaveStatement() const
+{
     const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
     const CString charged = DoubleQuotes(TextOf(this, IDC_ISCHARGE));
     const CString area = DoubleQuotes(TextOf(this, IDC_AREA));
     const CString type = DoubleQuotes(TextOf(this, IDC_TYPE));
     const CString position = DoubleQuotes(TextOf(this, IDC_POSITION));
     const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
-    m_strPending = num;
+    CString sql;
     if (!m_nNew) {
         sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
                    "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
                    name, charged, area, type, position, remark, DoubleQuotes(m_strColor), DoubleQuotes(m_strNum));
         return sql;
     }
-    // A car space always belongs to a park: the park number must name one.
-    sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(parkNum));
-    const CString parkId = CAdoUtil::ExecuteString(sql);
-    if (parkId.IsEmpty())
-        return Refused("对不起，编号为“" + parkNum + "”的停车场不存在！");
     // The park counts the new car space in the same statement.
+    const CString parkId = DoubleQuotes(ParkId());
     sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
                "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
                "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
-               CMyHelper::CreateGUID(), DoubleQuotes(parkId), name, DoubleQuotes(num), charged, area, type, position,
-               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor),
-               DoubleQuotes(parkId), DoubleQuotes(parkId));
+               CMyHelper::CreateGUID(), parkId, name, DoubleQuotes(GetPendingNum()), charged, area, type, position,
+               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor), parkId, parkId);
     return sql;
 }
 
 void CCarBarnDataDlg::Saved()
 {
     m_nNew = 0;
-    m_strNum = m_strPending;
+    m_strNum = GetPendingNum();
     CString sql;
     sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(m_strNum));
     m_strID = CAdoUtil::ExecuteString(sql);
@@ -211,12 +225,12 @@ void CCarBarnDataDlg::Saved()
 
 BOOL CCarBarnDataDlg::Save()
 {
-    const CString sql = SaveStatement();
-    if (sql.IsEmpty())
+    if (!Validate())
         return FALSE;
-    CString reason;
-    if (!RunInOneTransaction({sql}, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败", reason));
+    const Notice outcome =
+        CheckAndWrite([&] { return Refusal(); }, [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement()); }, "保存失败");
+    if (outcome) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     Saved();

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/parking/CCarVaryDlg.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -163,8 +164,7 @@ CString CCarBarnInfoDlg::UseDate(const CString& num) const
 
 void CCarBarnInfoDlg::OnSaveButton()
 {
-    const CString data = m_dataPage.SaveStatement();
-    if (data.IsEmpty())
+    if (!m_dataPage.Validate())
         return;
     // A new car space has only its data and its fee item: the other pages
     // open once it exists.
@@ -181,10 +181,8 @@ void CCarBarnInfoDlg::OnSaveButton()
     if (m_nNew)
         m_feePage.SetCarNum(num);
     const CString oldUseDate = UseDate(num);
-    CString reason;
-    {
-        CTransactionGuard guard;
-        CAdoUtil::ExecuteNonQuerySql(data);
+    const auto write = [&] {
+        CAdoUtil::ExecuteNonQuerySql(m_dataPage.SaveStatement());
         for (CInfoPage* page : pages) {
             for (const CString& statement : page->WriteStatements())
                 CAdoUtil::ExecuteNonQuerySql(statement);
@@ -195,11 +193,9 @@ void CCarBarnInfoDlg::OnSaveButton()
         // A new holder's room is recomputed by the arrears service.
         if (UseDate(num) != oldUseDate && !room.IsEmpty())
             Session().UpdateRoom(room);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    };
+    if (Notice outcome = CheckAndWrite([&] { return m_dataPage.Refusal(); }, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return;
     }
     m_dataPage.Saved();

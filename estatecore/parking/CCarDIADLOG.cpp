@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -206,21 +207,21 @@ BOOL CCarDIADLOG::Save()
         MessageBox("对不起，车牌号码不能为空，请输入你要添加的车牌号码。", "提示", MB_ICONWARNING);
         return FALSE;
     }
-    CString sql;
-    sql.Format("select BRANDNUMBER from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(values[0]));
-    const CString found = CAdoUtil::ExecuteString(sql);
-    if (!found.IsEmpty() && (m_mode == 0 || found != m_oldPlate)) {
-        MessageBox("对不起，该车牌号码已经存在，请重新输入新的号码。", "提示", MB_ICONWARNING);
-        return FALSE;
-    }
     CString quoted;
     for (const CString& value : values)
         quoted += "'" + DoubleQuotes(value) + "', ";
-    CString reason;
-    {
-        CTransactionGuard guard;
+    const auto plateTaken = [&] {
+        CString sql;
+        sql.Format("select BRANDNUMBER from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(values[0]));
+        const CString found = CAdoUtil::ExecuteString(sql);
+        if (!found.IsEmpty() && (m_mode == 0 || found != m_oldPlate))
+            return Notice{"对不起，该车牌号码已经存在，请重新输入新的号码。", NoticeIcon::Warning, "提示"};
+        return Notice();
+    };
+    const auto write = [&] {
         // A change replaces the row; the owner stays unless another was picked.
         CString owner = m_ownerId;
+        CString sql;
         if (m_mode == 1) {
             if (owner.IsEmpty()) {
                 sql.Format("select MASTERID from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(m_oldPlate));
@@ -231,11 +232,9 @@ BOOL CCarDIADLOG::Save()
         sql.Format("insert into CARINFO (ID, PID, %s, MASTERID) values ('%s', '0', %s'%s')", kColumns,
                    CMyHelper::CreateGUID(), quoted, DoubleQuotes(owner));
         CAdoUtil::ExecuteNonQuerySql(sql);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    };
+    if (Notice outcome = CheckAndWrite(plateTaken, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     ModifyState(0);

@@ -138,13 +138,13 @@ BOOL CCarbarnDlg::CheckRequired(const CStringArray& values)
 
 // The fee settings, holders' fee rows, payments, refunds and arrears name a
 // car space by its number: a car space they name keeps it.
-BOOL CCarbarnDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CCarbarnDlg::CheckBeforeWrite(const CStringArray& values)
 {
     if (m_nEdit != 1)
-        return TRUE;
+        return {};
     const CString oldNumber = List()->GetItemText(m_nEditRow, 0);
     if (values[0] == oldNumber)
-        return TRUE;
+        return {};
     const CString number = DoubleQuotes(oldNumber);
     CString sql;
     sql.Format("SELECT count(*) FROM (SELECT id FROM carchargeitem WHERE carid = '%s' UNION ALL "
@@ -154,7 +154,7 @@ BOOL CCarbarnDlg::CheckBeforeWrite(const CStringArray& values)
                "SELECT id FROM warninfo WHERE pid = '%s' UNION ALL "
                "SELECT id FROM oweinfo WHERE pid = '%s') AS named",
                number, number, number, number, number, number);
-    return CAdoUtil::ExecuteInt(sql) > 0 ? Refuse("对不起，该车位已有费用记录，不能修改编号！") : TRUE;
+    return CAdoUtil::ExecuteInt(sql) > 0 ? Refusal("对不起，该车位已有费用记录，不能修改编号！") : Notice();
 }
 
 CString CCarbarnDlg::CountStatement() const

@@ -123,16 +123,16 @@ BOOL CParkDlg::CheckRequired(const CStringArray& values)
 
 // The car-space numbers start with the park's full number: a park holding
 // car spaces keeps its number.
-BOOL CParkDlg::CheckBeforeWrite(const CStringArray& values)
+Notice CParkDlg::CheckBeforeWrite(const CStringArray& values)
 {
     if (m_nEdit != 1)
-        return TRUE;
+        return {};
     const CString oldNumber = List()->GetItemText(m_nEditRow, 0);
     if (values[0] == oldNumber)
-        return TRUE;
+        return {};
     CString sql;
     sql.Format("SELECT count(*) FROM CARBARN WHERE PID = '%s'", DoubleQuotes(ParkId(oldNumber)));
-    return CAdoUtil::ExecuteInt(sql) > 0 ? Refuse("对不起，该停车场已有车位，不能修改编号！") : TRUE;
+    return CAdoUtil::ExecuteInt(sql) > 0 ? Refusal("对不起，该停车场已有车位，不能修改编号！") : Notice();
 }
 
 std::vector<CString> CParkDlg::AfterInsert(const CString& id) const

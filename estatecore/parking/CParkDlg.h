@@ -27,7 +27,7 @@ protected:
     CString ListQuery() const override;
     CString DuplicateQuery(const CString& key) const override;
     BOOL CheckRequired(const CStringArray& values) override;
-    BOOL CheckBeforeWrite(const CStringArray& values) override;
+    Notice CheckBeforeWrite(const CStringArray& values) override;
     std::vector<CString> AfterInsert(const CString& id) const override;
     std::vector<CString> AfterUpdate(const CString& oldLocator, const CStringArray& stored) const override;
 

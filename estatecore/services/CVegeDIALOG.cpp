@@ -141,30 +141,31 @@ BOOL CVegeDIALOG::Save()
         return Refuse("对不起，植被代号不能为空，请输入你要添加的代号。");
     if (values[1].IsEmpty())
         return Refuse("对不起，名称不能为空，请输入你要添加的名称。");
-    CString sql;
-    sql.Format("SELECT NUMBER FROM VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(number));
-    const bool taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
-    if (taken && (m_nMode == 0 || number != m_strNumber))
-        return Refuse("对不起，该物资代号已经存在，请重新输入新的代号。");
-
+    const auto numberTaken = [&] {
+        CString sql;
+        sql.Format("SELECT NUMBER FROM VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(number));
+        const bool taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
+        if (taken && (m_nMode == 0 || number != m_strNumber))
+            return Notice{"对不起，该物资代号已经存在，请重新输入新的代号。", NoticeIcon::Warning, "提示"};
+        return Notice();
+    };
     // A change replaces the row: the delete and the insert go together.
-    std::vector<CString> statements;
-    if (m_nMode == 1) {
-        CString removal;
-        removal.Format("DELETE VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(m_strNumber));
-        statements.push_back(removal);
-    }
-    CString literals;
-    for (const CString& value : values)
-        literals += ",'" + DoubleQuotes(value) + "'";
-    CString insert;
-    insert.Format("INSERT INTO VEGETATIONDATA (ID,PID,NUMBER,NAME,SORT,UNIT,AMOUNT,HABIT,AGE,TRAIT,REMARK) "
-                  "VALUES('%s','0'%s)",
-                  CMyHelper::CreateGUID(), literals);
-    statements.push_back(insert);
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    const auto write = [&] {
+        CString sql;
+        if (m_nMode == 1) {
+            sql.Format("DELETE VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(m_strNumber));
+            CAdoUtil::ExecuteNonQuerySql(sql);
+        }
+        CString literals;
+        for (const CString& value : values)
+            literals += ",'" + DoubleQuotes(value) + "'";
+        sql.Format("INSERT INTO VEGETATIONDATA (ID,PID,NUMBER,NAME,SORT,UNIT,AMOUNT,HABIT,AGE,TRAIT,REMARK) "
+                   "VALUES('%s','0'%s)",
+                   CMyHelper::CreateGUID(), literals);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    };
+    if (Notice outcome = CheckAndWrite(numberTaken, write, "保存失败！")) {
+        ShowNotice(this, outcome);
         return FALSE;
     }
     ModifyState(FALSE);

@@ -2,6 +2,7 @@
 
 #include "estatecore/services/CVegeDIALOG.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 namespace {
 
@@ -118,6 +119,25 @@ TEST_F(CVegeDIALOGTest, DeletesAskOnceAndAClickMayDropTheOpenEntry)
         EXPECT_FALSE(Enabled(dialog, DEL));
         EXPECT_FALSE(Enabled(dialog, MODIFY));
     });
+}
+
+// Another desk, a process of its own, has written plant 003 and not yet
+// committed it when this desk saves 003: the number check runs in this
+// desk's transaction, waits for the other desk and refuses.
+TEST_F(CVegeDIALOGTest, ANumberAnotherDeskIsSavingIsRefused)
+{
+    RunByName<CVegeDIALOG>("CVegeDIALOG", [&](CVegeDIALOG& dialog) {
+        Click(dialog, ADD);
+        Type(dialog, NUMBER, "003");
+        Type(dialog, NAME, "松树");
+        OtherDesk other(ConnectionText("estate"),
+                        {"insert into vegetationdata (id, pid, number, name) values ('V3', '0', '003', '柳树')"});
+        ASSERT_EQ(other.Failure(), "");
+        Click(dialog, ADD);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(Shown(), std::vector<CString>{"对不起，该物资代号已经存在，请重新输入新的代号。"});
+    });
+    EXPECT_EQ(Value("select group_concat(name) from vegetationdata where number = '003'"), CString("柳树"));
 }
 
 }  // namespace

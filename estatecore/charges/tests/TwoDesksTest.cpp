@@ -1,0 +1,91 @@
+// Two desks at the same moment: the other desk, a process of its own, has
+// written a meter number, a reading or a fee record and not yet committed it
+// when this desk saves the numbers or deletes the item. This desk's check
+// runs in its own transaction, so it waits for the other desk, sees the row
+// and refuses.
+#include "ChargeFixture.h"
+
+#include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CWatAndEleNumDlg.h"
+#include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "testsupport/OtherDesk.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class TwoDesksTest : public ChargeFixture {
+protected:
+    void SetUp() override
+    {
+        ChargeFixture::SetUp();
+        Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
+            "insert into waterchargeitem (id, chargename, type, name, stop, mul, unitprice) "
+            "values ('W1', '水费', '水表', '冷水表', '0', '1', '2');"
+            "insert into chargeitem (id, name, chargetype, stop) values ('I1', '搬运费', '其它费用', 0);"
+            "insert into watandelenum (id, roomid, type, chargename, wenum) values ('N1', 'A01-3-1-0101', '水表', "
+            "'水费', '');"
+            "insert into watandelenum (id, roomid, type, chargename, wenum) values ('N9', 'A01-3-1-0102', '水表', "
+            "'水费', '')");
+        CPopedomMng::GetPopedomMng()->SetName("admin");
+    }
+
+    // Clicks the button while the other desk holds its rows.
+    void Race(CDialog& dialog, int button, const Rows& other)
+    {
+        OtherDesk desk(ConnectionText("estate"), other);
+        ASSERT_EQ(desk.Failure(), "");
+        Click(dialog, button);
+        EXPECT_EQ(desk.Finish(), "");
+    }
+};
+
+// The other desk gives the meter of another room the number this desk types
+// for its own meter: the save finds it taken and empties it again.
+TEST_F(TwoDesksTest, AMeterNumberIsCheckedInTheTransactionOfTheSave)
+{
+    CWatAndEleNumDlg dialog;
+    RunModal<CWatAndEleNumDlg>(dialog, [&](CWatAndEleNumDlg& d) {
+        Type(d, 3142, "0101");
+        Click(d, 3148);
+        ASSERT_EQ(d.m_list.GetItemText(0, 0), CString("A01-3-1-0101"));
+        d.m_editor.Open(0, 3);
+        d.m_editor.TypeText("W-5");
+        d.m_editor.EndEdit(TRUE);
+        seam.AnswerMessageBox(IDOK);
+        Race(d, 3138, {"update watandelenum set wenum = 'W-5' where id = 'N9'"});
+        EXPECT_EQ(d.m_list.GetItemText(0, 3), CString(""));
+        EXPECT_TRUE(Enabled(d, 3138));
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"确认要保存所做的设置吗？", "该编号已经存在，请重新输入！"}));
+    EXPECT_EQ(Count("select group_concat(id) from watandelenum where wenum = 'W-5'"), "N9");
+}
+
+// The other desk records a reading or a fee of the item this desk deletes:
+// the delete finds it in its transaction and keeps the item.
+TEST_F(TwoDesksTest, AnItemWithRecordsMeanwhileIsNotDeleted)
+{
+    CWaterChargeSetDlg meters;
+    RunModal<CWaterChargeSetDlg>(meters, [&](CWaterChargeSetDlg& d) {
+        for (int row = 0; row < d.m_list.GetItemCount(); ++row) {
+            if (d.m_list.GetItemText(row, 0) == CString("水费"))
+                d.m_list.ClickItem(row);
+        }
+        seam.AnswerMessageBox(IDOK);
+        Race(d, 3002,
+             {"insert into watandele (id, roomid, name, state) values ('R1', 'A01-3-1-0101', '水费', '未收')"});
+    });
+    CChargeSetDlg charges;
+    RunModal<CChargeSetDlg>(charges, [&](CChargeSetDlg& d) {
+        d.m_TypeTree.ClickItem(Find(d.m_TypeTree, "搬运费"));
+        seam.AnswerMessageBox(IDOK);
+        Race(d, 3002, {"insert into oncecharge (id, roomid, name) values ('C1', 'A01-3-1-0101', '搬运费')"});
+    });
+    EXPECT_EQ(Shown(),
+              (std::vector<CString>{"确实要删除所选费用吗？", "该费用已经存在读数，请清除读数记录后再删除此表！",
+                                    "确认要删除吗？", "该费用已经存在数据记录，请清除数据记录后再删除此费用 ！"}));
+    EXPECT_EQ(Count("select count(*) from waterchargeitem where chargename = '水费'"), "1");
+    EXPECT_EQ(Count("select count(*) from chargeitem where name = '搬运费'"), "1");
+}
+
+}  // namespace
