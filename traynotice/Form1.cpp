@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QByteArray>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
