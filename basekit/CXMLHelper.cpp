@@ -1,5 +1,7 @@
 #include "basekit/CXMLHelper.h"
 
+#include "platform/afx/XmlText.h"
+
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationLS.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
@@ -10,16 +12,18 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <QFile>
+
 #include <memory>
 
 using namespace xercesc;
 
 namespace {
 
-XMLCh* Replicate(const QString& text)
+XMLCh* Replicate(const CString& text)
 {
     CXMLHelper::EnsureXmlLibrary();
-    return XMLString::replicate(reinterpret_cast<const XMLCh*>(text.utf16()));
+    return XMLString::replicate(reinterpret_cast<const XMLCh*>(ValidXmlText(text).toQString().utf16()));
 }
 
 struct ReleaseSerializer {
@@ -33,7 +37,7 @@ struct ReleaseOutput {
 
 CXMLHelper::CXMLHelper(const char* text) : m_unicodeForm(Replicate(QString::fromUtf8(text ? text : ""))) {}
 
-CXMLHelper::CXMLHelper(const CString& text) : m_unicodeForm(Replicate(text.toQString())) {}
+CXMLHelper::CXMLHelper(const CString& text) : m_unicodeForm(Replicate(text)) {}
 
 CXMLHelper::~CXMLHelper()
 {
@@ -62,12 +66,13 @@ void CXMLHelper::WriteXMLFile(CString path, DOMNode* node, CString encoding)
     output->setEncoding(encodingName.unicodeForm());
 
     path.Replace(u'\\', u'/');
-    const CXMLHelper fileName(path);
+    // The path as the file system's bytes, never altered as a text of the document is.
+    const QByteArray fileName = QFile::encodeName(path.toQString());
     std::unique_ptr<XMLFormatTarget> target;
     if (path.IsEmpty())
         target = std::make_unique<StdOutFormatTarget>();
     else
-        target = std::make_unique<LocalFileFormatTarget>(fileName.unicodeForm());
+        target = std::make_unique<LocalFileFormatTarget>(fileName.constData());
     output->setByteStream(target.get());
     writer->write(node, output.get());
 }

@@ -9,7 +9,8 @@
 class CXMLHelper {
 public:
     CXMLHelper() = default;
-    // text is UTF-8, as the literals of our sources are.
+    // text is UTF-8, as the literals of our sources are. Characters XML 1.0
+    // does not allow become U+FFFD, so that every text can be written.
     explicit CXMLHelper(const char* text);
     explicit CXMLHelper(const CString& text);
     CXMLHelper(const CXMLHelper&) = delete;

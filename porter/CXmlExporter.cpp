@@ -1,6 +1,7 @@
 #include "porter/CXmlExporter.h"
 
 #include "platform/afx/CFile.h"
+#include "platform/afx/XmlText.h"
 #include "porter/CDataPorter.h"
 #include "porter/ConsoleWriter.h"
 
@@ -29,7 +30,7 @@ constexpr int kLastKey = 6;
 
 CString Escaped(const CString& value)
 {
-    CString text = value;
+    CString text = ValidXmlText(value);
     text.Replace("&", "&amp;");
     text.Replace("<", "&lt;");
     text.Replace(">", "&gt;");

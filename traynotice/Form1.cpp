@@ -2,16 +2,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QStyle>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Screen measures of the design: 15 twips to a pixel.
 int Twips(int twips)
@@ -23,6 +31,33 @@ QRect ScreenRect()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 800, 600);
+}
+
+// The page the file holds: a regular file of at most the page size, with at
+// most the tables the view lays out at once (each table nested in another
+// doubles the time). The listing's type may be stale: the opened file is
+// checked again, and opening a pipe put in its place does not wait.
+std::optional<QString> ReadPage(const fs::path& path)
+{
+    QFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > Form1::kMaxPageBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.read(Form1::kMaxPageBytes + 1);
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    const QString page = decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+    static const QRegularExpression table("<\\s*table", QRegularExpression::CaseInsensitiveOption);
+    if (bytes.size() > Form1::kMaxPageBytes || page.count(table) > Form1::kMaxPageTables)
+        return std::nullopt;
+    return page;
+}
+
+QString Decoded(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 }  // namespace
@@ -48,8 +83,9 @@ Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray
 
     const QByteArray home = qgetenv("VTHOME");
     if (!home.isEmpty()) {
-        m_messagesFolder = FullPathName(QString::fromLocal8Bit(home)) + "messages/";
-        QDir().mkdir(m_messagesFolder);
+        m_messagesFolder = FullPathName(home.toStdString()) + "messages/";
+        std::error_code error;
+        fs::create_directory(m_messagesFolder, error);
     }
 
     m_popup = new Form2;
@@ -66,6 +102,16 @@ Form1::~Form1()
 {
     RemoveTrayIcon();
     delete m_popup;
+}
+
+QString Form1::MessagesFolder() const
+{
+    return Decoded(m_messagesFolder);
+}
+
+QString Form1::ShownFile() const
+{
+    return Decoded(m_shownFile.native());
 }
 
 void Form1::AddTrayIcon()
@@ -103,33 +149,35 @@ void Form1::Timer1_Timer()
         GetAllFiles(m_messagesFolder);
 }
 
-QString Form1::FullPathName(const QString& folder)
+std::string Form1::FullPathName(const std::string& folder)
 {
-    return folder.endsWith('/') ? folder : folder + "/";
+    return folder.ends_with('/') ? folder : folder + "/";
 }
 
-void Form1::GetAllFiles(const QString& folder)
+// Only regular files are messages; pipes, devices and pages beyond the
+// limits stay where they are and are passed over.
+void Form1::GetAllFiles(const std::string& folder)
 {
-    if (folder.isEmpty())
+    if (folder.empty())
         return;
-    namespace fs = std::filesystem;
     std::error_code error;
-    for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (!entry->is_directory(error)) {
-            ShowMessageFile(QString::fromStdString(entry->path().filename().string()));
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (!entry->is_regular_file(error))
+            continue;
+        if (const std::optional<QString> page = ReadPage(entry->path())) {
+            ShowMessageFile(entry->path().filename(), *page);
             return;
         }
     }
 }
 
-void Form1::ShowMessageFile(const QString& name)
+void Form1::ShowMessageFile(const fs::path& name, const QString& page)
 {
     const QRect screen = ScreenRect();
     m_popup->move(screen.x() + screen.width() - m_popup->width(),
                   screen.y() + screen.height() - m_popup->height() - Twips(500));
-    m_shownFile = FullPathName(m_messagesFolder) + name;
-    m_popup->Navigate(m_shownFile);
+    m_shownFile = FullPathName(m_messagesFolder) + name.native();
+    m_popup->Navigate(ShownFile(), page);
 }
 
 void Form1::HidePopup()
@@ -141,12 +189,10 @@ void Form1::HidePopup()
 void Form1::DeleteShownFile()
 {
     // Only the file that was shown, and only while it lies in the messages folder.
-    const QFileInfo shown(m_shownFile);
-    m_shownFile.clear();
-    if (!shown.isFile())
-        return;
-    if (shown.absoluteDir().canonicalPath() == QDir(m_messagesFolder).canonicalPath())
-        QFile::remove(shown.absoluteFilePath());
+    const fs::path shown = std::exchange(m_shownFile, fs::path());
+    std::error_code error;
+    if (fs::is_regular_file(shown, error) && fs::equivalent(shown.parent_path(), m_messagesFolder, error))
+        fs::remove(shown, error);
 }
 
 void Form1::mnu_close_Click()

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 // The program's display title, the icon's tip.
 inline constexpr char kTrayTitle[] = "消息提示";
@@ -22,10 +24,14 @@ public:
     Form1();
     ~Form1() override;
 
+    // A page larger than this, or with more tables, is no message.
+    static constexpr qint64 kMaxPageBytes = 64 << 10;
+    static constexpr qsizetype kMaxPageTables = 8;
+
     // The messages folder under VTHOME, "" when VTHOME is not set.
-    QString MessagesFolder() const { return m_messagesFolder; }
+    QString MessagesFolder() const;
     // The file the popup shows, "" while it shows none.
-    QString ShownFile() const { return m_shownFile; }
+    QString ShownFile() const;
     Form2* Popup() const { return m_popup; }
     QMenu* TrayMenu() const { return m_mnuTray; }
     QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
@@ -44,17 +50,18 @@ private:
     void AddTrayIcon();
     void SetTrayTip(const QString& tip);
     void RemoveTrayIcon();
-    void GetAllFiles(const QString& folder);
-    void ShowMessageFile(const QString& name);
+    void GetAllFiles(const std::string& folder);
+    void ShowMessageFile(const std::filesystem::path& name, const QString& page);
     void HidePopup();
     void DeleteShownFile();
-    static QString FullPathName(const QString& folder);
+    static std::string FullPathName(const std::string& folder);
 
     QMenu* m_mnuTray;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QTimer m_timer;
     Form2* m_popup = nullptr;
     int m_ticks = 0;
-    QString m_messagesFolder;
-    QString m_shownFile;
+    // Paths as the file system's bytes: a name need not be UTF-8.
+    std::string m_messagesFolder;
+    std::filesystem::path m_shownFile;
 };

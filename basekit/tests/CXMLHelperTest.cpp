@@ -83,3 +83,32 @@ TEST(XMLHelperTest, LetsTheLibraryErrorsReachTheCaller)
     auto document = MakeRequest();
     EXPECT_ANY_THROW(CXMLHelper::WriteXMLFile("no/such/folder/request.xml", document.get(), "UTF-8"));
 }
+
+TEST(XMLHelperTest, CharactersXmlCannotCarryAreWrittenAsReplacementCharacters)
+{
+    // Controls, the two noncharacters and a surrogate without its pair.
+    const QString value = QString::fromUtf16(u"a\u0001b\u000Bc\u001Fd\uFFFEe\uFFFFf") + QChar(0xD800) + "g中";
+    const QString expected = QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf\uFFFDg中");
+    // A pair stays; the library writes it only in UTF-8 (in GBK as a reference to its second half).
+    const struct {
+        const char* encoding;
+        QString pair;
+    } cases[] = {{"UTF-8", QString::fromUtf16(u"\U0001F600")}, {"GBK", ""}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        auto document = MakeRequest();
+        DOMElement* root = document->getDocumentElement();
+        root->setAttribute(CXMLHelper("remark").unicodeForm(), CXMLHelper(CString(value + c.pair)).unicodeForm());
+        root->appendChild(document->createTextNode(CXMLHelper(CString(value + c.pair)).unicodeForm()));
+        const QString path = dir.filePath(QString("request-") + c.encoding + ".xml");
+        CXMLHelper::WriteXMLFile(CString(path), document.get(), c.encoding);
+
+        XercesDOMParser parser;
+        parser.parse(QFile::encodeName(path).constData());
+        ASSERT_EQ(parser.getErrorCount(), 0u);
+        const DOMElement* read = parser.getDocument()->getDocumentElement();
+        EXPECT_EQ(Text(read->getAttribute(CXMLHelper("remark").unicodeForm())), CString(expected + c.pair));
+        EXPECT_EQ(Text(read->getLastChild()->getNodeValue()), CString(expected + c.pair));
+    }
+}

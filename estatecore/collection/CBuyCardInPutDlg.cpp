@@ -40,6 +40,16 @@ CString ComboId(CComboBox& combo)
     return index >= 0 ? *static_cast<CString*>(combo.GetItemDataPtr(index)) : CString();
 }
 
+// How many rooms of the cell the typed name matches as a pattern ("%" and
+// "_" are wildcards).
+int RoomsMatching(const CString& cellId, const CString& roomName)
+{
+    CString sql;
+    sql.Format("select count(*) from room where pid = '%s' and name like '%s'", DoubleQuotes(cellId),
+               DoubleQuotes(roomName));
+    return CAdoUtil::ExecuteInt(sql);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBuyCardInPutDlg, CBusinessDlg)
@@ -187,6 +197,12 @@ void CBuyCardInPutDlg::OnQueryButton()
     }
     CString roomName;
     GetDlgItemText(IDC_ROOMNAME, roomName);
+    // The listed room is the one a purchase charges: a name that fits several
+    // rooms would leave the choice to the database.
+    if (RoomsMatching(cellId, roomName) > 1) {
+        ShowNotice(this, {"该房间名称对应多个房间，请输入准确的房间名称！", NoticeIcon::Information, "提示"});
+        return;
+    }
     FillListCtrl(cellId, roomName);
 }
 

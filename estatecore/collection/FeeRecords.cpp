@@ -342,9 +342,23 @@ BOOL SetPrinted(const CString& time, int mode, const CString& room)
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
+namespace {
+
+// One item of a selection list as its text: an item in quotes is a literal
+// ('O''Neil') whose outer quotes belong to the list; others are plain texts.
+CString ListItem(const CString& item)
+{
+    if (item.GetLength() < 2 || item.Left(1) != "'" || item.Right(1) != "'")
+        return item;
+    CString text = item.Mid(1, item.GetLength() - 2);
+    text.Replace("''", "'");
+    return text;
+}
+
+}  // namespace
+
 BOOL FillTempTable(const CString& table, CString items)
 {
-    items.Remove('\'');
     CString sql;
     sql.Format("delete %s", table);
     int start = 0;
@@ -352,7 +366,7 @@ BOOL FillTempTable(const CString& table, CString items)
         const int comma = items.Find(',', start);
         CString insert;
         insert.Format(";insert into %s values ('%s')", table,
-                      comma < 0 ? items.Mid(start) : items.Mid(start, comma - start));
+                      DoubleQuotes(ListItem(comma < 0 ? items.Mid(start) : items.Mid(start, comma - start))));
         sql += insert;
         start = comma < 0 ? -1 : comma + 1;
     }

@@ -52,7 +52,8 @@ CString GetRefundListSql(const CString& room, const CString& refundId, const CSt
 BOOL SetPrinted(const CString& time, int mode, const CString& room);
 
 // Empties the selection table (TEMPTABLE or T2) and fills it with the
-// comma-separated items, one row each, single quotes removed.
+// comma-separated items, one row each: plain texts, or literals in quotes
+// whose inner quotes are doubled, as the quoted lists of the dialogs are.
 BOOL FillTempTable(const CString& table, CString items);
 
 // Marks the charge row of that id refunded in every charge table.

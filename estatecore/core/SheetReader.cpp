@@ -1,18 +1,20 @@
 #include "estatecore/core/SheetReader.h"
 
+#include "estatecore/core/ZipArchive.h"
+
 #include <freexl.h>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
 
+#include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
+#include <charconv>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
-
-namespace ss = orcus::spreadsheet;
 
 const char* const kSheetName = "Sheet1";
 
@@ -83,162 +85,261 @@ bool ReadBinaryWorkbook(const CString& path, CellGrid& grid)
     return false;
 }
 
-class SharedStrings final : public ss::iface::import_shared_strings {
-public:
-    const CString& At(size_t index) const
-    {
-        static const CString none;
-        return index < m_strings.size() ? m_strings[index] : none;
-    }
+// What the Open XML reader inflates from one workbook at most, room for tens
+// of thousands of rows of the import's columns: a workbook beyond it is
+// refused as soon as its parts reach it.
+constexpr qint64 kMaxInflated = 32 << 20;
 
-    size_t append(std::string_view s) override
-    {
-        m_strings.push_back(FromUtf8(s));
-        return m_strings.size() - 1;
-    }
-    size_t add(std::string_view s) override
-    {
-        const auto found = m_index.find(std::string(s));
-        if (found != m_index.end())
-            return found->second;
-        return m_index[std::string(s)] = append(s);
-    }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { m_segments.append(s); }
-    size_t commit_segments() override
-    {
-        const size_t index = append(m_segments);
-        m_segments.clear();
-        return index;
-    }
+constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-private:
-    std::vector<CString> m_strings;
-    std::map<std::string, size_t> m_index;
-    std::string m_segments;
+// The largest sheet the format allows.
+constexpr int kMaxRows = 1 << 20;
+constexpr int kMaxColumns = 1 << 14;
+
+// Reads one XML part of the workbook with read, then the part's rest: false
+// when the part is missing, cut off, not well formed, or beyond the limit.
+bool ReadPart(ZipArchive& workbook, const QString& name, const std::function<bool(QXmlStreamReader&)>& read)
+{
+    const std::unique_ptr<QIODevice> part = workbook.Entry(name.toStdString());
+    if (!part)
+        return false;
+    QXmlStreamReader xml(part.get());
+    if (!read(xml))
+        return false;
+    while (!xml.atEnd())
+        xml.readNext();
+    return !xml.hasError();
+}
+
+// Opens the root element; false when it is not the one named.
+bool Root(QXmlStreamReader& xml, QStringView name)
+{
+    return xml.readNextStartElement() && xml.name() == name;
+}
+
+// The relationships of a part: the target paths from the top of the
+// archive by relationship id, and the first id of each type (the type's
+// last path segment).
+struct Relationships {
+    std::map<QString, QString> targets;
+    std::map<QString, QString> typeIds;
+
+    // "" when there is none.
+    QString Target(const QString& id) const
+    {
+        const auto found = targets.find(id);
+        return found == targets.end() ? QString() : found->second;
+    }
+    QString OfType(const QString& type) const
+    {
+        const auto found = typeIds.find(type);
+        return found == typeIds.end() ? QString() : Target(found->second);
+    }
 };
 
-// Takes the cells of one sheet; the other sheets' cells go nowhere.
-class SheetCells final : public ss::iface::import_sheet {
-public:
-    SheetCells(const SharedStrings& strings, CellGrid* grid) : m_strings(strings), m_grid(grid) {}
-
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { Put(row, col, TextCell(FromUtf8(s))); }
-    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
-    {
-        Put(row, col, TextCell(m_strings.At(index)));
-    }
-    void set_value(ss::row_t row, ss::col_t col, double value) override { Put(row, col, NumberCell(value)); }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override { Put(row, col, TextCell(value ? "1" : "0")); }
-    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int, double) override
-    {
-        CString date;
-        date.Format("%04d-%02d-%02d", year, month, day);
-        Put(row, col, DateCell(date));
-    }
-    void set_format(ss::row_t, ss::col_t, size_t) override {}
-    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
-    void fill_down_cells(ss::row_t, ss::col_t, ss::row_t) override {}
-    ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
-
-private:
-    void Put(ss::row_t row, ss::col_t col, const SheetCell& cell)
-    {
-        if (m_grid)
-            (*m_grid)[row][col] = cell;
-    }
-
-    const SharedStrings& m_strings;
-    CellGrid* m_grid;
-};
-
-// Cell addresses as the workbook writes them: "B3", "$B$3", "A1:M20".
-class AddressResolver final : public ss::iface::import_reference_resolver {
-public:
-    ss::src_address_t resolve_address(std::string_view address) override
-    {
-        ss::src_address_t result{0, 0, 0};
-        int column = 0;
-        int row = 0;
-        for (const char c : address) {
-            if (c >= 'A' && c <= 'Z')
-                column = column * 26 + (c - 'A' + 1);
-            else if (c >= 'a' && c <= 'z')
-                column = column * 26 + (c - 'a' + 1);
-            else if (c >= '0' && c <= '9')
-                row = row * 10 + (c - '0');
+// The relationships part of the part at path ("" for the package).
+bool ReadRelationships(ZipArchive& workbook, const QString& path, Relationships& relationships)
+{
+    const QString folder = path.left(path.lastIndexOf('/') + 1);
+    const QString part = folder + "_rels/" + path.mid(folder.size()) + ".rels";
+    return ReadPart(workbook, part, [&](QXmlStreamReader& xml) {
+        if (!Root(xml, u"Relationships"))
+            return false;
+        while (xml.readNextStartElement()) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QString id = attributes.value("Id").toString();
+            const QString target = attributes.value("Target").toString();
+            relationships.targets[id] = QDir::cleanPath(target.startsWith('/') ? target.mid(1) : folder + target);
+            relationships.typeIds.try_emplace(attributes.value("Type").toString().section('/', -1), id);
+            xml.skipCurrentElement();
         }
-        result.column = column > 0 ? column - 1 : 0;
-        result.row = row > 0 ? row - 1 : 0;
-        return result;
-    }
-    ss::src_range_t resolve_range(std::string_view range) override
-    {
-        const size_t colon = range.find(':');
-        const ss::src_address_t first = resolve_address(range.substr(0, colon));
-        return {first, colon == std::string_view::npos ? first : resolve_address(range.substr(colon + 1))};
-    }
-};
+        return true;
+    });
+}
 
-// The ".xlsx" reader's receiver. Without styles every number arrives as a
-// number: the import reads the numbers of its date columns as serial dates.
-class SheetFactory final : public ss::iface::import_factory {
-public:
-    explicit SheetFactory(CellGrid& grid) : m_grid(grid) {}
-
-    bool FoundSheet() const { return m_found; }
-
-    ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
-    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
-    {
-        return &m_resolver;
+// The text of a string item, or of one of its runs: its own text and that
+// of its runs; phonetic readings are left out.
+QString ItemText(QXmlStreamReader& xml, bool run = false)
+{
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"t")
+            text += xml.readElementText();
+        else if (xml.name() == u"r" && !run)
+            text += ItemText(xml, true);
+        else
+            xml.skipCurrentElement();
     }
-    ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override
-    {
-        const bool wanted = !m_found && name == kSheetName;
-        m_found = m_found || wanted;
-        m_sheets.push_back(std::make_unique<SheetCells>(m_strings, wanted ? &m_grid : nullptr));
-        m_names.emplace_back(name);
-        return m_sheets.back().get();
+    return text;
+}
+
+bool ReadSharedStrings(QXmlStreamReader& xml, std::vector<CString>& strings)
+{
+    if (!Root(xml, u"sst"))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"si")
+            strings.emplace_back(ItemText(xml));
+        else
+            xml.skipCurrentElement();
     }
-    ss::iface::import_sheet* get_sheet(std::string_view name) override
-    {
-        for (size_t index = 0; index < m_names.size(); ++index) {
-            if (m_names[index] == name)
-                return m_sheets[index].get();
+    return true;
+}
+
+// The relationship id of the sheet named kSheetName, "" when there is none.
+QString SheetId(QXmlStreamReader& xml)
+{
+    QString id;
+    if (!Root(xml, u"workbook"))
+        return id;
+    while (id.isEmpty() && xml.readNextStartElement()) {
+        if (xml.name() != u"sheets") {
+            xml.skipCurrentElement();
+            continue;
         }
-        return nullptr;
+        while (xml.readNextStartElement()) {
+            if (id.isEmpty() && xml.attributes().value("name") == QLatin1String(kSheetName))
+                id = xml.attributes().value(kRelationshipsNamespace, "id").toString();
+            xml.skipCurrentElement();
+        }
     }
-    ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
-    {
-        return index >= 0 && static_cast<size_t>(index) < m_sheets.size() ? m_sheets[index].get() : nullptr;
+    return id;
+}
+
+// A cell address ("B3") as zero-based row and column; false when it is none.
+bool ReadAddress(QStringView address, int& row, int& column)
+{
+    qsizetype at = 0;
+    column = 0;
+    while (at < address.size() && address[at] >= u'A' && address[at] <= u'Z' && column <= kMaxColumns)
+        column = column * 26 + (address[at++].unicode() - u'A' + 1);
+    bool number = false;
+    row = address.mid(at).toInt(&number);
+    --row;
+    --column;
+    return number && at > 0 && row >= 0 && row < kMaxRows && column < kMaxColumns;
+}
+
+// A number as the format writes it; false when the text is none.
+bool ReadNumber(const QString& text, double& number)
+{
+    const std::string digits = text.toStdString();
+    const char* const end = digits.data() + digits.size();
+    const auto result = std::from_chars(digits.data(), end, number);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+// The cell the element c describes, read through its end; empty when it
+// holds no value. False when its value does not fit its type.
+bool ReadCell(QXmlStreamReader& xml, const std::vector<CString>& strings, SheetCell& cell)
+{
+    const QString type = xml.attributes().value("t").toString();
+    QString value;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"v")
+            value = xml.readElementText();
+        else if (xml.name() == u"is")
+            value = ItemText(xml);
+        else
+            xml.skipCurrentElement();
     }
-    void finalize() override {}
+    if (value.isEmpty())
+        return true;
+    if (type == "s") {
+        bool number = false;
+        const qlonglong index = value.toLongLong(&number);
+        if (!number || index < 0 || static_cast<unsigned long long>(index) >= strings.size())
+            return false;
+        cell = TextCell(strings[static_cast<size_t>(index)]);
+    } else if (type == "inlineStr" || type == "str" || type == "e") {
+        cell = TextCell(CString(value));
+    } else if (type == "b") {
+        cell = TextCell(value == "1" ? "1" : "0");
+    } else if (type == "d") {
+        // An ISO date, perhaps with its time of day.
+        cell = DateCell(CString(value.left(10)));
+    } else {
+        double number = 0;
+        if (!ReadNumber(value, number))
+            return false;
+        cell = NumberCell(number);
+    }
+    return true;
+}
 
-private:
-    CellGrid& m_grid;
-    SharedStrings m_strings;
-    AddressResolver m_resolver;
-    std::vector<std::unique_ptr<SheetCells>> m_sheets;
-    std::vector<std::string> m_names;
-    bool m_found = false;
-};
+// The cells of one row element, read through its end; a cell without an
+// address follows the one before it.
+bool ReadRow(QXmlStreamReader& xml, const std::vector<CString>& strings, int row, CellGrid& grid)
+{
+    int column = -1;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"c") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QStringView address = xml.attributes().value("r");
+        int cellRow = row;
+        if (address.isEmpty())
+            ++column;
+        else if (!ReadAddress(address, cellRow, column) || cellRow != row)
+            return false;
+        SheetCell cell;
+        if (column >= kMaxColumns || !ReadCell(xml, strings, cell))
+            return false;
+        if (cell.kind != SheetCell::Kind::Empty)
+            grid[row][column] = cell;
+    }
+    return true;
+}
 
+bool ReadCells(QXmlStreamReader& xml, const std::vector<CString>& strings, CellGrid& grid)
+{
+    if (!Root(xml, u"worksheet"))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"sheetData") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        for (int row = -1; xml.readNextStartElement();) {
+            if (xml.name() != u"row") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const QStringView number = xml.attributes().value("r");
+            row = number.isEmpty() ? row + 1 : number.toInt() - 1;
+            if (row < 0 || row >= kMaxRows || !ReadRow(xml, strings, row, grid))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The ".xlsx" reader: the workbook's parts are streamed and checked whole,
+// so a part cut off or beyond the limit refuses the workbook. Without its
+// styles every number arrives as a number: the import reads the numbers of
+// its date columns as serial dates.
 bool ReadOpenXmlWorkbook(const CString& path, CellGrid& grid)
 {
-    SheetFactory factory(grid);
-    try {
-        orcus::orcus_xlsx reader(&factory);
-        reader.read_file(QFile::encodeName(path.toQString()).toStdString());
-    } catch (const std::exception&) {
+    ZipArchive workbook(kMaxInflated);
+    Relationships package;
+    Relationships parts;
+    QString sheetId;
+    std::vector<CString> strings;
+    const auto readSheetId = [&](QXmlStreamReader& xml) {
+        sheetId = SheetId(xml);
+        return !sheetId.isEmpty();
+    };
+    const auto readStrings = [&](QXmlStreamReader& xml) { return ReadSharedStrings(xml, strings); };
+    const auto readCells = [&](QXmlStreamReader& xml) { return ReadCells(xml, strings, grid); };
+    if (!workbook.Open(path.toQString()) || !ReadRelationships(workbook, "", package))
         return false;
-    }
-    return factory.FoundSheet();
+    const QString main = package.OfType("officeDocument");
+    if (!ReadRelationships(workbook, main, parts) || !ReadPart(workbook, main, readSheetId))
+        return false;
+    const QString sharedStrings = parts.OfType("sharedStrings");
+    return (sharedStrings.isEmpty() || ReadPart(workbook, sharedStrings, readStrings)) &&
+           ReadPart(workbook, parts.Target(sheetId), readCells);
 }
 
 bool IsBlank(const std::vector<SheetCell>& row)

@@ -53,6 +53,10 @@ struct Session::BatchPlan {
 
 Session::BatchPlan Session::planBatch(std::string_view batch)
 {
+    // The server's texts cannot hold the character, and handed over as C
+    // strings its values would end there: refused on both engines alike.
+    if (batch.find('\0') != std::string_view::npos)
+        throw SqlError("the statement holds a NUL character, which no text value keeps");
     BatchPlan plan;
     plan.batch = batch;
     const bool closerLook = MayDefineOrBranch(batch);

@@ -16,6 +16,7 @@ CString LikeLiteral(const CString& text)
     escaped.Replace("\\", "\\\\");
     escaped.Replace("%", "\\%");
     escaped.Replace("_", "\\_");
+    escaped.Replace("[", "\\[");
     return DoubleQuotes(escaped);
 }
 

@@ -9,8 +9,9 @@
 // The text with every single quote doubled, for a value placed inside '...'.
 CString DoubleQuotes(CString text);
 
-// The text for a LIKE pattern under ESCAPE '\': wildcards and the escape
-// character itself match only themselves. Quotes are doubled too.
+// The text for a LIKE pattern under ESCAPE '\': wildcards, the "[" that
+// opens a character class and the escape character itself match only
+// themselves. Quotes are doubled too.
 CString LikeLiteral(const CString& text);
 
 // The number at the start of a text, as atoi reads it (leading blanks and a

@@ -4,8 +4,10 @@
 #include "platform/rowgate/SqlText.h"
 #include "testsupport/AccountSetFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +380,41 @@ TEST_F(DataPorterTest, WritesOneRequestFilePerBillWithTheSiteValues)
 
     EXPECT_EQ(Porter({"-oc", "-f=out", "-st=20240101", "-et=20240131"}),
               "out\\" + charges + "0.req文件已经存在！\r\n\r\nout\\" + charges + "1.req文件已经存在！\r\n\r\n");
+}
+
+// The names in an exported file, from <name> elements and the name
+// attributes of <item> elements; "not well formed" when the file is not.
+std::vector<QString> NamesIn(const fs::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {"missing"};
+    QXmlStreamReader xml(&file);
+    std::vector<QString> names;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isStartElement() && xml.name() == u"name")
+            names.push_back(xml.readElementText());
+        else if (xml.isStartElement() && xml.name() == u"item" && xml.attributes().hasAttribute("name"))
+            names.push_back(xml.attributes().value("name").toString());
+    }
+    return xml.hasError() ? std::vector<QString>{"not well formed"} : names;
+}
+
+TEST_F(DataPorterTest, CharactersXmlCannotCarryAreWrittenAsReplacementCharacters)
+{
+    // Two controls and the noncharacters U+FFFE and U+FFFF.
+    InsertCharge("i1", "b1", "20240101",
+                 "a\x01"
+                 "b\x1B"
+                 "c\xEF\xBF\xBE"
+                 "d\xEF\xBF\xBF"
+                 "e");
+    const std::vector<QString> expected = {QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe")};
+    fs::create_directory("out");
+    EXPECT_EQ(Porter({"-ox", "-t=zvpa_pm_charge", "-f=table"}), "");
+    EXPECT_EQ(Porter({"-oc", "-f=out"}), "");
+    EXPECT_EQ(NamesIn("table0.xml"), expected);
+    EXPECT_EQ(NamesIn("out/c" + EstateDatabase() + "0.req"), expected);
 }
 
 TEST_F(DataPorterTest, RefundRequestsGoToThePendingFolderByDefault)

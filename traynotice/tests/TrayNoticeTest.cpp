@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -168,6 +171,69 @@ TEST_F(TrayNoticeTest, APageAskingForANewWindowDeletesItsMessage)
         EXPECT_FALSE(fs::exists(m_home / "messages/notice.html"));
         EXPECT_EQ(m_opened, c.opened ? std::vector<std::string>{c.link} : std::vector<std::string>{});
     }
+}
+
+std::string NestedTables(int count)
+{
+    std::string tables;
+    for (int table = 0; table < count; ++table)
+        tables += "<TABLE><tr><td>";
+    return tables;
+}
+
+TEST_F(TrayNoticeTest, PassesOverPipesDevicesAndPagesBeyondTheLimits)
+{
+    ASSERT_EQ(::mkfifo((m_home / "messages/pipe.html").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", m_home / "messages/device.html");
+    Write("messages/oversized.html", std::string(Form1::kMaxPageBytes + 1, ' '));
+    Write("messages/tables.html", NestedTables(Form1::kMaxPageTables + 4));
+    Form1 host;
+    Look(host);
+    EXPECT_EQ(host.ShownFile(), QString());
+    EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+
+    std::string notice = NestedTables(Form1::kMaxPageTables) + kNotice;
+    notice.resize(Form1::kMaxPageBytes, ' ');
+    Write("messages/notice.html", notice);
+    Look(host);
+    EXPECT_EQ(host.ShownFile(), QString::fromStdString((m_home / "messages/notice.html").string()));
+    EXPECT_TRUE(host.Popup()->WebBrowser1()->toPlainText().contains("明天上午9点至12点停水"));
+}
+
+TEST_F(TrayNoticeTest, APageLoadsNoImageOrStyleSheet)
+{
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString((m_home / "picture.png").string())));
+    Write("style.css", "p { color: red }");
+    const std::string absolute = "file://" + (m_home / "picture.png").string();
+    Write("messages/notice.html", "<html><head><link rel=\"stylesheet\" href=\"../style.css\"></head><body>"
+                                  "<img src=\"../picture.png\"><img src=\"" +
+                                      absolute + "\"><p>停水</p></body></html>");
+    Form1 host;
+    Look(host);
+    ASSERT_TRUE(host.Popup()->WebBrowser1()->toPlainText().contains("停水"));
+    QTextDocument* page = host.Popup()->WebBrowser1()->document();
+    const std::pair<int, const char*> resources[] = {{QTextDocument::StyleSheetResource, "../style.css"},
+                                                     {QTextDocument::ImageResource, "../picture.png"},
+                                                     {QTextDocument::ImageResource, absolute.c_str()}};
+    for (const auto& [type, name] : resources) {
+        const QVariant loaded = page->resource(type, QUrl(name));
+        EXPECT_EQ(loaded.typeId(), QMetaType::QByteArray) << name;
+        EXPECT_TRUE(loaded.toByteArray().isEmpty()) << name;
+    }
+}
+
+TEST_F(TrayNoticeTest, AFileNamedInBytesThatAreNotUtf8IsShownAndDeleted)
+{
+    const fs::path name = m_home / "messages" / "\xB2\xE2\xCA\xD4.html";
+    std::ofstream(name, std::ios::binary) << kNotice;
+    Form1 host;
+    Look(host);
+    EXPECT_EQ(host.Popup()->pos(), LowerRight());
+    EXPECT_TRUE(host.Popup()->WebBrowser1()->toPlainText().contains("明天上午9点至12点停水"));
+    Trigger(host, "mnu_del");
+    EXPECT_FALSE(fs::exists(name));
+    Look(host);
+    EXPECT_EQ(host.ShownFile(), QString());
 }
 
 TEST_F(TrayNoticeTest, ShowsNothingWithoutMessagesOrWithoutHome)

@@ -108,6 +108,22 @@ TEST_F(CBuyCardInPutDlgTest, RefusesWhatCannotBeBought)
     EXPECT_EQ(Count("select count(*) from buycharge"), "0");
 }
 
+TEST_F(CBuyCardInPutDlgTest, ARoomNameMustFitOneRoomOfTheCell)
+{
+    Drive([&](CBuyCardInPutDlg& dialog) {
+        for (const char* name : {"010_", "%", "010[12]"}) {
+            SCOPED_TRACE(name);
+            Query(dialog, name);
+            EXPECT_EQ(Shown().back(), CString("该房间名称对应多个房间，请输入准确的房间名称！"));
+            EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
+        }
+        // A pattern that fits one room keeps its wildcards.
+        Query(dialog, "%2");
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 1);
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString("A01-3-1-0102"));
+    });
+}
+
 TEST_F(CBuyCardInPutDlgTest, TheFactoryMakesIt)
 {
     std::unique_ptr<IMyDialog> dialog(CreateMyDialog("CBuyCardInPutDlg"));

@@ -149,6 +149,20 @@ TEST_F(FeeRecordsTest, ChargeListKeepsTheSelectedCellsAndFeeNames)
               Sorted(std::vector<std::string>{"C3", "P4"}));
 }
 
+TEST_F(FeeRecordsTest, ChargeListFindsAFeeNameHoldingAQuote)
+{
+    Seed("insert into oncecharge (id, roomid, name, charge, chargetime, opid, ownerid, sign) "
+         "values ('X3', 'A-2-1101', '保安''夜班费', '8', '%2', 'OP2', 'K1', '已收')");
+    ASSERT_TRUE(FillTempTable("TEMPTABLE", "'C2'"));
+    // The fee trees give a quoted list, the charge query a plain one.
+    for (const char* names : {"'','保安''夜班费'", "保安'夜班费,"}) {
+        ASSERT_TRUE(FillTempTable("T2", names));
+        EXPECT_EQ(Ids(GetChargeListSql("2008-01-01", "2008-12-31", "%", "%", "%", "%", "%", "%", 0, 0, 1)),
+                  std::vector<std::string>{"X3"})
+            << names;
+    }
+}
+
 TEST_F(FeeRecordsTest, ChargeListSumsRowsThatAgreeInEveryOtherColumn)
 {
     Run("insert into oncecharge (id, roomid, name, charge, chargetime, opid, ownerid) "
@@ -362,11 +376,12 @@ TEST_F(FeeRecordsTest, SetPrintedMarksOnlyTheRoomsRowsOfThatTime)
     EXPECT_EQ(Rows("select id from foregiftmng where qisp = '是'"), std::vector<std::string>{"G1"});
 }
 
-TEST_F(FeeRecordsTest, FillTempTableReplacesTheRowsWithoutQuotes)
+TEST_F(FeeRecordsTest, FillTempTableReplacesTheRowsKeepingQuotesInNames)
 {
     ASSERT_TRUE(FillTempTable("T2", "old"));
-    ASSERT_TRUE(FillTempTable("T2", "'水费','O''Neil',电费"));
-    EXPECT_EQ(Sorted(Rows("select vdf from t2")), Sorted({"ONeil", "水费", "电费"}));
+    // Quoted literals, as the dialogs' quoted lists give them, and plain texts.
+    ASSERT_TRUE(FillTempTable("T2", "'水费','O''Neil',电费,O'Brien"));
+    EXPECT_EQ(Sorted(Rows("select vdf from t2")), Sorted({"O'Brien", "O'Neil", "水费", "电费"}));
     ASSERT_TRUE(FillTempTable("T2", ""));
     EXPECT_EQ(Value("select count(*) from t2"), "0");
 }

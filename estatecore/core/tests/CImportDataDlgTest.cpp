@@ -143,6 +143,18 @@ TEST_F(CImportDataDlgTest, AFailingImportLeavesNothingAndSaysWhy)
         EXPECT_EQ(Import(c.type, "3-1", c.path), CString(c.message)) << c.path.toStdString();
 }
 
+TEST_F(CImportDataDlgTest, AWorkbookCutOffOrInflatingBeyondTheLimitIsRefusedWhole)
+{
+    // The owners' workbook with its sheet cut off after the second owner, and
+    // with 40 MiB of blanks in its sheet.
+    for (const char* file : {"owners-cut.xlsx", "owners-inflating.xlsx"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(Import("业主信息", "3-1", Sheet(file)), CString(kFileFailed));
+        EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("0"));
+        EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("2"));
+    }
+}
+
 TEST_F(CImportDataDlgTest, APathWithQuotesIsReadAsAFileOnly)
 {
     const fs::path folder = m_folder / "o'; delete from room; --";

@@ -1,6 +1,8 @@
 #include "AccountSetFixture.h"
 
+#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
+#include "testsupport/AccountSetFixture.h"
 
 namespace {
 
@@ -17,6 +19,8 @@ TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
         {"A_1%'\\", "A\\_1\\%''\\\\"},
         {"100%", "100\\%"},
         {"\\_", "\\\\\\_"},
+        // "[" would open a character class.
+        {"[A]1", "\\[A]1"},
     };
     for (const auto& [text, expected] : patterns)
         EXPECT_EQ(LikeLiteral(text), CString(expected)) << text;
@@ -57,6 +61,42 @@ TEST_F(SqlTextDatabaseTest, QuotedTextsRoundTripAndPrefixesMatchLiterally)
         EXPECT_EQ(CAdoUtil::ExecuteString(sql), CString(num));
         EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from (" + sql + ") t"), 1);
     }
+}
+
+// Typed texts in an account set on the engine of the test run.
+class TypedTextTest : public NewAccountSet {};
+
+// A "[" would open a character class: a search for a name holding one would
+// find other names, or none.
+TEST_F(TypedTextTest, ABracketInALikePartMatchesOnlyItself)
+{
+    const char* const names[] = {"A1", "[A]1", "A[1]", "[^A]B", "AB"};
+    for (const char* name : names) {
+        CString sql;
+        sql.Format("insert into room (id, num) values ('%s', '%s')", DoubleQuotes(name), DoubleQuotes(name));
+        Run(sql.toStdString());
+    }
+    for (const char* name : names) {
+        CString sql;
+        sql.Format("select num from room where num like '%%%s%%' escape '\\'", LikeLiteral(name));
+        EXPECT_EQ(Rows(sql.toStdString()), std::vector<std::string>{name}) << name;
+    }
+}
+
+// The server's texts cannot hold a NUL and would lose what follows it.
+TEST_F(TypedTextTest, ATextHoldingANulIsRefusedWhole)
+{
+    CString sql;
+    sql.Format("insert into room (id, num) values ('R1', '%s')", CString(QString("101") + QChar(0) + "-B"));
+    EXPECT_FALSE(CAdoUtil::ExecuteNonQuerySql(sql));
+    EXPECT_NE(CAdoUtil::GetLastError().Find("NUL"), -1) << CAdoUtil::GetLastError();
+    {
+        CTransactionGuard guard;
+        CAdoUtil::ExecuteNonQuerySql("insert into room (id, num) values ('R2', '102')");
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        EXPECT_FALSE(guard.Commit());
+    }
+    EXPECT_EQ(Value("select count(*) from room"), "0");
 }
 
 }  // namespace

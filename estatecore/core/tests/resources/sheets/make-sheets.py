@@ -2,6 +2,7 @@
 # Writes the workbooks the spreadsheet import tests read, in both formats the
 # import takes; run it here once after changing the rows below.
 import datetime
+import zipfile
 
 import xlsxwriter
 import xlwt
@@ -62,9 +63,34 @@ def write_xlsx(path, rows, sheet="Sheet1"):
     book.close()
 
 
+def derive_xlsx(source, path, change):
+    """Copies the workbook with the XML of its first sheet changed."""
+    with zipfile.ZipFile(source) as book, zipfile.ZipFile(path, "w") as copy:
+        for entry in book.infolist():
+            data = book.read(entry)
+            if entry.filename == "xl/worksheets/sheet1.xml":
+                data = change(data)
+            copy.writestr(entry, data, zipfile.ZIP_DEFLATED, 9)
+
+
+def after_third_row(xml):
+    """The sheet cut off after its title row and two owners."""
+    end = 0
+    for _ in range(3):
+        end = xml.index(b"</row>", end) + len(b"</row>")
+    return xml[:end]
+
+
+def padded(xml):
+    """The sheet with 40 MiB of blanks before its end: 40 KiB deflated."""
+    return xml.replace(b"</worksheet>", b" " * (40 << 20) + b"</worksheet>")
+
+
 write_xls("owners.xls", OWNERS)
 write_xlsx("owners.xlsx", OWNERS)
 write_xls("companies.xls", COMPANIES)
 write_xlsx("clients.xlsx", CLIENTS)
 write_xls("areas.xls", AREAS)
 write_xlsx("other-sheet.xlsx", AREAS, "Data")
+derive_xlsx("owners.xlsx", "owners-cut.xlsx", after_third_row)
+derive_xlsx("owners.xlsx", "owners-inflating.xlsx", padded)
