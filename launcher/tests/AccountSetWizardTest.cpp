@@ -182,6 +182,20 @@ TEST_F(AccountSetWizardTest, TheWriterKeepsEveryOtherLineAndListsTheNewAccountSe
         EXPECT_EQ(ConfigWithAccountSet(c.old, "n", "C"), CString(c.expected));
 }
 
+// A configuration an editor saved as UTF-8 with plain line ends: the wizard
+// finds its account sets and rewrites the file in GBK with CR LF, names whole.
+TEST_F(AccountSetWizardTest, AConfigurationSavedAsUtf8IsReadAndRewrittenAsGbk)
+{
+    WriteFile("config/config.txt", "DataBases = 物业管理\n\nDatabaseConnection物业管理 = C\n");
+    EXPECT_TRUE(IsExistsAccount("物业管理"));
+    const auto lines = ReadConfigLines();
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<CString>{"DataBases = 物业管理", "", "DatabaseConnection物业管理 = C"}));
+    ASSERT_TRUE(WriteConfigText(ConfigWithAccountSet(lines, "第二", "D")));
+    EXPECT_EQ(FileBytes("config/config.txt"), Gbk("DataBases = 物业管理,第二\r\n\r\nDatabaseConnection第二 = D\r\n\r\n"
+                                                  "\r\nDatabaseConnection物业管理 = C\r\n\r\n"));
+}
+
 TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)
 {
     const std::string config = kWizardConfig + Gbk("DataBases = estatecore,物业一\r\n");  // the last list counts
