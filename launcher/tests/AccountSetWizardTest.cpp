@@ -3,6 +3,7 @@
 #include "basekit/CPasswordHash.h"
 #include "launcher/ConfigFile.h"
 #include "launcher/StartUp.h"
+#include "platform/afx/InstallFolder.h"
 
 #include <QDir>
 
@@ -88,6 +89,31 @@ TEST_F(AccountSetWizardTest, StartUpHandsOffWithAConfigurationUnlessAskedForANew
         }
     }
     EXPECT_TRUE(seam.messageBoxes.empty());
+}
+
+// The message names the shell as this platform does and the folder it was
+// looked for in, so that an installation built part-way is recognised.
+TEST_F(AccountSetWizardTest, AShellThatDoesNotStartIsNamedWithItsFolder)
+{
+    WriteFile("config/config.txt", kWizardConfig);
+    system.SetAnswer(FALSE);
+    SetInstallationFolder(CString(m_folder.string()));
+    const std::string folder = m_folder.string();
+    const struct {
+        bool present;
+        std::string message;
+    } cases[] = {
+        {false, "错误: 无法启动程序“VtFrameWork”：文件夹“" + folder + "”中没有这个程序。"},
+        {true, "错误: 无法启动文件夹“" + folder + "”中的程序“VtFrameWork”。"},
+    };
+    for (const auto& c : cases) {
+        if (c.present)
+            WriteFile("VtFrameWork", "");
+        seam.messageBoxes.clear();
+        EXPECT_EQ(RunLauncher(""), 1);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    SetInstallationFolder("");
 }
 
 // The automatic path creates the account set from the scripts, with the first
