@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -31,6 +32,15 @@ std::function<void(const QUrl&)>& Form1::LinkOpener()
 {
     static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return opener;
+}
+
+std::function<void(const QString&)>& Form1::ConsoleLine()
+{
+    static std::function<void(const QString&)> tell = [](const QString& line) {
+        std::fputs(("TrayNotice: " + line + "\n").toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
+    return tell;
 }
 
 Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray(new QMenu("菜单", this))
@@ -60,6 +70,12 @@ Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &Form1::Timer1_Timer);
     m_timer.start();
+    if (m_messagesFolder.isEmpty())
+        ConsoleLine()("started; VTHOME is not set, so there is no messages folder to look in");
+    else
+        ConsoleLine()(QString("started; it shows the first file of %1 every %2 s")
+                          .arg(m_messagesFolder)
+                          .arg(2 * kTimerInterval / 1000));
 }
 
 Form1::~Form1()
@@ -110,17 +126,21 @@ QString Form1::FullPathName(const QString& folder)
 
 void Form1::GetAllFiles(const QString& folder)
 {
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        ConsoleLine()("no messages folder to look in: VTHOME is not set");
         return;
+    }
     namespace fs = std::filesystem;
     std::error_code error;
     for (fs::directory_iterator entry(folder.toStdString(), error), end; !error && entry != end;
          entry.increment(error)) {
         if (!entry->is_directory(error)) {
             ShowMessageFile(QString::fromStdString(entry->path().filename().string()));
+            ConsoleLine()("shows " + m_shownFile);
             return;
         }
     }
+    ConsoleLine()("no message in " + folder);
 }
 
 void Form1::ShowMessageFile(const QString& name)
