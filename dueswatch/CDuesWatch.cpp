@@ -56,30 +56,34 @@ BOOL CDuesWatch::ReadState()
     return TRUE;
 }
 
-void CDuesWatch::RunPass()
+DuesPass CDuesWatch::RunPass()
 {
     const CString today = Now(0);
     std::map<CString, CString> keys;
     if (!ReadServiceKeys(keys)) {
         m_bConnectionLost = TRUE;
-        return;
+        return DuesPass::Idle;
     }
     const CString queue = keys["chargeroomid"];
     if (keys["wewarn"] != m_strWEWarn || keys["otherchargewarn"] != m_strOtherChargeWarn) {
         // A warning run does not count as the day's arrears run; the queue waits for the next pass.
         m_bConnectionLost = !ComputeWarn(keys["wewarn"], keys["otherchargewarn"]);
-        return;
+        return DuesPass::Warnings;
     }
     BOOL computed = FALSE;
-    if (m_strLWDate.IsEmpty() || m_strLODate.IsEmpty() || m_strLODate.Left(10) != today)
+    DuesPass pass = DuesPass::AllRooms;
+    if (m_strLWDate.IsEmpty() || m_strLODate.IsEmpty() || m_strLODate.Left(10) != today) {
         computed = ComputeOwe("%%");
-    else if (!queue.IsEmpty())
+    } else if (!queue.IsEmpty()) {
         computed = ComputeOwe(queue);
-    else
-        return;
+        pass = DuesPass::QueuedRooms;
+    } else {
+        return DuesPass::Idle;
+    }
     if (computed && !queue.IsEmpty())
         computed = ClearRoomQueue(queue);
     m_bConnectionLost = !computed;
+    return pass;
 }
 
 BOOL CDuesWatch::ComputeOwe(const CString& roomList)

@@ -9,12 +9,16 @@
 
 #include <map>
 
+// What a pass computed: nothing, the warnings, or the arrears of every room or
+// of the rooms the desks queued.
+enum class DuesPass { Idle, Warnings, AllRooms, QueuedRooms };
+
 class CDuesWatch {
 public:
     explicit CDuesWatch(DuesClock clock = SystemClock);
 
     BOOL ReadState();
-    void RunPass();
+    DuesPass RunPass();
     BOOL ComputeOwe(const CString& roomList);
     BOOL ComputeWarn(const CString& weWarn, const CString& otherChargeWarn);
     // TRUE after a pass that could not reach the database: the loop then

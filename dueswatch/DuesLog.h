@@ -7,3 +7,6 @@
 extern CString g_strWorkDir;
 
 void WriteLog(const CString& message);
+// One line on the console's error stream, after the local time, for whoever
+// watches the service run; the log file stays the record.
+void TellConsole(const CString& message);

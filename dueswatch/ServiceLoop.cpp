@@ -18,6 +18,20 @@ CString ConnectionFromConfig(const CString& configPath)
     return config.GetValue(config.GetValue("DatabaseConnection"));
 }
 
+void TellPass(DuesPass pass, BOOL connectionLost)
+{
+    if (connectionLost) {
+        TellConsole("the pass stopped: the database could not be reached; connecting anew");
+        return;
+    }
+    switch (pass) {
+    case DuesPass::Idle: break;
+    case DuesPass::Warnings: TellConsole("pass done: warnings rebuilt"); break;
+    case DuesPass::AllRooms: TellConsole("pass done: arrears computed for every room"); break;
+    case DuesPass::QueuedRooms: TellConsole("pass done: arrears computed for the rooms the desks queued"); break;
+    }
+}
+
 }  // namespace
 
 void ServiceTimings::Sleep(long long milliseconds) const
@@ -61,9 +75,14 @@ BOOL ConnectDatabase(const CString& configPath, CString& lastConnection, const S
         if (!connection.IsEmpty() && CAdoUtil::SetDefaultConnection(connection)) {
             lastConnection = connection;
             WriteLog("连接数据库成功，进入计算模式……\r\n");
+            TellConsole("connected to the current account set of config/config.txt");
             return TRUE;
         }
         WriteLog("数据库连接不上，请查看您的网络是否连通，\r\n并确认您应用程序配置文件中的数据库连接是否正确！\r\n");
+        CString retry;
+        retry.Format("cannot connect to the current account set of config/config.txt; next try in %lld s",
+                     (BackOffMilliseconds(failures) + 500) / 1000);
+        TellConsole(retry);
         timings.Sleep(BackOffMilliseconds(failures));
         connection = ConnectionFromConfig(configPath);
     }
@@ -71,7 +90,10 @@ BOOL ConnectDatabase(const CString& configPath, CString& lastConnection, const S
 
 void RunService(const ServiceTimings& timings)
 {
+    TellConsole("started in " + g_strWorkDir + "; the first pass follows in 60 s; log: DuesWatch.Log");
     timings.Sleep(60000);
+    if (!std::filesystem::exists(ConfigPath().toStdString()))
+        TellConsole("waits for config/config.txt");
     while (!std::filesystem::exists(ConfigPath().toStdString()))
         timings.Sleep(10);
     WriteLog("服务已启动……\r\n");
@@ -84,7 +106,8 @@ void RunService(const ServiceTimings& timings)
         if (!stateRead)
             stateRead = watch.ReadState();
         if (stateRead) {
-            watch.RunPass();
+            const DuesPass pass = watch.RunPass();
+            TellPass(pass, watch.ConnectionLost());
             if (watch.ConnectionLost()) {
                 // A pass that could not reach the database drops the connection,
                 // so that the next cycle connects anew.

@@ -26,6 +26,7 @@ std::optional<std::vector<CString>> ReadConfigLines()
     CStdioFile file;
     if (!file.Open(install::kConfigFile, CFile::modeRead | CFile::shareDenyNone))
         return std::nullopt;
+    file.SetEncoding(CStdioFile::Encoding::GbkOrUtf8);
     std::vector<CString> lines;
     for (CString line; file.ReadString(line);)
         lines.push_back(line);

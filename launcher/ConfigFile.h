@@ -1,6 +1,7 @@
 #pragma once
 // The installation's configuration file ".\config\config.txt" as the
-// account-set wizard reads and writes it: GBK text, lines ended by CR LF.
+// account-set wizard reads and writes it: GBK text, lines ended by CR LF
+// (read also when a person saved it as UTF-8 or with plain line ends).
 
 #include "platform/afx/CString.h"
 #include "platform/afx/InstallPaths.h"

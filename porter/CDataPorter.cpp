@@ -83,6 +83,7 @@ std::optional<std::vector<CString>> CDataPorter::ConfigLines()
     CStdioFile file;
     if (!file.Open(m_configFile, CFile::modeRead | CFile::shareDenyNone))
         return std::nullopt;
+    file.SetEncoding(CStdioFile::Encoding::GbkOrUtf8);
     std::vector<CString> lines;
     for (CString line; file.ReadString(line);)
         lines.push_back(line);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -68,6 +69,15 @@ std::function<void(const QUrl&)>& Form1::LinkOpener()
     return opener;
 }
 
+std::function<void(const QString&)>& Form1::ConsoleLine()
+{
+    static std::function<void(const QString&)> tell = [](const QString& line) {
+        std::fputs(("TrayNotice: " + line + "\n").toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+    };
+    return tell;
+}
+
 Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray(new QMenu("菜单", this))
 {
     setGeometry(Twips(13110), Twips(10890), Twips(5850), Twips(4035));
@@ -96,6 +106,12 @@ Form1::Form1() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), m_mnuTray
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &Form1::Timer1_Timer);
     m_timer.start();
+    if (m_messagesFolder.empty())
+        ConsoleLine()("started; VTHOME is not set, so there is no messages folder to look in");
+    else
+        ConsoleLine()(QString("started; it shows the first file of %1 every %2 s")
+                          .arg(MessagesFolder())
+                          .arg(2 * kTimerInterval / 1000));
 }
 
 Form1::~Form1()
@@ -158,17 +174,21 @@ std::string Form1::FullPathName(const std::string& folder)
 // limits stay where they are and are passed over.
 void Form1::GetAllFiles(const std::string& folder)
 {
-    if (folder.empty())
+    if (folder.empty()) {
+        ConsoleLine()("no messages folder to look in: VTHOME is not set");
         return;
+    }
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         if (!entry->is_regular_file(error))
             continue;
         if (const std::optional<QString> page = ReadPage(entry->path())) {
             ShowMessageFile(entry->path().filename(), *page);
+            ConsoleLine()("shows " + ShownFile());
             return;
         }
     }
+    ConsoleLine()("no message in " + Decoded(folder));
 }
 
 void Form1::ShowMessageFile(const fs::path& name, const QString& page)

@@ -45,6 +45,9 @@ public:
 
     // Where a link the page asks to open goes: the desktop's browser.
     static std::function<void(const QUrl&)>& LinkOpener();
+    // Where the program's console lines go (its start, each look into the
+    // messages folder): the error stream.
+    static std::function<void(const QString&)>& ConsoleLine();
 
 private:
     void AddTrayIcon();

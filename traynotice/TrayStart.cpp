@@ -5,6 +5,7 @@
 int RunTrayNotice(bool trayAvailable, const std::function<void(const QString&)>& tell)
 {
     if (!trayAvailable) {
+        Form1::ConsoleLine()("this desktop has no system tray; the program ends");
         tell("此桌面没有系统托盘，消息提示无法运行。");
         return 1;
     }

@@ -26,6 +26,16 @@ CString AccountSetConnection()
     return config.GetValue(config.GetValue("DatabaseConnection"));
 }
 
+const char* const kAccountSet = "the current account set of config/config.txt";
+const char* const kHeadOffice = "the head office of config/upconfig.txt";
+
+void TellRetry(const char* what, long long pause)
+{
+    CString line;
+    line.Format("cannot connect to %s; next try in %lld s", what, (pause + 500) / 1000);
+    TellConsole(line);
+}
+
 }  // namespace
 
 CUploadService::CUploadService(UploadPause pause) : m_pause(std::move(pause)) {}
@@ -44,6 +54,9 @@ long long CUploadService::BackOffMilliseconds(int failures)
 
 BOOL CUploadService::StartUp()
 {
+    TellConsole("started in " + CString(std::filesystem::current_path().string()) +
+                "; it sends the current account set of config/config.txt to the head office of "
+                "config/upconfig.txt every 120 s while the account set's isupdate reads TRUE; log: upload.Log");
     m_pause(1000);
     // The log goes first, so that it keeps the clean-up's entries of this run.
     std::error_code error;
@@ -53,8 +66,10 @@ BOOL CUploadService::StartUp()
     ConnectDatabase();
     m_ownHeadOffice = !m_settings.ReachedThrough(AccountSetConnection());
     m_engine = std::make_unique<CUploadEngine>(m_settings, m_ownHeadOffice ? &m_remote : nullptr);
-    if (CAdoUtil::ExecuteString("select va from config where name = 'isupdate'") != "TRUE")
+    if (CAdoUtil::ExecuteString("select va from config where name = 'isupdate'") != "TRUE") {
+        TellConsole("the account set's isupdate does not read TRUE: nothing to send; the service ends");
         return FALSE;
+    }
     ConnectRemoteDatabase(m_settings.connection, m_remote);
     ConnectSecondDatabase(m_work);
     return TRUE;
@@ -87,9 +102,11 @@ void CUploadService::ConnectDatabase()
         if (!connection.IsEmpty() && CAdoUtil::SetDefaultConnection(connection))
             break;
         WriteLog(kUploadLogFile, kConnectFailed);
+        TellRetry(kAccountSet, BackOffMilliseconds(failures));
         m_pause(BackOffMilliseconds(failures));
     }
     WriteLog(kUploadLogFile, "连接数据库成功……\r\n");
+    TellConsole(CString("connected to ") + kAccountSet);
 }
 
 void CUploadService::ConnectRemoteDatabase(const CString& connectionText, CAdoConnection& connection)
@@ -99,9 +116,11 @@ void CUploadService::ConnectRemoteDatabase(const CString& connectionText, CAdoCo
         connection.Close();
     for (int failures = 1; !CAdoUtil::Connect(connection, connectionText, kConnectNumber); ++failures) {
         WriteLog(kUploadLogFile, kConnectFailed);
+        TellRetry(kHeadOffice, BackOffMilliseconds(failures));
         m_pause(BackOffMilliseconds(failures));
     }
     WriteLog(kUploadLogFile, "连接远程数据库成功……\r\n");
+    TellConsole(CString("connected to ") + kHeadOffice);
 }
 
 void CUploadService::ConnectSecondDatabase(CAdoConnection& connection)
@@ -110,6 +129,7 @@ void CUploadService::ConnectSecondDatabase(CAdoConnection& connection)
         connection.Close();
     for (int failures = 1; !CAdoUtil::Connect(connection, AccountSetConnection(), kConnectNumber); ++failures) {
         WriteLog(kUploadLogFile, CString("3") + kConnectFailed);
+        TellRetry(kAccountSet, BackOffMilliseconds(failures));
         m_pause(BackOffMilliseconds(failures));
     }
 }
@@ -128,7 +148,9 @@ void CUploadService::RunPasses(int count)
         const int errors = m_engine->GetErrorCount();
         m_engine->RunUploadPass(&m_work);
         m_engine->ReplayUpdateInfo(&m_work);
-        if (m_engine->GetErrorCount() > errors && m_ownHeadOffice)
+        const bool failed = m_engine->GetErrorCount() > errors;
+        TellConsole(failed ? "upload pass done, with failures (see upload.Log)" : "upload pass done");
+        if (failed && m_ownHeadOffice)
             KeepHeadOfficeConnected();
         if (m_engine->GetErrorCount() > kErrorsBeforeReconnect) {
             ConnectSecondDatabase(m_work);

@@ -52,8 +52,8 @@ protected:
     }
 
     // The program with the installation as its argument, its waits divided by
-    // 1000 (the start delay becomes 60 ms), its console in console.txt, and a
-    // single-instance lock of its own test.
+    // 1000 (the start delay becomes 60 ms), its console in console.txt (the
+    // error stream in console.txt.err), and a single-instance lock of its own test.
     pid_t Start(const std::string& console = "console.txt")
     {
         const std::string program = std::string(ESTATE_HOME) + "/DuesWatch";
@@ -67,6 +67,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, (m_folder / console).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_folder / (console + ".err")).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(folder.c_str()), nullptr};
         pid_t pid = 0;
         EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
@@ -97,6 +99,11 @@ protected:
 
     std::string Log() const { return ReadFile(m_folder / "DuesWatch.Log"); }
     bool Logged(const char* text) const { return Log().find(Gbk(text)) != std::string::npos; }
+    // Whether the service has told its console the line (after the time).
+    bool Told(const std::string& line) const
+    {
+        return ReadFile(m_folder / "console.txt.err").find(" DuesWatch: " + line + "\n") != std::string::npos;
+    }
 
     void WriteConfig(const std::string& accountSet)
     {
@@ -111,6 +118,9 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     ASSERT_EQ(CreateAccountSet("estate"), "");
     const pid_t pid = Start();
     ASSERT_TRUE(WaitFor([&] { return Logged("服务正在启动……\r\n"); }));
+    EXPECT_TRUE(WaitFor([&] {
+        return Told("started in " + m_folder.string() + "; the first pass follows in 60 s; log: DuesWatch.Log");
+    }));
 
     // A second instance ends at once, writing nothing.
     const pid_t second = Start("second.txt");
@@ -122,16 +132,21 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(Logged("服务已启动"));
     EXPECT_EQ(Log().size(), 19 + Gbk("服务正在启动……\r\n").size());
+    EXPECT_TRUE(Told("waits for config/config.txt"));
 
     // A missing account set: the failure is logged per attempt until it exists.
     WriteConfig("later");
     ASSERT_TRUE(WaitFor([&] { return Logged("服务已启动……\r\n"); }));
     ASSERT_TRUE(WaitFor([&] { return Logged("数据库连接不上，请查看您的网络是否连通，\r\n"); }));
+    EXPECT_TRUE(WaitFor(
+        [&] { return Told("cannot connect to the current account set of config/config.txt; next try in 0 s"); }));
     // Made aside and moved into place whole, so the service never sees it half made.
     ASSERT_EQ(CreateAccountSet("staging"), "");
     ASSERT_EQ(MoveAccountSet("staging", "later"), "");
     ASSERT_TRUE(WaitFor([&] { return Logged("连接数据库成功，进入计算模式……\r\n"); }));
     ASSERT_TRUE(WaitFor([&] { return Logged(": 欠费计算完毕！\r\n"); }));
+    EXPECT_TRUE(WaitFor([&] { return Told("connected to the current account set of config/config.txt"); }));
+    EXPECT_TRUE(WaitFor([&] { return Told("pass done: arrears computed for every room"); }));
     CAdoConnection later;
     ASSERT_TRUE(CAdoUtil::Connect(later, CString(ConnectionText("later"))));
     EXPECT_TRUE(WaitFor(
@@ -147,6 +162,7 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
         "update config set va = 'A-1,' where name = 'ChargeRoomID'",
         &later));
     ASSERT_TRUE(WaitFor([&] { return Logged(": 欠费中遇到连接错误终止！\r\n"); }));
+    EXPECT_TRUE(WaitFor([&] { return Told("the pass stopped: the database could not be reached; connecting anew"); }));
     const auto connects = [&] {
         const std::string log = Log();
         const std::string text = Gbk("连接数据库成功");
@@ -159,6 +175,7 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
     ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql("drop trigger refuse", &later));
     ASSERT_TRUE(WaitFor([&] { return Value("select va from config where name = 'ChargeRoomID'", &later).empty(); }));
     EXPECT_NE(Value("select count(*) from oweinfo where roomid = 'A-1'", &later), "0");
+    EXPECT_TRUE(WaitFor([&] { return Told("pass done: arrears computed for the rooms the desks queued"); }));
 
     // Every log line is the time, then the message.
     const std::string log = Log();

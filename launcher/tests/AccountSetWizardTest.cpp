@@ -3,6 +3,7 @@
 #include "basekit/CPasswordHash.h"
 #include "launcher/ConfigFile.h"
 #include "launcher/StartUp.h"
+#include "platform/afx/InstallFolder.h"
 
 #include <QDir>
 
@@ -88,6 +89,31 @@ TEST_F(AccountSetWizardTest, StartUpHandsOffWithAConfigurationUnlessAskedForANew
         }
     }
     EXPECT_TRUE(seam.messageBoxes.empty());
+}
+
+// The message names the shell as this platform does and the folder it was
+// looked for in, so that an installation built part-way is recognised.
+TEST_F(AccountSetWizardTest, AShellThatDoesNotStartIsNamedWithItsFolder)
+{
+    WriteFile("config/config.txt", kWizardConfig);
+    system.SetAnswer(FALSE);
+    SetInstallationFolder(CString(m_folder.string()));
+    const std::string folder = m_folder.string();
+    const struct {
+        bool present;
+        std::string message;
+    } cases[] = {
+        {false, "错误: 无法启动程序“VtFrameWork”：文件夹“" + folder + "”中没有这个程序。"},
+        {true, "错误: 无法启动文件夹“" + folder + "”中的程序“VtFrameWork”。"},
+    };
+    for (const auto& c : cases) {
+        if (c.present)
+            WriteFile("VtFrameWork", "");
+        seam.messageBoxes.clear();
+        EXPECT_EQ(RunLauncher(""), 1);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    SetInstallationFolder("");
 }
 
 // The automatic path creates the account set from the scripts, with the first
@@ -180,6 +206,20 @@ TEST_F(AccountSetWizardTest, TheWriterKeepsEveryOtherLineAndListsTheNewAccountSe
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConfigWithAccountSet(c.old, "n", "C"), CString(c.expected));
+}
+
+// A configuration an editor saved as UTF-8 with plain line ends: the wizard
+// finds its account sets and rewrites the file in GBK with CR LF, names whole.
+TEST_F(AccountSetWizardTest, AConfigurationSavedAsUtf8IsReadAndRewrittenAsGbk)
+{
+    WriteFile("config/config.txt", "DataBases = 物业管理\n\nDatabaseConnection物业管理 = C\n");
+    EXPECT_TRUE(IsExistsAccount("物业管理"));
+    const auto lines = ReadConfigLines();
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<CString>{"DataBases = 物业管理", "", "DatabaseConnection物业管理 = C"}));
+    ASSERT_TRUE(WriteConfigText(ConfigWithAccountSet(lines, "第二", "D")));
+    EXPECT_EQ(FileBytes("config/config.txt"), Gbk("DataBases = 物业管理,第二\r\n\r\nDatabaseConnection第二 = D\r\n\r\n"
+                                                  "\r\nDatabaseConnection物业管理 = C\r\n\r\n"));
 }
 
 TEST_F(AccountSetWizardTest, NewNamesAreCheckedBeforeAnythingIsCreated)

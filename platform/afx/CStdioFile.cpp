@@ -1,5 +1,7 @@
 #include "platform/afx/CStdioFile.h"
 
+#include "platform/afx/HandEditedText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,18 +43,22 @@ BOOL CStdioFile::ReadString(CString& line)
     m_readAhead.erase(0, lineEnd == std::string::npos ? lineEnd : lineEnd + 1);
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.pop_back();
-    line = m_encoding == Encoding::Gbk ? FromGbk(CStringA(std::move(bytes))) : CString(bytes);
+    switch (m_encoding) {
+    case Encoding::Gbk: line = FromGbk(CStringA(std::move(bytes))); break;
+    case Encoding::Utf8: line = CString(bytes); break;
+    case Encoding::GbkOrUtf8: line = FromGbkOrUtf8(CStringA(std::move(bytes))); break;
+    }
     return TRUE;
 }
 
 void CStdioFile::WriteString(const CString& text)
 {
-    if (m_encoding == Encoding::Gbk) {
-        const CStringA bytes = ToGbk(text);
-        Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
-    } else {
+    if (m_encoding == Encoding::Utf8) {
         const QByteArray bytes = text.toUtf8();
         Write(bytes.constData(), static_cast<UINT>(bytes.size()));
+    } else {
+        const CStringA bytes = ToGbk(text);
+        Write(bytes.GetString(), static_cast<UINT>(bytes.GetLength()));
     }
 }
 

@@ -7,7 +7,8 @@
 
 class CStdioFile : public CFile {
 public:
-    enum class Encoding { Gbk, Utf8 };
+    // GbkOrUtf8: lines a person may have saved in either (FromGbkOrUtf8), written as GBK.
+    enum class Encoding { Gbk, Utf8, GbkOrUtf8 };
 
     CStdioFile() = default;
     // Opens the file or throws CFileException.

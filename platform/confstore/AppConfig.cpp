@@ -1,5 +1,6 @@
 #include "platform/confstore/AppConfig.h"
 
+#include "platform/afx/HandEditedText.h"
 #include "platform/confstore/AtomicFile.h"
 
 #include <QFile>
@@ -40,8 +41,9 @@ CAppConfig& CAppConfig::GetAppConfig()
 CAppConfig::Line CAppConfig::parse(const CStringA& bytes)
 {
     Line line;
-    line.bytes = bytes;
-    const CString text = FromGbk(bytes);
+    const CString text = FromGbkOrUtf8(bytes);
+    // A line saved as UTF-8 is kept as the GBK that the file is written in.
+    line.bytes = text == FromGbk(bytes) ? bytes : ToGbk(text);
     const int equals = text.Find('=');
     if (equals < 0)
         return line;

@@ -1,6 +1,8 @@
 #pragma once
 // The installation's configuration file held in memory: GBK text, one
-// "key = value" per line. Keys are found without regard to letter case; when a
+// "key = value" per line. A file that a person saved as UTF-8 or with plain
+// line ends reads all the same (FromGbkOrUtf8), and is written back as GBK
+// with CR LF. Keys are found without regard to letter case; when a
 // key stands on several lines, the last one counts. A save keeps every other
 // line as it was, in its place (empty lines too), changes values in place,
 // puts new keys at the end, ends every line with CR LF, and replaces the file

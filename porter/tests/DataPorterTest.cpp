@@ -179,6 +179,15 @@ TEST_F(DataPorterTest, ListsTheAccountSetsWithPasswordsHidden)
     EXPECT_EQ(Porter({"-sa=0", "-oa", "-sc=0"}), "[estate]\t\r\n\r\n");
 }
 
+// An editor saved the configuration as UTF-8 with plain line ends.
+TEST_F(DataPorterTest, AConfigurationSavedAsUtf8ListsItsAccountSetsWhole)
+{
+    WriteFile("config/config.txt", "DataBases = estate,第二帐套\nDatabaseConnectionestate = " + EstateText() +
+                                       "\nDatabaseConnection第二帐套 = Initial Catalog=第二帐套\n"
+                                       "DatabaseConnection = DatabaseConnectionestate\n");
+    EXPECT_EQ(Porter({"-oa"}), "estate\t" + EstateText() + "\r\n第二帐套\tInitial Catalog=第二帐套\r\n\r\n");
+}
+
 TEST_F(DataPorterTest, AnAccountSetTheConfigurationDoesNotNameIsReported)
 {
     const std::string output = Porter({"-oa", "-a=missing"});

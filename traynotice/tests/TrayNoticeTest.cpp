@@ -48,10 +48,13 @@ protected:
         fs::create_directories(m_home / "messages");
         setenv("VTHOME", m_home.c_str(), 1);
         Form1::LinkOpener() = [this](const QUrl& url) { m_opened.push_back(url.toString().toStdString()); };
+        m_console = Form1::ConsoleLine();
+        Form1::ConsoleLine() = [this](const QString& line) { m_told.push_back(line.toStdString()); };
     }
 
     void TearDown() override
     {
+        Form1::ConsoleLine() = m_console;
         unsetenv("VTHOME");
         fs::remove_all(m_home);
     }
@@ -81,8 +84,12 @@ protected:
         return QPoint(Screen().right() + 1 - Form2::kWidth, Screen().bottom() + 1 - Form2::kHeight - 33);
     }
 
+    std::string MessagesFolder() const { return (m_home / "messages").string() + "/"; }
+
     fs::path m_home;
     std::vector<std::string> m_opened;
+    std::vector<std::string> m_told;  // the console lines
+    std::function<void(const QString&)> m_console;
 };
 
 TEST_F(TrayNoticeTest, ShowsTheFirstMessageEverySecondTickAtTheLowerRight)
@@ -106,6 +113,9 @@ TEST_F(TrayNoticeTest, ShowsTheFirstMessageEverySecondTickAtTheLowerRight)
     EXPECT_EQ(host.Popup()->pos(), LowerRight());
     EXPECT_TRUE(host.Popup()->WebBrowser1()->toPlainText().contains("明天上午9点至12点停水"));
     EXPECT_EQ(host.Popup()->WebBrowser1()->geometry(), QRect(0, 0, 200, 140));
+    EXPECT_EQ(m_told,
+              (std::vector<std::string>{"started; it shows the first file of " + MessagesFolder() + " every 60 s",
+                                        "shows " + MessagesFolder() + "notice.html"}));
 
     fs::create_directories(ESTATE_TEST_BIN "/screenshots");
     EXPECT_TRUE(host.Popup()->grab().save(ESTATE_TEST_BIN "/screenshots/TrayNoticePopup.png"));
@@ -244,14 +254,18 @@ TEST_F(TrayNoticeTest, ShowsNothingWithoutMessagesOrWithoutHome)
         Look(host);
         EXPECT_EQ(host.ShownFile(), QString());
         EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+        EXPECT_EQ(m_told.back(), "no message in " + MessagesFolder());
     }
     Write("messages/notice.html");
     unsetenv("VTHOME");
+    m_told.clear();
     Form1 host;
     Look(host);
     EXPECT_EQ(host.MessagesFolder(), QString());
     EXPECT_EQ(host.ShownFile(), QString());
     EXPECT_EQ(host.Popup()->pos(), OutOfSight());
+    EXPECT_EQ(m_told, (std::vector<std::string>{"started; VTHOME is not set, so there is no messages folder to look in",
+                                                "no messages folder to look in: VTHOME is not set"}));
 }
 
 TEST_F(TrayNoticeTest, MakesTheMessagesFolderOnlyOneLevelDeep)

@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,16 @@ void LeaveRoomForCaption(QMessageBox& box)
                   grid->columnCount());
 }
 
+// A box on a screen nobody watches (a virtual screen) would leave its program
+// waiting in silence: the error stream says what it waits for.
+void TellTheErrorStream(const QMessageBox& box)
+{
+    const QString line = QStringLiteral("%1 waits for an answer to the message \"%2\": %3\n")
+                             .arg(QCoreApplication::applicationName(), box.windowTitle(), box.text().simplified());
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 CString AfxGetAppName()
@@ -120,6 +131,7 @@ int AfxShowMessageBox(HWND owner, const CString& text, const CString& caption, U
             box.setDefaultButton(button);
     }
     LeaveRoomForCaption(box);
+    TellTheErrorStream(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& [button, id] : buttons) {

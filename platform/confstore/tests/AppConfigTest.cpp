@@ -127,6 +127,36 @@ TEST_F(AppConfigFile, ChineseKeysAndValuesRoundTripAsGbk)
     EXPECT_EQ(reopened.GetValue("帐套"), CString("数据库连接 测试"));
 }
 
+// An administrator's editor may save the file as UTF-8 (with or without the
+// byte-order mark) and with plain line ends: it reads the same, and a save
+// writes the whole file back as GBK with CR LF.
+TEST_F(AppConfigFile, AFileSavedAsUtf8OrWithPlainLineEndsReadsAndIsWrittenBackAsGbk)
+{
+    const QByteArray text = "DataBases = 物业管理,帐套\n\nDatabaseConnection物业管理 = Initial Catalog=物业管理\n";
+    const QByteArray gbk = "DataBases = " + gbkEstate + "," + gbkAccountSet + "\r\n\r\nDatabaseConnection" + gbkEstate +
+                           " = Initial Catalog=" + gbkEstate + "\r\n";
+    const struct {
+        const char* saved;
+        QByteArray bytes;
+    } cases[] = {
+        {"GBK, LF", QByteArray(gbk).replace("\r\n", "\n")},
+        {"UTF-8, LF", text},
+        {"UTF-8, CR LF", QByteArray(text).replace("\n", "\r\n")},
+        {"UTF-8 with its mark", "\xef\xbb\xbf" + text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        write(c.bytes);
+        CAppConfig config;
+        ASSERT_TRUE(config.Open(path()));
+        EXPECT_EQ(config.GetValue("DataBases"), CString("物业管理,帐套"));
+        EXPECT_EQ(config.GetValue("DatabaseConnection物业管理"), CString("Initial Catalog=物业管理"));
+        ASSERT_TRUE(config.SetValue("Skin", "蓝色"));
+        ASSERT_TRUE(config.Save(""));
+        EXPECT_EQ(read(), gbk + "Skin = " + QByteArray::fromHex("c0b6c9ab") + "\r\n");
+    }
+}
+
 TEST_F(AppConfigFile, ReadsLooselyWrittenLines)
 {
     write("Plain=value\r\n"
