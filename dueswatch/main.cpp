@@ -36,9 +36,12 @@ BOOL ConsoleCtrlHandler(DWORD event)
 int main(int argc, char** argv)
 {
     SetConsoleCtrlHandler(ConsoleCtrlHandler, TRUE);
-    CreateMutex(nullptr, TRUE, "DuesWatch.exe");
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
+    // Held for the service's life; a second instance lets go of its handle and ends.
+    HANDLE instance = CreateMutex(nullptr, TRUE, "DuesWatch.exe");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(instance);
         return 0;
+    }
     const CString folder = argc > 1 && argv[1][0] ? CString(argv[1]) : CString(".");
     // Absolute, so that the paths built from it hold after the change of folder.
     std::error_code error;

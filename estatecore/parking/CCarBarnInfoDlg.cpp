@@ -155,13 +155,6 @@ void CCarBarnInfoDlg::OnVaryButton()
     m_companyPage.SetRoomNum(m_strNum, 1);
 }
 
-CString CCarBarnInfoDlg::UseDate(const CString& num) const
-{
-    CString sql;
-    sql.Format("SELECT udate FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(num));
-    return CAdoUtil::ExecuteString(sql);
-}
-
 void CCarBarnInfoDlg::OnSaveButton()
 {
     if (!m_dataPage.Validate())
@@ -180,7 +173,6 @@ void CCarBarnInfoDlg::OnSaveButton()
     const CString num = m_dataPage.GetPendingNum();
     if (m_nNew)
         m_feePage.SetCarNum(num);
-    const CString oldUseDate = UseDate(num);
     const auto write = [&] {
         CAdoUtil::ExecuteNonQuerySql(m_dataPage.SaveStatement());
         for (CInfoPage* page : pages) {
@@ -190,8 +182,8 @@ void CCarBarnInfoDlg::OnSaveButton()
         CString room;
         for (const CString& statement : m_feePage.WriteStatements(room))
             CAdoUtil::ExecuteNonQuerySql(statement);
-        // A new holder's room is recomputed by the arrears service.
-        if (UseDate(num) != oldUseDate && !room.IsEmpty())
+        // The fee settings and the holder decide what the holder's room owes.
+        if (!room.IsEmpty())
             Session().UpdateRoom(room);
     };
     if (Notice outcome = CheckAndWrite([&] { return m_dataPage.Refusal(); }, write, "保存失败！")) {

@@ -48,7 +48,6 @@ private:
     void ShowPage(CWnd* shown);
     void PlacePages();
     void EnablePageButtons(BOOL enable);
-    CString UseDate(const CString& num) const;
 
     CString m_strNum;
     int m_nKind = 0;

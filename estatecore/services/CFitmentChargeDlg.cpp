@@ -179,34 +179,40 @@ void CFitmentChargeDlg::InitMoneyInfo()
     for (const ChargeItem& item : kItems)
         sql += CString(item.priceColumn) + ", ";
     for (const ChargeItem& item : kItems)
-        sql += CString(item.amountColumn) + (&item == &kItems[6] ? " " : ", ");
+        sql += CString(item.amountColumn) + ", ";
+    for (const ChargeItem& item : kItems)
+        sql += CString(item.countColumn) + (&item == &kItems[6] ? " " : ", ");
     CString filter;
     filter.Format("FROM CHARGE WHERE PID = '%s' and ID = '%s'", DoubleQuotes(m_roomId), DoubleQuotes(m_applyId));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql + filter, rows);
     if (rows.empty()) {
+        // A count's change recomputes its amount: the count goes first, the amount shown last.
         for (int i = 0; i < 7; ++i) {
             SetDlgItemText(kItems[i].price, "0.0");
-            SetDlgItemText(kItems[i].amount, "0.0");
             if (i < kAreaItems) {
                 SetDlgItemText(kItems[i].fixedAmount, "0.0");
                 ChooseRadio(i, true);
             } else {
                 SetDlgItemText(kItems[i].base, "0");
             }
+            SetDlgItemText(kItems[i].amount, "0.0");
         }
     } else {
         for (int i = 0; i < 7; ++i)
-            ShowStoredItem(i, CStringHelper::atold(rows[0][i]), CStringHelper::atold(rows[0][7 + i]));
+            ShowStoredItem(i, rows[0][i], rows[0][7 + i], rows[0][14 + i]);
     }
     for (int i = 0; i < 7; ++i)
         EnableItem(i);
 }
 
 // A collected item stays ticked and locked; the form shows what was stored.
-void CFitmentChargeDlg::ShowStoredItem(int index, long double price, long double amount)
+void CFitmentChargeDlg::ShowStoredItem(int index, const CString& storedPrice, const CString& storedAmount,
+                                       const CString& storedCount)
 {
     const ChargeItem& item = kItems[index];
+    const long double price = CStringHelper::atold(storedPrice);
+    const long double amount = CStringHelper::atold(storedAmount);
     GetDlgItem(item.box)->EnableWindow(amount == 0);
     CheckDlgButton(item.box, amount != 0 ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(item.price, CStringHelper::FormateFloat(price, -1));
@@ -220,8 +226,9 @@ void CFitmentChargeDlg::ShowStoredItem(int index, long double price, long double
         }
         return;
     }
+    // The count as the amount was computed from it: its whole part.
     CString count;
-    count.Format("%d", price != 0 ? static_cast<int>(amount / price) : 0);
+    count.Format("%d", LeadingNumber(storedCount));
     SetDlgItemText(item.base, count);
     SetDlgItemText(item.amount, Shown(amount));
 }

@@ -43,7 +43,7 @@ protected:
 
 private:
     void InitMoneyInfo();
-    void ShowStoredItem(int index, long double price, long double amount);
+    void ShowStoredItem(int index, const CString& storedPrice, const CString& storedAmount, const CString& storedCount);
     void AreaAmount(int index);
     void CountAmount(int index);
     void SetSum();

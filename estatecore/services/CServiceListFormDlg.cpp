@@ -45,11 +45,7 @@ void CServiceListFormDlg::CheckPlainNumber(int editId)
         edit->SetWindowText("0");
         return;
     }
-    CString plain;
-    plain.Format("%f", static_cast<double>(CStringHelper::atold(text)));
-    plain.TrimRight('0');
-    plain.TrimRight('.');
-    if (plain == text)
+    if (CStringHelper::IsNumber(text))
         return;
     MessageBox("输入无效，请重新输入！只能为整数或浮点数！", "提示", MB_OK | MB_ICONINFORMATION);
     edit->SetFocus();

@@ -28,8 +28,8 @@ protected:
     // Delete stay disabled until a row is shown again, so that no later
     // change reaches another row.
     void ForgetDeletedRows();
-    // An area edit holds a plain number: what "%f" gives for its value, without
-    // trailing zeros and point ("12.5", "-3", "0"). An empty edit becomes "0";
-    // anything else is refused and the edit keeps the focus.
+    // An area edit holds a plain number, as CStringHelper::IsNumber reads one
+    // ("12.5", "12.50", "-3", "0"; not "007", "+5" or "1e3"). An empty edit
+    // becomes "0"; anything else is refused and the edit keeps the focus.
     void CheckPlainNumber(int editId);
 };

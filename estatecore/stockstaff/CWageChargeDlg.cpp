@@ -58,6 +58,7 @@ BOOL CWageChargeDlg::OnInitDialog()
         static_cast<CEdit*>(GetDlgItem(id))->SetLimitText(limit);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     CViewKitHelper::FillListHeader(&m_list, GetWageNames(), 80);
+    m_editor.AcceptSeparators();  // every amount is read and stored without them
     m_editor.CreateEx(this, &m_list, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN, static_cast<UINT>(-1));
     for (int column = 6; column <= 7 + Incomes() + Deductions(); ++column)
         m_editor.Insert(column);

@@ -17,10 +17,14 @@ std::map<CListCtrl*, std::vector<CListCtrlEditBase*>>& Editors()
     return editors;
 }
 
-const QRegularExpression& AmountPattern()
+// Digits with at most one decimal point and a leading minus; with separators,
+// "," also stands between groups of three digits, so that a decimal comma
+// ("1,5") is still no amount.
+const QRegularExpression& AmountPattern(bool separators)
 {
-    static const QRegularExpression pattern("^-?\\d*(\\.\\d*)?$");
-    return pattern;
+    static const QRegularExpression plain("^-?\\d*(\\.\\d*)?$");
+    static const QRegularExpression grouped("^-?(\\d*|\\d{1,3}(,\\d{3})+)(\\.\\d*)?$");
+    return separators ? grouped : plain;
 }
 
 }  // namespace
@@ -110,11 +114,11 @@ void CListCtrlEditBase::EndEdit(BOOL accept)
 
 BOOL CListCtrlCurrencyEdit::IsAcceptable(const CString& text) const
 {
-    return AmountPattern().match(text.toQString()).hasMatch() ? TRUE : FALSE;
+    return AmountPattern(m_separators).match(text.toQString()).hasMatch() ? TRUE : FALSE;
 }
 
 void CListCtrlCurrencyEdit::Prepare()
 {
     if (auto* line = qobject_cast<QLineEdit*>(m_hWnd))
-        line->setValidator(new QRegularExpressionValidator(AmountPattern(), line));
+        line->setValidator(new QRegularExpressionValidator(AmountPattern(m_separators), line));
 }

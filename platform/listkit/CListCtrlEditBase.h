@@ -47,7 +47,15 @@ class CListCtrlEdit : public CListCtrlEditBase {};
 
 // Takes amounts: digits with at most one decimal point and a leading minus.
 class CListCtrlCurrencyEdit : public CListCtrlEditBase {
+public:
+    // Takes thousands separators too ("12,000", "1,234.5"): only for an owner
+    // that removes them before it reads an amount. Called before CreateEx.
+    void AcceptSeparators() { m_separators = true; }
+
 protected:
     BOOL IsAcceptable(const CString& text) const override;
     void Prepare() override;
+
+private:
+    bool m_separators = false;
 };

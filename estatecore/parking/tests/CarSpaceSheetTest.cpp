@@ -123,6 +123,28 @@ TEST_F(CarSpaceSheetTest, TheFeePageKeepsOneHolderRowPerCarSpace)
     EXPECT_EQ(Value("select count(*) || '|' || max(unprice) from carchargeitem"), CString("1|120"));
 }
 
+// The holder stays as he was: the new price alone changes what his room owes.
+TEST_F(CarSpaceSheetTest, SavingTheFeeSettingsQueuesTheHoldersRoomInTheSameTransaction)
+{
+    Run("update config set va = '' where name = 'chargeroomid'");
+    RunSheet("A01-P-1-001", 0, [&](CCarBarnInfoDlg& sheet) {
+        Click(sheet, FEE);
+        Type(sheet.m_feePage, 19123, "150");
+        Click(sheet, SAVE);
+        EXPECT_EQ(Shown(), std::vector<CString>{"你的记录已成功保存。"});
+        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString("A01-3-1-0101,"));
+
+        // A queue that cannot be written undoes the fee settings with it.
+        Run("create trigger refuse before update on config begin select raise(abort, 'refused'); end");
+        seam.messageBoxes.clear();
+        Type(sheet.m_feePage, 19123, "200");
+        Click(sheet, SAVE);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].Find("保存失败！"), 0) << Shown()[0].toStdString();
+    });
+    EXPECT_EQ(Value("select unprice from carchargeitem where carid = 'A01-P-1-001'"), CString("150"));
+}
+
 TEST_F(CarSpaceSheetTest, LeavingTheFeeFieldsNormalisesTheirNumbers)
 {
     RunSheet("A01-P-1-001", 0, [&](CCarBarnInfoDlg& sheet) {

@@ -67,8 +67,8 @@ TEST_F(CFitmentChargeDlgTest, ANewApplicationIsPricedAndItsFirstSaveRecordsTheCh
     Drive([&](CFitmentChargeDlg& dialog) {
         EXPECT_EQ(Text(dialog, OWNER_AREA), CString("88.6"));
         EXPECT_EQ(Text(dialog, OWNER_PRICE) + "|" + Text(dialog, OWNER_AMOUNT) + "|" + Text(dialog, OWNER_FIXED) + "|" +
-                      Text(dialog, PASS_COUNT),
-                  CString("0.0|0.0|0.0|0"));
+                      Text(dialog, PASS_COUNT) + "|" + Text(dialog, PASS_AMOUNT) + "|" + Text(dialog, MATERIAL_AMOUNT),
+                  CString("0.0|0.0|0.0|0|0.0|0.0"));
         EXPECT_TRUE(Checked(dialog, 19039));
         EXPECT_FALSE(Checked(dialog, OWNER_BOX) || Checked(dialog, PASS_BOX));
         EXPECT_FALSE(Enabled(dialog, SAVE));
@@ -157,6 +157,31 @@ TEST_F(CFitmentChargeDlgTest, TheReopenedFormShowsTheStoredItemsAndASecondSaveUp
     EXPECT_EQ(Value("select ownerensure || '|' || material || '|' || [sum] || '|' || isup || '|' || (chargedate > "
                     "'2024-03-01 09:00:00') from fitmentapply"),
               "1107.5|40|1977.5|0|1");
+}
+
+// 0.3 / 0.1 is just below 3 in binary: the count comes from the charge row, not from that quotient.
+TEST_F(CFitmentChargeDlgTest, TheReopenedFormShowsTheSavedCountAndSavesItAgain)
+{
+    Drive([&](CFitmentChargeDlg& dialog) {
+        Click(dialog, MATERIAL_BOX);
+        Type(dialog, MATERIAL_PRICE, "0.1");
+        Type(dialog, MATERIAL_COUNT, "3");
+        EXPECT_EQ(Text(dialog, MATERIAL_AMOUNT), CString("0.3"));
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDNO);
+        Click(dialog, SAVE);
+    });
+    Drive([&](CFitmentChargeDlg& dialog) {
+        EXPECT_EQ(Text(dialog, MATERIAL_COUNT) + "|" + Text(dialog, MATERIAL_AMOUNT), CString("3|0.3"));
+        Click(dialog, PASS_BOX);
+        Type(dialog, PASS_PRICE, "10");
+        Type(dialog, PASS_COUNT, "1");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDNO);
+        Click(dialog, SAVE);
+    });
+    EXPECT_EQ(Value("select matam || '|' || material || '|' || iocsuram || '|' || summoney from charge"),
+              "3|0.3|1|10.3");
 }
 
 TEST_F(CFitmentChargeDlgTest, ReprintOffersTheItemsCollectedWhenTheFormOpened)

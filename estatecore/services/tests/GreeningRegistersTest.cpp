@@ -67,8 +67,8 @@ TEST_F(GreeningRegistersTest, ProjectsAreKeyedByNumberAndTakeTheirBeltsAlong)
             const char* left;
             bool refused;
         };
-        const Area areas[] = {{"", "0", false},         {"12.5", "12.5", false}, {"-3", "-3", false},
-                              {"12.50", "12.50", true}, {"007", "007", true},    {"1e3", "1e3", true},
+        const Area areas[] = {{"", "0", false},          {"12.5", "12.5", false}, {"-3", "-3", false},
+                              {"12.50", "12.50", false}, {"007", "007", true},    {"1e3", "1e3", true},
                               {"+5", "+5", true}};
         for (const Area& a : areas) {
             seam.messageBoxes.clear();

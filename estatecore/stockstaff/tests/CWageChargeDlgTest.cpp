@@ -161,12 +161,9 @@ TEST_F(CWageChargeDlgTest, EditsRecomputeTheTotalsAndSaveReplacesTheListedEmploy
         EXPECT_EQ(Cells(dialog, 0), "2026|05|E1|张三|保安部|经理|3000|150|3150|200|50.5|2899.5");
         Edit(dialog, 0, 8, "99999");  // a typed total is replaced at once
         EXPECT_EQ(dialog.m_list.GetItemText(0, 8), CString("3150"));
-        // An amount holding thousands commas counts and is stored without them.
-        dialog.m_list.SetItemText(0, 6, "1,500");
-        NMLVDISPINFO info{};
-        info.item.iItem = 0;
-        info.item.iSubItem = 6;
-        dialog.SendMessage(WM_LISTCTRL_EDITED, reinterpret_cast<WPARAM>(&info), 0);
+        // An amount typed with thousands commas counts and is stored without them.
+        Edit(dialog, 0, 6, "1,500");
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 6), CString("1,500"));
         EXPECT_EQ(dialog.m_list.GetItemText(0, 8), CString("1650"));
         EXPECT_EQ(dialog.m_list.GetItemText(0, 11), CString("1399.5"));
 

@@ -44,6 +44,10 @@ public:
         m_plain.InsertColumn(3, "备注", LVCFMT_LEFT, 80);
         m_remarkEdit.CreateEx(this, &m_plain, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, static_cast<UINT>(-1));
         m_remarkEdit.Insert(3);
+        m_plain.InsertColumn(4, "应发", LVCFMT_LEFT, 80);
+        m_groupedEdit.AcceptSeparators();
+        m_groupedEdit.CreateEx(this, &m_plain, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, static_cast<UINT>(-1));
+        m_groupedEdit.Insert(4);
         m_report.AddColumn("选择", 0, 40, -1, 15, 0);
         m_report.AddColumn("名称", 1, 80, -1, 15, 0);
         m_editList.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -60,6 +64,7 @@ public:
     CEditList m_editList;
     CListCtrlCurrencyEdit m_amountEdit;
     CListCtrlEdit m_remarkEdit;
+    CListCtrlCurrencyEdit m_groupedEdit;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -242,6 +247,37 @@ TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
         if (step.column == 1) {
             EXPECT_EQ(list.GetItemText(0, 1), CString(""));
         }
+    }
+}
+
+// Thousands separators reach only the cells of an editor that takes them, and
+// there only between groups of three digits; elsewhere the cell keeps its text.
+TEST_F(ListKitTest, OnlyAnEditorThatTakesSeparatorsWritesThem)
+{
+    CListCtrlEx& list = dialog.m_plain;
+    list.InsertItem(0, "1");
+    struct Case {
+        const char* typed;
+        const char* plainCell;
+        const char* groupedCell;
+    };
+    const Case cases[] = {
+        {"12,000", "10", "12,000"}, {"1,234.5", "10", "1,234.5"}, {"-1,000,000", "10", "-1,000,000"},
+        {"1,5", "10", "10"},        {"12,00", "10", "10"},        {",500", "10", "10"},
+        {"1,2345", "10", "10"},     {"12000", "12000", "12000"},  {"-0.5", "-0.5", "-0.5"},
+    };
+    for (const Case& c : cases) {
+        for (auto [column, editor] : {std::pair<int, CListCtrlCurrencyEdit*>{2, &dialog.m_amountEdit},
+                                      std::pair<int, CListCtrlCurrencyEdit*>{4, &dialog.m_groupedEdit}}) {
+            list.SetItemText(0, column, "10");
+            list.ClickItem(0, column);
+            ASSERT_TRUE(editor->IsWindowVisible()) << column;
+            editor->TypeText(c.typed);
+            editor->EndEdit(TRUE);
+        }
+        EXPECT_EQ(list.GetItemText(0, 2) + "|" + list.GetItemText(0, 4),
+                  CString(c.plainCell) + "|" + CString(c.groupedCell))
+            << c.typed;
     }
 }
 
