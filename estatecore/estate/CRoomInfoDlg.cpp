@@ -187,8 +187,17 @@ BOOL CRoomInfoDlg::Save()
     const CString sql = SaveStatement(fullNumber);
     if (sql.IsEmpty())
         return FALSE;
+    std::vector<CString> statements{sql};
+    // A new room counts in its cell's rooms in the transaction that adds it.
+    if (m_nNew) {
+        CString cellNum;
+        GetDlgItemText(IDC_CELLNUM, cellNum);
+        statements.push_back("UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) "
+                             "WHERE NUM = '" +
+                             DoubleQuotes(cellNum) + "'");
+    }
     CString reason;
-    if (!RunInOneTransaction({sql}, &reason)) {
+    if (!RunInOneTransaction(statements, &reason)) {
         ShowNotice(this, WriteFailed("保存失败", reason));
         return FALSE;
     }
