@@ -16,7 +16,7 @@ function(estate_tests name)
     return()
   endif()
   add_executable(${name}_tests ${test_sources})
-  target_link_libraries(${name}_tests PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${T_LINKS} TestMain GTest::gtest GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${name}_tests PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -1,9 +1,7 @@
 #pragma once
-// Another program with an account set open, for the tests of what may not
-// happen under it: a child process that opens its own connection through the
-// connection text and holds it until End. The test's default connection,
-// which a child must not inherit, is let go meanwhile and opened again on the
-// same account set.
+// Other programs at other desks, for the tests of what one program meets
+// while another works on the same account set: OtherProgram holds the set
+// open from a child process until End; RunAsOtherProgram writes from one.
 
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ServerDriver.h"
@@ -16,6 +14,10 @@
 #include <string>
 #include <thread>
 
+// Another program with an account set open: a child process that opens its
+// own connection through the connection text and holds it until End. The
+// test's default connection, which a child must not inherit, is let go
+// meanwhile and opened again on the same account set.
 class OtherProgram {
 public:
     explicit OtherProgram(const std::string& connectionText) : m_connectionText(connectionText)
@@ -85,3 +87,25 @@ private:
     int m_ended = -1;
     bool m_opened = false;
 };
+
+// Writes the way another program at another desk would: from a child process
+// with its own connection to the account set, committed before the call
+// returns. For the tests of a row changed between its listing and its write.
+// TRUE when the child connected and the statements (one batch) succeeded.
+// The engine's connections must not cross a fork: the default connection is
+// closed for it and opened again afterwards, and no other may be open.
+inline bool RunAsOtherProgram(const std::string& sql, const std::string& accountSet = "estate")
+{
+    const CString connectionText(ConnectionText(accountSet));
+    CAdoUtil::ReleaseConnection();
+    const pid_t child = fork();
+    if (child == 0) {
+        CAdoConnection connection;
+        const bool done =
+            CAdoUtil::Connect(connection, connectionText) && CAdoUtil::ExecuteNonQuerySql(CString(sql), &connection);
+        _exit(done ? 0 : 1);
+    }
+    int status = 0;
+    const bool done = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return CAdoUtil::SetDefaultConnection(connectionText) && done;
+}

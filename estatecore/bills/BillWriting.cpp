@@ -6,6 +6,7 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -75,17 +76,10 @@ void WriteLine(const BillRun& run, const CString& billId, const BillLine& line)
     CAdoUtil::ExecuteNonQuerySql(insert);
 }
 
-// The running number of the next bill as the account set holds it now.
-CString CurrentNumber(const PrintSettings& settings)
-{
-    const CString stored = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
-    return CStringHelper::FormateInt(atoi(stored.toStdString().c_str()), atoi(settings.width.toStdString().c_str()));
-}
-
-int Number(const CString& text)
-{
-    return atoi(text.toStdString().c_str());
-}
+constexpr const char* kWrongNumbers =
+    "打印设置中的单据起始号码或步长不正确，须为0到2147483647之间的整数。\n请在打印设置中重新设置后再打印。";
+constexpr const char* kNumbersUsedUp =
+    "单据号将超过2147483647，不能再打印编号的单据。\n请在打印设置中重新设置起始号码后再打印。";
 
 struct BillHead {
     CString id;
@@ -98,25 +92,44 @@ struct BillHead {
 class BillWriter {
 public:
     BillWriter(const BillRun& run, const PrintSettings& settings, const CString& groupId)
-        : m_run(run), m_settings(settings), m_groupId(groupId), m_number(CurrentNumber(settings)),
-          m_collectorId(run.collectorId), m_printerId(OperatorId(run.printerName))
+        : m_run(run), m_settings(settings), m_groupId(groupId), m_collectorId(run.collectorId),
+          m_printerId(OperatorId(run.printerName))
     {
+    }
+
+    // Reads the running number as the account set holds it now, and the
+    // step: "" when they can number the bills, else why not.
+    CString ReadNumbers()
+    {
+        const CString stored = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
+        // Bills without numbers only write the running number back in its width.
+        m_number = LeadingNumber(stored);
+        if (!Numbered())
+            return "";
+        return ReadBillNumber(stored, m_number) && ReadBillNumber(m_settings.step, m_step) ? "" : kWrongNumbers;
     }
 
     void WriteHead(const BillHead& head)
     {
+        if (!m_refusal.IsEmpty())
+            return;
         CString billNumber;
-        if (m_run.mode != kDunningMode && m_settings.numbered) {
-            billNumber = m_settings.prefix + m_number;
-            m_number = CStringHelper::FormateInt(Number(m_settings.step) + Number(m_number), Number(m_settings.width));
+        if (Numbered()) {
+            // The running number after this bill must stay a number of the settings.
+            if (m_number > kLastBillNumber - m_step) {
+                m_refusal = kNumbersUsedUp;
+                return;
+            }
+            billNumber = m_settings.prefix + NextNumber();
+            m_number += m_step;
         }
         const auto& c = head.last->cells;
         CString insert;
         insert.Format("insert into feebill(id, pid, name, type, chargetime, roomid, groupid,\t\t\t\t\tbillnum, pstyle, "
                       "remark,model, fmoney, smoney, opid, popid, isnb) values('%s', '0', '%s', '%d', \t\t\t\t\t'%s', "
                       "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
-                      DoubleQuotes(head.id), DoubleQuotes(c[2]), Number(BillType(m_run.mode)), DoubleQuotes(c[3]),
-                      DoubleQuotes(c[1]), DoubleQuotes(m_groupId), DoubleQuotes(billNumber),
+                      DoubleQuotes(head.id), DoubleQuotes(c[2]), LeadingNumber(BillType(m_run.mode)),
+                      DoubleQuotes(c[3]), DoubleQuotes(c[1]), DoubleQuotes(m_groupId), DoubleQuotes(billNumber),
                       DoubleQuotes(m_run.payment), DoubleQuotes(head.remark), DoubleQuotes(m_run.model),
                       DoubleQuotes(head.paidTotal), DoubleQuotes(head.billTotal), DoubleQuotes(m_collectorId),
                       DoubleQuotes(m_printerId), m_run.nonBusiness);
@@ -144,9 +157,13 @@ public:
             WriteSection(head);
     }
 
-    CString NextNumber() const { return m_number; }
+    CString NextNumber() const { return CStringHelper::FormateInt(m_number, LeadingNumber(m_settings.width)); }
+    // Why the bills could not all be numbered; "" when they were.
+    CString Refusal() const { return m_refusal; }
 
 private:
+    bool Numbered() const { return m_run.mode != kDunningMode && m_settings.numbered; }
+
     void WriteSection(BillHead& head)
     {
         const CString paid = PaidMoney(head.last->cells[1], head.last->cells[3]);
@@ -158,7 +175,9 @@ private:
     const BillRun& m_run;
     const PrintSettings& m_settings;
     CString m_groupId;
-    CString m_number;
+    int m_number = 0;
+    int m_step = 0;
+    CString m_refusal;
     CString m_collectorId;
     CString m_printerId;
 };
@@ -180,9 +199,22 @@ PrintSettings LoadPrintSettings()
     settings.step = ConfigValue(values, "PDC");
     settings.numbered = ConfigValue(values, "PBBILL") == "TRUE";
     settings.frame = ConfigValue(values, "PBFRM") == "TRUE";
-    settings.number = CStringHelper::FormateInt(Number(ConfigValue(values, "PRINTNUM")), Number(settings.width));
+    settings.number =
+        CStringHelper::FormateInt(LeadingNumber(ConfigValue(values, "PRINTNUM")), LeadingNumber(settings.width));
     settings.company = CAdoUtil::ExecuteString("select va from config where name = 'PropName'");
     return settings;
+}
+
+BOOL ReadBillNumber(const CString& text, int& value)
+{
+    const std::string digits = text.toStdString();
+    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return FALSE;
+    const long long number = digits.empty() ? 0 : std::stoll(digits);
+    if (number > kLastBillNumber)
+        return FALSE;
+    value = static_cast<int>(number);
+    return TRUE;
 }
 
 std::vector<BillSection> ListSections(CListCtrl& list)
@@ -217,6 +249,9 @@ BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections,
     groupId = CMyHelper::CreateGUID();
     CTransactionGuard guard;
     BillWriter writer(run, settings, groupId);
+    failure = writer.ReadNumbers();
+    if (!failure.IsEmpty())
+        return FALSE;
     std::vector<const BillSection*> bill;
     for (const BillSection& section : sections) {
         bill.push_back(&section);
@@ -227,6 +262,9 @@ BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections,
     }
     if (!bill.empty())
         writer.WriteBill(bill);
+    failure = writer.Refusal();
+    if (!failure.IsEmpty())
+        return FALSE;
     CString update;
     update.Format("update config set va = '%s' where name = 'PRINTNUM'", DoubleQuotes(writer.NextNumber()));
     CAdoUtil::ExecuteNonQuerySql(update);
@@ -237,7 +275,7 @@ BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections,
     billQuery.Format("select f.roomid, f.name, f.chargetime, fi.remark, fi.name, fi.charge,\tf.billnum, fi.unit, "
                      "fi.unitprice, fi.amount, f.remark, f.smoney from feebill f, feebillitem fi \twhere fi.pid = f.id "
                      "and f.type = '%d' and f.groupid = '%s'",
-                     Number(BillType(run.mode)), DoubleQuotes(groupId));
+                     LeadingNumber(BillType(run.mode)), DoubleQuotes(groupId));
     billQuery += kBillOrder;
     return TRUE;
 }

@@ -23,6 +23,13 @@ struct PrintSettings {
 };
 PrintSettings LoadPrintSettings();
 
+// The largest running bill number, and the largest step.
+constexpr int kLastBillNumber = 2147483647;
+// A running number or step as the print settings hold it: TRUE with its
+// value for a whole number from 0 to kLastBillNumber ("" reads as 0, as an
+// unset step does), FALSE for anything else.
+BOOL ReadBillNumber(const CString& text, int& value);
+
 // One line of the bill list: cells[1] to cells[9] are the list's columns
 // (room, name, time, fee name, unit, quantity, unit price, amount, remark).
 struct BillLine {
@@ -53,8 +60,10 @@ struct BillRun {
 
 // Writes the bills of the sections. The running number is read, used and
 // advanced inside the transaction, so two desks never number alike.
-// TRUE with the run's group id and the query of the bills written; FALSE with the database's reason,
-// nothing written.
+// TRUE with the run's group id and the query of the bills written; FALSE
+// with the reason, nothing written: the database's failure, or a refusal
+// when the running number or step is no number of the settings or the
+// running number would pass kLastBillNumber.
 BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
                    CString& groupId, CString& billQuery, CString& failure);
 

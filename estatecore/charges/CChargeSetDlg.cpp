@@ -401,6 +401,26 @@ BOOL CChargeInfor::Save()
     const int stop = Checked(IDC_STOP) ? 1 : 0;
 
     CString sql;
+    if (CChargeSetDlg::m_bModify == 1) {
+        sql.Format("update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
+                   "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
+                   "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
+                   DoubleQuotes(type), DoubleQuotes(unit), DoubleQuotes(category), DoubleQuotes(price),
+                   DoubleQuotes(cycle), DoubleQuotes(latefee), DoubleQuotes(remark), DoubleQuotes(basis),
+                   DoubleQuotes(btime), DoubleQuotes(etime), DoubleQuotes(cdays), DoubleQuotes(bday),
+                   DoubleQuotes(eday), LeadingNumber(dis), stop, DoubleQuotes(CChargeSetDlg::m_strName));
+    } else {
+        sql.Format("insert into chargeitem(ID, PID, NAME, TYPE, COUNTUNIT, CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, "
+                   "REMARK, COUNTSTYLE, BTIME, ETIME, cDays, bday, eday, dis, stop) values('%s', 0, '%s', '%s', '%s', "
+                   "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', %d, %d)",
+                   CMyHelper::CreateGUID(), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(unit),
+                   DoubleQuotes(category), DoubleQuotes(price), DoubleQuotes(cycle), DoubleQuotes(latefee),
+                   DoubleQuotes(remark), DoubleQuotes(basis), DoubleQuotes(btime), DoubleQuotes(etime),
+                   DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday), LeadingNumber(dis), stop);
+    }
+    BOOL duplicated = FALSE;
+    BOOL committed = FALSE;
+    CString reason;
     {
         CTransactionGuard guard;
         CString duplicate;
@@ -408,33 +428,20 @@ BOOL CChargeInfor::Save()
                          "union all select chargename from waterchargeitem where chargename = '%s'",
                          DoubleQuotes(name), CChargeSetDlg::m_bModify, DoubleQuotes(CChargeSetDlg::m_strName),
                          DoubleQuotes(name));
-        if (!CAdoUtil::ExecuteString(duplicate).IsEmpty())
-            return Refuse("对不起，该费用已经加入，请加入新的费用。");
-        if (CChargeSetDlg::m_bModify == 1) {
-            sql.Format(
-                "update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
-                "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
-                "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
-                DoubleQuotes(type), DoubleQuotes(unit), DoubleQuotes(category), DoubleQuotes(price),
-                DoubleQuotes(cycle), DoubleQuotes(latefee), DoubleQuotes(remark), DoubleQuotes(basis),
-                DoubleQuotes(btime), DoubleQuotes(etime), DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday),
-                LeadingNumber(dis), stop, DoubleQuotes(CChargeSetDlg::m_strName));
-        } else {
-            sql.Format(
-                "insert into chargeitem(ID, PID, NAME, TYPE, COUNTUNIT, CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, "
-                "REMARK, COUNTSTYLE, BTIME, ETIME, cDays, bday, eday, dis, stop) values('%s', 0, '%s', '%s', '%s', "
-                "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', %d, %d)",
-                CMyHelper::CreateGUID(), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(unit),
-                DoubleQuotes(category), DoubleQuotes(price), DoubleQuotes(cycle), DoubleQuotes(latefee),
-                DoubleQuotes(remark), DoubleQuotes(basis), DoubleQuotes(btime), DoubleQuotes(etime),
-                DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday), LeadingNumber(dis), stop);
+        duplicated = !CAdoUtil::ExecuteString(duplicate).IsEmpty();
+        if (!duplicated) {
+            CAdoUtil::ExecuteNonQuerySql(sql);
+            CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+            committed = guard.Commit();
+            reason = guard.GetLastError();
         }
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    }
+    // Told once the guard has let the other programs go on.
+    if (duplicated)
+        return Refuse("对不起，该费用已经加入，请加入新的费用。");
+    if (!committed) {
+        ShowNotice(this, WriteFailed("保存失败！", reason));
+        return FALSE;
     }
     // The saved item is the selected one from now on, also after an Add.
     CChargeSetDlg::m_strName = name;

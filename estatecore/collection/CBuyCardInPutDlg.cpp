@@ -303,6 +303,7 @@ int CBuyCardInPutDlg::Save(int update)
     CString room;
     CString holder;
     BOOL committed = FALSE;
+    CString refusal;
     CString reason;
     {
         CTransactionGuard guard;
@@ -318,14 +319,22 @@ int CBuyCardInPutDlg::Save(int update)
             const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
             CString sql;
             if (update && !id.IsEmpty()) {
+                // The purchase as it was listed: another desk's update or void
+                // since then changes its time or void flag.
+                sql.Format("update buycharge set reading='%s', charge='%s', chargetime = '%s', isup='0'\t\t\t\t"
+                           "where id = '%s' and chargetime = '%s' and isblank = '0'",
+                           quantity, amount, time, id, bought);
+                if (CAdoUtil::ExecuteChanges(sql) == 0) {
+                    refusal.Format("房间%s的购买记录已被其他收费台修改或作废。\n本次更新没有保存，请重新查询。",
+                                   room.GetString());
+                    break;
+                }
                 // Only the purchase's own line of its bill changes.
                 sql.Format("update feebillitem set charge = '%s', amount='%s' where entityid = '%s' and \t\t\t\tpid in "
                            "(select f.id from feebill f where f.chargetime = '%s'\t\t\t\tand f.roomid = '%s');"
                            "update feebill set chargetime = '%s', isup=0 where chargetime = '%s' and\t\t\t\troomid = "
-                           "'%s';update buycharge set reading='%s', charge='%s', chargetime = '%s', isup='0'\t\t\t\t"
-                           "where id = '%s'",
-                           amount, quantity, id, bought, DoubleQuotes(room), time, bought, DoubleQuotes(room), quantity,
-                           amount, time, id);
+                           "'%s'",
+                           amount, quantity, id, bought, DoubleQuotes(room), time, bought, DoubleQuotes(room));
             } else {
                 sql.Format("INSERT INTO BUYCHARGE(ID, PID, ROOMID,TYPE,NAME,\t\t\tCHARGE,reading, CHARGETIME, reopid) "
                            "VALUES  \t\t\t('%s', '0', '%s', '%s','%s','%s', '%s', '%s', '%s')",
@@ -334,11 +343,16 @@ int CBuyCardInPutDlg::Save(int update)
             }
             CAdoUtil::ExecuteNonQuerySql(sql);
         }
-        committed = guard.Commit();
+        if (refusal.IsEmpty())
+            committed = guard.Commit();
         reason = guard.GetLastError();
     }
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
+    if (!refusal.IsEmpty()) {
+        ShowNotice(this, {refusal, NoticeIcon::Warning, "提示"});
+        return 0;
+    }
     if (!committed) {
         ShowNotice(this, WriteFailed("保存失败！", reason));
         return 0;

@@ -180,8 +180,14 @@ void CForegiftMngDlg::SaveRefund()
                DoubleQuotes(refunded), time, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
                DoubleQuotes(Field(IDC_REFUND_REMARK)), DoubleQuotes(m_selectedId), DoubleQuotes(m_companyId),
                DoubleQuotes(Field(IDC_PAID)));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
+    const long changed = CAdoUtil::ExecuteChanges(sql);
+    if (changed < 0) {
         ShowNotice(this, WriteFailed("退款失败！"));
+        return;
+    }
+    // Refunded by another desk or window since it was listed.
+    if (changed == 0) {
+        ShowNotice(this, {"该押金已退款，本次退款没有保存。", NoticeIcon::Warning, "提示"});
         return;
     }
     m_list.SetItemText(m_row, REFUNDED, refunded);

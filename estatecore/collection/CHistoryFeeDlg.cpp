@@ -10,6 +10,9 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 enum : int {
@@ -124,25 +127,40 @@ void CHistoryFeeDlg::OnPrint()
     EndDialog(IDOK);
 }
 
+Notice CHistoryFeeDlg::VoidListed()
+{
+    CTransactionGuard guard;
+    std::vector<CString> bills;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        // A bill lists a row per line; bill numbers may repeat: only this
+        // room's bills of the number, and only those still valid.
+        const CString bill = m_list.GetItemText(row, 1);
+        if (std::find(bills.begin(), bills.end(), bill) == bills.end()) {
+            bills.push_back(bill);
+            CString sql;
+            sql.Format("update feebill set state = '0' where billnum = '%s' and roomid = '%s' and state <> '0'",
+                       DoubleQuotes(bill), DoubleQuotes(m_strRoomID));
+            if (CAdoUtil::ExecuteChanges(sql) == 0) {
+                CString refusal;
+                refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存。", bill.GetString());
+                return {refusal, NoticeIcon::Warning, "提示"};
+            }
+        }
+        BlankOutCharges(CItemTexts::Of(m_list.GetItemData(row)));
+    }
+    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+    if (!guard.Commit())
+        return WriteFailed("作废失败！", guard.GetLastError());
+    return {};
+}
+
 void CHistoryFeeDlg::OnVoid()
 {
     if (ShowNotice(this, {"确认要作废这些单据吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            // Bill numbers may repeat: only this room's bills of the number.
-            sql.Format("update feebill set state = '0' where billnum = '%s' and roomid = '%s'",
-                       DoubleQuotes(m_list.GetItemText(row, 1)), DoubleQuotes(m_strRoomID));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            BlankOutCharges(CItemTexts::Of(m_list.GetItemData(row)));
-        }
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("作废失败！", guard.GetLastError()));
-            return;
-        }
+    if (const Notice refused = VoidListed()) {
+        ShowNotice(this, refused);
+        return;
     }
     GetDlgItem(IDC_VOID)->EnableWindow(FALSE);
     GetDlgItem(IDC_PRINT)->EnableWindow(FALSE);

@@ -5,6 +5,7 @@
 
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -32,6 +33,9 @@ protected:
 
 private:
     void UpdateButtons();
+    // Voids the listed bills and their charges in one transaction: nothing to
+    // tell when done, else the refusal or failure.
+    Notice VoidListed();
 
     CString m_strRoomID;
     BOOL m_bills = TRUE;

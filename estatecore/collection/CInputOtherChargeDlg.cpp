@@ -256,17 +256,28 @@ BOOL CInputOtherChargeDlg::SaveForm()
                    DoubleQuotes(remark), DoubleQuotes(opid));
     else
         sql.Format("update ONCECHARGE set name = '%s', charge = '%s', readtime = '%s', remark = '%s', reopid = '%s' "
-                   "where id = '%s'",
+                   "where id = '%s' and sign = '未收'",
                    DoubleQuotes(name), DoubleQuotes(amount), DoubleQuotes(date), DoubleQuotes(remark),
                    DoubleQuotes(opid), DoubleQuotes(id));
+    BOOL refused = FALSE;
+    BOOL committed = FALSE;
+    CString reason;
     {
         CTransactionGuard guard;
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
+        refused = CAdoUtil::ExecuteChanges(sql) == 0;
+        if (!refused) {
+            CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+            committed = guard.Commit();
+            reason = guard.GetLastError();
         }
+    }
+    if (refused) {
+        ShowNotice(this, Refused(m_list.GetItemText(m_row, COL_NAME), "修改"));
+        return FALSE;
+    }
+    if (!committed) {
+        ShowNotice(this, WriteFailed("保存失败！", reason));
+        return FALSE;
     }
     if (added) {
         m_row = m_list.InsertItem(m_list.GetItemCount(), name);
@@ -284,6 +295,17 @@ BOOL CInputOtherChargeDlg::SaveForm()
     return TRUE;
 }
 
+// A listed charge collected or deleted by another desk since it was listed:
+// the write changed nothing, and the list is read again.
+Notice CInputOtherChargeDlg::Refused(const CString& name, const CString& action)
+{
+    const Notice refusal{"其它费用“" + name + "”已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning,
+                         "提示"};
+    SetEditing(FALSE);
+    LoadList();
+    return refusal;
+}
+
 void CInputOtherChargeDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Warning, "警告"}, MB_OKCANCEL) != IDOK)
@@ -293,18 +315,30 @@ void CInputOtherChargeDlg::OnDeleteButton()
         rows.push_back(m_list.GetNextSelectedItem(position));
     if (rows.empty() && m_row >= 0)
         rows.push_back(m_row);
+    int refused = -1;
+    BOOL committed = FALSE;
+    CString reason;
     {
         CTransactionGuard guard;
-        for (int row : rows) {
+        for (size_t k = 0; k < rows.size() && refused < 0; ++k) {
             CString sql;
-            sql.Format("delete from ONCECHARGE where id = '%s'", DoubleQuotes(m_ids[row]));
-            CAdoUtil::ExecuteNonQuerySql(sql);
+            sql.Format("delete from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(m_ids[rows[k]]));
+            if (CAdoUtil::ExecuteChanges(sql) == 0)
+                refused = rows[k];
         }
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
+        if (refused < 0) {
+            CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+            committed = guard.Commit();
+            reason = guard.GetLastError();
         }
+    }
+    if (refused >= 0) {
+        ShowNotice(this, Refused(m_list.GetItemText(refused, COL_NAME), "删除"));
+        return;
+    }
+    if (!committed) {
+        ShowNotice(this, WriteFailed("删除失败！", reason));
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         m_total -= Number(m_list.GetItemText(*row, COL_CHARGE));

@@ -4,6 +4,7 @@
 // receipt offered afterwards.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -49,6 +50,10 @@ private:
     void ClearForm();
     // Saves the form as a new or changed charge; FALSE when refused or not written.
     BOOL SaveForm();
+    // The refusal of a write (action "修改", "删除") of the listed charge of
+    // that name that another desk collected or deleted meanwhile; the list is
+    // read again.
+    Notice Refused(const CString& name, const CString& action);
     // Resolves a change being entered before another action: FALSE when the
     // operator chose to save and the save failed, so the action stops.
     BOOL ResolvePending();

@@ -208,13 +208,14 @@ void CRePayBackDlg::FillList(const CString& query)
     m_list.SetItemText(total, AMOUNT, CStringHelper::FormateFloat(sum, -1));
 }
 
-void CRePayBackDlg::RefundRecord(int row, const CString& refundId)
+CString CRePayBackDlg::RefundRecord(int row, const CString& refundId)
 {
     const CString room = m_list.GetItemText(row, ROOM);
     const CString name = m_list.GetItemText(row, FEE);
     const CString time = m_list.GetItemText(row, TIME);
     const CString id = CItemTexts::Of(m_list.GetItemData(row));
-    SetRefunded(id);
+    if (const CString refusal = RefundCharge(id, "房间" + room, name); !refusal.IsEmpty())
+        return refusal;
     CString sql;
     sql.Format("SELECT PID FROM PROPERTYFEE WHERE ID='%s'", DoubleQuotes(id));
     CAdoRows pid;
@@ -230,12 +231,15 @@ void CRePayBackDlg::RefundRecord(int row, const CString& refundId)
         DoubleQuotes(m_list.GetItemText(row, PRICE)), DoubleQuotes(carNum),
         carNum.IsEmpty() ? DoubleQuotes(RefundQuantity(name, room)) : CString("1"));
     CAdoUtil::ExecuteNonQuerySql(sql);
+    return "";
 }
 
-void CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& time)
+CString CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& time)
 {
-    const WrittenRefunds written =
-        ::WriteRefunds(m_list, rows, time, m_progress, [&](int row, const CString& id) { RefundRecord(row, id); });
+    const WrittenRefunds written = ::WriteRefunds(m_list, rows, time, m_progress,
+                                                  [&](int row, const CString& id) { return RefundRecord(row, id); });
+    if (!written.refusal.IsEmpty())
+        return written.refusal;
     // Each refund's charge is the sum of its lines.
     for (const auto& [id, sum] : written.refunds) {
         CString sql;
@@ -245,6 +249,7 @@ void CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& ti
     }
     for (const CString& room : written.rooms)
         CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+    return "";
 }
 
 void CRePayBackDlg::OnRefund()
@@ -262,7 +267,7 @@ void CRePayBackDlg::OnRefund()
         return;
     }
     const CString time = NowText();
-    if (!RunRefund(this, m_progress, [&] { WriteRefunds(rows, time); }))
+    if (!RunRefund(this, m_progress, [&] { return WriteRefunds(rows, time); }))
         return;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);

@@ -46,10 +46,11 @@ private:
     void FillFeeTree();
     CString QuerySql();
     void FillList(const CString& query);
-    // The statements of one record, inside the refund's transaction.
-    void RefundRecord(int row, const CString& refundId);
-    // The refunds of the rows, inside one transaction.
-    void WriteRefunds(const std::vector<int>& rows, const CString& time);
+    // The statements of one record, inside the refund's transaction: "" or
+    // why the record may not be refunded.
+    CString RefundRecord(int row, const CString& refundId);
+    // The refunds of the rows, inside one transaction: "" or the first refusal.
+    CString WriteRefunds(const std::vector<int>& rows, const CString& time);
 
     CString m_strRoomID;
     CString m_holderName;

@@ -270,7 +270,7 @@ void CRefundmentDlg::OnDelete()
     GetDlgItem(IDC_REFUND)->EnableWindow(m_list.GetItemCount() > 0);
 }
 
-void CRefundmentDlg::RefundLine(int row, const CString& refundId, const CString& time)
+CString CRefundmentDlg::RefundLine(int row, const CString& refundId, const CString& time)
 {
     const CString name = m_list.GetItemText(row, NAME);
     CString amount = m_list.GetItemText(row, AMOUNT);
@@ -289,12 +289,22 @@ void CRefundmentDlg::RefundLine(int row, const CString& refundId, const CString&
     } else {
         quantity = RefundQuantity(name, m_strRoomID);
     }
+    // Ids are unique across the tables: one statement finds the line's row,
+    // unless another desk refunded, voided or removed it since it was listed.
     sql.Format("delete from refundmentc where id = '%s';"
-               "update propertyfee set isrefundment = '已退' where id = '%s';"
-               "update othercharge set isrefundment = '已退' where id = '%s';"
-               "update foregiftmng set qsum = paysum, qdate = '%s', state = '1' where id = '%s'",
+               "update propertyfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' "
+               "and isblank = '0';"
+               "update othercharge set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' "
+               "and isblank = '0';"
+               "update foregiftmng set qsum = paysum, qdate = '%s', state = '1' where id = '%s' and state = '0' "
+               "and isblank = '0'",
                id, id, id, time, id);
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (CAdoUtil::ExecuteChanges(sql) == 0) {
+        CString refusal;
+        refusal.Format("%s已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。",
+                       name.GetString());
+        return refusal;
+    }
     sql.Format("insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, carnum, "
                "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
                CMyHelper::CreateGUID(), refundId, DoubleQuotes(name), DoubleQuotes(amount),
@@ -302,6 +312,28 @@ void CRefundmentDlg::RefundLine(int row, const CString& refundId, const CString&
                RefundBelongDate(m_list.GetItemText(row, BELONG)), DoubleQuotes(m_list.GetItemText(row, PRICE)),
                DoubleQuotes(carNum), id, DoubleQuotes(quantity));
     CAdoUtil::ExecuteNonQuerySql(sql);
+    return "";
+}
+
+Notice CRefundmentDlg::WriteRefund(const CString& time)
+{
+    CTransactionGuard guard;
+    const CString refundId = CMyHelper::CreateGUID();
+    CString sql;
+    sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('%s', '0', '%s', "
+               "'%s', '%s', '%s', '%s')",
+               refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), Digits(m_total), time,
+               DoubleQuotes(m_strRoomID), DoubleQuotes(m_strOwnerID));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+        if (const CString refusal = RefundLine(row, refundId, time); !refusal.IsEmpty())
+            return {refusal, NoticeIcon::Warning, "提示"};
+    }
+    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+    if (!guard.Commit())
+        return WriteFailed("退款失败！", guard.GetLastError());
+    return {};
 }
 
 void CRefundmentDlg::OnRefund()
@@ -315,27 +347,12 @@ void CRefundmentDlg::OnRefund()
     // The refund is what its lines return, whatever the total box was typed over with.
     m_total = LinesTotal();
     ShowTotal();
-    {
-        CTransactionGuard guard;
-        const CString refundId = CMyHelper::CreateGUID();
-        CString sql;
-        sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('%s', '0', '%s', "
-                   "'%s', '%s', '%s', '%s')",
-                   refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), Digits(m_total), time,
-                   DoubleQuotes(m_strRoomID), DoubleQuotes(m_strOwnerID));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-            RefundLine(row, refundId, time);
-        }
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        const BOOL committed = guard.Commit();
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-        EnableWindow(TRUE);
-        if (!committed) {
-            ShowNotice(this, WriteFailed("退款失败！", guard.GetLastError()));
-            return;
-        }
+    const Notice refused = WriteRefund(time);
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    EnableWindow(TRUE);
+    if (refused) {
+        ShowNotice(this, refused);
+        return;
     }
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
         PrintRefundBill(time, m_strRoomID);

@@ -6,6 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEditBase.h"
@@ -46,8 +47,12 @@ private:
     void ShowTotal();
     // The sum of the listed amounts.
     long double LinesTotal() const;
-    // The statements of one line, inside the refund's transaction.
-    void RefundLine(int row, const CString& refundId, const CString& time);
+    // The statements of one line, inside the refund's transaction: "" or why
+    // the line may not be refunded.
+    CString RefundLine(int row, const CString& refundId, const CString& time);
+    // The refund of every line in one transaction: what to tell when it was
+    // refused or failed, nothing when it was written.
+    Notice WriteRefund(const CString& time);
 
     CString m_strRoomID;
     CString m_strOwnerID;

@@ -159,11 +159,15 @@ const char* const kRefundListSql =
     " re.id = rec.pid and re.roomid = '%s' and re.isblank='0' and re.id = '%s' and re.redate = '%s') "
     "as t";
 
+// Only a row neither refunded nor void: one refunded meanwhile by another
+// desk changes nothing, and the caller refuses the refund.
 const char* const kSetRefundedSql =
-    "UPDATE PROPERTYFEE SET ISREFUNDMENT = '已退' WHERE ID = '%s';\t\tUPDATE OTHERCHARGE SET ISREFUNDMENT "
-    "= '已退' WHERE ID = '%s';\t\tUPDATE WATANDELE SET ISREFUNDMENT = '已退' WHERE ID = '%s';\t\tUPDATE "
-    "ONCECHARGE SET ISREFUNDMENT = '已退' WHERE ID = '%s';\t\tUPDATE BUYCHARGE SET ISREFUNDMENT = '已退' "
-    "WHERE ID = '%s';\t\tupdate nbfee set isrefundment = '已退' where id = '%s'";
+    "UPDATE PROPERTYFEE SET ISREFUNDMENT = '已退' WHERE ID = '%s' AND ISREFUNDMENT <> '已退' AND ISBLANK = '0';\t\t"
+    "UPDATE OTHERCHARGE SET ISREFUNDMENT = '已退' WHERE ID = '%s' AND ISREFUNDMENT <> '已退' AND ISBLANK = '0';\t\t"
+    "UPDATE WATANDELE SET ISREFUNDMENT = '已退' WHERE ID = '%s' AND ISREFUNDMENT <> '已退' AND ISBLANK = '0';\t\t"
+    "UPDATE ONCECHARGE SET ISREFUNDMENT = '已退' WHERE ID = '%s' AND ISREFUNDMENT <> '已退' AND ISBLANK = '0';\t\t"
+    "UPDATE BUYCHARGE SET ISREFUNDMENT = '已退' WHERE ID = '%s' AND ISREFUNDMENT <> '已退' AND ISBLANK = '0';\t\t"
+    "update nbfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' and isblank = '0'";
 
 BOOL IsFilter(const CString& value)
 {
@@ -373,10 +377,10 @@ BOOL FillTempTable(const CString& table, CString items)
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-BOOL SetRefunded(const CString& id)
+long SetRefunded(const CString& id)
 {
     const CString i = DoubleQuotes(id);
     CString sql;
     sql.Format(kSetRefundedSql, i, i, i, i, i, i);
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+    return CAdoUtil::ExecuteChanges(sql);
 }

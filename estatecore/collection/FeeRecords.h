@@ -56,5 +56,7 @@ BOOL SetPrinted(const CString& time, int mode, const CString& room);
 // whose inner quotes are doubled, as the quoted lists of the dialogs are.
 BOOL FillTempTable(const CString& table, CString items);
 
-// Marks the charge row of that id refunded in every charge table.
-BOOL SetRefunded(const CString& id);
+// Marks the charge row of that id refunded in whichever charge table holds
+// it, unless it is refunded or void already: 1, 0 when it was (another desk
+// came first), -1 when the write failed.
+long SetRefunded(const CString& id);

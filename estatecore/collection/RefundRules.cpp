@@ -54,7 +54,7 @@ CString NowText()
 
 WrittenRefunds WriteRefunds(const CListCtrl& list, const std::vector<int>& rows, const CString& time,
                             CProgressDlg& progress,
-                            const std::function<void(int row, const CString& refundId)>& writeLine)
+                            const std::function<CString(int row, const CString& refundId)>& writeLine)
 {
     enum { ROOM = 1, NAME = 2, AMOUNT = 6 };
     WrittenRefunds written;
@@ -73,7 +73,9 @@ WrittenRefunds WriteRefunds(const CListCtrl& list, const std::vector<int>& rows,
                        DoubleQuotes(room), DoubleQuotes(room));
             CAdoUtil::ExecuteNonQuerySql(sql);
         }
-        writeLine(row, written.refunds.back().first);
+        written.refusal = writeLine(row, written.refunds.back().first);
+        if (!written.refusal.IsEmpty())
+            return written;
         const long double amount = CStringHelper::atold(list.GetItemText(row, AMOUNT));
         written.refunds.back().second += amount;
         written.total += amount;
@@ -83,22 +85,36 @@ WrittenRefunds WriteRefunds(const CListCtrl& list, const std::vector<int>& rows,
     return written;
 }
 
-BOOL RunRefund(CWnd* dialog, CProgressDlg& progress, const std::function<void()>& write)
+CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName)
+{
+    if (SetRefunded(chargeId) != 0)
+        return "";
+    CString refusal;
+    refusal.Format("%s的%s已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新查询。",
+                   owner.GetString(), feeName.GetString());
+    return refusal;
+}
+
+BOOL RunRefund(CWnd* dialog, CProgressDlg& progress, const std::function<CString()>& write)
 {
     progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     dialog->EnableWindow(FALSE);
     BOOL committed = FALSE;
+    CString refusal;
     CString reason;
     {
         CTransactionGuard guard;
-        write();
-        committed = guard.Commit();
+        refusal = write();
+        if (refusal.IsEmpty())
+            committed = guard.Commit();
         reason = guard.GetLastError();
     }
     progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     dialog->EnableWindow(TRUE);
-    if (!committed)
+    if (!refusal.IsEmpty())
+        ShowNotice(dialog, {refusal, NoticeIcon::Warning, "提示"});
+    else if (!committed)
         ShowNotice(dialog, WriteFailed("退款失败！", reason));
     return committed;
 }

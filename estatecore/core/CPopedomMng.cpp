@@ -97,7 +97,7 @@ BOOL CPopedomMng::HavePopedom(CString num, CString right, UINT kind) const
     return CAdoUtil::ExecuteString(sql).IsEmpty() ? FALSE : TRUE;
 }
 
-void CPopedomMng::UpdateRoom(CString room) const
+BOOL CPopedomMng::UpdateRoom(CString room) const
 {
     // The arrears service empties this queue from another process: the length
     // test and the append are one statement, so no queued room is lost.
@@ -105,7 +105,7 @@ void CPopedomMng::UpdateRoom(CString room) const
     sql.Format("update config set va = case when len(isnull(va, '')) <= 2000 "
                "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",
                DoubleQuotes(room));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
 BOOL CPopedomMng::UpdateConfig(const char* key, const CString& value) const

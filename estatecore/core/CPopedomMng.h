@@ -41,8 +41,10 @@ public:
     // The operator's right ("L" view, "E" edit) on a place of kind 1104, 1105 or 1106.
     BOOL HavePopedom(CString num, CString right, UINT kind) const;
 
-    // Queues a room (or a pattern of rooms) for the arrears service.
-    void UpdateRoom(CString room) const;
+    // Queues a room (or a pattern of rooms) for the arrears service; FALSE
+    // when the queue could not be written. Inside the transaction of the
+    // write that changed what the room owes, so that both are kept or neither.
+    BOOL UpdateRoom(CString room) const;
 
     int GetDigit() const { return m_digit; }
     int GetMaxSec() const { return m_maxSec; }

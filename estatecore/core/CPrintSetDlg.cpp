@@ -1,5 +1,6 @@
 #include "estatecore/core/CPrintSetDlg.h"
 
+#include "estatecore/bills/BillWriting.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -67,6 +68,11 @@ void CPrintSetDlg::OnOkButton()
     const BOOL numbered = IsDlgButtonChecked(19133) == BST_CHECKED ? TRUE : FALSE;
     if (numbered && (LeadingNumber(step) == 0 || LeadingNumber(digits) == 0 || LeadingNumber(number) == 0)) {
         MessageBox("您的设置不全面，请正确设置。", "提示", MB_ICONINFORMATION);
+        return;
+    }
+    int value = 0;
+    if (numbered && (!ReadBillNumber(number, value) || !ReadBillNumber(step, value))) {
+        MessageBox("单据起始号码和步长须为0到2147483647之间的整数，请正确设置。", "提示", MB_ICONINFORMATION);
         return;
     }
     const CString form = Switch(IsDlgButtonChecked(4109) == BST_CHECKED);

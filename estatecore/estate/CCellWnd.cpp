@@ -204,10 +204,6 @@ void CCellWnd::AddRoom()
         if (!FindChildTile(records.GetCollectStr(6)))
             AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
     }
-    sql.Format("select count(*) from room where pid = '%s'", DoubleQuotes(m_entityId));
-    const int count = CAdoUtil::ExecuteInt(sql);
-    sql.Format("update cell set roomamount = '%d' where id = '%s'", count, DoubleQuotes(m_entityId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
     Reread();
 }
 

@@ -206,9 +206,18 @@ BOOL CRoomInfoDlg::Save()
 {
     if (!Validate())
         return FALSE;
-    const Notice outcome =
-        CheckAndWrite([&] { return Refusal(); }, [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement()); }, "保存失败");
-    if (outcome) {
+    const auto write = [&] {
+        CAdoUtil::ExecuteNonQuerySql(SaveStatement());
+        // A new room counts in its cell's rooms in the transaction that adds it.
+        if (m_nNew) {
+            CString cellNum;
+            GetDlgItemText(IDC_CELLNUM, cellNum);
+            CAdoUtil::ExecuteNonQuerySql(
+                "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) WHERE NUM = '" +
+                DoubleQuotes(cellNum) + "'");
+        }
+    };
+    if (const Notice outcome = CheckAndWrite([&] { return Refusal(); }, write, "保存失败")) {
         ShowNotice(this, outcome);
         return FALSE;
     }

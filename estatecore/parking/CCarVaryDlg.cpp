@@ -236,6 +236,45 @@ LRESULT CCarVaryDlg::OnEditEnd(WPARAM wParam, LPARAM)
     return 0;
 }
 
+Notice CCarVaryDlg::WriteRefund(const CString& time, const CString& lineName)
+{
+    const CString price = CStringHelper::FormateFloat(GetUnitPrice(), -2);
+    CTransactionGuard guard;
+    const CString refundId = CMyHelper::CreateGUID();
+    CString sql;
+    sql.Format("insert into refundment (id, pid, roomid, ownerid, opid, redate, charge) values ('%s', '0', '%s', "
+               "'%s', '%s', '%s', '%s')",
+               refundId, DoubleQuotes(m_room), DoubleQuotes(m_holderId), DoubleQuotes(Session().GetID()), time,
+               CStringHelper::FormateFloat(m_total, Session().GetDigit()));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        CString amount = m_list.GetItemText(row, REFUND);
+        amount.Replace(",", "");
+        const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
+        // A month refunded or voided by another desk since it was listed is not refunded twice.
+        sql.Format("update propertyfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' and "
+                   "isblank = '0'",
+                   id);
+        if (CAdoUtil::ExecuteChanges(sql) == 0) {
+            CString refusal;
+            refusal.Format("%s年%s月的车位费已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存。",
+                           m_list.GetItemText(row, YEAR).GetString(), m_list.GetItemText(row, MONTH).GetString());
+            return {refusal, NoticeIcon::Warning, "提示"};
+        }
+        sql.Format("insert into refundmentc (id, pid, name, charge, belongdate, chargetime, remark, unprice, carnum, "
+                   "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '1')",
+                   CMyHelper::CreateGUID(), refundId, lineName, DoubleQuotes(amount),
+                   RefundBelongDate(m_list.GetItemText(row, YEAR) + "-" + m_list.GetItemText(row, MONTH)),
+                   DoubleQuotes(m_list.GetItemText(row, TIME)), DoubleQuotes(m_list.GetItemText(row, REMARK)), price,
+                   DoubleQuotes(m_num), id);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    Session().UpdateRoom(m_room);
+    if (!guard.Commit())
+        return WriteFailed("退款失败！", guard.GetLastError());
+    return {};
+}
+
 void CCarVaryDlg::OnRefundButton()
 {
     if (ShowNotice(this, {"确认要退款吗？", NoticeIcon::Information, "确认"}, MB_OKCANCEL) != IDOK)
@@ -244,42 +283,15 @@ void CCarVaryDlg::OnRefundButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
     const CString time = NowText();
-    const CString room = DoubleQuotes(m_room);
-    const CString price = CStringHelper::FormateFloat(GetUnitPrice(), -2);
     CString sql;
     sql.Format("select name from carbarn where num = '%s'", DoubleQuotes(m_num));
     // The statistics know a car-space refund by the car space's name before the fee name.
     const CString lineName = DoubleQuotes(CAdoUtil::ExecuteString(sql) + "车位费");
-    CString reason;
-    {
-        CTransactionGuard guard;
-        const CString refundId = CMyHelper::CreateGUID();
-        sql.Format("insert into refundment (id, pid, roomid, ownerid, opid, redate, charge) values ('%s', '0', '%s', "
-                   "'%s', '%s', '%s', '%s')",
-                   refundId, room, DoubleQuotes(m_holderId), DoubleQuotes(Session().GetID()), time,
-                   CStringHelper::FormateFloat(m_total, Session().GetDigit()));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            CString amount = m_list.GetItemText(row, REFUND);
-            amount.Replace(",", "");
-            const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
-            sql.Format("update propertyfee set isrefundment = '已退' where id = '%s'; insert into refundmentc (id, "
-                       "pid, name, charge, belongdate, chargetime, remark, unprice, carnum, chargeid, amount) values "
-                       "('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '1')",
-                       id, CMyHelper::CreateGUID(), refundId, lineName, DoubleQuotes(amount),
-                       RefundBelongDate(m_list.GetItemText(row, YEAR) + "-" + m_list.GetItemText(row, MONTH)),
-                       DoubleQuotes(m_list.GetItemText(row, TIME)), DoubleQuotes(m_list.GetItemText(row, REMARK)),
-                       price, DoubleQuotes(m_num), id);
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        Session().UpdateRoom(m_room);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
+    const Notice refused = WriteRefund(time, lineName);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("退款失败！", reason));
+    if (refused) {
+        ShowNotice(this, refused);
         return;
     }
     GetDlgItem(IDC_REFUND)->EnableWindow(FALSE);

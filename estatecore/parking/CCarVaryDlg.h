@@ -5,6 +5,7 @@
 
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
@@ -46,6 +47,9 @@ private:
     void ShowTotal();
     // Releases the car space; the forced change also marks later void payments.
     void Change(bool forced);
+    // The refund of the listed months in one transaction, its lines named
+    // lineName: nothing to tell when written, else the refusal or failure.
+    Notice WriteRefund(const CString& time, const CString& lineName);
 
     CString m_num;
     CString m_holderId;

@@ -31,19 +31,22 @@ BOOL VoidRefunds(const CString& lineIds)
 
 }  // namespace
 
-BOOL VoidBill(const CString& billId, const CString& kind)
+BillVoid VoidBill(const CString& billId, const CString& kind)
 {
     CTransactionGuard guard;
     CString sql;
+    // Voided twice, a refund note would make its charges owed again after
+    // they were refunded anew in between.
+    sql.Format("update feebill set state = '0' where id = '%s' and state <> '0'", DoubleQuotes(billId));
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return BillVoid::AlreadyVoid;
     sql.Format("select entityid from feebillitem\twhere pid = '%s'", DoubleQuotes(billId));
     CAdoRows lines;
     if (!CAdoUtil::ReadRows(sql, lines))
-        return FALSE;
+        return BillVoid::Failed;
     for (const auto& line : lines) {
         if (!line[0].IsEmpty())
             kind == "2" ? VoidRefunds(line[0]) : BlankOutCharges(line[0]);
     }
-    sql.Format("update feebill set state = '0' where id = '%s'", DoubleQuotes(billId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return guard.Commit();
+    return guard.Commit() ? BillVoid::Done : BillVoid::Failed;
 }

@@ -35,7 +35,7 @@ enum : int {
     IDC_TITLE = 19105
 };
 
-enum Column { ROOM = 1, STATE = 5 };
+enum Column { ROOM = 1, BILL_NUMBER = 3, STATE = 5 };
 
 // The column titles for a kind: its time column says what the time is.
 CString Titles(const CString& kind)
@@ -224,6 +224,23 @@ std::vector<int> CBillQueryDlg::ValidSelectedRows() const
     return rows;
 }
 
+Notice CBillQueryDlg::VoidRows(const std::vector<int>& rows)
+{
+    CTransactionGuard guard;
+    for (int row : rows) {
+        if (VoidBill(CItemTexts::Of(m_list.GetItemData(row)), m_kindCode) == BillVoid::AlreadyVoid) {
+            CString refusal;
+            refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存，请重新查询。",
+                           m_list.GetItemText(row, BILL_NUMBER).GetString());
+            return {refusal, NoticeIcon::Warning, "提示"};
+        }
+        CPopedomMng::GetPopedomMng()->UpdateRoom(m_list.GetItemText(row, ROOM));
+    }
+    if (!guard.Commit())
+        return WriteFailed("单据作废失败！", guard.GetLastError());
+    return {};
+}
+
 void CBillQueryDlg::OnBlankOutButton()
 {
     const std::vector<int> rows = ValidSelectedRows();
@@ -235,23 +252,12 @@ void CBillQueryDlg::OnBlankOutButton()
         ShowNotice(this, {"对不起，您的权限不足!", NoticeIcon::Information, "提示"});
         return;
     }
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row : rows)
-            VoidBill(CItemTexts::Of(m_list.GetItemData(row)), m_kindCode);
-        committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("单据作废失败！", reason));
+    if (const Notice refused = VoidRows(rows)) {
+        ShowNotice(this, refused);
         return;
     }
-    for (int row : rows) {
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_list.GetItemText(row, ROOM));
+    for (int row : rows)
         m_list.SetItemText(row, STATE, "作废");
-    }
     EnableRowButtons(FALSE);
     ShowNotice(this, {"您已经成功将这些单据作废!", NoticeIcon::Information, "成功"});
 }

@@ -6,6 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -67,6 +68,9 @@ private:
     void FillListCtrl(const CString& query);
     CString BillQuery(const CString& start, const CString& end);
     std::vector<int> ValidSelectedRows() const;
+    // Voids the rows' bills in one transaction, their rooms queued for the
+    // arrears service: nothing to tell when done, else the refusal or failure.
+    Notice VoidRows(const std::vector<int>& rows);
     void EnableRowButtons(BOOL enable);
 
     Kinds m_kinds;

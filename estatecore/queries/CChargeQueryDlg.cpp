@@ -489,14 +489,15 @@ std::vector<int> CChargeQueryDlg::RefundableRows() const
     return rows;
 }
 
-void CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
+CString CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
 {
     const CString room = m_list.GetItemText(row, ROOM);
     const CString fee = m_list.GetItemText(row, FEE);
     const CString time = m_list.GetItemText(row, TIME);
     const CString remark = m_list.GetItemText(row, REMARK);
     const CString id = CItemTexts::Of(m_list.GetItemData(row));
-    SetRefunded(id);
+    if (const CString refusal = RefundCharge(id, "房间" + room, fee); !refusal.IsEmpty())
+        return refusal;
     CString sql;
     sql.Format("select pid from propertyfee where id='%s'", DoubleQuotes(id));
     const CString pid = CAdoUtil::ExecuteString(sql);
@@ -510,6 +511,7 @@ void CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
         DoubleQuotes(carNum), DoubleQuotes(id),
         carNum.IsEmpty() ? DoubleQuotes(RefundQuantity(fee, room)) : CString("1"));
     CAdoUtil::ExecuteNonQuerySql(sql);
+    return "";
 }
 
 void CChargeQueryDlg::ShowRefundedTotals(long double refunded)
@@ -547,12 +549,13 @@ void CChargeQueryDlg::OnRefundmentButton()
     WrittenRefunds written;
     const auto write = [&] {
         written = WriteRefunds(m_list, rows, time, m_progress,
-                               [&](int row, const CString& refundId) { WriteRefundItem(row, refundId); });
+                               [&](int row, const CString& refundId) { return WriteRefundItem(row, refundId); });
+        for (const CString& room : written.rooms)
+            CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+        return written.refusal;
     };
     if (!RunRefund(this, m_progress, write))
         return;
-    for (const CString& room : written.rooms)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
     ShowRefundedTotals(written.total);

@@ -67,7 +67,9 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     std::vector<int> RefundableRows() const;
-    void WriteRefundItem(int row, const CString& refundId);
+    // The row's refund line, inside the refund's transaction: "" or why the
+    // row may not be refunded.
+    CString WriteRefundItem(int row, const CString& refundId);
     void ShowRefundedTotals(long double refunded);
     BOOL ClearData();
     BOOL ClearBuyDate();

@@ -73,6 +73,17 @@ void CFeeBillInfoDlg::FillBillItems()
     m_list.SetItemText(last, 5, CStringHelper::FormateFloat(total, -1));
 }
 
+Notice CFeeBillInfoDlg::Void()
+{
+    CTransactionGuard guard;
+    if (VoidBill(m_billId, m_kind) == BillVoid::AlreadyVoid)
+        return {"该单据已是作废单据！", NoticeIcon::Information, "提示"};
+    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    if (!guard.Commit())
+        return WriteFailed("单据作废失败！", guard.GetLastError());
+    return {};
+}
+
 void CFeeBillInfoDlg::OnBlankOutButton()
 {
     CString sql;
@@ -93,19 +104,10 @@ void CFeeBillInfoDlg::OnBlankOutButton()
         ShowNotice(this, {"单据作废失败！", NoticeIcon::Information, "失败"});
         return;
     }
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        VoidBill(m_billId, m_kind);
-        committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("单据作废失败！", reason));
+    if (const Notice refused = Void()) {
+        ShowNotice(this, refused);
         return;
     }
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
     ShowNotice(this, {"您已经成功将这些单据作废", NoticeIcon::Information, "成功"});
     m_state = VOIDED;
 }

@@ -354,10 +354,10 @@ std::vector<int> CQueryNBFeeDlg::RefundableRows() const
     return rows;
 }
 
-long double CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CString& time,
-                                         std::vector<CString>& clients)
+CString CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum)
 {
-    long double sum = 0;
+    sum = 0;
+    std::vector<CString> clients;
     CString previous, refundId;
     for (int row : rows) {
         const CString client = m_list.GetItemText(row, CLIENT);
@@ -381,12 +381,15 @@ long double CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CSt
                    DoubleQuotes(charged), DoubleQuotes(RefundBelongDate(charged)),
                    DoubleQuotes(m_list.GetItemText(row, PRICE)), DoubleQuotes(id));
         CAdoUtil::ExecuteNonQuerySql(sql);
-        SetRefunded(id);
+        if (const CString refusal = RefundCharge(id, "客户" + client, m_list.GetItemText(row, FEE)); !refusal.IsEmpty())
+            return refusal;
         sum += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
         if (std::find(clients.begin(), clients.end(), client) == clients.end())
             clients.push_back(client);
     }
-    return sum;
+    for (const CString& client : clients)
+        CPopedomMng::GetPopedomMng()->UpdateRoom(client);
+    return "";
 }
 
 void CQueryNBFeeDlg::ShowRefundedTotals(long double refunded)
@@ -421,22 +424,25 @@ void CQueryNBFeeDlg::OnRefund()
     if (rows.empty())
         return;
     const CString time = NowText();
-    std::vector<CString> clients;
     long double sum = 0;
     BOOL committed = FALSE;
+    CString refusal;
     CString reason;
     {
         CTransactionGuard guard;
-        sum = WriteRefunds(rows, time, clients);
-        committed = guard.Commit();
+        refusal = WriteRefunds(rows, time, sum);
+        if (refusal.IsEmpty())
+            committed = guard.Commit();
         reason = guard.GetLastError();
+    }
+    if (!refusal.IsEmpty()) {
+        ShowNotice(this, {refusal, NoticeIcon::Warning, "提示"});
+        return;
     }
     if (!committed) {
         ShowNotice(this, WriteFailed("退款失败！", reason));
         return;
     }
-    for (const CString& client : clients)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(client);
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
     ShowRefundedTotals(sum);

@@ -58,8 +58,9 @@ private:
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
     std::vector<int> RefundableRows() const;
-    // The statements of the refund of the rows; the refunded sum.
-    long double WriteRefunds(const std::vector<int>& rows, const CString& time, std::vector<CString>& clients);
+    // The statements of the refund of the rows, the clients queued for the
+    // arrears service: "" or why a row may not be refunded; sum the refunded sum.
+    CString WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum);
     void ShowRefundedTotals(long double refunded);
     void OnRefund();
 

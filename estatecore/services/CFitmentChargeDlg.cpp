@@ -400,7 +400,10 @@ BOOL CFitmentChargeDlg::Void()
     CString sql;
     sql.Format("update FITMENTAPPLY set isblank = '1', isup = 0 where PID = '%s' and ownerid = '%s' and isblank = '0'",
                DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (CAdoUtil::ExecuteChanges(sql) == 0) {
+        m_failure = "该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。";
+        return FALSE;
+    }
     sql.Format("update FEEBILL set state = '0', isup = 0 where id in (select pid from feebillitem where entityid like "
                "'%s%%' escape '\\')",
                LikeLiteral(m_applyId));

@@ -302,8 +302,10 @@ void CPayBackDlg::OnOverButton()
         CTransactionGuard guard;
         CString sql;
         sql.Format("delete fitmentapply where pid='%s' and isblank=0", DoubleQuotes(m_roomId));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        written = WriteRefund("FITHISTORY", refund) && guard.Commit();
+        if (CAdoUtil::ExecuteChanges(sql) == 0)
+            m_failure = "该装修已经结束或已作废，可能是其他收费台刚刚处理过。";
+        else
+            written = WriteRefund("FITHISTORY", refund) && guard.Commit();
         if (m_failure.IsEmpty())
             m_failure = guard.GetLastError();
     }

@@ -113,13 +113,12 @@ void CExportCont::OnOK()
         }
         if (!found.empty()) {
             refusal = {"对不起，该物品已经登记出库，请核对。", NoticeIcon::Warning, "提示"};
+        } else if (changing && !RemoveLine("EXPORTCONTENT", CExportMa::m_strContID)) {
+            refusal = {kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
         } else {
             // The old line's amount goes back first, so that it counts for the new one.
-            if (changing) {
-                sql.Format("DELETE EXPORTCONTENT WHERE ID = '%s'", DoubleQuotes(CExportMa::m_strContID));
-                CAdoUtil::ExecuteNonQuerySql(sql);
+            if (changing)
                 AddStock(CExportMa::m_strContCol6, depot, LeadingNumber(CExportMa::m_strContCol2));
-            }
             if (SubtractStock(m_strCodeName, depot, LeadingNumber(amount)) == kRefused) {
                 // Leaving the guard without a commit keeps the old line and stock.
                 refusal = {"你的库存数量小于你要提取的数量，请核对！", NoticeIcon::None, "警告"};

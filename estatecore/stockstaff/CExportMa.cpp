@@ -171,9 +171,10 @@ void CExportMa::OnModifyCont()
 
 BOOL CExportMa::DeleteCont(CString lineId, CString code, int amount)
 {
-    CString sql;
-    sql.Format("DELETE EXPORTCONTENT WHERE ID = '%s'", DoubleQuotes(lineId));
-    return CAdoUtil::ExecuteNonQuerySql(sql) && CExportCont::AddStock(code, m_strItemCol2, amount);
+    if (!StockLedger::RemoveLine("EXPORTCONTENT", lineId))
+        return FALSE;
+    CExportCont::AddStock(code, m_strItemCol2, amount);
+    return TRUE;
 }
 
 void CExportMa::OnDeleteCont()
@@ -183,19 +184,29 @@ void CExportMa::OnDeleteCont()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
+    BOOL gone = FALSE;
+    BOOL committed = FALSE;
+    CString reason;
     {
         CTransactionGuard guard;
-        for (int row : rows) {
-            CString code = m_contList.GetItemText(row, 0);
-            CString amount = m_contList.GetItemText(row, 2);
+        for (size_t k = 0; k < rows.size() && !gone; ++k) {
+            CString code = m_contList.GetItemText(rows[k], 0);
+            CString amount = m_contList.GetItemText(rows[k], 2);
             code.Trim();
             amount.Trim();
-            DeleteCont(m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount));
+            gone = !DeleteCont(m_contIds[static_cast<size_t>(rows[k])], code, LeadingNumber(amount));
         }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+        if (!gone)
+            committed = guard.Commit();
+        reason = guard.GetLastError();
+    }
+    if (gone) {
+        ShowNotice(this, {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"});
+        return;
+    }
+    if (!committed) {
+        ShowNotice(this, WriteFailed("删除失败！", reason));
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         m_contList.DeleteItem(*row);

@@ -127,11 +127,9 @@ void CMaContDlg::OnOK()
         } else if (changing && SubtractStock(CMaterialDlg::strContCol7, depot,
                                              LeadingNumber(CMaterialDlg::strContCol2)) == kRefused) {
             refusal = {"你的库存数量小于你要提取的数量，请核对！", NoticeIcon::None, "警告"};
+        } else if (changing && !RemoveLine("ENTERCONTENT", CMaterialDlg::strContID)) {
+            refusal = {kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
         } else {
-            if (changing) {
-                sql.Format("DELETE ENTERCONTENT WHERE ID = '%s'", DoubleQuotes(CMaterialDlg::strContID));
-                CAdoUtil::ExecuteNonQuerySql(sql);
-            }
             AddStock(m_strCodeName, depot, LeadingNumber(amount));
             sql.Format("INSERT INTO ENTERCONTENT (ID, PID, CODENAME, NAME, AMOUNT, UNITPRICE, MONEY, PROVIDER, REMARK) "
                        "VALUES ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",

@@ -190,12 +190,11 @@ void CMaterialDlg::OnModifyCont()
 int CMaterialDlg::DeleteCont(CString lineId, CString code, int amount)
 {
     CTransactionGuard guard;
+    if (!StockLedger::RemoveLine("ENTERCONTENT", lineId))
+        return kLineGone;
     const int taken = CMaContDlg::SubtractStock(code, strItemCol2, amount);
     if (taken != StockLedger::kDone)
         return taken;
-    CString sql;
-    sql.Format("DELETE ENTERCONTENT WHERE ID = '%s'", DoubleQuotes(lineId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
     return guard.Commit() ? StockLedger::kDone : StockLedger::kFailed;
 }
 
@@ -216,7 +215,9 @@ void CMaterialDlg::OnDeleteCont()
         const int result = DeleteCont(m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount));
         if (result != StockLedger::kDone) {
             ShowNotice(this, result == StockLedger::kRefused ? Notice{kNotInStock, NoticeIcon::None, "警告"}
-                                                             : WriteFailed("删除失败！"));
+                             : result == kLineGone
+                                 ? Notice{StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"}
+                                 : WriteFailed("删除失败！"));
             break;
         }
         m_contList.DeleteItem(row);

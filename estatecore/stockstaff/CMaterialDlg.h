@@ -10,8 +10,11 @@ public:
     explicit CMaterialDlg(CWnd* parent = nullptr);
     ~CMaterialDlg() override = default;
 
+    // A line that another desk removed or changed since it was listed.
+    enum : int { kLineGone = -3 };
     // Inside the caller's transaction: the header, the lines of a document
-    // with their stock (0 done, -1 not in stock), one line by its id with its stock.
+    // with their stock (0 done, -1 not in stock), one line by its id with its
+    // stock (StockLedger's codes, or kLineGone).
     BOOL MyDeleteItem(CString number);
     int DeleteContByNumber(CString number);
     int SubtractStockByPID(CString id);

@@ -64,6 +64,13 @@ int StockLedger::SubtractStock(CString code, CString depot, int amount)
     return stock - amount < 0 ? kRefused : kDone;
 }
 
+BOOL StockLedger::RemoveLine(const char* table, const CString& lineId)
+{
+    CString sql;
+    sql.Format("DELETE %s WHERE ID = '%s'", table, DoubleQuotes(lineId));
+    return CAdoUtil::ExecuteChanges(sql) != 0 ? TRUE : FALSE;
+}
+
 BOOL StockLedger::IsPositiveWholeAmount(const CString& text)
 {
     if (text.IsEmpty() || text.GetLength() > 9)

@@ -10,6 +10,11 @@ class StockLedger {
 public:
     enum : int { kDone = 0, kRefused = -1, kFailed = -2 };
 
+    // Told when a document's line was changed or removed by another desk
+    // after it was listed: its stock has moved already, so nothing is written.
+    static constexpr const char* kLineChangedMeanwhile =
+        "该条目已被其他操作员修改或删除，本次操作没有保存，请重新打开单据。";
+
     // The amount of the code in the depot; a pair seen for the first time
     // gets its row with amount 0. When the ledger cannot be read or the row
     // not created, *read becomes FALSE (and the answer 0 means nothing).
@@ -19,6 +24,11 @@ public:
     // Takes the amount out: kDone, kRefused when the stock would fall below
     // 0 (nothing changes), kFailed when the ledger could not be read or written.
     static int SubtractStock(CString code, CString depot, int amount);
+
+    // Deletes a document's line (table ENTERCONTENT or EXPORTCONTENT) by its
+    // id: FALSE when another desk removed or changed it since it was listed
+    // (a failed delete fails the caller's transaction).
+    static BOOL RemoveLine(const char* table, const CString& lineId);
 
     // Whether a typed line amount is a positive whole number ("12", not "-5", "2.5" or "").
     static BOOL IsPositiveWholeAmount(const CString& text);

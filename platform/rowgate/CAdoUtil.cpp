@@ -170,6 +170,14 @@ BOOL CAdoUtil::ExecuteNonQuerySql(const CString& sql, CAdoConnection* connection
     return run(sql, connection, result).empty() ? TRUE : FALSE;
 }
 
+long CAdoUtil::ExecuteChanges(const CString& sql, CAdoConnection* connection)
+{
+    rowgate::ResultSet result;
+    if (!run(sql, connection, result).empty())
+        return -1;
+    return static_cast<long>(result.changed);
+}
+
 CString CAdoUtil::ExecuteString(const CString& sql, CAdoConnection* connection)
 {
     rowgate::ResultSet result;

@@ -33,6 +33,11 @@ public:
     static BOOL ExecuteProcedure(const CString& call, CAdoRecordSet* records, CAdoConnection* connection = nullptr);
     // One text may hold several statements separated by ";": all run or none.
     static BOOL ExecuteNonQuerySql(const CString& sql, CAdoConnection* connection = nullptr);
+    // Runs a write as ExecuteNonQuerySql does; the rows its statements
+    // inserted, updated or deleted themselves (not through triggers), added
+    // up; -1 on failure. A conditional write ("... and state = '0'") that
+    // changed no row found its condition false: someone else came first.
+    static long ExecuteChanges(const CString& sql, CAdoConnection* connection = nullptr);
     static CString ExecuteString(const CString& sql, CAdoConnection* connection = nullptr);
     static int ExecuteInt(const CString& sql, CAdoConnection* connection = nullptr);
     // Every row of the query as texts; FALSE, with rows empty, on failure.

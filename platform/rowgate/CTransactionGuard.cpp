@@ -1,10 +1,12 @@
 #include "platform/rowgate/CTransactionGuard.h"
 
+#include "platform/afx/OpenTransactions.h"
 #include "platform/rowgate/Session.h"
 
 CTransactionGuard::CTransactionGuard(CAdoConnection* connection)
     : m_connection(connection), m_session(rowgate::SessionFor(connection))
 {
+    AfxTransactionOpened();
     if (!m_session) {
         m_failure = connection ? "the connection is not open" : "no default connection is open";
         rowgate::RecordResult(m_connection, m_failure);
@@ -45,6 +47,7 @@ void CTransactionGuard::finish(bool commit)
     if (m_finished)
         return;
     m_finished = true;
+    AfxTransactionClosed();
     if (!m_session)
         return;
     m_failure = m_session->closeTransaction(commit);

@@ -3,7 +3,9 @@
 // every CAdoUtil call on that connection runs inside it; each batch is a
 // savepoint, and the first failure fails the whole: later statements are
 // not run, and Commit rolls back. A guard made while another is alive on
-// the same connection joins it; only the outermost commits.
+// the same connection joins it; only the outermost commits. From its making
+// to its Commit (or its end) no message box or dialog may wait for the
+// operator: the test seam fails a test that opens one (OpenTransactions.h).
 //
 //     CTransactionGuard guard;
 //     CAdoUtil::ExecuteNonQuerySql(update);

@@ -26,6 +26,9 @@ struct SqlValue {
 struct ResultSet {
     std::vector<std::string> columns;
     std::vector<std::vector<SqlValue>> rows;
+    // The rows an INSERT, UPDATE or DELETE changed itself (its triggers'
+    // changes not counted); 0 for any other statement.
+    int64_t changed = 0;
 };
 
 }  // namespace rowgate

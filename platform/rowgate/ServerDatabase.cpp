@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 
 namespace rowgate {
@@ -90,9 +91,23 @@ SqlValue ReadValue(const PGresult* result, int row, int column)
     return value;
 }
 
+// The rows an INSERT, UPDATE or DELETE changed; the server counts other
+// statements' rows too (a SELECT's, a CREATE TABLE AS's), which are no change.
+int64_t ChangedRows(const PGresult* result)
+{
+    auto* counted = const_cast<PGresult*>(result);
+    const std::string_view status = PQcmdStatus(counted);
+    for (std::string_view verb : {"INSERT ", "UPDATE ", "DELETE "}) {
+        if (status.starts_with(verb))
+            return std::strtoll(PQcmdTuples(counted), nullptr, 10);
+    }
+    return 0;
+}
+
 ResultSet ReadResult(const PGresult* result)
 {
     ResultSet rows;
+    rows.changed = ChangedRows(result);
     const int columns = PQnfields(result);
     for (int column = 0; column < columns; ++column)
         rows.columns.emplace_back(PQfname(result, column));

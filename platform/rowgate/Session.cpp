@@ -86,6 +86,7 @@ ResultSet Session::runBatch(std::string_view text)
         return runInTransaction(text);
     if (connection_->inTransaction())
         rollback();
+    changed_ = 0;
     const std::string resolved = withRemoteTables(text);
     const std::string_view batch = resolved.empty() ? text : std::string_view(resolved);
     BatchPlan plan = planBatch(batch);
@@ -100,13 +101,21 @@ ResultSet Session::runBatch(std::string_view text)
         rollback();
         throw;
     }
-    return rows ? std::move(*rows) : ResultSet();
+    return batchResult(rows);
+}
+
+ResultSet Session::batchResult(Rows& rows)
+{
+    ResultSet result = rows ? std::move(*rows) : ResultSet();
+    result.changed = changed_;
+    return result;
 }
 
 ResultSet Session::runInTransaction(std::string_view text)
 {
     if (!transaction_.failure.empty())
         throw SqlError("not run: an earlier statement of the transaction failed");
+    changed_ = 0;
     Rows rows;
     bool savepoint = false;
     try {
@@ -132,7 +141,7 @@ ResultSet Session::runInTransaction(std::string_view text)
         }
         throw;
     }
-    return rows ? std::move(*rows) : ResultSet();
+    return batchResult(rows);
 }
 
 void Session::openTransaction()
@@ -191,6 +200,7 @@ void Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows
             continue;
         }
         ResultSet result = connection_->run(statement.sql, batch.ParametersOf(k));
+        changed_ += result.changed;
         if (statement.returnsRows || !result.columns.empty())
             rows = std::move(result);
     }

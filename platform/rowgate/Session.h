@@ -6,6 +6,7 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/TranslationCache.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,8 @@ public:
     explicit Session(std::unique_ptr<SqlConnection> connection);
 
     // The rows of the batch's last select or exec (no columns when it has
-    // none). Throws on any failure, after undoing the whole batch. Inside an
+    // none), with the rows its statements changed added up in `changed`
+    // (those of the procedures it runs included). Throws on any failure, after undoing the whole batch. Inside an
     // open transaction a batch of several statements is a savepoint of it (a
     // single statement is whole by itself), its failure fails the
     // transaction, and once it failed no batch runs.
@@ -55,6 +57,7 @@ private:
     BatchPlan planBatch(std::string_view batch);
     void execute(const BatchPlan& plan, Rows& rows);
     ResultSet runInTransaction(std::string_view batch);
+    ResultSet batchResult(Rows& rows);
     void fail(const std::string& error);
 
     void runStatements(const BatchTranslation& batch, int depth, Rows& rows);
@@ -70,6 +73,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<SqlConnection> connection_;
     Transaction transaction_;
+    int64_t changed_ = 0;                          // by the statements of the running batch
     std::map<std::string, std::string> attached_;  // database file -> alias
 };
 

@@ -77,6 +77,7 @@ public:
     {
         sqlite3_stmt* statement = prepared(WithPrefixLikeRanges(sql, parameters));
         bind(statement, parameters);
+        const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
         ResultSet result;
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -95,6 +96,11 @@ public:
         }
         if (result.columns.empty())
             readColumnNames(statement, sqlite3_column_count(statement), result);
+        // The engine's count of the last change stays as it was after a
+        // statement that changes nothing; its triggers add to the total only
+        // when the statement changed rows itself.
+        if (sqlite3_total_changes64(db_) != changesBefore)
+            result.changed = sqlite3_changes64(db_);
         finish(statement, parameters);
         return result;
     }

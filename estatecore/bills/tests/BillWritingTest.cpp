@@ -170,6 +170,45 @@ TEST_F(BillWritingTest, ARefusedWriteRecordsNothingAndSaysSo)
     EXPECT_EQ(m_result, IDCANCEL);  // the dialog stays open for another try
 }
 
+// The three bills of the collection take three running numbers. The last
+// number that leaves a next one within 2147483647 is printed; one more, or
+// a running number or step that is no whole number up to it, refuses the
+// whole print instead of wrapping.
+TEST_F(BillWritingTest, RunningNumbersStopAtTheLargestInsteadOfWrapping)
+{
+    const struct {
+        const char* start;
+        const char* step;
+        std::vector<std::string> numbers;
+        const char* next;
+        const char* refusal;  // the start of the second line of "保存失败！", null when printed
+    } cases[] = {
+        {"2147483644", "1", {"A2147483644", "A2147483645", "A2147483646"}, "2147483647", nullptr},
+        {"2147483645", "1", {}, "2147483645", "单据号将超过2147483647"},
+        {"5", "1073741821", {}, "5", "单据号将超过2147483647"},
+        {"2147483648", "1", {}, "2147483648", "打印设置中的单据起始号码或步长不正确"},
+        {"5", "-1", {}, "5", "打印设置中的单据起始号码或步长不正确"},
+        {"5", "2x", {}, "5", "打印设置中的单据起始号码或步长不正确"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.step);
+        Run("delete from feebill; delete from feebillitem; delete from updateinfo");
+        SetNumbering("A", c.start, "0", c.step);
+        seam.messageBoxes.clear();
+        Print(ChargeQuery(Collection()), kReceiptMode);
+        EXPECT_EQ(Rows("select billnum from feebill order by billnum"), c.numbers);
+        EXPECT_EQ(PrintNumber(), c.next);
+        if (c.refusal) {
+            ASSERT_EQ(Shown().size(), 1u);
+            EXPECT_EQ(Shown()[0].Left(6), CString("保存失败！\n"));
+            EXPECT_EQ(Shown()[0].Mid(6).Find(c.refusal), 0);
+            EXPECT_EQ(Count("updateinfo"), "0");
+        } else {
+            EXPECT_TRUE(Shown().empty());
+        }
+    }
+}
+
 TEST_F(BillWritingTest, NothingIsWrittenWithoutAPrinterOrAPrintPath)
 {
     // The printer dialog cancelled: nothing recorded, the dialog closes.

@@ -65,6 +65,12 @@ protected:
     }
     static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
     static std::string Queue() { return Value("select va from config where name = 'chargeroomid'").toStdString(); }
+    // Every later write of the arrears service's queue fails.
+    static void RefuseQueueing()
+    {
+        Run("create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
+            "begin select raise(abort, 'refused'); end");
+    }
     // The first item of the tree (below the parent) with the text.
     static HTREEITEM Find(CTreeCtrl& tree, const CString& text, HTREEITEM parent = nullptr)
     {

@@ -1,8 +1,10 @@
 #include "RefundFixture.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -84,6 +86,28 @@ TEST_F(CBuyCardInPutDlgTest, SavesAPurchaseThenUpdatesOnlyItsOwnBillLine)
               "id)"),
         "L1:20:50,L2:80:120");
     EXPECT_EQ(Count("select chargetime = (select chargetime from buycharge) from feebill"), "1");
+}
+
+// A purchase another desk updated after this desk listed it is not written
+// over: the update is refused and the other desk's amounts stand.
+TEST_F(CBuyCardInPutDlgTest, APurchaseUpdatedElsewhereSinceTheListingIsNotWrittenOver)
+{
+    const std::string today = CStringHelper::TimeToString(CTime::GetCurrentTime(), 0).toStdString();
+    Run("insert into buycharge (id, roomid, type, name, charge, reading, chargetime, reopid) values ('B1', "
+        "'A01-3-1-0101', '水表', '冷水', '25', '10', '" +
+        today + " 00:00:01', '12')");
+    Drive([&](CBuyCardInPutDlg& dialog) {
+        Query(dialog, "0101");
+        ASSERT_TRUE(Enabled(dialog, UPDATE));
+        Enter(dialog, 6, "50");
+        ASSERT_TRUE(RunAsOtherProgram("update buycharge set charge = '75', reading = '30', chargetime = '" + today +
+                                      " 00:00:02' where id = 'B1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, UPDATE);
+        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0101的购买记录已被其他收费台修改或作废。\n"
+                                          "本次更新没有保存，请重新查询。"));
+    });
+    EXPECT_EQ(Count("select charge || '|' || reading from buycharge"), "75|30");
 }
 
 TEST_F(CBuyCardInPutDlgTest, RefusesWhatCannotBeBought)

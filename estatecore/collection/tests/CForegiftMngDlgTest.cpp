@@ -3,6 +3,7 @@
 #include "estatecore/collection/CForegiftMngDlg.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -83,6 +84,27 @@ TEST_F(CForegiftMngDlgTest, TakesAndRefundsTheCompanysDeposits)
                     "') || '|' || (qopid = opid) || '|' || companyid from "
                     "foregiftmng where paydate <> '2020-01-01 08:00:00' and id <> 'F0'"),
               "装修押金|1000|1|1200|提前退租|1|1|K1");
+}
+
+// Another desk refunded the deposit after this one listed it: the refund is
+// refused, no refund note is offered, and the other desk's refund stands.
+TEST_F(CForegiftMngDlgTest, ADepositRefundedElsewhereMeanwhileIsNotRefundedAgain)
+{
+    Run("insert into foregiftmng (id, name, paysum, paydate, state, companyid) values "
+        "('F1', '装修押金', '1000', '2024-01-01 08:00:00', '0', 'K1')");
+    Drive("A01-3-1-0102", [&](CForegiftMngDlg& dialog) {
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 1);
+        dialog.m_list.ClickItem(0);
+        Click(dialog, REFUND);
+        Type(dialog, REFUNDED, "1000");
+        ASSERT_TRUE(RunAsOtherProgram("update foregiftmng set qsum = '1000', qdate = '2024-06-01 08:00:00', "
+                                      "state = '1', qremark = '另一台' where id = 'F1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, TAKE);
+        EXPECT_EQ(Shown().back(), CString("该押金已退款，本次退款没有保存。"));
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 5), CString());
+    });
+    EXPECT_EQ(Count("select qremark || '|' || qsum from foregiftmng where id = 'F1'"), "另一台|1000");
 }
 
 TEST_F(CForegiftMngDlgTest, ARoomWithoutCompanyTakesNoDeposit)

@@ -3,6 +3,7 @@
 #include "estatecore/collection/CHistoryFeeDlg.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -100,6 +101,22 @@ TEST_F(CHistoryFeeDlgTest, ARefusedVoidChangesNothing)
     EXPECT_EQ(Count("select count(*) from feebill where state = '0'") + Count("select count(*) from propertyfee where "
                                                                               "isblank = '1'"),
               "00");
+    EXPECT_EQ(Queue(), "");
+}
+
+// A bill another desk voided after the listing is not voided again: the
+// void is refused and the charges the other desk left are not touched.
+TEST_F(CHistoryFeeDlgTest, ABillVoidedElsewhereSinceTheListingRefusesTheVoid)
+{
+    Drive([&](CHistoryFeeDlg& dialog) {
+        QueryMarch(dialog);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 3);
+        ASSERT_TRUE(RunAsOtherProgram("update feebill set state = '0' where id = 'F1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, VOID);
+        EXPECT_EQ(Shown().back(), CString("单据000007已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存。"));
+    });
+    EXPECT_EQ(Count("select count(*) from propertyfee where isblank = '1'"), "0");
     EXPECT_EQ(Queue(), "");
 }
 

@@ -5,6 +5,7 @@
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -146,6 +147,45 @@ TEST_F(CInputOtherChargeDlgTest, EntersChangesAndDeletesCharges)
         EXPECT_EQ(TextOf(dialog, TOTAL), CString("20"));
     });
     EXPECT_EQ(Sql("select count(*) from oncecharge where pid = '0' and sign = '未收'"), "1");
+}
+
+// A charge another desk collected after this desk listed it keeps what the
+// collection wrote: changing or deleting it is refused, and the list is read again.
+TEST_F(CInputOtherChargeDlgTest, AChargeCollectedElsewhereSinceTheListingIsNeitherChangedNorDeleted)
+{
+    const struct {
+        const char* action;
+        std::function<void(CInputOtherChargeDlg&)> act;
+    } cases[] = {
+        {"修改",
+         [&](CInputOtherChargeDlg& dialog) {
+             Click(dialog, MODIFY);
+             dialog.SetDlgItemText(AMOUNT, "80");
+             Click(dialog, NEW);
+         }},
+        {"删除",
+         [&](CInputOtherChargeDlg& dialog) {
+             seam.AnswerMessageBox(IDOK);
+             Click(dialog, DELETE);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Run("update oncecharge set sign = '未收', chargetime = null where id = 'X1'");
+        Drive("A01-3-1-0101", [&](CInputOtherChargeDlg& dialog) {
+            // The list keeps the engine's order, which an update may change.
+            const int row = dialog.m_list.GetItemText(0, 0) == CString("垃圾费") ? 0 : 1;
+            dialog.m_list.ClickItem(row);
+            ASSERT_EQ(dialog.m_list.GetItemText(row, 0), CString("垃圾费"));
+            ASSERT_TRUE(RunAsOtherProgram(
+                "update oncecharge set sign = '已收', chargetime = '2009-03-01 10:00:00' where id = 'X1'"));
+            c.act(dialog);
+            EXPECT_EQ(Shown().back(), CString("其它费用“垃圾费”已经收过费或已删除，本次") + c.action + "没有保存。");
+            EXPECT_EQ(ListRows(dialog), std::vector<std::string>{"维修费|20|2009-02-05|"});
+        });
+        EXPECT_EQ(Rows("select sign || '|' || charge from oncecharge where id = 'X1'"),
+                  std::vector<std::string>{"已收|50"});
+    }
 }
 
 TEST_F(CInputOtherChargeDlgTest, APendingChangeIsSavedOrDroppedBeforeLeaving)

@@ -5,6 +5,7 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 #include <algorithm>
 
@@ -193,6 +194,26 @@ TEST_F(CRePayBackDlgTest, ARefusedRefundChangesNothing)
         seam.AnswerMessageBox(IDOK);
         Click(dialog, REFUND);
         EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 4);
+    });
+    EXPECT_EQ(Count("select count(*) from refundment"), "0");
+    EXPECT_EQ(Count("select count(*) from propertyfee where isrefundment = '已退'"), "0");
+    EXPECT_EQ(Queue(), "");
+}
+
+// A record another desk refunded after the listing refuses the pay-back;
+// the records before it are not refunded either.
+TEST_F(CRePayBackDlgTest, ARecordRefundedElsewhereSinceTheListingRefusesThePayBack)
+{
+    Drive([&](CRePayBackDlg& dialog) {
+        Query2024(dialog);
+        for (const char* fee : {"物业管理费", "暖气费"})
+            Select(dialog, fee);
+        ASSERT_TRUE(RunAsOtherProgram("update othercharge set isrefundment = '已退' where id = 'C1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, REFUND);
+        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0101的暖气费已经退款或作废，可能是其他收费台刚刚处理过。\n"
+                                          "本次退款没有保存，请重新查询。"));
         EXPECT_EQ(dialog.m_list.GetItemCount(), 4);
     });
     EXPECT_EQ(Count("select count(*) from refundment"), "0");

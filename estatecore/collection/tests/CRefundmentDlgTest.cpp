@@ -6,6 +6,7 @@
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -142,6 +143,23 @@ TEST_F(CRefundmentDlgTest, ADepositRefundReturnsItWhole)
               "500|1|1");
     EXPECT_EQ(Count("select name || '|' || belongdate || '|' || chargeid from refundmentc"), "押金|2024-02-01|F1");
     EXPECT_EQ(Count("select ownerid from refundment"), "K1");
+}
+
+// A deposit another desk refunded after the page listed it is not returned
+// twice: the whole refund is refused.
+TEST_F(CRefundmentDlgTest, ADepositRefundedElsewhereSinceTheListingRefusesTheRefund)
+{
+    Drive("A01-3-1-0102", [&](CRefundmentDlg& dialog) {
+        ASSERT_TRUE(RunAsOtherProgram("update foregiftmng set qsum = '500', qdate = '2024-06-01 08:00:00', "
+                                      "state = '1' where id = 'F1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, REFUND);
+        EXPECT_EQ(Shown().back(),
+                  CString("押金已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。"));
+    });
+    EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
+    EXPECT_EQ(Count("select qdate from foregiftmng where id = 'F1'"), "2024-06-01 08:00:00");
+    EXPECT_EQ(Queue(), "");
 }
 
 TEST_F(CRefundmentDlgTest, TheRefundNoteOpensInTheBillDialog)

@@ -398,4 +398,16 @@ TEST_F(FeeRecordsTest, SetRefundedMarksTheRowInEveryChargeTable)
             << table;
 }
 
+// A row refunded or voided by another desk after it was listed is left as
+// it is, and the caller learns that nothing changed.
+TEST_F(FeeRecordsTest, SetRefundedChangesNoRowRefundedOrVoidAlready)
+{
+    Run("update oncecharge set isblank = '1' where id = 'X1'");
+    EXPECT_EQ(SetRefunded("P1"), 1);
+    EXPECT_EQ(SetRefunded("P1"), 0);
+    EXPECT_EQ(SetRefunded("P4"), 0);
+    EXPECT_EQ(SetRefunded("X1"), 0);
+    EXPECT_EQ(Value("select isrefundment from oncecharge where id = 'X1'"), "未退");
+}
+
 }  // namespace

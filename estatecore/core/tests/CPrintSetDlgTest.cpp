@@ -69,6 +69,43 @@ TEST_F(CPrintSetDlgTest, IncompleteNumberingIsRefused)
     }
 }
 
+// The start number and the step are whole numbers up to the largest bill
+// number: that bound itself is saved; one more, a sign, a fraction or
+// trailing letters are refused with nothing saved.
+TEST_F(CPrintSetDlgTest, StartNumberAndStepAreWholeNumbersUpToTheLargestBillNumber)
+{
+    const struct {
+        const char* number;
+        const char* step;
+        bool saved;
+    } cases[] = {
+        {"2147483647", "2147483647", true},
+        {"2147483648", "1", false},
+        {"1", "2147483648", false},
+        {"99999999999", "1", false},
+        {"-5", "1", false},
+        {"7", "1.5", false},
+        {"7", "2x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + "/" + c.step);
+        Run("update config set va = '1' where name in ('PRINTNUM', 'PDC')");
+        seam.messageBoxes.clear();
+        RunDialog([&](CDialog& dialog) {
+            Check(dialog, 19133, true);
+            Type(dialog, 1008, "3");
+            Type(dialog, 19132, c.number);
+            Type(dialog, 1009, c.step);
+            Click(dialog, 3138);
+        });
+        EXPECT_EQ(Shown(), c.saved
+                               ? std::vector<CString>{}
+                               : std::vector<CString>{"单据起始号码和步长须为0到2147483647之间的整数，请正确设置。"});
+        EXPECT_EQ(Value("select va from config where name = 'PRINTNUM'"), CString(c.saved ? c.number : "1"));
+        EXPECT_EQ(Value("select va from config where name = 'PDC'"), CString(c.saved ? c.step : "1"));
+    }
+}
+
 TEST_F(CPrintSetDlgTest, SavesTheFormsAsTyped)
 {
     RunDialog([&](CDialog& dialog) {

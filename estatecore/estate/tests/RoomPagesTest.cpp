@@ -63,6 +63,23 @@ TEST_F(RoomPagesTest, ANewRoomIsProposedSavedAndNamedOncePerCell)
     ExpectTidyLayout(page, "CRoomInfoDlg", true);
 }
 
+// A new room counts in its cell's rooms in the transaction that saves it:
+// when the count cannot be written, the room is not saved either.
+TEST_F(RoomPagesTest, ANewRoomAndItsCellsRoomCountAreSavedTogether)
+{
+    CRoomInfoDlg page;
+    OpenRoom(page, "A01-3-1-07", 0, 1);
+    Type(page, 3006, "0107");
+    Run("create trigger refuse before update on cell begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(page.Save());
+    EXPECT_EQ(Shown().back().Left(4), CString("保存失败"));
+    EXPECT_EQ(Value("select count(*) from room where num = 'A01-3-1-07'"), CString("0"));
+    Run("drop trigger refuse");
+    ASSERT_TRUE(page.Save());
+    EXPECT_EQ(Value("select roomamount from cell where id = 'C1'"),
+              Value("select count(*) from room where pid = 'C1'"));
+}
+
 TEST_F(RoomPagesTest, AreasAreCheckedAndAChangeOfAreaResetsTheUploadState)
 {
     Run("update room set buildarea = '75', usearea = '70', upstate = '1' where id = 'R1'");

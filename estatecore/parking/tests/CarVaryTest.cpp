@@ -7,6 +7,7 @@
 #include "estatecore/parking/CCarVaryDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 #include <functional>
 #include <string>
@@ -205,6 +206,26 @@ TEST_F(CarVaryTest, AFailedRefundWritesNothing)
     EXPECT_EQ(Value("select count(*) from refundment") +
                   Value("select count(*) from propertyfee where isrefundment = '已退'"),
               CString("00"));
+}
+
+// A month another desk refunded after the listing refuses the whole refund.
+TEST_F(CarVaryTest, AMonthRefundedElsewhereSinceTheListingRefusesTheRefund)
+{
+    PayUpToNow();
+    Pay("A1", 1, "100");
+    Pay("A2", 2, "100");
+    Drive("A01-P-1-001", [&](CCarVaryDlg& dialog) {
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 2);
+        ASSERT_TRUE(RunAsOtherProgram("update propertyfee set isrefundment = '已退' where id = 'A2'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, REFUND);
+        EXPECT_NE(Shown().back().Find("月的车位费已经退款或作废，可能是其他收费台刚刚处理过。"), -1)
+            << Shown().back().toStdString();
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 2);
+    });
+    EXPECT_EQ(Value("select count(*) from refundment") + Value("select count(*) from refundmentc"), CString("00"));
+    EXPECT_EQ(Value("select group_concat(id) from propertyfee where isrefundment = '已退'"), CString("A2"));
+    EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString(""));
 }
 
 TEST_F(CarVaryTest, ChangesReleaseTheCarSpaceAndMarkLaterPayments)

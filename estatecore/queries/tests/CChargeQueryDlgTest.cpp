@@ -2,6 +2,7 @@
 
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -170,6 +171,10 @@ TEST_F(CChargeQueryDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing
         {"create trigger refuse before insert on refundmentc when new.chargeid = 'P3' begin select raise(abort, "
          "'refused'); end",
          "失败"},
+        // The rooms are queued for the arrears service inside the refund.
+        {"create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
+         "begin select raise(abort, 'refused'); end",
+         "失败"},
         {"update popedom set menuid = replace(menuid, '3C1B7E0A5D2F48E69A4B0C7D1E2F3A51', '')", "提示"},
     };
     for (const Case& c : cases) {
@@ -187,6 +192,26 @@ TEST_F(CChargeQueryDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing
         EXPECT_EQ(Count("select count(*) from propertyfee where isrefundment = '已退'"), "0");
         EXPECT_EQ(Queue(), "");
     }
+}
+
+// Another desk refunded one of the rows after this desk listed them: the
+// whole refund is refused and nothing of it is written.
+TEST_F(CChargeQueryDlgTest, ARowRefundedElsewhereSinceTheListingRefusesTheRefund)
+{
+    Drive(14008, [&](CChargeQueryDlg& dialog) {
+        Query2024(dialog);
+        for (const char* fee : {"物业管理费", "冷水"})
+            Select(dialog, fee);
+        ASSERT_TRUE(RunAsOtherProgram("update watandele set isrefundment = '已退' where id = 'M1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, REFUND);
+        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0102的冷水已经退款或作废，可能是其他收费台刚刚处理过。\n"
+                                          "本次退款没有保存，请重新查询。"));
+        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|未退|||||");
+    });
+    EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
+    EXPECT_EQ(Count("select count(*) from propertyfee where isrefundment = '已退'"), "0");
+    EXPECT_EQ(Queue(), "");
 }
 
 TEST_F(CChargeQueryDlgTest, RefundRecordsListTwoTrailerRows)

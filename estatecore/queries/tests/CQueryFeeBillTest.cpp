@@ -3,6 +3,7 @@
 #include "estatecore/queries/CFeeBillInfoDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 #include "viewkit/CViewKitHelper.h"
 
 namespace {
@@ -222,6 +223,10 @@ TEST_F(CQueryFeeBillTest, AVoidWithoutTheRightOrFailingPartWayChangesNothing)
     };
     const Case cases[] = {
         {"create trigger refuse before update on othercharge begin select raise(abort, 'refused'); end", "失败"},
+        // The rooms are queued for the arrears service inside the void.
+        {"create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
+         "begin select raise(abort, 'refused'); end",
+         "失败"},
         {"update popedom set menuid = replace(menuid, '5D0C7B2E9A1F4E36B8D2C4A6E1F3B705', '')", "提示"},
     };
     for (const Case& c : cases) {
@@ -238,6 +243,26 @@ TEST_F(CQueryFeeBillTest, AVoidWithoutTheRightOrFailingPartWayChangesNothing)
         EXPECT_EQ(Blank("propertyfee", "P1") + Blank("othercharge", "C1"), "00");
         EXPECT_EQ(Queue(), "");
     }
+}
+
+// A bill another desk voided after the listing refuses the whole void: the
+// bill before it stays valid and its charges are not voided.
+TEST_F(CQueryFeeBillTest, ABillVoidedElsewhereSinceTheListingRefusesTheVoid)
+{
+    Drive([&](CQueryFeeBill& dialog) {
+        Query2024(dialog);
+        dialog.m_list.ClickItem(0);
+        dialog.m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+        ASSERT_TRUE(RunAsOtherProgram("update feebill set state = '0' where id = 'B3'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, VOID);
+        EXPECT_EQ(Shown().back(),
+                  CString("单据N003已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存，请重新查询。"));
+        EXPECT_EQ(Column(dialog.m_list, 5), "有用|作废|有用|");
+    });
+    EXPECT_EQ(States(), "100111");
+    EXPECT_EQ(Blank("propertyfee", "P1") + Blank("othercharge", "C1"), "00");
+    EXPECT_EQ(Queue(), "");
 }
 
 TEST_F(CQueryFeeBillTest, TheDetailsShowTheLinesAndVoidTheBill)
@@ -289,13 +314,21 @@ TEST_F(CQueryFeeBillTest, DetailsOfADunningNoteOrAVoidBillCannotBeVoided)
 
 TEST_F(CQueryFeeBillTest, AFailedVoidInTheDetailsKeepsTheBill)
 {
+    const auto voidFails = [&] {
+        CFeeBillInfoDlg details;
+        details.SetBillInfo("B1", FALSE, "0");
+        RunModal<CFeeBillInfoDlg>(details, [&](CFeeBillInfoDlg& shown) { Click(shown, DETAIL_VOID); });
+        EXPECT_EQ(details.GetState(), CFeeBillInfoDlg::NOTHING);
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
+        EXPECT_EQ(Blank("propertyfee", "P1"), "0");
+        EXPECT_EQ(States(), "102111");
+    };
     Run("create trigger refuse before update on feebill begin select raise(abort, 'refused'); end");
-    CFeeBillInfoDlg details;
-    details.SetBillInfo("B1", FALSE, "0");
-    RunModal<CFeeBillInfoDlg>(details, [&](CFeeBillInfoDlg& shown) { Click(shown, DETAIL_VOID); });
-    EXPECT_EQ(details.GetState(), CFeeBillInfoDlg::NOTHING);
-    EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
-    EXPECT_EQ(Blank("propertyfee", "P1"), "0");
+    voidFails();
+    // The rooms are queued for the arrears service inside the void's transaction.
+    Run("drop trigger refuse");
+    RefuseQueueing();
+    voidFails();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -183,6 +184,10 @@ TEST_F(CQueryNBFeeDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing)
         {"create trigger refuse before insert on refundmentc when new.chargeid = 'N4' begin select raise(abort, "
          "'refused'); end",
          "失败"},
+        // The clients are queued for the arrears service inside the refund.
+        {"create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
+         "begin select raise(abort, 'refused'); end",
+         "失败"},
         {"update popedom set menuid = replace(menuid, '9E4A2C6D1B3F4078A5C7E9D1F2B4A683', '')", "提示"},
     };
     for (const Case& c : cases) {
@@ -198,6 +203,25 @@ TEST_F(CQueryNBFeeDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing)
         EXPECT_EQ(Count("select count(*) from nbfee where isrefundment = '已退'"), "0");
         EXPECT_EQ(Queue(), "");
     }
+}
+
+// A fee another desk refunded after the listing refuses the whole refund.
+TEST_F(CQueryNBFeeDlgTest, AFeeRefundedElsewhereSinceTheListingRefusesTheRefund)
+{
+    Drive(24003, [&](CQueryNBFeeDlg& dialog) {
+        Pick(dialog, PRINTED, "否");
+        Query2024(dialog);
+        ASSERT_TRUE(RunAsOtherProgram("update nbfee set isrefundment = '已退' where id = 'N4'"));
+        seam.AnswerMessageBox(IDOK);
+        Refund(dialog, {0, 1, 2});
+        EXPECT_EQ(Shown().back(), CString("客户KH02的场地费已经退款或作废，可能是其他收费台刚刚处理过。\n"
+                                          "本次退款没有保存，请重新查询。"));
+        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|||||");
+    });
+    EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
+    EXPECT_EQ(Count("select group_concat(isrefundment, '') from (select isrefundment from nbfee order by id)"),
+              "未退未退未退已退未退未退");
+    EXPECT_EQ(Queue(), "");
 }
 
 }  // namespace

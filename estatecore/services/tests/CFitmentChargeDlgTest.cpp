@@ -5,6 +5,7 @@
 #include "estatecore/services/CFitmentApplyDlg.h"
 #include "estatecore/services/CFitmentChargeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 #include <set>
 
@@ -261,6 +262,24 @@ TEST_F(CFitmentChargeDlgTest, VoidingVoidsEveryBillOfTheApplicationWithItsRight)
                     "by id)"),
               "B0|0|0;B1|0|0;B9|1|1");
     EXPECT_EQ(Value("select count(*) from charge"), "1");
+}
+
+// An application another desk voided after the form opened: the void is
+// refused and the bills the other desk left are not touched.
+TEST_F(CFitmentChargeDlgTest, AnApplicationVoidedElsewhereSinceTheFormOpenedIsNotVoidedAgain)
+{
+    SeedFirstCollection();
+    Run("insert into feebill (id, roomid, chargetime, state, isup) values ('B1', 'A01-3-1-0101', '2024-03-01 "
+        "09:00:00', '1', 1);"
+        "insert into feebillitem (id, pid, entityid) values ('I1', 'B1', 'F1业主保证金')");
+    Drive([&](CFitmentChargeDlg& dialog) {
+        ASSERT_TRUE(RunAsOtherProgram("update fitmentapply set isblank = '1' where id = 'F1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, BLANKOUT);
+        EXPECT_EQ(Shown().back(),
+                  CString("装修作废失败！\n该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。"));
+    });
+    EXPECT_EQ(Value("select state || '|' || isup from feebill"), "1|1");
 }
 
 TEST_F(CFitmentChargeDlgTest, VoidIsRefusedAfterARefundOrWithNothingCollected)

@@ -5,6 +5,7 @@
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/services/CPayBackDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 #include <set>
 
@@ -136,6 +137,21 @@ TEST_F(CPayBackDlgTest, TheEndMovesTheApplicationIntoItsOwnHistoryRow)
                     Admin() + "') from fithistory where id = 'F1'"),
               "1000|500|1500|1|1");
     EXPECT_EQ(Value("select sumpb || '|' || opid from fithistory where id = 'F0'"), "70|OP0");
+}
+
+// Another desk ended the fitment after this form opened: the end is refused
+// and the history row the other desk wrote keeps its refunds.
+TEST_F(CPayBackDlgTest, AFitmentEndedElsewhereSinceTheFormOpenedIsNotEndedAgain)
+{
+    Run("update fitmentapply set ownerensurepb = '1000', oedate = '2024-04-01 10:00:00', iocardensure = '0', "
+        "sumpb = '1500'");
+    Drive([&](first::CPayBackDlg& dialog) {
+        ASSERT_TRUE(RunAsOtherProgram("delete from fitmentapply where id = 'F1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, OVER);
+        EXPECT_EQ(Shown().back(), CString("保存失败！\n该装修已经结束或已作废，可能是其他收费台刚刚处理过。"));
+    });
+    EXPECT_EQ(Value("select sumpb || '|' || opid from fithistory where id = 'F1'"), "1500|OP0");
 }
 
 TEST_F(CPayBackDlgTest, ARoomWithoutApplicationRefundsNothing)

@@ -3,6 +3,7 @@
 #include "estatecore/stockstaff/CExportCont.h"
 #include "estatecore/stockstaff/CExportMa.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -135,6 +136,30 @@ TEST_F(CExportMaTest, DeletingGivesTheAmountsBackToTheDocumentsDepot)
     });
     EXPECT_EQ(Lines(), "");
     EXPECT_EQ(Stock(), "A01@二仓=7 A01@主仓库=10");
+}
+
+// Another desk deleted a line after this desk listed it and gave its stock
+// back: deleting or changing the line again is refused, the stock given once.
+TEST_F(CExportMaTest, ALineRemovedElsewhereSinceTheListingMovesNoStockTwice)
+{
+    Drive([&](CExportMa& dialog) {
+        dialog.m_itemList.ClickItem(0);
+        dialog.m_contList.ClickItem(0);
+        ASSERT_TRUE(RunAsOtherProgram(
+            "delete from exportcontent where id = 'L1'; update stockinfo set stockamount = 9 where id = 'S1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, DELETE_CONT);
+        EXPECT_EQ(Shown().back(), CString(StockLedger::kLineChangedMeanwhile));
+        dialog.m_contList.ClickItem(0);
+        Form([&](CDialog& form) {
+            Type(form, AMOUNT, "2");
+            Click(form, IDOK);
+            EXPECT_EQ(Shown().back(), CString(StockLedger::kLineChangedMeanwhile));
+        });
+        Click(dialog, MODIFY_CONT);
+    });
+    EXPECT_EQ(Lines(), "");
+    EXPECT_EQ(Stock(), "A01@二仓=5 A01@主仓库=9");
 }
 
 TEST_F(CExportMaTest, HeaderFormKeepsNumbersUniqueAndMovesTakenStockWithTheDepot)

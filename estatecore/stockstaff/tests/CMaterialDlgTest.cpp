@@ -5,6 +5,7 @@
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -283,6 +284,31 @@ TEST_F(CMaterialDlgTest, DeletingTakesTheStockOutOrRefusesTheWholeDocument)
     EXPECT_EQ(Lines("D2"), "");
     EXPECT_EQ(Rows("select group_concat(id) from entermaterial"), "D1");
     EXPECT_EQ(Stock(), "A01@二仓=0 A01@主仓库=0 B02@主仓库=2");
+}
+
+// Another desk deleted a line after this desk listed it and took its stock
+// out: deleting or changing the line again is refused, the stock taken once.
+TEST_F(CMaterialDlgTest, ALineRemovedElsewhereSinceTheListingMovesNoStockTwice)
+{
+    Run("update stockinfo set stockamount = 20 where id = 'S1'");
+    Drive([&](CMaterialDlg& dialog) {
+        SelectDocument(dialog, 0);
+        dialog.m_contList.ClickItem(0);
+        ASSERT_TRUE(RunAsOtherProgram(
+            "delete from entercontent where id = 'L1'; update stockinfo set stockamount = 10 where id = 'S1'"));
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, DELETE_CONT);
+        EXPECT_EQ(Shown().back(), CString(StockLedger::kLineChangedMeanwhile));
+        dialog.m_contList.ClickItem(0);
+        Form([&](CDialog& form) {
+            Type(form, AMOUNT, "4");
+            Click(form, IDOK);
+            EXPECT_EQ(Shown().back(), CString(StockLedger::kLineChangedMeanwhile));
+        });
+        Click(dialog, MODIFY_CONT);
+    });
+    EXPECT_EQ(Lines("D1"), "B02:5");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=10 B02@主仓库=2");
 }
 
 TEST_F(CMaterialDlgTest, SetTimeReadsYearMonthAndDay)

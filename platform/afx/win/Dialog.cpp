@@ -182,7 +182,7 @@ void CDialog::RunModalBySeam()
     UiSeam::ModalShown shown;
     shown.templateId = m_nIDTemplate;
     GetWindowText(shown.caption);
-    auto driver = seam->TakeModalDriver();
+    auto driver = seam->TakeModalDriver(shown);
     const INT_PTR answer = driver ? driver(*this) : IDCANCEL;
     if (!m_ended)
         m_result = answer;

@@ -1,5 +1,6 @@
 #include "platform/afx/win/UiSeam.h"
 
+#include "platform/afx/OpenTransactions.h"
 #include "platform/afx/win/Wnd.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ void UiSeam::AnswerDragDrop(CWnd* target, POINT clientPoint, DWORD keyState)
 }
 UiSeam::FontAnswer UiSeam::TakeFontDialogAnswer(const CString& shownFace)
 {
+    AfxCheckNoTransactionOpen("font dialog");
     fontDialogs.push_back(shownFace);
     if (m_fontAnswers.empty())
         return {};
@@ -98,6 +100,7 @@ void UiSeam::AnswerPopupMenu(UINT commandId)
 
 int UiSeam::TakeMessageBoxAnswer(const MessageBoxShown& shown)
 {
+    AfxCheckNoTransactionOpen("message box “" + shown.caption + "”: " + shown.text);
     MessageBoxShown record = shown;
     if (!m_messageBoxAnswers.empty()) {
         record.answer = m_messageBoxAnswers.front();
@@ -109,6 +112,7 @@ int UiSeam::TakeMessageBoxAnswer(const MessageBoxShown& shown)
 
 BOOL UiSeam::TakeFileDialogAnswer(FileDialogShown& shown)
 {
+    AfxCheckNoTransactionOpen("file dialog");
     if (!m_fileAnswers.empty()) {
         shown.answer = m_fileAnswers.front();
         m_fileAnswers.pop_front();
@@ -119,6 +123,7 @@ BOOL UiSeam::TakeFileDialogAnswer(FileDialogShown& shown)
 
 BOOL UiSeam::TakeColorDialogAnswer(COLORREF& color)
 {
+    AfxCheckNoTransactionOpen("colour dialog");
     BOOL ok = FALSE;
     if (!m_colorAnswers.empty()) {
         color = m_colorAnswers.front().first;
@@ -131,6 +136,7 @@ BOOL UiSeam::TakeColorDialogAnswer(COLORREF& color)
 
 BOOL UiSeam::TakePrintDialogAnswer()
 {
+    AfxCheckNoTransactionOpen("print dialog");
     ++printDialogs;
     if (m_printAnswers.empty())
         return FALSE;
@@ -139,8 +145,11 @@ BOOL UiSeam::TakePrintDialogAnswer()
     return ok;
 }
 
-std::function<INT_PTR(CDialog&)> UiSeam::TakeModalDriver()
+std::function<INT_PTR(CDialog&)> UiSeam::TakeModalDriver(const ModalShown& shown)
 {
+    CString dialog;
+    dialog.Format("dialog %u “%s”", shown.templateId, shown.caption.GetString());
+    AfxCheckNoTransactionOpen(dialog);
     if (m_modalDrivers.empty())
         return {};
     auto driver = std::move(m_modalDrivers.front());

@@ -3,7 +3,9 @@
 // modal waits for an operator: message boxes, file, colour and print dialogs,
 // nested modal dialogs and popup menus take the answers the test queued (or a
 // default) and are recorded for the test to check; posted messages and timers
-// run only when the test says.
+// run only when the test says. Each message box and dialog it answers is
+// checked against the rule that nothing waits for the operator while this
+// thread holds a database transaction open (platform/afx/OpenTransactions.h).
 
 #include "platform/afx/CString.h"
 #include "platform/afx/win/WinTypes.h"
@@ -93,7 +95,7 @@ public:
     BOOL TakeFileDialogAnswer(FileDialogShown& shown);
     BOOL TakeColorDialogAnswer(COLORREF& color);
     BOOL TakePrintDialogAnswer();
-    std::function<INT_PTR(CDialog&)> TakeModalDriver();
+    std::function<INT_PTR(CDialog&)> TakeModalDriver(const ModalShown& shown);
     UINT TakePopupMenuAnswer(PopupMenuShown& shown);
     struct FontAnswer {
         CString faceName;

@@ -1,5 +1,6 @@
 #include "AccountSetFixture.h"
 
+#include "platform/afx/OpenTransactions.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/ScriptRunner.h"
 
@@ -145,6 +146,29 @@ TEST_F(TransactionGuardTest, NestedGuardJoinsTheOuterOne)
 }
 
 // Procedures, control-flow batches and scripts run inside the guard too.
+// While a guard holds its transaction the thread may not wait for the
+// operator: it holds one from the outer guard's making to its Commit (or
+// its end), whatever the guards joining it do.
+TEST_F(TransactionGuardTest, TheThreadHoldsATransactionFromTheGuardsMakingToItsCommit)
+{
+    EXPECT_FALSE(AfxTransactionOpen());
+    {
+        CTransactionGuard guard;
+        EXPECT_TRUE(AfxTransactionOpen());
+        {
+            CTransactionGuard inner;
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(AfxTransactionOpen());
+        EXPECT_TRUE(guard.Commit());
+        EXPECT_FALSE(AfxTransactionOpen());
+    }
+    {
+        CTransactionGuard left;
+    }
+    EXPECT_FALSE(AfxTransactionOpen());
+}
+
 TEST_F(TransactionGuardTest, ProceduresAndScriptsRunInsideTheGuard)
 {
     run("create procedure addfee @id int, @room nvarchar(20) as "

@@ -1,6 +1,7 @@
 #include "ExampleDialog.h"
 #include "SeamFixture.h"
 
+#include "platform/afx/OpenTransactions.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Desktop.h"
@@ -96,6 +97,45 @@ TEST_F(SeamTest, ModalThingsTakeTheQueuedAnswers)
     EXPECT_EQ(seam.popupMenus[0].commandIds, (std::vector<UINT>{1264, 1266}));
     EXPECT_EQ(seam.popupMenus[0].texts[0], CString("更换操作员"));
     EXPECT_EQ(menu.GetMenuState(1266, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+}
+
+namespace {
+
+std::vector<CString> g_shownInTransaction;
+
+void RecordShown(const CString& shown)
+{
+    g_shownInTransaction.push_back(shown);
+}
+
+}  // namespace
+
+// Whatever waits for the operator while a transaction is open is reported;
+// the same after the transaction closed is not.
+TEST_F(SeamTest, ModalThingsWhileATransactionIsOpenAreReported)
+{
+    g_shownInTransaction.clear();
+    const TransactionWaitHandler testMain = AfxSetTransactionWaitHandler(RecordShown);
+    const auto showEverything = [] {
+        AfxMessageBox("保存失败！", MB_OK);
+        CExampleDlg().DoModal();
+        CFileDialog(TRUE).DoModal();
+        CColorDialog().DoModal();
+        CFontDialog().DoModal();
+        CPrintDialog(FALSE).DoModal();
+    };
+    AfxTransactionOpened();
+    AfxTransactionOpened();  // a guard joining another
+    AfxTransactionClosed();
+    showEverything();
+    AfxTransactionClosed();
+    showEverything();
+    AfxSetTransactionWaitHandler(testMain);
+    ASSERT_EQ(g_shownInTransaction.size(), 6u);
+    EXPECT_EQ(g_shownInTransaction[0].Left(13), CString("message box “"));
+    EXPECT_EQ(g_shownInTransaction[0].Right(5), CString("保存失败！"));
+    EXPECT_EQ(g_shownInTransaction[1].Left(7), CString("dialog "));
+    EXPECT_EQ(g_shownInTransaction[5], CString("print dialog"));
 }
 
 // A dialog opened from a dialog is run by the next queued driver; without one it is cancelled.
