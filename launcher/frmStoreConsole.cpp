@@ -6,6 +6,7 @@
 #include "launcher/frmLogin.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/MessageBox.h"
+#include "platform/afx/win/TrayIcon.h"
 
 BEGIN_MESSAGE_MAP(frmStoreConsole, CDialog)
     ON_NOTIFY(NM_RCLICK, IDC_TV, OnRclickTV)
@@ -24,6 +25,8 @@ BEGIN_MESSAGE_MAP(frmStoreConsole, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
+
+enum : int { kImageMain = 0, kImageMainSelected = 1 };
 
 void ShowError(const std::exception& error)
 {
@@ -44,6 +47,7 @@ BOOL frmStoreConsole::OnInitDialog()
 {
     CDialog::OnInitDialog();
     CreateMenus();
+    CreateImages();
     BuildServerTree();
     return TRUE;
 }
@@ -66,13 +70,27 @@ void frmStoreConsole::CreateMenus()
     m_CDBMenu.AppendMenu(MF_STRING, ID_CExecScript, "执行脚本");
 }
 
+void frmStoreConsole::CreateImages()
+{
+    m_ImageList2.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0);
+    m_ImageList2.Add(AfxLoadIcon(IDI_CONSOLE_MAIN));
+    m_ImageList2.Add(AfxLoadIcon(IDI_CONSOLE_MAINSELECTED));
+    m_TV.SetImageList(&m_ImageList2, TVSIL_NORMAL);
+}
+
+// A server or database node: "main", and "mainselected" while it is selected.
+HTREEITEM frmStoreConsole::InsertNode(const CString& text, HTREEITEM parent)
+{
+    return m_TV.InsertItem(text, kImageMain, kImageMainSelected, parent);
+}
+
 void frmStoreConsole::BuildServerTree()
 {
     m_TV.DeleteAllItems();
-    const HTREEITEM root = m_TV.InsertItem("Servers");
+    const HTREEITEM root = m_TV.InsertItem("Servers", kImageMainSelected, kImageMainSelected);
     std::vector<ServerEntry> table(kServerEntries);
     try {
-        const HTREEITEM local = m_TV.InsertItem("(local)", root);
+        const HTREEITEM local = InsertNode("(local)", root);
         m_TV.SetItemData(local, 1);
         TakeServer(table[0], "(local)", local);
         const std::vector<CString> servers = dbadmin::ServerConnection::AvailableServers();
@@ -80,7 +98,7 @@ void frmStoreConsole::BuildServerTree()
             const CString& name = servers[position - 1];
             if (name == "(local)" || name == ".")
                 continue;
-            const HTREEITEM node = m_TV.InsertItem(name, root);
+            const HTREEITEM node = InsertNode(name, root);
             m_TV.SetItemData(node, position);
             TakeServer(table[position - 1], name, node);
         }
@@ -123,7 +141,7 @@ void frmStoreConsole::ListDatabases(HTREEITEM node, ServerEntry& entry)
         return;
     try {
         for (const dbadmin::DatabaseInfo& database : entry.connection->Databases())
-            m_TV.SetItemData(m_TV.InsertItem(database.name, node), database.systemObject ? 1 : 0);
+            m_TV.SetItemData(InsertNode(database.name, node), database.systemObject ? 1 : 0);
         m_TV.Expand(node, TVE_EXPAND);
     } catch (const std::exception& error) {
         ShowError(error);
@@ -285,7 +303,7 @@ void frmStoreConsole::OnNewDB()
     frmCreateDB dialog;
     dialog.oSqlServer = server;
     if (dialog.DoModal() == IDOK)
-        m_TV.InsertItem(dialog.strDBName, node);
+        InsertNode(dialog.strDBName, node);
 }
 
 void frmStoreConsole::ShowBackRestore(HTREEITEM serverNode, bool backUp)

@@ -5,6 +5,7 @@
 
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
+#include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/dbadmin/ServerConnection.h"
@@ -14,6 +15,8 @@
 
 enum : UINT { IDD_STORE_CONSOLE = 14102 };
 enum : int { IDC_TV = 1001 };
+// The pictures of the tree's nodes (icons/<id>.png of the resource library).
+enum : UINT { IDI_CONSOLE_MAIN = 14110, IDI_CONSOLE_MAINSELECTED = 14111 };
 // The commands of the pop-up menus.
 enum : UINT {
     ID_Refu = 2001,
@@ -48,6 +51,8 @@ public:
     const ServerEntry& Entry(int number) const { return m_servers[number - 1]; }
 
     CTreeCtrl m_TV;
+    // The images of the tree's nodes, in the order of their keys "main" and "mainselected".
+    CImageList m_ImageList2;
     CMenu m_PopuMenu;
     CMenu m_MDBMenu;
     CMenu m_CDBMenu;
@@ -70,6 +75,8 @@ protected:
 
 private:
     void CreateMenus();
+    void CreateImages();
+    HTREEITEM InsertNode(const CString& text, HTREEITEM parent);
     void BuildServerTree();
     ServerEntry* FindServerEntry(const CString& name);
     void TakeServer(ServerEntry& entry, const CString& name, HTREEITEM node);

@@ -168,9 +168,6 @@ void CShowPrintDlg::SetUpList()
                                                  : "序号,客户编号,客户名称,收款时间,费用名称,单位,数量,单价,金额,备注";
     CViewKitHelper::FillListHeader(&m_list, titles, 80);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
-    for (int column : {0, 4, 5})
-        m_list.SetColumnWidth(column, 30);
-    m_list.SetColumnWidth(7, 60);
     SetListMode(kDetailList);
     m_editor.CreateEx(this, &m_list, 1082134656, static_cast<UINT>(-1));
     m_editor.Insert(kRemarkColumn);
@@ -190,6 +187,9 @@ void CShowPrintDlg::SetListMode(int listMode)
     else
         FillChargeList();
     Progress(24);
+    // Every fee name and unit stays readable before the bill is printed.
+    for (int column = 0; column < m_list.GetHeaderCtrl()->GetItemCount(); ++column)
+        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
     m_list.SetRedraw(TRUE);
     GetDlgItem(IDC_PRINT)->EnableWindow(m_list.GetItemCount() >= 4);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);

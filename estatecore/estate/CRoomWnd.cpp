@@ -128,9 +128,11 @@ void CRoomWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, TileColor(m_color));
+    const COLORREF background = TileColor(m_color);
+    dc.FillSolidRect(&client, background);
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(TileTextColor(background));
     dc.DrawText(m_ownerName, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     DrawBottomName(dc, this, m_name);
     const int l = client.left;

@@ -17,6 +17,13 @@ COLORREF TileColor(const CString& text)
     return RGB(parts[0], parts[1], parts[2]);
 }
 
+COLORREF TileTextColor(COLORREF background)
+{
+    // The brightness as the eye weighs the three parts, from 0 to 255 000.
+    const int brightness = 299 * GetRValue(background) + 587 * GetGValue(background) + 114 * GetBValue(background);
+    return brightness < 128000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
 void DrawBottomName(CDC& dc, CWnd* tile, const CString& name)
 {
     CRect client;

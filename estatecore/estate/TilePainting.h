@@ -14,6 +14,8 @@ class CFont;
 // A tile colour text "r,g,b": red up to the first comma, green up to the
 // second, blue after it; a missing part is 0.
 COLORREF TileColor(const CString& text);
+// Black on a light tile colour, white on a dark one.
+COLORREF TileTextColor(COLORREF background);
 void PaintPictureTile(CWnd* tile, ModuleBitmap bitmap, const CString& name);
 // The name centred on one line at the bottom edge of the client area.
 void DrawBottomName(CDC& dc, CWnd* tile, const CString& name);

@@ -97,9 +97,11 @@ void CCarBarnWnd::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    dc.FillSolidRect(&client, TileColor(m_color));
+    const COLORREF background = TileColor(m_color);
+    dc.FillSolidRect(&client, background);
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(TileTextColor(background));
     dc.DrawText(m_holderName, &client, DT_CENTER | DT_TOP | DT_SINGLELINE);
     dc.DrawText(GetRoomLine(), &client, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     if (m_warning)

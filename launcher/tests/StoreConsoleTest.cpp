@@ -4,10 +4,18 @@
 #include "launcher/frmCreateDB.h"
 #include "launcher/frmLogin.h"
 #include "launcher/frmStoreConsole.h"
+#include "platform/afx/win/TrayIcon.h"
+
+#include <QTreeWidgetItem>
 
 namespace {
 
 const std::vector<UINT> kServerMenu = {ID_ConnectDB, ID_DisConnect, ID_NewDB, ID_BackUp, ID_Restore, ID_Refurbish};
+
+QImage Picture(const QIcon& icon, QIcon::Mode mode)
+{
+    return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 }  // namespace
 
@@ -253,6 +261,30 @@ TEST_F(StoreConsoleTest, AScriptRunsInTheChosenDatabase)
 }
 
 // Screenshots of the console and its dialogs for the eye, with the layout checks.
+TEST_F(StoreConsoleTest, EveryNodeShowsTheImagesOfItsKind)
+{
+    ConnectLocal();
+    const QImage main = Picture(*AfxLoadIcon(IDI_CONSOLE_MAIN), QIcon::Normal);
+    const QImage mainSelected = Picture(*AfxLoadIcon(IDI_CONSOLE_MAINSELECTED), QIcon::Normal);
+    ASSERT_FALSE(main.isNull());
+    ASSERT_NE(main, mainSelected);
+    EXPECT_EQ(Picture(Root()->icon(0), QIcon::Normal), mainSelected);
+    EXPECT_EQ(Picture(Root()->icon(0), QIcon::Selected), mainSelected);
+    std::vector<HTREEITEM> nodes = {Local(), Database("estate")};
+    Answer<frmCreateDB>([](frmCreateDB& dialog) {
+        Type(dialog, IDC_CreateDB_txtDBName, "added");
+        Click(dialog, IDC_CreateDB_CmdOk);
+    });
+    Command(Local(), ID_NewDB);
+    nodes.push_back(Database("added"));
+    for (HTREEITEM node : nodes) {
+        ASSERT_NE(node, nullptr);
+        SCOPED_TRACE(console.m_TV.GetItemText(node).toStdString());
+        EXPECT_EQ(Picture(node->icon(0), QIcon::Normal), main);
+        EXPECT_EQ(Picture(node->icon(0), QIcon::Selected), mainSelected);
+    }
+}
+
 TEST_F(StoreConsoleTest, TheConsoleAndItsDialogsShowTheirTextsWhole)
 {
     ConnectLocal();

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -208,6 +209,7 @@ TEST_F(MainFrameTest, InstallationsXmlSendsEveryCommandToAKnownViewOrDialog)
     EXPECT_EQ(enterDialogs, std::vector<CString>{"CEnterDlg"});
     EXPECT_EQ(views, (std::vector<CString>{"CTreeMyView", "CGraphMyView"}));
     std::set<CString> commandIds;
+    std::map<CString, CString> names;
     for (POSITION at = menus.GetHeadPosition(); at;) {
         const auto* item = static_cast<const tagMenuItemInfo*>(menus.GetNext(at));
         if (item->receiver.IsEmpty())
@@ -218,7 +220,11 @@ TEST_F(MainFrameTest, InstallationsXmlSendsEveryCommandToAKnownViewOrDialog)
         const bool view = std::find(views.begin(), views.end(), receiver.className) != views.end();
         EXPECT_TRUE(view || IsDialogClassName(receiver.className)) << receiver.className;
         EXPECT_TRUE(commandIds.insert(item->commandid).second) << "command id twice: " << item->commandid;
+        names[receiver.className] = item->name;
     }
+    // The queries the graph view's toolbar also opens carry its names.
+    EXPECT_EQ(names["CQueryCarDlg"], CString("车辆查询"));
+    EXPECT_EQ(names["CFitQueryDlg"], CString("装修查询"));
     for (POSITION at = menus.GetHeadPosition(); at;)
         delete static_cast<tagMenuItemInfo*>(menus.GetNext(at));
 }

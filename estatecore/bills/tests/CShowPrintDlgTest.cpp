@@ -4,6 +4,9 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
+#include <QFontMetrics>
+#include <QTableWidget>
+
 namespace {
 
 enum : int { PRINT = 3138, PAYMENTS = 19146, PRINTERS = 19147, LIST_TITLE = 19136 };
@@ -24,6 +27,16 @@ TEST_F(CShowPrintDlgTest, OpensWithTheSettingsOfTheBillAndALayoutThatFits)
         EXPECT_EQ(TextOf(dialog, 3139), CString("删　除"));
         EXPECT_TRUE(dialog.GetDlgItem(PRINT)->IsWindowEnabled());
         ExpectTidyLayout(dialog, "CShowPrintDlg", true);
+        auto* list = qobject_cast<QTableWidget*>(dialog.GetDlgItem(3000)->widget());
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < list->rowCount(); ++row) {
+            for (int column = 0; column < list->columnCount(); ++column) {
+                const QTableWidgetItem* cell = list->item(row, column);
+                const QString text = cell ? cell->text() : QString();
+                EXPECT_LE(metrics.horizontalAdvance(text), list->columnWidth(column))
+                    << row << "," << column << " " << text.toStdString();
+            }
+        }
         return IDCANCEL;
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -326,6 +326,48 @@ TEST_F(ParkTilesTest, CarSpaceTilesShowTheirHolderRoomAndData)
     SaveScreenshot(*park, "ParkWithCarSpaces");
 }
 
+// Within the shades that smoothing gives a glyph's edge.
+bool Near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+TEST_F(ParkTilesTest, CarSpaceTextStandsOutFromItsColour)
+{
+    Run("insert into ownerinfo (id, pid, name, roomid) values ('O1', '0', '张三', 'A01-3-0101')");
+    const struct {
+        const char* color;
+        QColor text;
+        QColor hidden;
+    } cases[] = {
+        {"0,0,255", Qt::white, Qt::black},
+        {"0,0,128", Qt::white, Qt::black},
+        {"255,255,0", Qt::black, Qt::white},
+        {"151,203,255", Qt::black, Qt::white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color);
+        Run("delete from carbarn");
+        AddCarSpace("CA", "01", "O1", "自用", c.color);
+        CParkWnd* park = OpenPark();
+        ASSERT_EQ(park->GetCarSpaceCount(), 1);
+        park->SetWindowPos(nullptr, 0, 0, 400, 200, SWP_NOZORDER);
+        const QImage image = park->widget()->grab().toImage();
+        const CRect tile = park->GetCarSpace(0)->GetStoredRect();
+        int text = 0;
+        int hidden = 0;
+        for (int y = tile.top + 1; y < tile.bottom - 1; ++y) {
+            for (int x = tile.left + 1; x < tile.right - 1; ++x) {
+                text += Near(image.pixelColor(x, y), c.text);
+                hidden += Near(image.pixelColor(x, y), c.hidden);
+            }
+        }
+        EXPECT_GT(text, 10);
+        EXPECT_EQ(hidden, 0);
+    }
+}
+
 TEST_F(ParkTilesTest, WarningMarksFollowTheArrearsServiceStamp)
 {
     AddCarSpace("CA", "01");

@@ -16,13 +16,21 @@
 
 namespace {
 
-// "Text (*.txt)|*.txt|All (*.*)|*.*||" becomes "Text (*.txt) (*.txt);;All (*.*) (*.*)".
+// "Text (*.txt)|*.txt|Sheets|*.xls;*.xlsx||" becomes "Text (*.txt);;Sheets (*.xls *.xlsx)": a name that
+// already ends with its patterns in brackets does not get them twice.
 QString QtFilter(const CString& filter)
 {
     const QStringList parts = filter.toQString().split('|', Qt::SkipEmptyParts);
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
+        const qsizetype bracket = name.lastIndexOf('(');
+        if (bracket >= 0 && name.endsWith(')') &&
+            name.mid(bracket + 1, name.size() - bracket - 2).replace(';', ' ') == patterns)
+            name = name.left(bracket).trimmed();
+        filters << QString("%1 (%2)").arg(name, patterns);
+    }
     return filters.join(";;");
 }
 

@@ -301,9 +301,27 @@ QWidget* CreateListBoxWidget(DWORD style, QWidget* parent)
     return list;
 }
 
+// A click into a date field selects the part clicked (year, month, day, ...), so that typed
+// digits replace it instead of being refused by a part that is already full.
+class PickerSectionClick : public QObject {
+public:
+    explicit PickerSectionClick(QDateTimeEdit* picker) : QObject(picker), m_picker(picker) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_picker->setSelectedSection(m_picker->currentSection());
+        return false;
+    }
+
+private:
+    QDateTimeEdit* m_picker;
+};
+
 QWidget* CreateDateTimeWidget(DWORD style, QWidget* parent)
 {
     auto* picker = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
+    if (auto* text = picker->findChild<QLineEdit*>())
+        text->installEventFilter(new PickerSectionClick(picker));
     if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT) {
         picker->setDisplayFormat("HH:mm:ss");
     } else {

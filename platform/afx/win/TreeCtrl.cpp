@@ -166,13 +166,19 @@ HTREEITEM CTreeCtrl::InsertItem(const CString& text, int image, int selectedImag
     return item;
 }
 
-BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int)
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage)
 {
     if (!item || IsSpecial(item) || !m_hWnd)
         return FALSE;
     auto* images = static_cast<CImageList*>(m_hWnd->property("afxImages").value<void*>());
     const QImage picture = images ? images->GetImage(image) : QImage();
-    item->setIcon(0, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    const QImage selectedPicture = images ? images->GetImage(selectedImage) : QImage();
+    QIcon icon;
+    if (!picture.isNull())
+        icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal);
+    if (!selectedPicture.isNull())
+        icon.addPixmap(QPixmap::fromImage(selectedPicture), QIcon::Selected);
+    item->setIcon(0, icon);
     item->setData(0, Qt::UserRole + 1, image);
     return TRUE;
 }

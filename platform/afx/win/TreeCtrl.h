@@ -108,7 +108,7 @@ public:
     // The item under a point of the control's client area, and what part of it.
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
     CImageList* SetImageList(CImageList* images, int kind);
-    // The picture of an item from the image list (the selected picture is not told apart).
+    // The pictures of an item from the image list: one as it stands, one while it is selected.
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
 
     // Label editing: TVN_BEGINLABELEDIT (a non-zero answer refuses the edit), then an edit

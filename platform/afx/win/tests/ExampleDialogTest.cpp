@@ -7,14 +7,18 @@
 #include "platform/afx/win/WndPrivate.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTableWidget>
 
@@ -276,6 +280,51 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     EXPECT_EQ(read.GetTime(), july.GetTime());
     // Owner-drawn rows take the height the dialog answers.
     EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
+    dialog.DestroyWindow();
+}
+
+// A click into a date field selects the part under the mouse; typed digits replace it and
+// move on to the next part, as on the operator's usual date fields.
+TEST_F(ExampleDialogTest, DateFieldsTakeTypedDigits)
+{
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.ShowWindow(SW_SHOW);
+    auto* moveIn = static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(IDC_MOVE_IN));
+    moveIn->SetTime(CTime(2006, 5, 1, 0, 0, 0));
+    auto* picker = qobject_cast<QDateTimeEdit*>(moveIn->widget());
+    auto* text = picker->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    picker->setFocus();
+    const auto type = [picker](const QString& keys) {
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + key.digitValue(), Qt::NoModifier, QString(key));
+            QApplication::sendEvent(picker, &press);
+        }
+    };
+    const struct {
+        int position;  // a place inside the part clicked in "2006-05-01"
+        const char* digits;
+        QDate date;
+    } cases[] = {
+        {1, "2024", QDate(2024, 5, 1)},
+        {6, "11", QDate(2006, 11, 1)},
+        {9, "23", QDate(2006, 5, 23)},
+        {2, "20240315", QDate(2024, 3, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        moveIn->SetTime(CTime(2006, 5, 1, 0, 0, 0));
+        text->setCursorPosition(c.position);
+        const QPoint at = text->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        for (QEvent::Type kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(kind, at, text->mapToGlobal(at), Qt::LeftButton,
+                              kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(text, &click);
+        }
+        type(c.digits);
+        EXPECT_EQ(picker->date(), c.date);
+    }
     dialog.DestroyWindow();
 }
 

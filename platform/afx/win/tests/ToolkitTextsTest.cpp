@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,17 +37,22 @@ TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
 {
     AfxEnsureApplication();
     QStringList dialogTexts;
-    QTimer::singleShot(0, [&dialogTexts] {
+    QStringList filters;
+    QTimer::singleShot(0, [&dialogTexts, &filters] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->resize(640, 400);
         QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
         dialog->grab().save(ESTATE_TEST_BIN "/screenshots/file-dialog.png");
         dialogTexts = TextsOf(dialog);
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            filters = files->nameFilters();
         dialog->reject();
     });
-    CFileDialog open(TRUE, CString(), CString(), OFN_HIDEREADONLY, "文本文件 (*.txt)|*.txt||");
+    CFileDialog open(TRUE, CString(), CString(), OFN_HIDEREADONLY,
+                     "文本文件 (*.txt)|*.txt|表格 (*.xls;*.xlsx)|*.xls;*.xlsx|备份|*.bak|说明 (中文)|*.doc||");
     EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "表格 (*.xls *.xlsx)", "备份 (*.bak)", "说明 (中文) (*.doc)"}));
     EXPECT_TRUE(dialogTexts.contains("取消")) << dialogTexts.join(",").toStdString();
     EXPECT_FALSE(dialogTexts.contains("Cancel")) << dialogTexts.join(",").toStdString();
     EXPECT_FALSE(dialogTexts.contains("Look in:")) << dialogTexts.join(",").toStdString();
