@@ -390,8 +390,12 @@ void CGetChargeDlg::AfterCollect(const CString& chargeTime)
 {
     if (ShowNotice(this, {"收取费用成功,是否要打印收据？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) == IDOK)
         ShowPrintDlg(GetSql(chargeTime), FALSE, 1049, "现金", 0);
-    m_tab.DeleteAll();
+    // The room is shown afresh: what was left unticked is still owed, and the
+    // cash of this collection belongs to it alone.
     ShowBalance();
+    m_tab.SetRoomID(m_room);
+    SetDlgItemText(IDC_TENDERED, "");
+    SetDlgItemText(IDC_CHANGE, "0");
 }
 
 void CGetChargeDlg::OnRclickChargeitemTree(NMHDR*, LRESULT* result)

@@ -68,13 +68,6 @@ void CGetChargeTab::SetRoomID(const CString& room)
         [](CChargePage& page, const CString& num) { page.SetRoomID(num); }, room);
 }
 
-void CGetChargeTab::DeleteAll()
-{
-    ForPages(
-        {WATER_TAB, OTHER_TAB, CYC_TAB, PROPERTY_TAB, CAR_TAB},
-        [](CChargePage& page, const CString&) { page.DeleteAll(); }, CString());
-}
-
 void CGetChargeTab::PlacePages()
 {
     CRect client;

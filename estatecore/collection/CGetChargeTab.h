@@ -17,9 +17,6 @@ public:
     // Loads the room on the pages: periodic, water and electricity, one-off,
     // property fee, car space.
     void SetRoomID(const CString& room);
-    // Empties the pages: water and electricity, one-off, periodic, property
-    // fee, car space.
-    void DeleteAll();
     // The page of a tab (ChargePageTab); null while that page is not built.
     CChargePage* GetPage(int tab) const;
     // The page's total; 0 for a page not built.

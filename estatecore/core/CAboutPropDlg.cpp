@@ -1,10 +1,12 @@
 #include "estatecore/core/CAboutPropDlg.h"
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/InstallFolder.h"
 #include "platform/afx/Process.h"
 #include "platform/confstore/AppConfig.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,16 +34,23 @@ CString ProductPage()
     return PageOf("link", kProductPage);
 }
 
-void OpenPage(const CString& address)
+// The desktop's opener runs detached: what it cannot open is known here
+// only when no opener takes the request.
+void OpenPage(CWnd* owner, const CString& address)
 {
-    ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL);
+    if (!ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL))
+        ShowNotice(owner, {"无法打开“" + address + "”：本机没有能打开它的程序。", NoticeIcon::Warning, "提示"});
 }
 
 // The manual lies in the installation's resources folder, wherever the current folder is.
 void OpenManual()
 {
     const QString path = QDir(GetInstallationFolder().toQString()).filePath(QStringLiteral("resources/") + kManual);
-    ShellExecute(nullptr, "open", CString(path), "", "", SW_SHOWNORMAL);
+    if (!QFileInfo(path).isFile()) {
+        ShowNotice(nullptr, {"找不到使用说明“" + CString(path) + "”。", NoticeIcon::Warning, "提示"});
+        return;
+    }
+    OpenPage(nullptr, CString(path));
 }
 
 }  // namespace
@@ -55,9 +64,9 @@ BOOL CAboutPropDlg::SendMessageA(UINT id, void*)
 {
     switch (id) {
     case 2000: OpenManual(); break;
-    case 2002: OpenPage(PageOf("UpdateLink", CString(kProductPage) + "update/")); break;
-    case 2003: OpenPage(PageOf("TrainingLink", CString(kProductPage) + "training/")); break;
-    case 2004: OpenPage(ProductPage()); break;
+    case 2002: OpenPage(nullptr, PageOf("UpdateLink", CString(kProductPage) + "update/")); break;
+    case 2003: OpenPage(nullptr, PageOf("TrainingLink", CString(kProductPage) + "training/")); break;
+    case 2004: OpenPage(nullptr, ProductPage()); break;
     default: return TRUE;
     }
     m_show = FALSE;
@@ -81,5 +90,5 @@ BOOL CAboutPropDlg::OnInitDialog()
 
 void CAboutPropDlg::OnLinkButton()
 {
-    OpenPage(ProductPage());
+    OpenPage(this, ProductPage());
 }

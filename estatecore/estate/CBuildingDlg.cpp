@@ -1,7 +1,9 @@
 #include "estatecore/estate/CBuildingDlg.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/CCellDlg.h"
+#include "estatecore/estate/ChosenEstate.h"
 #include "estatecore/estate/EstateNumbers.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -47,6 +49,17 @@ CBuildingDlg::CBuildingDlg(CWnd* parent) : CListFormDlg(4002, BuildingLayout(), 
     m_strTitle = "楼宇信息";
 }
 
+BOOL CBuildingDlg::ShowDialog()
+{
+    if (m_strPID.IsEmpty())
+        m_strPID = ChosenEstate();
+    if (m_strPID.IsEmpty()) {
+        ShowNotice(nullptr, {"请先在管理区域中选择一个小区。", NoticeIcon::Information, "提示"});
+        return FALSE;
+    }
+    return CListFormDlg::ShowDialog();
+}
+
 BOOL CBuildingDlg::OnInitDialog()
 {
     CListFormDlg::OnInitDialog();
@@ -74,6 +87,10 @@ CString CBuildingDlg::DuplicateQuery(const CString& key) const
 
 BOOL CBuildingDlg::CheckRequired(const CStringArray& values)
 {
+    CString sql;
+    sql.Format("SELECT ID FROM ESTATE WHERE ID = '%s'", DoubleQuotes(m_strPID));
+    if (CAdoUtil::ExecuteString(sql).IsEmpty())
+        return Refuse("对不起，请先在管理区域中选择楼宇所在的小区！");
     if (values[COL_NUMBER].IsEmpty())
         return Refuse("对不起，楼号不能为空！");
     if (values[COL_FLOORS].IsEmpty())

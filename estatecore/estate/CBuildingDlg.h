@@ -8,6 +8,8 @@ class CBuildingDlg : public CListFormDlg {
 public:
     explicit CBuildingDlg(CWnd* parent = nullptr);
 
+    // From the menu, the buildings of the estate chosen in the tree view.
+    BOOL ShowDialog() override;
     BOOL OnInitDialog() override;
 
     CString m_strEstateNumber;  // the estate's NUMBER, read when the dialog opens

@@ -122,8 +122,8 @@ void CRoomInfoDlg::ShowRoom()
         if (ids[column])
             SetDlgItemText(ids[column], row[column]);
     }
-    m_isBelong.SetCurSel(m_isBelong.FindString(-1, row[1]));
-    m_sunny.SetCurSel(m_sunny.FindString(-1, row[2]));
+    m_isBelong.SetCurSel(row[1].IsEmpty() ? -1 : m_isBelong.FindString(-1, row[1]));
+    m_sunny.SetCurSel(row[2].IsEmpty() ? -1 : m_sunny.FindString(-1, row[2]));
     m_strColor = row[11];
 }
 

@@ -3,6 +3,7 @@
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DatabaseBackup.h"
+#include "estatecore/estate/ChosenEstate.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "platform/afx/win/Frame.h"
@@ -55,6 +56,7 @@ CTreeMyView::~CTreeMyView()
         delete static_cast<tagTreeItem*>(m_records.GetNext(pos));
     m_records.RemoveAll();
     m_menu.DestroyMenu();
+    SetChosenEstate("");
 }
 
 CWnd* CTreeMyView::GetParentGraph()
@@ -167,7 +169,10 @@ BOOL CTreeMyView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 void CTreeMyView::OnSelchanged()
 {
-    tagTreeItem* record = GetRecord(GetSelectedItem());
+    HTREEITEM item = GetSelectedItem();
+    tagTreeItem* record = GetRecord(item);
+    const tagTreeItem* estate = record && !IsEstate(record->type) ? GetRecord(GetParentItem(item)) : record;
+    SetChosenEstate(estate && IsEstate(estate->type) ? estate->id : CString());
     if (!record || !m_listener)
         return;
     if (Session().GetEdit())

@@ -17,7 +17,7 @@ struct OwnerField {
     int id;  // 0: no control
     const char* column;
     const char* enumeration = nullptr;
-    const char* emptyChoice = nullptr;
+    const char* newEntryChoice = nullptr;  // what a combo shows when an owner is added
     bool date = false;
 };
 
@@ -122,7 +122,7 @@ void COwnerDataDlg::ShowRow(int row)
             ShowDate(*static_cast<CDateTimeCtrl*>(control), value);
         } else if (kFields[i].enumeration) {
             auto* combo = static_cast<CComboBox*>(control);
-            combo->SetCurSel(combo->FindString(-1, value.IsEmpty() ? CString(kFields[i].emptyChoice) : value));
+            combo->SetCurSel(value.IsEmpty() ? -1 : combo->FindString(-1, value));
         } else {
             control->SetWindowText(value);
         }
@@ -138,7 +138,7 @@ void COwnerDataDlg::StartEntry()
             continue;
         if (kFields[i].enumeration) {
             auto* combo = static_cast<CComboBox*>(control);
-            combo->SetCurSel(combo->FindString(-1, kFields[i].emptyChoice));
+            combo->SetCurSel(combo->FindString(-1, kFields[i].newEntryChoice));
         } else {
             control->SetWindowText("");
         }

@@ -68,7 +68,7 @@ void CUserInfoDlg::InitCtrlText()
         return;
     const std::vector<CString>& row = rows.front();
     m_name.SetWindowText(row[0]);
-    m_sex.SetCurSel(m_sex.FindString(-1, row[1]));
+    m_sex.SetCurSel(row[1].IsEmpty() ? -1 : m_sex.FindString(-1, row[1]));
     m_nativePlace.SetWindowText(row[2]);
     m_idCard.SetWindowText(row[3]);
     m_telephone.SetWindowText(row[4]);

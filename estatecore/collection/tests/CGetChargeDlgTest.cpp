@@ -207,6 +207,29 @@ TEST_F(CollectTest, OneCollectionWritesThePagesStatisticsBalanceAndQueue)
     }
 }
 
+TEST_F(CollectTest, AfterACollectionTheDeskListsWhatIsStillOwedAndForgetsTheCash)
+{
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        auto& months = static_cast<CPropertyFeeDlg*>(desk.m_tab.GetPage(PROPERTY_TAB))->m_list;
+        months.SetCheck(1, FALSE);  // September stays owed
+        ASSERT_EQ(TextOf(desk, DUE), CString("362.5"));
+        Type(desk, TENDERED, "400");
+        ASSERT_EQ(TextOf(desk, CHANGE), CString("37.5"));
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDCANCEL);
+        Click(desk, COLLECT);
+        ASSERT_EQ(Column(months, 2), std::vector<CString>{"09"});
+        EXPECT_EQ(TextOf(desk, TOTAL), CString("275"));
+        EXPECT_EQ(TextOf(desk, BALANCE), CString("0"));
+        EXPECT_EQ(TextOf(desk, DUE), CString("275"));
+        EXPECT_EQ(TextOf(desk, RECEIVED), CString("275"));
+        EXPECT_EQ(TextOf(desk, TENDERED), CString(""));
+        EXPECT_EQ(TextOf(desk, CHANGE), CString("0"));
+        EXPECT_TRUE(Enabled(desk, COLLECT));
+    });
+    EXPECT_EQ(Paid("A01-3-1-0101"), "2008-08 352.5 100 物业管理费 O1 100 0");
+}
+
 TEST_F(CollectTest, TheReceiptOfferOpensTheBillDialogOnThisRoomsRows)
 {
     Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {

@@ -157,7 +157,8 @@ TEST_F(CWaterChargeDlgTest, CollectsTheTickedReadingsByTheirIds)
         ASSERT_EQ(page.m_list.GetItemCount(), 4);
         EditCell(page.m_list, 1, READING, "512");
         Collect(desk);
-        EXPECT_EQ(page.m_list.GetItemCount(), 0);
+        // The three readings left unpaid are listed again.
+        EXPECT_EQ(page.m_list.GetItemCount(), 3);
     });
     // The row collected was read after the other one of its time: 2 more than its 510.
     EXPECT_EQ(Rows("select state, reading, enddata, begindata, amount, charge, opid from watandele "

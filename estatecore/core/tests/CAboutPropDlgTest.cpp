@@ -1,5 +1,6 @@
 // The help commands: the manual from the installation's resources folder,
-// the web pages only as web addresses, the About box for any other command.
+// the web pages only as web addresses, the About box for any other command;
+// a target that cannot be opened is told in a message box.
 #include "DialogFixture.h"
 
 #include "estatecore/core/CAboutPropDlg.h"
@@ -7,6 +8,8 @@
 #include "platform/afx/InstallFolder.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -44,12 +47,39 @@ protected:
 
 TEST_F(CAboutPropDlgTest, TheManualComesFromTheInstallationAndShowsNoBox)
 {
-    SetInstallationFolder("/srv/estate");
-    EXPECT_EQ(Command(2000), (std::vector<CString>{"/srv/estate/resources/Estavo使用说明.doc"}));
+    // The installation is elsewhere than the current folder.
+    const std::filesystem::path installation = m_folder / "installation";
+    std::filesystem::create_directories(installation / "resources");
+    const CString manual = CString((installation / "resources" / "Estavo使用说明.doc").string().c_str());
+    std::ofstream(manual.toStdString()) << "manual";
+    SetInstallationFolder(CString(installation.string().c_str()));
+    EXPECT_EQ(Command(2000), (std::vector<CString>{manual}));
     EXPECT_TRUE(seam.modals.empty());
     EXPECT_TRUE(Command(2001).empty());
     ASSERT_EQ(seam.modals.size(), 1u);
     EXPECT_EQ(seam.modals[0].templateId, 100u);
+    EXPECT_TRUE(seam.messageBoxes.empty());
+}
+
+TEST_F(CAboutPropDlgTest, ATargetThatCannotBeOpenedIsToldToTheOperator)
+{
+    SetInstallationFolder("/srv/estate");
+    EXPECT_TRUE(Command(2000).empty());
+    EXPECT_EQ(Shown(), (std::vector<CString>{"找不到使用说明“/srv/estate/resources/Estavo使用说明.doc”。"}));
+    EXPECT_TRUE(seam.modals.empty());
+
+    // No opener takes the request: every command says so.
+    system.SetAnswer(FALSE);
+    const CString page = "https://estavo.example.com/";
+    const std::pair<UINT, CString> commands[] = {{2002, page + "update/"}, {2003, page + "training/"}, {2004, page}};
+    for (const auto& [id, address] : commands) {
+        seam.messageBoxes.clear();
+        EXPECT_EQ(Command(id), (std::vector<CString>{address})) << id;
+        EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + address + "”：本机没有能打开它的程序。"})) << id;
+    }
+    seam.messageBoxes.clear();
+    EXPECT_EQ(Command(2001, true), (std::vector<CString>{page}));
+    EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + page + "”：本机没有能打开它的程序。"}));
 }
 
 TEST_F(CAboutPropDlgTest, OnlyWebAddressesAreOpenedFromTheLink)

@@ -76,6 +76,25 @@ TEST_F(EstateListsTest, BuildingSavesAreRefusedWithTheirMessages)
     EXPECT_EQ(Count("select count(*) from building where pid = 'E1'"), "2");
 }
 
+TEST_F(EstateListsTest, ABuildingIsNotAddedUnderNoEstate)
+{
+    for (const char* estate : {"", "GONE"}) {
+        seam.messageBoxes.clear();
+        CBuildingDlg dialog;
+        dialog.m_strPID = estate;
+        RunModal<CBuildingDlg>(dialog, [&](CBuildingDlg& d) {
+            Click(d, ADD);
+            Type(d, 3016, "4");
+            Type(d, 4040, "6");
+            Type(d, 4041, "2");
+            Click(d, ADD);
+            EXPECT_EQ(Captions(d), "保存|取消") << estate;
+        });
+        EXPECT_EQ(Shown(), std::vector<CString>{"对不起，请先在管理区域中选择楼宇所在的小区！"}) << estate;
+    }
+    EXPECT_EQ(Count("select count(*) from building"), "1");
+}
+
 TEST_F(EstateListsTest, ABuildingWithCellsKeepsItsNumber)
 {
     CBuildingDlg dialog;

@@ -8,6 +8,8 @@
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/CTreeMyView.h"
 #include "platform/afx/win/Gdi.h"
+#include "platform/afx/win/ListCtrl.h"
+#include "viewkit/IMyDialog.h"
 
 #include <QImage>
 #include <QPainter>
@@ -432,6 +434,45 @@ TEST_F(TreeAndGraphViewTest, ANewcomerBuildsAnEstateFromTheTreeAndSeesItInTheGra
     EXPECT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
     EXPECT_EQ(Node(cell), nullptr);
     SaveScreenshot(*top, "newcomer-building");
+}
+
+TEST_F(TreeAndGraphViewTest, TheMenusBuildingListShowsTheBuildingsOfTheEstateChosenInTheTree)
+{
+    Seed();
+    Open();
+    struct Case {
+        const char* node;
+        std::vector<CString> buildings;
+    };
+    // Under the root no list opens: the operator is asked to choose an estate.
+    const Case cases[] = {{"E1", {"1号楼", "2号楼"}},
+                          {"B2", {"1号楼", "2号楼"}},
+                          {"P1", {"1号楼", "2号楼"}},
+                          {"F1", {"主楼"}},
+                          {"E3", {}},
+                          {"0", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        Select(c.node);
+        seam.messageBoxes.clear();
+        seam.modals.clear();
+        const bool root = CString(c.node) == "0";
+        std::vector<CString> listed;
+        if (!root) {
+            seam.AnswerModal([&](CDialog& dialog) {
+                auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(4027));
+                for (int row = 0; row < list.GetItemCount(); ++row)
+                    listed.push_back(list.GetItemText(row, 2));
+                std::sort(listed.begin(), listed.end());
+                return IDOK;
+            });
+        }
+        std::unique_ptr<IMyDialog> made(CreateMyDialog("CBuildingDlg"));
+        EXPECT_EQ(made->ShowDialog(), root ? FALSE : TRUE);
+        EXPECT_EQ(seam.modals.size(), root ? 0U : 1U);
+        EXPECT_EQ(listed, c.buildings);
+        EXPECT_EQ(Shown(), root ? std::vector<CString>{"请先在管理区域中选择一个小区。"} : std::vector<CString>{});
+    }
 }
 
 TEST_F(TreeAndGraphViewTest, TheGraphToolbarCarriesItsCommandsAndTheirIcons)

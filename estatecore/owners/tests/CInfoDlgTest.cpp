@@ -108,6 +108,28 @@ TEST_F(InfoDlgTest, UnchangedOwnerDateSeedsNothingAndQueuesNothing)
     EXPECT_EQ(Col("select isnull(va, '') from config where name = 'chargeroomid'"), "");
 }
 
+TEST_F(InfoDlgTest, AChoiceLeftEmptyShowsEmptyAndStaysEmptyOnSave)
+{
+    GiveRoomAnOwner();
+    Run("insert into userinfo (id, pid, name) values ('U1', '0', '王五');"
+        "update room set residentid = 'U1' where num = 'A01-3-1-0101'");
+    for (const char* stored : {"", "女"}) {
+        CString sql;
+        sql.Format("update ownerinfo set sex = '%s'; update userinfo set sex = '%s'; update room set withasunny = '%s'",
+                   stored, stored, *stored ? "南" : "");
+        Run(sql);
+        RunHub(0, [&](CInfoDlg& hub) {
+            EXPECT_EQ(TextOf(hub.m_ownerPage, 4123), CString(stored));
+            EXPECT_EQ(TextOf(hub.m_residentPage, 4123), CString(stored));
+            EXPECT_EQ(TextOf(hub.m_roomPage, 4066), CString(*stored ? "南" : ""));
+            Click(hub, 3147);
+        });
+        EXPECT_EQ(Col("select o.sex || '|' || u.sex || '|' || r.withasunny || '|' || r.isbelong from ownerinfo o, "
+                      "userinfo u, room r where o.id = 'O1' and u.id = 'U1' and r.num = 'A01-3-1-0101'"),
+                  std::string(stored) + "|" + stored + "|" + (*stored ? "南" : "") + "|是");
+    }
+}
+
 TEST_F(InfoDlgTest, CommercialRoomKeepsItsCompanyWhenThePageRefuses)
 {
     GiveRoomACompany();

@@ -89,6 +89,35 @@ TEST_F(OwnerRecordsTest, ChangeKeepsItsOwnNumberAndThePhoto)
               "5551234|110|p.jpg");
 }
 
+TEST_F(OwnerRecordsTest, AChoiceLeftEmptyShowsEmptyAndStaysEmptyOnSave)
+{
+    struct Case {
+        const char* sex;
+        const char* marriage;
+        const char* degree;
+    };
+    for (const Case c : {Case{"", "", ""}, Case{"女", "未婚", "大专"}}) {
+        CString sql;
+        sql.Format("update ownerinfo set sex = '%s', marriagestatus = '%s', degree = '%s' where id = 'O3'", c.sex,
+                   c.marriage, c.degree);
+        Run(sql);
+        RunRecords([&](first::COwnerDataDlg& d) {
+            CListCtrl& list = ListOf(d, 5068);
+            list.ClickItem(RowOf(list, "孙八"));
+            EXPECT_EQ(TextOf(d, 4123), CString(c.sex));
+            EXPECT_EQ(TextOf(d, 5044), CString(c.marriage));
+            EXPECT_EQ(TextOf(d, 5047), CString(c.degree));
+            Click(d, 4022);
+            Type(d, 4015, "5551234");
+            Click(d, 3001);
+            EXPECT_EQ(TextOf(d, 3001).toStdString(), "添加");
+        });
+        EXPECT_EQ(Count("select sex || '|' || marriagestatus || '|' || degree || '|' || telephone from ownerinfo "
+                        "where id = 'O3'"),
+                  std::string(c.sex) + "|" + c.marriage + "|" + c.degree + "|5551234");
+    }
+}
+
 TEST_F(OwnerRecordsTest, OwnerHoldingARoomCannotBeDeleted)
 {
     RunRecords([&](first::COwnerDataDlg& d) {
