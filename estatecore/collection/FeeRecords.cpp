@@ -368,10 +368,13 @@ BOOL FillTempTable(const CString& table, CString items)
     int start = 0;
     while (start >= 0 && !items.IsEmpty()) {
         const int comma = items.Find(',', start);
-        CString insert;
-        insert.Format(";insert into %s values ('%s')", table,
-                      DoubleQuotes(ListItem(comma < 0 ? items.Mid(start) : items.Mid(start, comma - start))));
-        sql += insert;
+        // The lists begin with an empty item (''), which names nothing.
+        const CString item = ListItem(comma < 0 ? items.Mid(start) : items.Mid(start, comma - start));
+        if (!item.IsEmpty()) {
+            CString insert;
+            insert.Format(";insert into %s values ('%s')", table, DoubleQuotes(item));
+            sql += insert;
+        }
         start = comma < 0 ? -1 : comma + 1;
     }
     return CAdoUtil::ExecuteNonQuerySql(sql);

@@ -26,8 +26,9 @@ enum : int {
 };
 
 // Deposits of company K1 (room A01-3-1-0102, "0102") and K2 (room A01-4-1-0101):
-// F1 paid today, F2 paid and refunded today (its receipt printed), F3 paid
-// yesterday without clock time, F4 paid long ago, F5 void.
+// F1 paid minutes ago, F2 paid and refunded minutes ago (its receipt printed),
+// F3 paid yesterday without clock time, F4 paid long ago, F5 void. The query
+// ends now by default, so the recent ones lie before the moment the test runs.
 class CQueryForegiftDlgTest : public RefundFixture {
 protected:
     void SetUp() override
@@ -37,12 +38,16 @@ protected:
         yesterday = CStringHelper::GetDate(today, 0, 0, -1);
         Run("insert into companyinfo (id, name, roomid) values ('K2', '东方公司', 'A01-4-1-0101');"
             "insert into operatorpopedom (id, pid, name, username, isstop) values ('13', '0', 'li', '李会计', '0')");
-        Deposit("F1", "K1", "装修押金", "1000", today + " 08:00:00", "12", "否", "", "", "", "否", "0");
-        Deposit("F2", "K2", "门禁押金", "50", today + " 09:00:00", "13", "是", "40", today + " 10:00:00", "13", "否",
-                "0");
+        Deposit("F1", "K1", "装修押金", "1000", MinutesAgo(40), "12", "否", "", "", "", "否", "0");
+        Deposit("F2", "K2", "门禁押金", "50", MinutesAgo(30), "13", "是", "40", MinutesAgo(20), "13", "否", "0");
         Deposit("F3", "K2", "水电押金", "300", yesterday, "12", "否", "", "", "", "否", "0");
         Deposit("F4", "K1", "旧押金", "70", "2001-01-01 08:00:00", "12", "否", "", "", "", "否", "0");
-        Deposit("F5", "K1", "作废押金", "5", today + " 08:30:00", "12", "否", "", "", "", "否", "1");
+        Deposit("F5", "K1", "作废押金", "5", MinutesAgo(35), "12", "否", "", "", "", "否", "1");
+    }
+    static CString MinutesAgo(int minutes)
+    {
+        const CString now = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+        return CStringHelper::GetDate(now, 0, 0, 0, 0, -minutes, 0);
     }
     void Deposit(const char* id, const char* company, const char* name, const char* paid, const CString& paydate,
                  const char* op, const char* isp, const char* refunded, const CString& qdate, const char* qop,
