@@ -23,6 +23,7 @@ constexpr const char* kItemList =
 constexpr const char* kOweColumns =
     "id, pid, name, roomid, charge, endtime, type, ownername, unitprice, amount, unit, chargeid, isnull(remark, '')";
 constexpr size_t kColumnCount = 13;
+constexpr size_t kRoomsPerCommit = 500;
 
 int Int(const CString& text)
 {
@@ -84,9 +85,18 @@ BOOL COweOperation::Compute(const CString& pattern)
     CAdoRows items;
     if (!CAdoUtil::ReadRows(kItemList, items) || !LoadRecords(pattern))
         return FALSE;
-    for (const auto& room : m_records.Rooms())
-        if (!ComputeRoom(room[0], items))
+    // The rows are recomputed from the charge records on every pass, so a
+    // pass over many rooms commits them in batches: a failure loses only
+    // rows that the next pass writes again. A single room is one batch.
+    const DuesRecords::Rows& rooms = m_records.Rooms();
+    for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
+        CTransactionGuard guard;
+        const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
+        for (size_t room = first; room < end && !guard.Failed(); ++room)
+            ComputeRoom(rooms[room][0], items);
+        if (!guard.Commit())
             return FALSE;
+    }
     return TRUE;
 }
 
@@ -102,15 +112,13 @@ BOOL COweOperation::LoadRecords(const CString& pattern)
     return m_records.Load(pattern);
 }
 
-BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
+void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
 {
-    CTransactionGuard guard;
     m_strRoomPattern = room;
     m_computed.clear();
     for (const auto& item : items)
         ComputeItem(item);
     WriteRows(room);
-    return guard.Commit();
 }
 
 void COweOperation::LoadItem(const std::vector<CString>& item)

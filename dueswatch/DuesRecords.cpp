@@ -119,12 +119,16 @@ BOOL DuesRecords::LoadReadings(const CString& condition)
 BOOL DuesRecords::LoadCharges(const CString& pattern)
 {
     CAdoRows records;
-    if (!CAdoUtil::ReadRows("SELECT A.ENDTIME, a.pid, a.roomid, a.name FROM OTHERCHARGE A WHERE " +
+    // The records at the latest end date of their item, room, holder and parent.
+    if (!CAdoUtil::ReadRows("SELECT A.ENDTIME, a.pid, a.roomid, a.name FROM OTHERCHARGE A, (SELECT NAME, ROOMID, "
+                            "OWNERID, PID, max(ENDTIME) AS LATEST FROM OTHERCHARGE WHERE " +
+                                Condition("roomid", pattern) +
+                                " and isrefundment='未退' and isblank=0 GROUP BY NAME, ROOMID, OWNERID, PID) B "
+                                "WHERE " +
                                 Condition("a.roomid", pattern) +
-                                " and a.isrefundment='未退' and a.isblank=0 and A.ENDTIME >= (SELECT TOP 1 ENDTIME "
-                                "FROM OTHERCHARGE B WHERE B.NAME = A.NAME AND b.isrefundment='未退' and "
-                                "b.isblank=0 and B.ROOMID = A.ROOMID and a.ownerid = b.ownerid and b.pid = a.pid "
-                                "ORDER BY ENDTIME DESC)",
+                                " and a.isrefundment='未退' and a.isblank=0 and B.NAME = A.NAME AND "
+                                "B.ROOMID = A.ROOMID and a.ownerid = b.ownerid and b.pid = a.pid and "
+                                "A.ENDTIME >= B.LATEST",
                             records))
         return FALSE;
     for (const auto& record : records)
