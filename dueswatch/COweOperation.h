@@ -69,6 +69,7 @@ private:
     // Makes the room's stored rows the computed ones, writing only what differs.
     void WriteRows(const CString& room);
     void WriteRow(const std::vector<CString>& row, const CString& storedId);
+    static void InsertRows(const std::vector<std::vector<CString>>& rows);
 
     DuesClock m_clock;
     DuesRecords m_records;
