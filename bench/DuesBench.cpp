@@ -3,7 +3,11 @@
 // queued room, against the same arrears computed set-based: a few statements
 // over the whole account set (month and cycle series, previous readings by
 // window, payments by anti-join), run on the engine's own interface over the
-// same database file. Both must give the same oweinfo rows. Each room has an
+// same database file; it writes its rows into a table shaped and indexed as
+// oweinfo, committing 500 rooms at a time as the service's full pass does.
+// Both must give the same oweinfo rows. Times are processor time of the
+// process, floor and pass interleaved, medians of five runs; the peak
+// resident memory is the process's. Each room has an
 // owner, five years of monthly property fees (two months in three paid), two
 // meters read monthly (the last two readings unpaid), a periodic item from
 // its starting row, and some rooms one-off or apportioned charges.
@@ -14,10 +18,11 @@
 #include "platform/rowgate/SqlFunctions.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +35,8 @@
 namespace {
 
 int g_rooms = 10000;  // the first argument changes it
-constexpr int kRuns = 3;
-
-using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+constexpr int kRoomsPerCommit = 500;
 
 std::string ReadScript(const std::string& name)
 {
@@ -62,11 +66,25 @@ long long Count(sqlite3* db, const std::string& sql)
     return value;
 }
 
+double ProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double Time(const std::function<void()>& step)
 {
-    const auto start = Clock::now();
+    const double start = ProcessorMilliseconds();
     step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return ProcessorMilliseconds() - start;
+}
+
+double PeakMebibytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 double Median(std::vector<double> values)
@@ -127,13 +145,48 @@ void Seed(sqlite3* db)
     Exec(db, "analyze");
 }
 
-// The arrears of every room, set-based, into floor_owe.
+// Rows shaped and indexed as oweinfo's, 500 rooms a transaction.
+void WriteFloorRows(sqlite3* db)
+{
+    for (int first = 1; first <= g_rooms; first += kRoomsPerCommit) {
+        char range[64];
+        std::snprintf(range, sizeof range, "between 'A-%05d' and 'A-%05d'", first, first + kRoomsPerCommit - 1);
+        Exec(db, std::string("begin; delete from floor_owe where roomid ") + range +
+                     "; insert into floor_owe (id, pid, name, roomid, charge, endtime, type, ownername, unitprice, "
+                     "amount, unit, chargeid, remark) select hex(randomblob(16)), '0', f.name, f.roomid, f.charge, "
+                     "'', f.type, o.name, '', '', '', '', f.remark from floor_rows f left join room r on r.num = "
+                     "f.roomid left join ownerinfo o on o.id = r.ownerid where f.roomid " +
+                     range + "; commit");
+    }
+}
+
+// A table shaped and indexed as oweinfo.
+void CreateFloorTable(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "select sql from sqlite_master where tbl_name = 'oweinfo' and sql is not null", -1,
+                       &statement, nullptr);
+    std::vector<std::string> creates;
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        creates.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    for (std::string sql : creates) {
+        if (sql.find("TRIGGER") != std::string::npos)
+            continue;
+        for (size_t at = sql.find("oweinfo"); at != std::string::npos; at = sql.find("oweinfo", at + 9))
+            sql.replace(at, 7, "floor_owe");
+        Exec(db, sql);
+    }
+    Exec(db, "create table floor_rows (roomid text, type text, name text, remark text, charge real)");
+}
+
+// The arrears of every room, set-based, into floor_rows, then written into floor_owe.
 void Floor(sqlite3* db, int day)
 {
     char date[16];
     std::snprintf(date, sizeof date, "'2026-01-%02d'", day);
     const std::string today = date;
-    Exec(db, "begin; delete from floor_owe");
+    Exec(db, "begin; delete from floor_rows");
     // Property months from the start month to this one, unpaid and due, with the late fee from the due date.
     Exec(db,
          "with recursive f(roomid, ownerid, name, fee, wdays, rate, d) as ("
@@ -146,7 +199,7 @@ void Floor(sqlite3* db, int day)
          "where date(d, '+1 month') <= " +
              today +
              ") "
-             "insert into floor_owe select roomid, '物业费', name, substr(d, 1, 7), fee + case when late > 0 then "
+             "insert into floor_rows select roomid, '物业费', name, substr(d, 1, 7), fee + case when late > 0 then "
              "rate * late * fee * 0.01 else 0 end from (select *, cast(julianday(" +
              today +
              ") - "
@@ -158,7 +211,7 @@ void Floor(sqlite3* db, int day)
              "cast(p.chargemonth as int) = cast(strftime('%m', f.d) as int) and p.ownerid = f.ownerid and "
              "p.style = '物业费' and p.pid = '0' and p.name = f.name and p.isrefundment = '未退' and p.isblank = 0))");
     // Meter readings not paid and due, against the previous valid reading.
-    Exec(db, "insert into floor_owe select w.roomid, case w.type when '电表' then '电费' else '水费' end, w.name, "
+    Exec(db, "insert into floor_rows select w.roomid, case w.type when '电表' then '电费' else '水费' end, w.name, "
              "ifnull(w.previous, '') || '-' || w.reading, cast(i.mul as int) * cast(i.unitprice as real) * "
              "(cast(w.reading as real) - ifnull(cast(w.previous as real), 0)) from (select *, lag(reading) over "
              "(partition by roomid, name, ownerid, type order by readtime) as previous from watandele "
@@ -181,32 +234,19 @@ void Floor(sqlite3* db, int day)
                  today +
                  ") - julianday(firstdue)) as int) / (cycle * 30)), 0 from p union all select roomid, "
                  "name, paidto, fee, cycle, firstdue, total, k + 1 from s where k + 1 < total) "
-                 "insert into floor_owe select roomid, '周期性费用', name, paidto || '-' || date(firstdue, '+' || "
+                 "insert into floor_rows select roomid, '周期性费用', name, paidto || '-' || date(firstdue, '+' || "
                  "(cycle * k) || ' months'), fee from s where date(firstdue, '+' || (cycle * k) || ' months') <= " +
                  today);
     // One-off charges of their own item and apportioned ones of shared meters.
-    Exec(db, "insert into floor_owe select o.roomid, '其它费用', o.name, '', cast(o.charge as real) from oncecharge o, "
-             "(select name, wdays from chargeitem where chargetype = '其它费用' and stop = 0 union all "
-             "select chargename, wdays from waterchargeitem where isapportion = '1' and stop = 0) i "
-             "where i.name = o.name and o.sign = '未收' and (o.pid = '0' or exists (select 1 from waterchargeitem w "
-             "where w.chargename = o.name)) and date(o.readtime, '+' || i.wdays || ' days') <= " +
-                 today);
+    Exec(db,
+         "insert into floor_rows select o.roomid, '其它费用', o.name, '', cast(o.charge as real) from oncecharge o, "
+         "(select name, wdays from chargeitem where chargetype = '其它费用' and stop = 0 union all "
+         "select chargename, wdays from waterchargeitem where isapportion = '1' and stop = 0) i "
+         "where i.name = o.name and o.sign = '未收' and (o.pid = '0' or exists (select 1 from waterchargeitem w "
+         "where w.chargename = o.name)) and date(o.readtime, '+' || i.wdays || ' days') <= " +
+             today);
     Exec(db, "commit");
-}
-
-// What the pass's one transaction per room costs by itself: a commit of
-// one written row per room, through the same connection.
-void Commits()
-{
-    CAdoRows rooms;
-    CAdoUtil::ReadRows("select num from room", rooms);
-    for (const auto& room : rooms) {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("update room set isup = isup where num = '%s'", DoubleQuotes(room[0]));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        guard.Commit();
-    }
+    WriteFloorRows(db);
 }
 
 // Rows of one side that the other lacks.
@@ -241,8 +281,9 @@ int main(int argc, char** argv)
     sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
     rowgate::RegisterSqlFunctions(db);
     sqlite3_busy_timeout(db, 30000);
+    Exec(db, "PRAGMA synchronous = FULL");
     const double seeding = Time([&] { Seed(db); });
-    Exec(db, "create table floor_owe (roomid text, type text, name text, remark text, charge real)");
+    CreateFloorTable(db);
     std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, seeding / 1000,
                 Count(db, "select count(*) from propertyfee"), Count(db, "select count(*) from watandele"));
 
@@ -255,34 +296,36 @@ int main(int argc, char** argv)
             std::exit(1);
         }
     };
-    const double firstFloor = Time([&] { Floor(db, 15); });
-    const double first = Time([&] { pass(15); });
-    std::vector<double> daily, floor, ratio, room, commits, computing;
-    int day = 15;
+    // Each run: the first pass (no stored rows) against its floor, then the
+    // daily pass a day later against its floor, then three queued rooms.
+    std::vector<double> first, firstFloor, firstRatio, daily, dailyFloor, dailyRatio, room;
+    long long differences = 0;
     for (int run = 0; run < kRuns; ++run) {
-        ++day;
-        floor.push_back(Time([&] { Floor(db, day); }));
-        daily.push_back(Time([&] { pass(day); }));
-        ratio.push_back(daily.back() / floor.back());
-        commits.push_back(Time(Commits));
-        computing.push_back((daily.back() - commits.back()) / floor.back());
+        Exec(db, "delete from oweinfo; delete from floor_owe");
+        const int day = 15 + run;
+        firstFloor.push_back(Time([&] { Floor(db, day); }));
+        first.push_back(Time([&] { pass(day); }));
+        firstRatio.push_back(first.back() / firstFloor.back());
+        differences += Differences(db);
+        dailyFloor.push_back(Time([&] { Floor(db, day + 1); }));
+        daily.push_back(Time([&] { pass(day + 1); }));
+        dailyRatio.push_back(daily.back() / dailyFloor.back());
+        differences += Differences(db);
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
             room.push_back(Time([&] {
-                COweOperation operation([day] { return CTime(2026, 1, day, 10, 0, 0); });
+                COweOperation operation([day] { return CTime(2026, 1, day + 1, 10, 0, 0); });
                 operation.Compute(num);
             }));
         }
     }
-    const long long differences = Differences(db);
-    std::printf("first pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x\n", first, firstFloor,
-                first / firstFloor);
-    std::printf("daily pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x   (medians of %d days; %lld oweinfo "
-                "rows, %lld differing from the floor's)\n",
-                Median(daily), Median(floor), Median(ratio), kRuns, Count(db, "select count(*) from oweinfo"),
-                differences);
-    std::printf("one commit per room alone %9.1f ms; the daily pass less those commits: ratio %.2f x\n",
-                Median(commits), Median(computing));
+    std::printf("first pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x\n", Median(first), Median(firstFloor),
+                Median(firstRatio));
+    std::printf("daily pass  %9.1f ms   set-based floor %9.1f ms   ratio %.2f x\n", Median(daily), Median(dailyFloor),
+                Median(dailyRatio));
+    std::printf("(processor time, medians of %d runs; %lld oweinfo rows, %lld differing from the floor's)\n", kRuns,
+                Count(db, "select count(*) from oweinfo"), differences);
     std::printf("one room    %9.2f ms\n", Median(room));
+    std::printf("peak memory %9.1f MiB\n", PeakMebibytes());
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();

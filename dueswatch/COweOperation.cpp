@@ -6,6 +6,7 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
@@ -23,6 +24,17 @@ constexpr const char* kItemList =
 constexpr const char* kOweColumns =
     "id, pid, name, roomid, charge, endtime, type, ownername, unitprice, amount, unit, chargeid, isnull(remark, '')";
 constexpr size_t kColumnCount = 13;
+constexpr size_t kRoomsPerCommit = 500;
+constexpr size_t kRowsPerInsert = 64;
+constexpr const char* kColumns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
+                                    "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
+
+// The column's value of a computed row as an SQL literal; a row without a remark has NULL.
+CString Literal(const std::vector<CString>& row, size_t column)
+{
+    return column == kColumnCount - 1 && row[kColumnCount] == "0" ? CString("null")
+                                                                  : "'" + DoubleQuotes(row[column]) + "'";
+}
 
 int Int(const CString& text)
 {
@@ -84,9 +96,18 @@ BOOL COweOperation::Compute(const CString& pattern)
     CAdoRows items;
     if (!CAdoUtil::ReadRows(kItemList, items) || !LoadRecords(pattern))
         return FALSE;
-    for (const auto& room : m_records.Rooms())
-        if (!ComputeRoom(room[0], items))
+    // The rows are recomputed from the charge records on every pass, so a
+    // pass over many rooms commits them in batches: a failure loses only
+    // rows that the next pass writes again. A single room is one batch.
+    const DuesRecords::Rows& rooms = m_records.Rooms();
+    for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
+        CTransactionGuard guard;
+        const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
+        for (size_t room = first; room < end && !guard.Failed(); ++room)
+            ComputeRoom(rooms[room][0], items);
+        if (!guard.Commit())
             return FALSE;
+    }
     return TRUE;
 }
 
@@ -102,15 +123,13 @@ BOOL COweOperation::LoadRecords(const CString& pattern)
     return m_records.Load(pattern);
 }
 
-BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
+void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
 {
-    CTransactionGuard guard;
     m_strRoomPattern = room;
     m_computed.clear();
     for (const auto& item : items)
         ComputeItem(item);
     WriteRows(room);
-    return guard.Commit();
 }
 
 void COweOperation::LoadItem(const std::vector<CString>& item)
@@ -195,31 +214,48 @@ void COweOperation::WriteRows(const CString& room)
         sql.Format("delete from oweinfo where id = '%s'", DoubleQuotes(stored[left][0]));
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
-    for (size_t left = reused; left < added.size(); ++left)
-        WriteRow(added[left], CString());
+    added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(reused));
+    InsertRows(added);
 }
 
-// Inserts the row, or with a stored row's id rewrites that row, marked for upload again.
+// With a stored row's id rewrites that row, marked for upload again.
 void COweOperation::WriteRow(const std::vector<CString>& row, const CString& storedId)
 {
-    static const char* const columns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
-                                          "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
-    CString names;
-    CString texts;
     CString changes;
-    for (size_t i = 0; i < kColumnCount; ++i) {
-        const CString value =
-            i == kColumnCount - 1 && row[kColumnCount] == "0" ? CString("null") : "'" + DoubleQuotes(row[i]) + "'";
-        names += CString(i ? ", " : "") + columns[i];
-        texts += CString(i ? ", " : "") + value;
-        if (i > 0)
-            changes += CString(columns[i]) + " = " + value + ", ";
+    for (size_t i = 1; i < kColumnCount; ++i)
+        changes += CString(kColumns[i]) + " = " + Literal(row, i) + ", ";
+    CAdoUtil::ExecuteNonQuerySql("update oweinfo set " + changes + "isup = 0 where id = '" + DoubleQuotes(storedId) +
+                                 "'");
+}
+
+// Inserts the rows a statement for up to kRowsPerInsert of them, those
+// without a remark apart, so that the statements take few shapes and each
+// runs compiled with its values bound.
+void COweOperation::InsertRows(const std::vector<std::vector<CString>>& rows)
+{
+    for (const bool remark : {true, false}) {
+        const size_t columns = remark ? kColumnCount : kColumnCount - 1;
+        CString names;
+        for (size_t i = 0; i < columns; ++i)
+            names += CString(i ? ", " : "") + kColumns[i];
+        CString values;
+        size_t count = 0;
+        for (const auto& row : rows) {
+            if ((row[kColumnCount] == "1") != remark)
+                continue;
+            CString texts;
+            for (size_t i = 0; i < columns; ++i)
+                texts += CString(i ? ", " : "") + Literal(row, i);
+            values += CString(count ? ", (" : "(") + texts + ")";
+            if (++count == kRowsPerInsert) {
+                CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values);
+                values.Empty();
+                count = 0;
+            }
+        }
+        if (count)
+            CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values);
     }
-    if (storedId.IsEmpty())
-        CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values(" + texts + ")");
-    else
-        CAdoUtil::ExecuteNonQuerySql("update oweinfo set " + changes + "isup = 0 where id = '" +
-                                     DoubleQuotes(storedId) + "'");
 }
 
 void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& room, const CString& startDate,

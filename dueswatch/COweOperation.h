@@ -1,9 +1,8 @@
 #pragma once
 // The arrears computation: for the rooms of a pattern it rebuilds every
 // oweinfo row (property and car-space months, meter readings, cycles, one-off
-// and apportioned charges) from the charge records as they are now, one room
-// per transaction, so that a desk's payment, void or refund shows at the
-// room's next computation.
+// and apportioned charges) from the charge records as they are now, so that
+// a desk's payment, void or refund shows at the room's next computation.
 
 #include "dueswatch/DuesClock.h"
 #include "dueswatch/DuesRecords.h"
@@ -18,8 +17,9 @@ public:
     explicit COweOperation(DuesClock clock = SystemClock);
     virtual ~COweOperation() = default;
 
-    // Recomputes every room whose number matches the LIKE pattern; FALSE as
-    // soon as a room's transaction fails (the rooms before it stay written).
+    // Recomputes every room whose number matches the LIKE pattern, 500
+    // rooms a transaction; FALSE as soon as a transaction fails (the rooms
+    // of the transactions before it stay written).
     BOOL Compute(const CString& pattern);
     // Reads the records the rooms of the pattern are computed from.
     BOOL LoadRecords(const CString& pattern);
@@ -62,13 +62,14 @@ public:
     int m_nDiscount = 100;  // the item's discount in percent
 
 private:
-    BOOL ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
+    void ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
     void ComputeItem(const std::vector<CString>& item);
     CString Today() const;
     void Insert(const std::vector<CString>& values);
     // Makes the room's stored rows the computed ones, writing only what differs.
     void WriteRows(const CString& room);
     void WriteRow(const std::vector<CString>& row, const CString& storedId);
+    static void InsertRows(const std::vector<std::vector<CString>>& rows);
 
     DuesClock m_clock;
     DuesRecords m_records;

@@ -2,6 +2,9 @@
 
 #include "platform/rowgate/RowGate.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 const DuesRecords::Rows kNone;
@@ -21,11 +24,10 @@ const DuesRecords::Rows& Found(const Map& map, const CString& key)
     return found == map.end() ? kNone : found->second;
 }
 
-CString Number(int value)
+// A paid month as one number; a month outside 1 to 12 stays apart from the others.
+int64_t Month(int year, int month)
 {
-    CString text;
-    text.Format("%d", value);
-    return text;
+    return static_cast<int64_t>(year) << 32 | static_cast<uint32_t>(month);
 }
 
 }  // namespace
@@ -78,12 +80,15 @@ BOOL DuesRecords::LoadFees(const CString& pattern)
                                 Condition("roomid", pattern) + " and isrefundment = '未退' and isblank = 0",
                             payments))
         return FALSE;
+    // Each paid month counts for its item and, for a parking fee, for no item.
     for (const auto& paid : payments) {
-        const CString month = "\x1f" + Number(LeadingNumber(paid[5])) + "-" + Number(LeadingNumber(paid[6]));
-        const CString holder = "\x1f" + paid[1] + "\x1f" + paid[2] + "\x1f" + paid[3];
-        m_paid.insert(Key(paid[0], holder + "\x1f" + paid[4] + month));
-        m_paid.insert(Key(paid[0], holder + "\x1f" + month));
+        const int64_t month = Month(LeadingNumber(paid[5]), LeadingNumber(paid[6]));
+        const CString holder = "\x1f" + paid[1] + "\x1f" + paid[2] + "\x1f" + paid[3] + "\x1f";
+        m_paid[Key(paid[0], holder + paid[4])].push_back(month);
+        m_paid[Key(paid[0], holder)].push_back(month);
     }
+    for (auto& [holder, months] : m_paid)
+        std::sort(months.begin(), months.end());
 
     CAdoRows spaces;
     if (!CAdoUtil::ReadRows("select a.chargetype, a.roomid, a.bdate, c.cdays, c.bday, c.eday, c.unprice, c.latefee, "
@@ -119,12 +124,16 @@ BOOL DuesRecords::LoadReadings(const CString& condition)
 BOOL DuesRecords::LoadCharges(const CString& pattern)
 {
     CAdoRows records;
-    if (!CAdoUtil::ReadRows("SELECT A.ENDTIME, a.pid, a.roomid, a.name FROM OTHERCHARGE A WHERE " +
+    // The records at the latest end date of their item, room, holder and parent.
+    if (!CAdoUtil::ReadRows("SELECT A.ENDTIME, a.pid, a.roomid, a.name FROM OTHERCHARGE A, (SELECT NAME, ROOMID, "
+                            "OWNERID, PID, max(ENDTIME) AS LATEST FROM OTHERCHARGE WHERE " +
+                                Condition("roomid", pattern) +
+                                " and isrefundment='未退' and isblank=0 GROUP BY NAME, ROOMID, OWNERID, PID) B "
+                                "WHERE " +
                                 Condition("a.roomid", pattern) +
-                                " and a.isrefundment='未退' and a.isblank=0 and A.ENDTIME >= (SELECT TOP 1 ENDTIME "
-                                "FROM OTHERCHARGE B WHERE B.NAME = A.NAME AND b.isrefundment='未退' and "
-                                "b.isblank=0 and B.ROOMID = A.ROOMID and a.ownerid = b.ownerid and b.pid = a.pid "
-                                "ORDER BY ENDTIME DESC)",
+                                " and a.isrefundment='未退' and a.isblank=0 and B.NAME = A.NAME AND "
+                                "B.ROOMID = A.ROOMID and a.ownerid = b.ownerid and b.pid = a.pid and "
+                                "A.ENDTIME >= B.LATEST",
                             records))
         return FALSE;
     for (const auto& record : records)
@@ -157,9 +166,10 @@ const DuesRecords::Rows& DuesRecords::PropertyFees(const CString& room, const CS
 BOOL DuesRecords::Paid(const CString& room, const CString& ownerId, const CString& style, const CString& pid,
                        const CString& item, int year, int month) const
 {
-    const CString holder = "\x1f" + ownerId + "\x1f" + style + "\x1f" + pid;
-    const CString key = holder + "\x1f" + item + "\x1f" + Number(year) + "-" + Number(month);
-    return m_paid.count(Key(room, key)) ? TRUE : FALSE;
+    const auto found = m_paid.find(Key(room, "\x1f" + ownerId + "\x1f" + style + "\x1f" + pid + "\x1f" + item));
+    return found != m_paid.end() && std::binary_search(found->second.begin(), found->second.end(), Month(year, month))
+               ? TRUE
+               : FALSE;
 }
 
 const DuesRecords::Rows& DuesRecords::ParkingSpaces(const CString& room) const

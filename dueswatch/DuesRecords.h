@@ -8,8 +8,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 class DuesRecords {
@@ -56,7 +56,7 @@ private:
     Rows m_rooms;
     std::map<CString, Row> m_owners;
     std::map<CString, Rows> m_propertyFees;
-    std::set<CString> m_paid;
+    std::map<CString, std::vector<int64_t>> m_paid;  // by room and holder (and item): the months, sorted
     std::map<CString, Rows> m_parking;
     CString m_parkingWarnDays;
     std::map<CString, Rows> m_readings;
