@@ -4,10 +4,10 @@
 // the installation's scripts, against the same statements written for the
 // server and run on its client library as prepared statements with their
 // values bound, on the same database in the same run. Both sides make the
-// same round trips; the ratios are of the wall time and of the processor time
-// of the program and of its connection's server process (on a busy machine
-// the wall time is mostly waiting for a processor). The bench starts a
-// private server of its own (scripts/server-cluster) and stops it at the end.
+// same round trips and take the same writer lock in each collection; the ratios are of the wall time and of the
+// processor time of the program and of its connection's server process (on a busy machine the wall time is mostly
+// waiting for a processor). The bench starts a private server of its own (scripts/server-cluster) and stops it at the
+// end.
 #include "bench/BenchSupport.h"
 #include "platform/rowgate/RowGate.h"
 #include "platform/rowgate/ScriptRunner.h"
@@ -300,7 +300,8 @@ CString Execute(PGconn* connection, const char* name, std::vector<const char*> v
 void Command(PGconn* connection, const char* sql)
 {
     PGresult* result = PQexec(connection, sql);
-    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(connection));
         std::exit(1);
     }
@@ -313,7 +314,8 @@ void NativeRound(PGconn* connection, const Round& r)
     Execute(connection, "item", {r.room.c_str()});
     Execute(connection, "months", {r.room.c_str(), r.year.c_str(), r.owner.c_str()});
     Execute(connection, "account", {r.owner.c_str()});
-    Command(connection, "BEGIN");
+    // RowGate's write transactions take this lock (ServerDatabase.cpp), so the floor takes it too.
+    Command(connection, "BEGIN; SELECT pg_advisory_xact_lock(7460001)");
     Execute(connection, "fee", {r.id.c_str(), r.room.c_str(), r.time.c_str(), r.owner.c_str()});
     Execute(connection, "queue", {r.room.c_str()});
     Execute(connection, "statistics", {r.statistics.c_str(), r.time.c_str(), r.room.c_str()});

@@ -129,6 +129,33 @@ static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
 
 constexpr size_t kLongestKeyword = 17;
 
+// Keywords are letters and underscores; any other byte makes a name.
+constexpr bool IsKeywordByte(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// The keywords of each first letter, a range of kKeywords: a lookup
+// searches only its letter's few words.
+struct Range {
+    uint8_t begin = 0, end = 0;
+};
+
+constexpr std::array<Range, 26> MakeLetterRanges()
+{
+    std::array<Range, 26> ranges{};
+    for (size_t k = 0; k < std::size(kKeywords); ++k) {
+        Range& range = ranges[size_t(kKeywords[k].word.front() - 'A')];
+        if (range.begin == range.end)
+            range.begin = uint8_t(k);
+        range.end = uint8_t(k + 1);
+    }
+    return ranges;
+}
+
+static_assert(std::size(kKeywords) < 256);
+constexpr std::array<Range, 26> kByFirstLetter = MakeLetterRanges();
+
 struct Sign {
     std::string_view sign;
     uint32_t roles;
@@ -159,6 +186,18 @@ constexpr Sign kSigns[] = {
     {"^", kArithmetic},
     {"||", kIntroducesValue},
 };
+
+// The roles of the signs of one character, by their byte.
+constexpr std::array<uint32_t, 256> MakeSingleSigns()
+{
+    std::array<uint32_t, 256> roles{};
+    for (const Sign& s : kSigns)
+        if (s.sign.size() == 1)
+            roles[static_cast<unsigned char>(s.sign.front())] = s.roles;
+    return roles;
+}
+
+constexpr std::array<uint32_t, 256> kSingleSigns = MakeSingleSigns();
 
 constexpr std::pair<std::string_view, const char*> kArithmeticFunctions[] = {
     {"+", "rg_plus"}, {"-", "rg_minus"}, {"*", "rg_times"}, {"/", "rg_divide"}, {"%", "rg_modulo"}};
@@ -208,16 +247,27 @@ uint32_t KeywordRoles(std::string_view word)
     if (word.size() < 2 || word.size() > kLongestKeyword)
         return 0;
     char upper[kLongestKeyword];
-    for (size_t i = 0; i < word.size(); ++i)
-        upper[i] = char(std::toupper(static_cast<unsigned char>(word[i])));
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (!IsKeywordByte(c))
+            return 0;
+        upper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    if (upper[0] == '_')
+        return 0;
     const std::string_view key(upper, word.size());
-    const Keyword* found = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), key,
-                                            [](const Keyword& k, std::string_view w) { return k.word < w; });
-    return found != std::end(kKeywords) && found->word == key ? found->roles : 0;
+    const Range range = kByFirstLetter[key.front() - 'A'];
+    const Keyword* first = std::begin(kKeywords) + range.begin;
+    const Keyword* last = std::begin(kKeywords) + range.end;
+    const Keyword* found =
+        std::lower_bound(first, last, key, [](const Keyword& k, std::string_view w) { return k.word < w; });
+    return found != last && found->word == key ? found->roles : 0;
 }
 
 uint32_t SymbolRoles(std::string_view sign)
 {
+    if (sign.size() == 1)
+        return kSingleSigns[static_cast<unsigned char>(sign.front())];
     for (const Sign& s : kSigns)
         if (s.sign == sign)
             return s.roles;

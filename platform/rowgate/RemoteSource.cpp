@@ -87,8 +87,8 @@ std::string QuotedIdentifier(const std::string& name)
 bool MayNameRemoteTable(std::string_view batch)
 {
     constexpr std::string_view word = "opendatasource";
-    for (size_t at = batch.find_first_of("oO"); at != std::string_view::npos; at = batch.find_first_of("oO", at + 1))
-        if (batch.size() - at >= word.size() && EqualsNoCase(batch.substr(at, word.size()), word))
+    for (size_t at = 0; at + word.size() <= batch.size(); ++at)
+        if ((batch[at] | 0x20) == 'o' && EqualsNoCase(batch.substr(at, word.size()), word))
             return true;
     return false;
 }

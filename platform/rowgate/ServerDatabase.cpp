@@ -2,11 +2,10 @@
 #include "platform/rowgate/ServerDriver.h"
 #include "platform/rowgate/ServerStatement.h"
 #include "platform/rowgate/ServerSupport.h"
+#include "platform/rowgate/SqlDialect.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
 #include <libpq-fe.h>
-
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -281,15 +280,18 @@ private:
     // one run to the next) run as text.
     static bool keepsPrepared(const std::string& text)
     {
-        size_t start = text.find_first_not_of(' ');
-        if (start == std::string::npos || text.find("\"#") != std::string::npos)
-            return false;
-        for (const char* verb : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
-            const size_t length = std::char_traits<char>::length(verb);
-            if (text.size() >= start + length && strncasecmp(text.c_str() + start, verb, length) == 0)
-                return true;
+        try {
+            size_t position = 0;
+            SqlToken token;
+            if (!NextToken(text, position, token) || !token.Has(kStartsData))
+                return false;
+            while (NextToken(text, position, token))
+                if (token.kind == TokenKind::QuotedName && token.text.starts_with("\"#"))
+                    return false;
+            return true;
+        } catch (const SqlDialectError&) {
+            return false;  // the server reports it
         }
-        return false;
     }
 
     const Statement& prepared(const std::string& sql)

@@ -107,6 +107,12 @@ bool IsAny(const Piece& piece, std::initializer_list<std::string_view> words)
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return piece.IsWord(w); });
 }
 
+// Whether a word has a role of the keyword table.
+bool HasRole(const Piece& p, uint32_t role)
+{
+    return !p.group && p.kind == TokenKind::Word && (KeywordRoles(p.text) & role);
+}
+
 bool IsComparison(const Piece& p)
 {
     return p.Is("=") || p.Is("<>") || p.Is("!=") || p.Is("<") || p.Is(">") || p.Is("<=") || p.Is(">=");
@@ -192,8 +198,8 @@ std::string ColumnSpellings(Pieces& s)
     std::string comments;
     bool first = true;
     for (const Piece& piece : *columns) {
-        if (first && piece.kind == TokenKind::Word && !piece.group &&
-            !IsAny(piece, {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}) && Lower(piece.text) != piece.text)
+        if (first && piece.kind == TokenKind::Word && !piece.group && !HasRole(piece, kConstraint) &&
+            Lower(piece.text) != piece.text)
             comments += "; COMMENT ON COLUMN " + s[at - 1].text + "." + piece.text + " IS " + QuoteString(piece.text);
         first = piece.Is(",");
     }
@@ -204,7 +210,7 @@ void RewriteColumnTypes(Pieces& columns)
 {
     bool first = true;
     for (size_t k = 0; k < columns.size(); ++k) {
-        if (first && !IsAny(columns[k], {"CONSTRAINT", "PRIMARY", "UNIQUE", "CHECK", "FOREIGN"}))
+        if (first && !HasRole(columns[k], kConstraint))
             RewriteType(columns, k + 1);
         first = columns[k].Is(",");
     }
@@ -508,7 +514,7 @@ void GroupDistinct(Pieces& s)
         return;
     size_t from = s.size(), order = s.size();
     for (size_t i = 2; i < s.size(); ++i) {
-        if (IsAny(s[i], {"GROUP", "UNION", "EXCEPT", "INTERSECT"}))
+        if (s[i].IsWord("GROUP") || HasRole(s[i], kCompound))
             return;
         if (s[i].IsWord("FROM") && from == s.size())
             from = i;

@@ -46,6 +46,8 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
         {"delete from t where num like 'x%' or name like ?1",
          {"%b"},
          "delete from t where (num like 'x%'" + Range("num", "'x%'") + " or name like ?1"},
+        {"select a from t where kel LiKe ?1", {"A%"}, "select a from t where (kel LiKe ?1" + Range("kel", "?1")},
+        {"select a from t where lik like?1", {"A%"}, "select a from t where (lik like?1" + Range("lik", "?1")},
         // patterns that begin with a wildcard, or whose value is unknown
         {"select a from t where num like ?1", {"%A"}, ""},
         {"select a from t where num like '_A%' or num like '[ab]%' or num like ''", {}, ""},

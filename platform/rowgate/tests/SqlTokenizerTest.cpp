@@ -35,6 +35,35 @@ TEST(SqlTokenizerTest, ReadsEachKindOfTokenOnce)
         EXPECT_THROW(rowgate::ScanTokens(unclosed), rowgate::SqlDialectError) << unclosed;
 }
 
+// The keyword table is searched by first letter: words at its ends, in any
+// letter case, and words that only begin like a keyword.
+TEST(SqlTokenizerTest, FindsKeywordsAndSignsInAnyLetterCase)
+{
+    const std::pair<const char*, uint32_t> words[] = {
+        {"ABS", rowgate::kNumberFunction},
+        {"abs", rowgate::kNumberFunction},
+        {"YEAR", rowgate::kIntegerFunction},
+        {"SeLeCt", rowgate::kStartsData},
+        {"group_concat", rowgate::kAggregate},
+        {"current_timestamp", rowgate::kValueWord},
+        {"selects", 0},
+        {"_select", 0},
+        {"sel", 0},
+        {"a", 0},
+        {"select1", 0},
+        {"s\xc3\xa9lect", 0},
+        {"zzz", 0},
+        {"current_timestamps", 0},
+    };
+    for (const auto& [word, role] : words)
+        EXPECT_EQ(rowgate::KeywordRoles(word) & (role ? role : ~0u), role) << word;
+    EXPECT_TRUE(rowgate::SymbolRoles("(") & rowgate::kOpens);
+    EXPECT_TRUE(rowgate::SymbolRoles("<>") & rowgate::kComparison);
+    EXPECT_TRUE(rowgate::SymbolRoles("%") & rowgate::kMultiplicative);
+    for (const char* none : {".", "::", "~", ""})
+        EXPECT_EQ(rowgate::SymbolRoles(none), 0u) << none;
+}
+
 // Statements as they reach the log: the values in their literals are left
 // out, names and comments stay as written.
 TEST(SqlTokenizerTest, LogTextLeavesOutEveryLiteralValue)
