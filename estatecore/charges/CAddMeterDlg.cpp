@@ -104,12 +104,12 @@ void CAddMeterDlg::OnOkButton()
         sql.Format("SELECT 1 FROM USERMETER WHERE CHARGENAME = '%s' AND ROOMID = '%s'", DoubleQuotes(charge),
                    DoubleQuotes(m_strRoomID));
         if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
+            guard.Release();
             Refuse("该用户已经存在该表了，请核实。");
             return;
         }
         if (reading.IsEmpty()) {
-            guard.Commit();
+            guard.Release();
             Refuse("请你对表读数进行初始化。");
             return;
         }

@@ -160,7 +160,7 @@ BOOL CNBFeeItemDlg::Save()
         sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(name),
                    DoubleQuotes(id));
         if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
+            guard.Release();
             return Refuse("此名称已存在，请重新输入！");
         }
         if (adding)

@@ -315,7 +315,7 @@ void CReadingQueryDlg::OnDelButton()
     {
         CTransactionGuard guard;
         if (!Deletable(row)) {
-            guard.Commit();
+            guard.Release();
             GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
             return;
         }

@@ -125,7 +125,7 @@ void CWarnSetDlg::Save()
         CString sql;
         sql.Format("select id from warnset where id = '%s'%s", DoubleQuotes(id), id == "0" ? " and type = '5'" : "");
         if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
+            guard.Release();
             ShowNotice(this, {"你已经设置了该费用！", NoticeIcon::Information, "提示"});
             return;
         }

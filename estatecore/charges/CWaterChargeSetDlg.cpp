@@ -355,7 +355,7 @@ BOOL CWaterChargeSetDlg::Save()
                    "union all select name from chargeitem where name = '%s'",
                    DoubleQuotes(name), DoubleQuotes(m_strName), DoubleQuotes(name));
         if (name == "车位费" || !CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
+            guard.Release();
             return Refuse("该费用已经存在！");
         }
         const CString values[] = {DoubleQuotes(Text(IDC_PRICE)),

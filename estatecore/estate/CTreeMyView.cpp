@@ -324,10 +324,10 @@ void CTreeMyView::DelCell()
         return;
     // Refused while a money row names a room or car space below; otherwise
     // everything below goes with the node, in one transaction.
-    const RemovalOutcome outcome = IsEstate(record->type) ? RemoveEstate(record->id)
-                                   : record->type == 11   ? RemoveParkGroup(record->id)
-                                                          : RemoveBuilding(record->id);
-    if (!ReportRemoval(this, outcome, record->name))
+    const Removal removal = IsEstate(record->type) ? RemoveEstate(record->id)
+                            : record->type == 11   ? RemoveParkGroup(record->id)
+                                                   : RemoveBuilding(record->id);
+    if (!ReportRemoval(this, removal, record->name))
         return;
     const CString id = record->id;
     if (POSITION pos = m_records.Find(record))
