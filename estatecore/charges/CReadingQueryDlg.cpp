@@ -314,8 +314,7 @@ void CReadingQueryDlg::OnDelButton()
     const CString id = DoubleQuotes(m_ids[static_cast<size_t>(row)]);
     {
         CTransactionGuard guard;
-        if (!Deletable(row)) {
-            guard.Release();
+        if (!Deletable(row)) {  // nothing written: leaving the scope rolls back
             GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
             return;
         }

@@ -28,11 +28,6 @@ BOOL CTransactionGuard::Commit()
     return m_failure.empty() ? TRUE : FALSE;
 }
 
-void CTransactionGuard::Release()
-{
-    finish(false);
-}
-
 BOOL CTransactionGuard::Failed() const
 {
     if (!m_finished && m_session && m_failure.empty())

@@ -33,9 +33,6 @@ public:
     // FALSE, everything rolled back, when any statement inside failed or the
     // commit failed. An inner guard only reports.
     BOOL Commit();
-    // Ends the transaction without writing: rolls back as leaving the scope
-    // does, and lets other programs go on before a refusal is shown.
-    void Release();
     BOOL Failed() const;
     // The first failure's text; "" while none.
     CString GetLastError() const;

@@ -169,22 +169,6 @@ TEST_F(TransactionGuardTest, TheThreadHoldsATransactionFromTheGuardsMakingToItsC
     EXPECT_FALSE(AfxTransactionOpen());
 }
 
-// A refusal found inside a guard releases it before the operator is told:
-// nothing read or written inside stays, the thread holds no transaction,
-// and another connection writes at once instead of waiting for the lock.
-TEST_F(TransactionGuardTest, ReleaseRollsBackAndFreesTheLockWhileTheGuardLives)
-{
-    CTransactionGuard guard;
-    EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("insert into fee (id, room, amount) values (2, 'A-102', 20)"));
-    guard.Release();
-    EXPECT_FALSE(AfxTransactionOpen());
-    EXPECT_FALSE(guard.Failed());
-    EXPECT_TRUE(
-        CAdoUtil::ExecuteNonQuerySql("insert into fee (id, room, amount) values (3, 'A-103', 30)", &m_observer));
-    EXPECT_EQ(committedFees(), 2);
-    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from fee where id = 2"), 0);
-}
-
 TEST_F(TransactionGuardTest, ProceduresAndScriptsRunInsideTheGuard)
 {
     run("create procedure addfee @id int, @room nvarchar(20) as "
