@@ -6,6 +6,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -413,8 +414,7 @@ void CWaterChargeSetDlg::SelectBuilding()
 void CWaterChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    if (HTREEITEM item = ItemUnderCursor(&m_areaTree))
-        OnTreeCheckClick(&m_areaTree, item, TRUE);
+    CheckItemUnderCursor(&m_areaTree);
 }
 
 void CWaterChargeSetDlg::OnAddToBuildings()

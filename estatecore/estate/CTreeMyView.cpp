@@ -3,6 +3,7 @@
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DatabaseBackup.h"
+#include "estatecore/core/DialogFunctions.h"
 #include "estatecore/estate/ChosenEstate.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
@@ -182,10 +183,7 @@ void CTreeMyView::OnSelchanged()
 
 void CTreeMyView::OnRclick()
 {
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    HTREEITEM item = HitTest(point);
+    HTREEITEM item = ItemUnderCursor(this);
     if (!item)
         return;
     SelectItem(item);
