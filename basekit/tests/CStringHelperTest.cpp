@@ -109,6 +109,46 @@ TEST(StringHelperTest, FormateFloatRoundsTwiceAndTrims)
     }
 }
 
+// Totals add the lines as printed, read back as numbers: over many lines and
+// large amounts the binary sum must still print the decimal subtotal.
+TEST(StringHelperTest, SumsOfPrintedLinesPrintTheirSubtotal)
+{
+    struct Lines {
+        const char* amount;
+        int count;
+    };
+    struct Case {
+        std::vector<Lines> lines;
+        int decimals;
+        const char* subtotal;
+    };
+    const Case cases[] = {
+        {{{"0.1", 1000}}, 2, "100"},
+        {{{"0.01", 10000}}, 2, "100"},
+        {{{"0.35", 365}}, 2, "127.75"},
+        {{{"1.15", 7}}, 2, "8.05"},
+        {{{"33.33", 3}}, 2, "99.99"},
+        {{{"19.99", 500}}, 2, "9995"},
+        {{{"12.34", 100}, {"-0.34", 100}}, 2, "1200"},
+        {{{"1234567.89", 12}}, 2, "14814814.68"},
+        {{{"99999999.99", 1}, {"0.01", 1}}, 2, "100000000"},
+        {{{"9999999999.99", 1}, {"0.01", 1}}, 2, "10000000000"},
+        {{{"123456789012.34", 3}}, 2, "370370367037.02"},
+        {{{"0.001", 1000}}, -1, "1"},
+        {{{"2.345", 200}}, -1, "469"},
+        {{{"4567.891", 1000}}, -1, "4567891"},
+    };
+    for (const Case& c : cases) {
+        long double sum = 0;
+        for (const Lines& line : c.lines) {
+            for (int k = 0; k < line.count; ++k)
+                sum += CStringHelper::atold(line.amount);
+        }
+        SCOPED_TRACE(std::string(c.lines.front().amount) + " x " + std::to_string(c.lines.front().count));
+        EXPECT_EQ(Str(CStringHelper::FormateFloat(sum, c.decimals)), c.subtotal);
+    }
+}
+
 TEST(StringHelperTest, NumbersReadFromText)
 {
     struct Case {

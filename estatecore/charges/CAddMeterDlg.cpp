@@ -82,6 +82,23 @@ BOOL CAddMeterDlg::Refuse(const CString& text)
     return FALSE;
 }
 
+void CAddMeterDlg::WriteMeter(const CString& charge, const CString& type, const CString& reading)
+{
+    CString sql;
+    sql.Format("INSERT INTO USERMETER (ID, PID,ROOMID,CHARGENAME) VALUES \t\t('%s', '0', '%s', '%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(charge));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    const CString now = GetCurTime();
+    sql.Format("INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
+               "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
+               "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(type), DoubleQuotes(charge), now,
+               DoubleQuotes(reading), now, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
+               DoubleQuotes(m_strRoomID), DoubleQuotes(reading));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
+}
+
 void CAddMeterDlg::OnOkButton()
 {
     if (!IsEditLegit(this))
@@ -98,38 +115,30 @@ void CAddMeterDlg::OnOkButton()
         Refuse("对不起，表名称不能为空。");
         return;
     }
+    CString refusal;
+    Notice failed;
     {
         CTransactionGuard guard;
         CString sql;
         sql.Format("SELECT 1 FROM USERMETER WHERE CHARGENAME = '%s' AND ROOMID = '%s'", DoubleQuotes(charge),
                    DoubleQuotes(m_strRoomID));
         if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
-            Refuse("该用户已经存在该表了，请核实。");
-            return;
+            refusal = "该用户已经存在该表了，请核实。";
+        } else if (reading.IsEmpty()) {
+            refusal = "请你对表读数进行初始化。";
+        } else {
+            WriteMeter(charge, type, reading);
+            if (!guard.Commit())
+                failed = WriteFailed("保存失败！", guard.GetLastError());
         }
-        if (reading.IsEmpty()) {
-            guard.Commit();
-            Refuse("请你对表读数进行初始化。");
-            return;
-        }
-        sql.Format("INSERT INTO USERMETER (ID, PID,ROOMID,CHARGENAME) VALUES \t\t('%s', '0', '%s', '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(charge));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        const CString now = GetCurTime();
-        sql.Format(
-            "INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
-            "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
-            "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-            CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(type), DoubleQuotes(charge), now,
-            DoubleQuotes(reading), now, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(m_strRoomID),
-            DoubleQuotes(reading));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return;
-        }
+    }
+    if (!refusal.IsEmpty()) {
+        Refuse(refusal);
+        return;
+    }
+    if (failed) {
+        ShowNotice(this, failed);
+        return;
     }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     EndDialog(IDOK);

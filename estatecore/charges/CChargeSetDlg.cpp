@@ -4,6 +4,7 @@
 #include "estatecore/charges/ChargeAssignment.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -608,10 +609,7 @@ void CChargeSetDlg::OnSelchangeTab(NMHDR*, LRESULT* result)
 void CChargeSetDlg::OnClickTypeTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_TypeTree.ScreenToClient(&point);
-    HTREEITEM item = m_TypeTree.HitTest(point);
+    HTREEITEM item = ItemUnderCursor(&m_TypeTree);
     if (!item)
         return;
     m_TypeTree.SelectItem(item);
@@ -713,8 +711,7 @@ void CChargeSetDlg::SelectBuilding()
 void CChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    if (HTREEITEM item = ItemUnderCursor(&m_areaTree))
-        OnTreeCheckClick(&m_areaTree, item, TRUE);
+    CheckItemUnderCursor(&m_areaTree);
 }
 
 LRESULT CChargeSetDlg::AddChargeTo(WPARAM, LPARAM)

@@ -92,21 +92,13 @@ void CInputReadingDlg::FillTree()
     }
 }
 
-HTREEITEM CInputReadingDlg::ItemUnderCursor() const
-{
-    CPoint point;
-    GetCursorPos(&point);
-    m_tree.ScreenToClient(&point);
-    return m_tree.HitTest(point);
-}
-
 void CInputReadingDlg::OnClickMeterTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
     GetDlgItem(IDC_READING)->EnableWindow(FALSE);
     SetDlgItemText(IDC_READING, "");
     SetDlgItemText(IDC_LAST, "");
-    HTREEITEM item = ItemUnderCursor();
+    HTREEITEM item = ItemUnderCursor(&m_tree);
     const BOOL meter = item && m_tree.GetParentItem(item);
     if (item)
         m_tree.SelectItem(item);
@@ -240,7 +232,7 @@ void CInputReadingDlg::OnCancelButton()
 void CInputReadingDlg::OnRclickMeterTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    HTREEITEM item = ItemUnderCursor();
+    HTREEITEM item = ItemUnderCursor(&m_tree);
     if (!item)
         return;
     m_tree.SelectItem(item);

@@ -44,7 +44,6 @@ private:
     void FillLastContent();
     BOOL Save(int normal);
     BOOL DeleteMeter(const CString& chargeName);
-    HTREEITEM ItemUnderCursor() const;
     int UnpaidReadings(const CString& chargeName) const;
 
     CString m_strRoomID;

@@ -154,26 +154,31 @@ BOOL CNBFeeItemDlg::Save()
         return Refuse("名称不能为空，请输入！");
     const bool adding = m_nRow < 0;
     const CString id = adding ? CMyHelper::CreateGUID() : m_ids[static_cast<size_t>(m_nRow)];
+    BOOL taken = FALSE;
+    Notice failed;
     {
         CTransactionGuard guard;
         CString sql;
         sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(name),
                    DoubleQuotes(id));
-        if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
-            return Refuse("此名称已存在，请重新输入！");
+        taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
+        if (!taken) {
+            if (adding)
+                sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')", id,
+                           DoubleQuotes(name), DoubleQuotes(remark), DoubleQuotes(price));
+            else
+                sql.Format("update nbfeeitem set name='%s', remark='%s', unprice='%s' where id='%s'",
+                           DoubleQuotes(name), DoubleQuotes(remark), DoubleQuotes(price), DoubleQuotes(id));
+            CAdoUtil::ExecuteNonQuerySql(sql);
+            if (!guard.Commit())
+                failed = WriteFailed("保存失败！", guard.GetLastError());
         }
-        if (adding)
-            sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')", id,
-                       DoubleQuotes(name), DoubleQuotes(remark), DoubleQuotes(price));
-        else
-            sql.Format("update nbfeeitem set name='%s', remark='%s', unprice='%s' where id='%s'", DoubleQuotes(name),
-                       DoubleQuotes(remark), DoubleQuotes(price), DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    }
+    if (taken)
+        return Refuse("此名称已存在，请重新输入！");
+    if (failed) {
+        ShowNotice(this, failed);
+        return FALSE;
     }
     if (adding) {
         m_nRow = m_list.InsertItem(m_list.GetItemCount(), name);

@@ -5,6 +5,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -34,6 +35,9 @@ enum : int {
     IDC_DELETE = 3139
 };
 
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {{IDC_NAME_CHECK, IDC_NAME}, {IDC_NUM_CHECK, IDC_NUM}, {IDC_OP_CHECK, IDC_OP}};
+
 const char kRoomTitles[] = "序号,房间号,名称,费用名称,录入时间,录入读数,录入员";
 const char kApportionedTitles[] = "序号,单元号,费用名称,录入时间,录入读数,录入员";
 
@@ -42,9 +46,9 @@ const char kApportionedTitles[] = "序号,单元号,费用名称,录入时间,�
 BEGIN_MESSAGE_MAP(CReadingQueryDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_TICK, OnSelectButton)
     ON_BN_CLICKED(IDC_UNTICK, OnCancelButton)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNamecheck)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_OP_CHECK, IDC_OP_CHECK, OnFilterCheck)
     ON_BN_CLICKED(IDC_APPORTIONED, OnAppCheck)
     ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
     ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
@@ -124,19 +128,9 @@ void CReadingQueryDlg::OnCancelButton()
     TickItems(FALSE);
 }
 
-void CReadingQueryDlg::OnNamecheck()
+void CReadingQueryDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CReadingQueryDlg::OnNumCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CReadingQueryDlg::OnOpCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CReadingQueryDlg::OnAppCheck()
@@ -159,21 +153,13 @@ BOOL CReadingQueryDlg::Apportioned() const
 void CReadingQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_areaTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_areaTree.HitTest(point))
-        OnTreeCheckClick(&m_areaTree, item, TRUE);
+    CheckItemUnderCursor(&m_areaTree);
 }
 
 void CReadingQueryDlg::OnClickItemTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_itemTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_itemTree.HitTest(point))
-        OnTreeCheckClick(&m_itemTree, item, TRUE);
+    CheckItemUnderCursor(&m_itemTree);
 }
 
 CString CReadingQueryDlg::FilterText(int checkId, int editId) const
@@ -314,8 +300,7 @@ void CReadingQueryDlg::OnDelButton()
     const CString id = DoubleQuotes(m_ids[static_cast<size_t>(row)]);
     {
         CTransactionGuard guard;
-        if (!Deletable(row)) {
-            guard.Commit();
+        if (!Deletable(row)) {  // nothing written: leaving the scope rolls back
             GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
             return;
         }

@@ -28,9 +28,7 @@ protected:
 protected:
     afx_msg void OnSelectButton();
     afx_msg void OnCancelButton();
-    afx_msg void OnNamecheck();
-    afx_msg void OnNumCheck();
-    afx_msg void OnOpCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnAppCheck();
     afx_msg void OnQueryButton();
     afx_msg void OnExportButton();

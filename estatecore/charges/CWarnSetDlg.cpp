@@ -105,6 +105,27 @@ void CWarnSetDlg::OnAddButton()
     Save();
 }
 
+void CWarnSetDlg::WriteWarning(const CString& id, const CString& name, const CString& days)
+{
+    CString sql;
+    CString type = "5";
+    CString mirror;
+    if (id != "0") {
+        sql.Format("select chargetype from chargeitem where id = '%s' "
+                   "union all select type from waterchargeitem where id = '%s'",
+                   DoubleQuotes(id), DoubleQuotes(id));
+        const CString kind = CAdoUtil::ExecuteString(sql);
+        type = kind == "水表" ? "1" : kind == "电表" ? "2" : kind == "物业费" ? "3" : kind == "周期性费用" ? "4" : "6";
+        mirror.Format(type == "1" || type == "2" ? "update waterchargeitem set wdays  = '%s' where id = '%s';"
+                                                 : "update chargeitem set wdays = '%s' where id = '%s';",
+                      DoubleQuotes(days), DoubleQuotes(id));
+    }
+    sql.Format("%sinsert into warnset(ID, days,name,type) values('%s','%s','%s','%s')", mirror, DoubleQuotes(id),
+               DoubleQuotes(days), DoubleQuotes(name), type);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
+}
+
 void CWarnSetDlg::Save()
 {
     CString days;
@@ -120,39 +141,26 @@ void CWarnSetDlg::Save()
     CString name;
     m_items.GetLBText(index, name);
     const CString id = m_comboIds[static_cast<size_t>(index)];
+    BOOL set = FALSE;
+    Notice failed;
     {
         CTransactionGuard guard;
         CString sql;
         sql.Format("select id from warnset where id = '%s'%s", DoubleQuotes(id), id == "0" ? " and type = '5'" : "");
-        if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
-            ShowNotice(this, {"你已经设置了该费用！", NoticeIcon::Information, "提示"});
-            return;
+        set = !CAdoUtil::ExecuteString(sql).IsEmpty();
+        if (!set) {
+            WriteWarning(id, name, days);
+            if (!guard.Commit())
+                failed = WriteFailed("保存失败！", guard.GetLastError());
         }
-        CString type = "5";
-        CString mirror;
-        if (id != "0") {
-            sql.Format("select chargetype from chargeitem where id = '%s' "
-                       "union all select type from waterchargeitem where id = '%s'",
-                       DoubleQuotes(id), DoubleQuotes(id));
-            const CString kind = CAdoUtil::ExecuteString(sql);
-            type = kind == "水表"         ? "1"
-                   : kind == "电表"       ? "2"
-                   : kind == "物业费"     ? "3"
-                   : kind == "周期性费用" ? "4"
-                                          : "6";
-            mirror.Format(type == "1" || type == "2" ? "update waterchargeitem set wdays  = '%s' where id = '%s';"
-                                                     : "update chargeitem set wdays = '%s' where id = '%s';",
-                          DoubleQuotes(days), DoubleQuotes(id));
-        }
-        sql.Format("%sinsert into warnset(ID, days,name,type) values('%s','%s','%s','%s')", mirror, DoubleQuotes(id),
-                   DoubleQuotes(days), DoubleQuotes(name), type);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return;
-        }
+    }
+    if (set) {
+        ShowNotice(this, {"你已经设置了该费用！", NoticeIcon::Information, "提示"});
+        return;
+    }
+    if (failed) {
+        ShowNotice(this, failed);
+        return;
     }
     ShowNotice(this, {"数据保存成功！", NoticeIcon::Information, "成功"});
     SetEditing(FALSE);

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -109,11 +110,7 @@ void CWatAndEleNumDlg::OnNcheckButton()
 void CWatAndEleNumDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_areaTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_areaTree.HitTest(point))
-        OnTreeCheckClick(&m_areaTree, item, TRUE);
+    CheckItemUnderCursor(&m_areaTree);
 }
 
 void CWatAndEleNumDlg::AskSave()

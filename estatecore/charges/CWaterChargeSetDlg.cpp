@@ -6,6 +6,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -348,45 +349,50 @@ BOOL CWaterChargeSetDlg::Save()
     const int shared = Checked(IDC_SHARED) ? 1 : 0;
     const CString style = shared ? Text(IDC_STYLE) : CString();
     const int stop = Checked(IDC_STOP) ? 1 : 0;
+    BOOL taken = FALSE;
+    Notice failed;
     {
         CTransactionGuard guard;
         CString sql;
         sql.Format("select chargename from waterchargeitem where chargename = '%s' and chargename <> '%s' "
                    "union all select name from chargeitem where name = '%s'",
                    DoubleQuotes(name), DoubleQuotes(m_strName), DoubleQuotes(name));
-        if (name == "车位费" || !CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            guard.Commit();
-            return Refuse("该费用已经存在！");
+        taken = name == "车位费" || !CAdoUtil::ExecuteString(sql).IsEmpty();
+        if (!taken) {
+            const CString values[] = {DoubleQuotes(Text(IDC_PRICE)),
+                                      DoubleQuotes(Text(IDC_TYPE)),
+                                      DoubleQuotes(meter),
+                                      DoubleQuotes(Text(IDC_LATEFEE)),
+                                      DoubleQuotes(cdays),
+                                      DoubleQuotes(bday),
+                                      DoubleQuotes(eday),
+                                      DoubleQuotes(Text(IDC_MUL)),
+                                      DoubleQuotes(style)};
+            if (!m_strName.IsEmpty()) {
+                sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
+                           "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
+                           "where chargename = '%s'",
+                           values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
+                           values[8], stop, DoubleQuotes(m_strName));
+            } else {
+                sql.Format(
+                    "insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
+                    "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
+                    "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
+                    CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
+                    values[4], values[5], values[6], values[7], order, values[8], stop);
+            }
+            CAdoUtil::ExecuteNonQuerySql(sql);
+            CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+            if (!guard.Commit())
+                failed = WriteFailed("保存失败！", guard.GetLastError());
         }
-        const CString values[] = {DoubleQuotes(Text(IDC_PRICE)),
-                                  DoubleQuotes(Text(IDC_TYPE)),
-                                  DoubleQuotes(meter),
-                                  DoubleQuotes(Text(IDC_LATEFEE)),
-                                  DoubleQuotes(cdays),
-                                  DoubleQuotes(bday),
-                                  DoubleQuotes(eday),
-                                  DoubleQuotes(Text(IDC_MUL)),
-                                  DoubleQuotes(style)};
-        if (!m_strName.IsEmpty()) {
-            sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
-                       "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
-                       "where chargename = '%s'",
-                       values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
-                       values[8], stop, DoubleQuotes(m_strName));
-        } else {
-            sql.Format(
-                "insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
-                "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
-                "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
-                CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
-                values[4], values[5], values[6], values[7], order, values[8], stop);
-        }
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    }
+    if (taken)
+        return Refuse("该费用已经存在！");
+    if (failed) {
+        ShowNotice(this, failed);
+        return FALSE;
     }
     m_strName = name;
     ShowNotice(this, {"你的记录保存成功！", NoticeIcon::Information, "提示"});
@@ -408,8 +414,7 @@ void CWaterChargeSetDlg::SelectBuilding()
 void CWaterChargeSetDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    if (HTREEITEM item = ItemUnderCursor(&m_areaTree))
-        OnTreeCheckClick(&m_areaTree, item, TRUE);
+    CheckItemUnderCursor(&m_areaTree);
 }
 
 void CWaterChargeSetDlg::OnAddToBuildings()

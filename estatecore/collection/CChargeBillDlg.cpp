@@ -8,6 +8,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -30,6 +31,10 @@ enum : int {
     IDC_LIST = 4154
 };
 
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {
+    {IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_ROOMNAME_CHECK, IDC_ROOMNAME}};
+
 enum Column { ROOM = 1, OWNER, TYPE, NAME, PRICE, QUANTITY, UNIT, AMOUNT, REMARK };
 
 }  // namespace
@@ -40,9 +45,9 @@ BEGIN_MESSAGE_MAP(CChargeBillDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_EXPORT, OnPrintButton)
     ON_BN_CLICKED(IDC_SELECT, OnSelectButton)
     ON_BN_CLICKED(IDC_CANCEL_ALL, OnCancelButton)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNamecheck)
-    ON_BN_CLICKED(IDC_ROOMNAME_CHECK, OnRoomnameCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_ROOMNAME_CHECK, IDC_ROOMNAME_CHECK, OnFilterCheck)
     ON_NOTIFY(NM_CLICK, IDC_ESTATE_TREE, OnClickEstateTree)
     ON_NOTIFY(TVN_ITEMEXPANDING, IDC_ESTATE_TREE, OnItemexpandingEstateTree)
     ON_NOTIFY(NM_CLICK, IDC_FEE_TREE, OnClickFeeitemTree)
@@ -104,25 +109,14 @@ void CChargeBillDlg::OnCancelButton()
     CheckRootItems(&m_feeTree, FALSE);
 }
 
-void CChargeBillDlg::OnNumCheck()
+void CChargeBillDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CChargeBillDlg::OnNamecheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CChargeBillDlg::OnRoomnameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_ROOMNAME)), IsDlgButtonChecked(IDC_ROOMNAME_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CChargeBillDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 

@@ -30,9 +30,7 @@ protected:
     afx_msg void OnPrintButton();
     afx_msg void OnSelectButton();
     afx_msg void OnCancelButton();
-    afx_msg void OnNumCheck();
-    afx_msg void OnNamecheck();
-    afx_msg void OnRoomnameCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnClickEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnItemexpandingEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnClickFeeitemTree(NMHDR* header, LRESULT* result);

@@ -3,6 +3,7 @@
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DatabaseBackup.h"
+#include "estatecore/core/DialogFunctions.h"
 #include "estatecore/estate/ChosenEstate.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
@@ -182,10 +183,7 @@ void CTreeMyView::OnSelchanged()
 
 void CTreeMyView::OnRclick()
 {
-    CPoint point;
-    GetCursorPos(&point);
-    ScreenToClient(&point);
-    HTREEITEM item = HitTest(point);
+    HTREEITEM item = ItemUnderCursor(this);
     if (!item)
         return;
     SelectItem(item);
@@ -324,10 +322,10 @@ void CTreeMyView::DelCell()
         return;
     // Refused while a money row names a room or car space below; otherwise
     // everything below goes with the node, in one transaction.
-    const RemovalOutcome outcome = IsEstate(record->type) ? RemoveEstate(record->id)
-                                   : record->type == 11   ? RemoveParkGroup(record->id)
-                                                          : RemoveBuilding(record->id);
-    if (!ReportRemoval(this, outcome, record->name))
+    const Removal removal = IsEstate(record->type) ? RemoveEstate(record->id)
+                            : record->type == 11   ? RemoveParkGroup(record->id)
+                                                   : RemoveBuilding(record->id);
+    if (!ReportRemoval(this, removal, record->name))
         return;
     const CString id = record->id;
     if (POSITION pos = m_records.Find(record))

@@ -138,39 +138,34 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
 
-// Why the last removal failed, for its report.
-CString g_lastFailure;
-
 // Runs the statements unless the check finds a charged room or car space; the
 // check runs inside the same transaction, so it still holds for the deletes.
-RemovalOutcome Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements)
+Removal Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements)
 {
-    g_lastFailure.Empty();
     CTransactionGuard guard;
     if (!firstCharged().IsEmpty())
-        return RemovalOutcome::HasCharges;
+        return {RemovalOutcome::HasCharges, {}};
     for (const CString& statement : statements) {
         if (!CAdoUtil::ExecuteNonQuerySql(statement))
             break;
     }
     if (guard.Commit())
-        return RemovalOutcome::Removed;
-    g_lastFailure = guard.GetLastError();
-    return RemovalOutcome::Failed;
+        return {RemovalOutcome::Removed, {}};
+    return {RemovalOutcome::Failed, guard.GetLastError()};
 }
 
 }  // namespace
 
-BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name)
+BOOL ReportRemoval(CWnd* owner, const Removal& removal, const CString& name)
 {
-    if (outcome == RemovalOutcome::Removed)
+    if (removal == RemovalOutcome::Removed)
         return TRUE;
-    if (outcome == RemovalOutcome::HasCharges) {
+    if (removal == RemovalOutcome::HasCharges) {
         CString text;
         text.Format("%s有收费记录，要删除%s，请先删除它的收费记录！！", name, name);
         owner->MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
     } else {
-        ShowNotice(owner, WriteFailed("删除失败", g_lastFailure));
+        ShowNotice(owner, WriteFailed("删除失败", removal.failure));
     }
     return FALSE;
 }
@@ -201,7 +196,7 @@ CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId)
     return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
 }
 
-RemovalOutcome RemoveEstate(const CString& estateId)
+Removal RemoveEstate(const CString& estateId)
 {
     std::vector<CString> statements;
     RemoveBuildings(BuildingsOfEstate(estateId), statements);
@@ -214,32 +209,32 @@ RemovalOutcome RemoveEstate(const CString& estateId)
     return Run([&] { return ChargedRoomUnderEstate(estateId); }, statements);
 }
 
-RemovalOutcome RemoveBuilding(const CString& buildingId)
+Removal RemoveBuilding(const CString& buildingId)
 {
     std::vector<CString> statements;
     RemoveBuildings("SELECT " + Quoted(buildingId), statements);
     return Run([&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
 }
 
-RemovalOutcome RemoveCell(const CString& cellId)
+Removal RemoveCell(const CString& cellId)
 {
     std::vector<CString> statements;
     RemoveCells("SELECT " + Quoted(cellId), statements);
     return Run([&] { return ChargedRoomUnderCell(cellId); }, statements);
 }
 
-RemovalOutcome RemoveRoom(const CString& roomId)
+Removal RemoveRoom(const CString& roomId)
 {
     return RemoveRooms({roomId});
 }
 
-RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds)
+Removal RemoveRooms(const std::vector<CString>& roomIds)
 {
     CString rooms;
     for (const CString& id : roomIds)
         rooms += (rooms.IsEmpty() ? "" : ",") + Quoted(id);
     if (rooms.IsEmpty())
-        return RemovalOutcome::Removed;
+        return {RemovalOutcome::Removed, {}};
     // The cells keep the count of the rooms they keep.
     std::vector<CString> statements{
         "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID AND "
@@ -249,28 +244,28 @@ RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds)
     return Run([&] { return FirstChargedRoom(rooms); }, statements);
 }
 
-RemovalOutcome RemoveParkGroup(const CString& parkGroupId)
+Removal RemoveParkGroup(const CString& parkGroupId)
 {
     std::vector<CString> statements;
     RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
     return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements);
 }
 
-RemovalOutcome RemoveParks(const std::vector<CString>& parkIds)
+Removal RemoveParks(const std::vector<CString>& parkIds)
 {
     const CString parks = QuotedList(parkIds);
     if (parks.IsEmpty())
-        return RemovalOutcome::Removed;
+        return {RemovalOutcome::Removed, {}};
     std::vector<CString> statements;
     RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
     return Run([&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements);
 }
 
-RemovalOutcome RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
+Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
 {
     const CString carSpaces = QuotedList(carSpaceIds);
     if (carSpaces.IsEmpty())
-        return RemovalOutcome::Removed;
+        return {RemovalOutcome::Removed, {}};
     // The parks keep the count of the car spaces they keep.
     std::vector<CString> statements{
         "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +

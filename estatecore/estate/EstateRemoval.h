@@ -13,9 +13,17 @@ class CWnd;
 
 enum class RemovalOutcome { Removed, HasCharges, Failed };
 
+// What a removal did, with the database's reason when it failed.
+struct Removal {
+    RemovalOutcome outcome;
+    CString failure;
+
+    bool operator==(RemovalOutcome other) const { return outcome == other; }
+};
+
 // Tells the operator why the named row was not removed: "%s有收费记录，要删除%s，
 // 请先删除它的收费记录！！" or "删除失败". TRUE when it was removed.
-BOOL ReportRemoval(CWnd* owner, RemovalOutcome outcome, const CString& name);
+BOOL ReportRemoval(CWnd* owner, const Removal& removal, const CString& name);
 
 // The number of the first room below that a money row names (charges,
 // meter charges, one-off charges, purchases, refunds, decoration), or of the
@@ -26,15 +34,15 @@ CString ChargedRoomUnderCell(const CString& cellId);
 CString ChargedRoomOf(const CString& roomId);
 CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId);
 
-RemovalOutcome RemoveEstate(const CString& estateId);
-RemovalOutcome RemoveBuilding(const CString& buildingId);
-RemovalOutcome RemoveCell(const CString& cellId);
-RemovalOutcome RemoveRoom(const CString& roomId);
+Removal RemoveEstate(const CString& estateId);
+Removal RemoveBuilding(const CString& buildingId);
+Removal RemoveCell(const CString& cellId);
+Removal RemoveRoom(const CString& roomId);
 // The rooms all together, or none of them when a money row names one.
-RemovalOutcome RemoveRooms(const std::vector<CString>& roomIds);
-RemovalOutcome RemoveParkGroup(const CString& parkGroupId);
+Removal RemoveRooms(const std::vector<CString>& roomIds);
+Removal RemoveParkGroup(const CString& parkGroupId);
 // The parks (or car spaces) all together with the car spaces below them,
 // their fee settings and holders' fee rows, or none of them when a money row
 // names one of their car spaces.
-RemovalOutcome RemoveParks(const std::vector<CString>& parkIds);
-RemovalOutcome RemoveCarSpaces(const std::vector<CString>& carSpaceIds);
+Removal RemoveParks(const std::vector<CString>& parkIds);
+Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds);

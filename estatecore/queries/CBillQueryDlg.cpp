@@ -7,6 +7,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "estatecore/queries/BillVoid.h"
 #include "estatecore/queries/CFeeBillInfoDlg.h"
 #include "platform/rowgate/RowGate.h"
@@ -35,6 +36,10 @@ enum : int {
     IDC_TITLE = 19105
 };
 
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {
+    {IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_BILLNUM_CHECK, IDC_BILLNUM}};
+
 enum Column { ROOM = 1, BILL_NUMBER = 3, STATE = 5 };
 
 // The column titles for a kind: its time column says what the time is.
@@ -58,9 +63,9 @@ BEGIN_MESSAGE_MAP(CBillQueryDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickResultList)
     ON_NOTIFY(NM_DBLCLK, IDC_LIST, OnDblclkResultList)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNamecheck)
-    ON_BN_CLICKED(IDC_BILLNUM_CHECK, OnBillnumCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_BILLNUM_CHECK, IDC_BILLNUM_CHECK, OnFilterCheck)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_CTLCOLOR()
@@ -129,19 +134,9 @@ CString CBillQueryDlg::Filter(int checkId, int editId) const
     return text;
 }
 
-void CBillQueryDlg::OnNumCheck()
+void CBillQueryDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CBillQueryDlg::OnNamecheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CBillQueryDlg::OnBillnumCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_BILLNUM)), IsDlgButtonChecked(IDC_BILLNUM_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 CString CBillQueryDlg::BillQuery(const CString& start, const CString& end)

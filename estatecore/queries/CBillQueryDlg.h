@@ -45,9 +45,7 @@ protected:
     afx_msg void OnExportButton();
     afx_msg void OnClickResultList(NMHDR* header, LRESULT* result);
     afx_msg void OnDblclkResultList(NMHDR* header, LRESULT* result);
-    afx_msg void OnNumCheck();
-    afx_msg void OnNamecheck();
-    afx_msg void OnBillnumCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnDestroy();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
 

@@ -8,7 +8,8 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/win/Menu.h"
+#include "estatecore/core/QueryFilters.h"
+#include "estatecore/queries/RefundMenu.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -53,9 +54,12 @@ enum : int {
     IDC_PRINT = 3138,
     IDC_EXPORT = 3179,
     IDC_CLEAR = 3149,
-    IDC_REFUND = 19157,
-    ID_REFUND = 1147
+    IDC_REFUND = 19157
 };
+
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {
+    {IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_OP_CHECK, IDC_OP}, {IDC_ROOMNAME_CHECK, IDC_ROOMNAME}};
 
 enum Column { ROOM = 1, NAME, TIME, FEE, PRICE, AMOUNT, OPERATOR, REMARK, PRINTED, REFUND_STATE };
 
@@ -74,10 +78,10 @@ BEGIN_MESSAGE_MAP(CChargeQueryDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_REFUND, OnRefundmentButton)
     ON_CBN_SELCHANGE(IDC_KIND, OnSelchangeTypeCombox)
     ON_CBN_SELCHANGE(IDC_DATE_TYPE, OnSelchangeDatetypeCombox)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNamecheck)
-    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
-    ON_BN_CLICKED(IDC_ROOMNAME_CHECK, OnRoomnameCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_OP_CHECK, IDC_OP_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_ROOMNAME_CHECK, IDC_ROOMNAME_CHECK, OnFilterCheck)
     ON_NOTIFY(NM_CLICK, IDC_ESTATE_TREE, OnClickEstateTree)
     ON_NOTIFY(TVN_ITEMEXPANDING, IDC_ESTATE_TREE, OnItemexpandingEstateTree)
     ON_NOTIFY(NM_CLICK, IDC_FEE_TREE, OnClickFeeitemTree)
@@ -243,30 +247,14 @@ void CChargeQueryDlg::OnCancelButton()
     CheckRootItems(&m_feeTree, FALSE);
 }
 
-void CChargeQueryDlg::OnNumCheck()
+void CChargeQueryDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CChargeQueryDlg::OnNamecheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CChargeQueryDlg::OnOpCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
-}
-
-void CChargeQueryDlg::OnRoomnameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_ROOMNAME)), IsDlgButtonChecked(IDC_ROOMNAME_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CChargeQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 
@@ -459,34 +447,15 @@ void CChargeQueryDlg::OnRclickResultList(NMHDR*, LRESULT* result)
     *result = 0;
     if (m_mode != 1049)
         return;
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    CPoint point = cursor;
-    m_list.ScreenToClient(&point);
-    const int row = m_list.HitTest(point);
-    const BOOL refundable = row >= 0 && row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) != "已退";
-    CMenu menu;
-    menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING | (refundable ? 0 : MF_GRAYED), ID_REFUND, "退款");
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackRefundMenu(this, m_list, RecordRows(), REFUND_STATE);
 }
 
 BOOL CChargeQueryDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != ID_REFUND || lParam != 0)
+    if (LOWORD(wParam) != kRefundCommand || lParam != 0)
         return CBusinessDlg::OnCommand(wParam, lParam);
     OnRefundmentButton();
     return TRUE;
-}
-
-std::vector<int> CChargeQueryDlg::RefundableRows() const
-{
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        if (row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) == "未退")
-            rows.push_back(row);
-    }
-    return rows;
 }
 
 CString CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
@@ -542,7 +511,7 @@ void CChargeQueryDlg::OnRefundmentButton()
                    {"对不起，网络连接失败，目前不能收费，\n 请检查您的网络连接情况!", NoticeIcon::Information, "提示"});
         return;
     }
-    const std::vector<int> rows = RefundableRows();
+    const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
     const CString time = NowText();

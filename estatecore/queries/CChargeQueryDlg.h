@@ -44,10 +44,7 @@ protected:
     afx_msg void OnCancelButton();
     afx_msg void OnSelchangeTypeCombox();
     afx_msg void OnSelchangeDatetypeCombox();
-    afx_msg void OnNumCheck();
-    afx_msg void OnNamecheck();
-    afx_msg void OnOpCheck();
-    afx_msg void OnRoomnameCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnClickEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnItemexpandingEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnClickFeeitemTree(NMHDR* header, LRESULT* result);
@@ -66,7 +63,6 @@ private:
     void FillListCtrl(const CString& query);
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
-    std::vector<int> RefundableRows() const;
     // The row's refund line, inside the refund's transaction: "" or why the
     // row may not be refunded.
     CString WriteRefundItem(int row, const CString& refundId);

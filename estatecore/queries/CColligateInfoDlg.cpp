@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -120,11 +121,7 @@ void CColligateInfoDlg::OnSelchangeTypeCombo()
 void CColligateInfoDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
 }
 
 void CColligateInfoDlg::OnItemexpandingEstateTree(NMHDR*, LRESULT* result)

@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/PickedTime.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -103,11 +104,7 @@ void CFeeBalanceDlg::OnOpCheck()
 void CFeeBalanceDlg::ClickTree(LRESULT* result)
 {
     *result = 0;
-    CPoint point;
-    GetCursorPos(&point);
-    m_tree.ScreenToClient(&point);
-    if (HTREEITEM item = m_tree.HitTest(point))
-        OnTreeCheckClick(&m_tree, item, TRUE);
+    CheckItemUnderCursor(&m_tree);
 }
 
 void CFeeBalanceDlg::ExpandTree(LRESULT* result)

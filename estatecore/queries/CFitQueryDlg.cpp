@@ -5,6 +5,7 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -87,11 +88,7 @@ void CFitQueryDlg::OnShowWindow(BOOL show, UINT status)
 
 void CFitQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 

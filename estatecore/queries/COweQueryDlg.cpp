@@ -5,6 +5,7 @@
 #include "estatecore/core/ArrearsServiceWait.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -120,24 +121,15 @@ void COweQueryDlg::Show(BOOL summary)
     m_detail.ShowWindow(summary ? SW_HIDE : SW_SHOW);
 }
 
-void COweQueryDlg::ClickTree(CTreeCtrl& tree)
-{
-    CPoint point;
-    GetCursorPos(&point);
-    tree.ScreenToClient(&point);
-    if (HTREEITEM item = tree.HitTest(point))
-        OnTreeCheckClick(&tree, item, TRUE);
-}
-
 void COweQueryDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
 {
-    ClickTree(m_feeTree);
+    CheckItemUnderCursor(&m_feeTree);
     *result = 0;
 }
 
 void COweQueryDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    ClickTree(m_estateTree);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 

@@ -53,7 +53,6 @@ private:
     BOOL WaitForArrearsService();
     void QueryOwe();
     void FillListCtrl(CSortListCtrl& list, const CString& sql, int mode);
-    void ClickTree(CTreeCtrl& tree);
     void Show(BOOL summary);
 
     CPtrList m_itemData;

@@ -7,6 +7,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -41,6 +42,10 @@ enum : int {
     IDC_EXPORT = 3179,
     IDC_LIST = 4154
 };
+
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {
+    {IDC_NUM_CHECK, IDC_NUM}, {IDC_OP_CHECK, IDC_OP}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_ROOMNAME_CHECK, IDC_ROOMNAME}};
 
 // The detail lists: 序号, time, room, name, the fee columns from here on, then 合计, 操作员, 打印单据.
 const int kFirstDetailFee = 4;
@@ -88,10 +93,10 @@ BEGIN_MESSAGE_MAP(CQueryChargeListDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
     ON_BN_CLICKED(IDC_SELECT, OnSelectButton)
     ON_BN_CLICKED(IDC_UNSELECT, OnCancelButton)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNameCheck)
-    ON_BN_CLICKED(IDC_ROOMNAME_CHECK, OnRoomnameCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_OP_CHECK, IDC_OP_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_ROOMNAME_CHECK, IDC_ROOMNAME_CHECK, OnFilterCheck)
     ON_CBN_SELCHANGE(IDC_KIND, OnSelchangeTypeCombox)
     ON_NOTIFY(NM_CLICK, IDC_ESTATE_TREE, OnClickEstateTree)
     ON_NOTIFY(TVN_ITEMEXPANDING, IDC_ESTATE_TREE, OnItemexpandingEstateTree)
@@ -270,33 +275,14 @@ int CQueryChargeListDlg::GetChargeIndex(const CString& fee) const
     return -1;
 }
 
-void CQueryChargeListDlg::OnNumCheck()
+void CQueryChargeListDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CQueryChargeListDlg::OnOpCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
-}
-
-void CQueryChargeListDlg::OnNameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CQueryChargeListDlg::OnRoomnameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_ROOMNAME)), IsDlgButtonChecked(IDC_ROOMNAME_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CQueryChargeListDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 
@@ -309,10 +295,7 @@ void CQueryChargeListDlg::OnItemexpandingEstateTree(NMHDR*, LRESULT* result)
 
 void CQueryChargeListDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_feeTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_feeTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_feeTree))
         m_feeTree.SelectItem(item);
     *result = 0;
 }

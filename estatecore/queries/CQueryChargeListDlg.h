@@ -42,10 +42,7 @@ protected:
     afx_msg void OnSelectButton();
     afx_msg void OnCancelButton();
     afx_msg void OnSelchangeTypeCombox();
-    afx_msg void OnNumCheck();
-    afx_msg void OnOpCheck();
-    afx_msg void OnNameCheck();
-    afx_msg void OnRoomnameCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnClickEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnItemexpandingEstateTree(NMHDR* header, LRESULT* result);
     afx_msg void OnClickFeeitemTree(NMHDR* header, LRESULT* result);

@@ -1,6 +1,7 @@
 #include "estatecore/queries/CQueryFeeBill.h"
 
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Controls.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -103,24 +104,15 @@ void CQueryFeeBill::OnCancelButton()
     CheckTree(FALSE);
 }
 
-void CQueryFeeBill::ClickTree(CTreeCtrl& tree)
-{
-    CPoint point;
-    GetCursorPos(&point);
-    tree.ScreenToClient(&point);
-    if (HTREEITEM item = tree.HitTest(point))
-        OnTreeCheckClick(&tree, item, TRUE);
-}
-
 void CQueryFeeBill::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    ClickTree(m_estateTree);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 
 void CQueryFeeBill::OnClickFeetypeTree(NMHDR*, LRESULT* result)
 {
-    ClickTree(m_feeTree);
+    CheckItemUnderCursor(&m_feeTree);
     *result = 0;
 }
 

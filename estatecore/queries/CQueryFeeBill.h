@@ -36,7 +36,6 @@ protected:
 
 private:
     void CheckTree(BOOL check);
-    void ClickTree(CTreeCtrl& tree);
 
     CPtrList m_estateData;
 };

@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -34,6 +35,10 @@ enum : int {
     IDC_LIST = 4154
 };
 
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {
+    {IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_OP_CHECK, IDC_OP}, {IDC_ROOMNAME_CHECK, IDC_ROOMNAME}};
+
 const char kTitles[] =
     "序号,客户编号,客户名称,费用名称,交费金额,交费日期,收费员,交费备注,交费单据,退还金额,退还日期,退费员,"
     "退还备注,退还单据";
@@ -44,10 +49,10 @@ BEGIN_MESSAGE_MAP(CQueryForegiftDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
     ON_BN_CLICKED(IDC_PRINT, OnPrintButton)
     ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNameCheck)
-    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
-    ON_BN_CLICKED(IDC_ROOMNAME_CHECK, OnRoomnameCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_OP_CHECK, IDC_OP_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_ROOMNAME_CHECK, IDC_ROOMNAME_CHECK, OnFilterCheck)
     ON_BN_CLICKED(3003, OnCloseButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickResultList)
     ON_NOTIFY(NM_CLICK, IDC_TREE, OnClickEstateTree)
@@ -94,31 +99,15 @@ void CQueryForegiftDlg::OnDestroy()
     FreeItemData(m_data);
 }
 
-void CQueryForegiftDlg::OnNumCheck()
+void CQueryForegiftDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CQueryForegiftDlg::OnNameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CQueryForegiftDlg::OnOpCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
-}
-
-void CQueryForegiftDlg::OnRoomnameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_ROOMNAME)), IsDlgButtonChecked(IDC_ROOMNAME_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CQueryForegiftDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    if (HTREEITEM item = ItemUnderCursor(&m_estateTree))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
 }
 
 CString CQueryForegiftDlg::Moment(int dateId, int timeId) const

@@ -26,10 +26,7 @@ protected:
     afx_msg void OnExportButton();
     afx_msg void OnClickResultList(NMHDR* header, LRESULT* result);
     afx_msg void OnClickEstateTree(NMHDR* header, LRESULT* result);
-    afx_msg void OnNumCheck();
-    afx_msg void OnNameCheck();
-    afx_msg void OnOpCheck();
-    afx_msg void OnRoomnameCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnDestroy();
 
 private:

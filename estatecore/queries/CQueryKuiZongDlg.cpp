@@ -3,6 +3,7 @@
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -129,11 +130,7 @@ void CQueryKuiZongDlg::OnExportButton()
 
 void CQueryKuiZongDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 

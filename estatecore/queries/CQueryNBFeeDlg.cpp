@@ -8,7 +8,8 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/win/Menu.h"
+#include "estatecore/core/QueryFilters.h"
+#include "estatecore/queries/RefundMenu.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -39,9 +40,11 @@ enum : int {
     IDC_GRAND_TOTAL = 19025,
     IDC_QUERY = 3148,
     IDC_PRINT = 3138,
-    IDC_EXPORT = 3179,
-    ID_REFUND = 1147
+    IDC_EXPORT = 3179
 };
+
+// The text filters: each check box and the edit it switches.
+constexpr FilterEdit kFilters[] = {{IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_OP_CHECK, IDC_OP}};
 
 // Columns of a collected fee's row.
 enum Column { CLIENT = 1, NAME, TIME, FEE, PRICE, QUANTITY, AMOUNT, OPERATOR, PRINTED, REFUND_STATE, REMARK };
@@ -56,9 +59,9 @@ BEGIN_MESSAGE_MAP(CQueryNBFeeDlg, CBusinessDlg)
     ON_BN_CLICKED(IDC_EXPORT, OnExportButton)
     ON_BN_CLICKED(IDC_SELECT, OnSelectButton)
     ON_BN_CLICKED(IDC_UNSELECT, OnCancelButton)
-    ON_BN_CLICKED(IDC_NUM_CHECK, OnNumCheck)
-    ON_BN_CLICKED(IDC_NAME_CHECK, OnNameCheck)
-    ON_BN_CLICKED(IDC_OP_CHECK, OnOpCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NUM_CHECK, IDC_NUM_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_NAME_CHECK, IDC_NAME_CHECK, OnFilterCheck)
+    ON_CONTROL_RANGE(BN_CLICKED, IDC_OP_CHECK, IDC_OP_CHECK, OnFilterCheck)
     ON_NOTIFY(NM_CLICK, IDC_FEE_TREE, OnClickFeeitemTree)
     ON_NOTIFY(NM_RCLICK, IDC_LIST, OnRclickResultList)
     ON_BN_CLICKED(3003, OnCloseButton)
@@ -148,27 +151,14 @@ void CQueryNBFeeDlg::OnCancelButton()
     CheckTree(FALSE);
 }
 
-void CQueryNBFeeDlg::OnNumCheck()
+void CQueryNBFeeDlg::OnFilterCheck(UINT id)
 {
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NUM)), IsDlgButtonChecked(IDC_NUM_CHECK));
-}
-
-void CQueryNBFeeDlg::OnNameCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_NAME)), IsDlgButtonChecked(IDC_NAME_CHECK));
-}
-
-void CQueryNBFeeDlg::OnOpCheck()
-{
-    EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_OP)), IsDlgButtonChecked(IDC_OP_CHECK));
+    FollowFilterCheck(this, kFilters, id);
 }
 
 void CQueryNBFeeDlg::OnClickFeeitemTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_feeTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_feeTree.HitTest(point))
+    if (HTREEITEM item = ItemUnderCursor(&m_feeTree))
         m_feeTree.SelectItem(item);
     *result = 0;
 }
@@ -324,34 +314,15 @@ void CQueryNBFeeDlg::OnRclickResultList(NMHDR*, LRESULT* result)
     *result = 0;
     if (m_mode != 1049)
         return;
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    CPoint point = cursor;
-    m_list.ScreenToClient(&point);
-    const int row = m_list.HitTest(point);
-    const BOOL refundable = row >= 0 && row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) != "已退";
-    CMenu menu;
-    menu.CreatePopupMenu();
-    menu.AppendMenu(MF_STRING | (refundable ? 0 : MF_GRAYED), ID_REFUND, "退款");
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, cursor.x, cursor.y, this);
+    TrackRefundMenu(this, m_list, RecordRows(), REFUND_STATE);
 }
 
 BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != ID_REFUND || lParam != 0)
+    if (LOWORD(wParam) != kRefundCommand || lParam != 0)
         return CBusinessDlg::OnCommand(wParam, lParam);
     OnRefund();
     return TRUE;
-}
-
-std::vector<int> CQueryNBFeeDlg::RefundableRows() const
-{
-    std::vector<int> rows;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        if (row < RecordRows() && m_list.GetItemText(row, REFUND_STATE) == "未退")
-            rows.push_back(row);
-    }
-    return rows;
 }
 
 CString CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum)
@@ -420,7 +391,7 @@ void CQueryNBFeeDlg::OnRefund()
                    {"对不起，网络连接失败，目前不能收费，\n 请检查您的网络连接情况!", NoticeIcon::Information, "提示"});
         return;
     }
-    const std::vector<int> rows = RefundableRows();
+    const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
     const CString time = NowText();

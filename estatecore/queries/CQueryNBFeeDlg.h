@@ -40,9 +40,7 @@ protected:
     afx_msg void OnExportButton();
     afx_msg void OnSelectButton();
     afx_msg void OnCancelButton();
-    afx_msg void OnNumCheck();
-    afx_msg void OnNameCheck();
-    afx_msg void OnOpCheck();
+    afx_msg void OnFilterCheck(UINT id);
     afx_msg void OnClickFeeitemTree(NMHDR* header, LRESULT* result);
     afx_msg void OnRclickResultList(NMHDR* header, LRESULT* result);
     afx_msg void OnDestroy();
@@ -57,7 +55,6 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
-    std::vector<int> RefundableRows() const;
     // The statements of the refund of the rows, the clients queued for the
     // arrears service: "" or why a row may not be refunded; sum the refunded sum.
     CString WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum);

@@ -6,6 +6,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/QueryFilters.h"
 #include "estatecore/queries/CRefundInfoDlg.h"
 #include "estatecore/queries/CUseChargeInfoDlg.h"
 #include "platform/afx/CTime.h"
@@ -531,11 +532,7 @@ void CStatisticsDlg::OnExportButton()
 
 void CStatisticsDlg::OnClickEstateTree(NMHDR*, LRESULT* result)
 {
-    CPoint point;
-    GetCursorPos(&point);
-    m_estateTree.ScreenToClient(&point);
-    if (HTREEITEM item = m_estateTree.HitTest(point))
-        OnTreeCheckClick(&m_estateTree, item, TRUE);
+    CheckItemUnderCursor(&m_estateTree);
     *result = 0;
 }
 

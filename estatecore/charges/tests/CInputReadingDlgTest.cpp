@@ -164,6 +164,20 @@ TEST_F(CInputReadingDlgTest, MetersAreAddedAndRemovedFromTheTreesMenu)
         }
         EXPECT_NE(std::find(Shown().begin(), Shown().end(), CString("该用户已经存在该表了，请核实。")), Shown().end());
         EXPECT_NE(Find(dialog.m_tree, "热水费"), nullptr);
+
+        // A meter without its starting reading is refused.
+        Run("insert into waterchargeitem (id, chargename, type, rorder, stop, unitprice, name) "
+            "values ('W4', '冷水费', '水表', 'UP', 0, '3', '冷水表')");
+        seam.AnswerPopupMenu(CInputReadingDlg::ID_ADD_METER);
+        seam.AnswerModal([&](CDialog& meter) {
+            auto* combo = static_cast<CComboBox*>(meter.GetDlgItem(3200));
+            combo->PickItem(combo->FindStringExact(-1, "冷水费"));
+            Click(meter, 3138);
+            EXPECT_EQ(Shown().back(), CString("请你对表读数进行初始化。"));
+            return IDCANCEL;
+        });
+        dialog.m_tree.RightClickItem(Find(dialog.m_tree, "水表"));
+        EXPECT_EQ(Find(dialog.m_tree, "冷水费"), nullptr);
     });
     EXPECT_EQ(Count("select group_concat(chargename) from (select chargename from usermeter order by chargename)"),
               "热水费,水费");

@@ -1,6 +1,8 @@
 #include "DialogFixture.h"
 
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/QueryFilters.h"
+#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Resources.h"
 #include "platform/afx/win/TreeCtrl.h"
 
@@ -138,6 +140,23 @@ TEST_F(DialogFunctionsWindowTest, CheckedItemsMakeInLists)
         EXPECT_EQ(GetCheckedCellIDs(&tree), CString("'','C2'"));
         tree.SetCheck(root, TRUE);
         EXPECT_EQ(GetCheckedRootNames(&tree), CString("'','所有管理区域'"));
+    });
+}
+
+// A click on a filter tree turns the item under the mouse round with
+// everything below it; the next click there turns it back.
+TEST_F(DialogFunctionsWindowTest, AClickChecksTheItemUnderTheMouse)
+{
+    RunForm([&](CFormDlg& dialog) {
+        CTreeCtrl& tree = dialog.m_tree;
+        FillEstateTree(&tree, m_itemData, 0, TRUE, 3);
+        HTREEITEM east = tree.GetChildItem(tree.GetRootItem());
+        tree.ClickItem(east);
+        EXPECT_EQ(ItemUnderCursor(&tree), east);
+        CheckItemUnderCursor(&tree);
+        EXPECT_EQ(GetCheckedCellIDs(&tree), CString("'','C2'"));
+        CheckItemUnderCursor(&tree);
+        EXPECT_EQ(GetCheckedCellIDs(&tree), CString("''"));
     });
 }
 

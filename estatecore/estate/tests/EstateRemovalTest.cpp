@@ -15,6 +15,20 @@ TEST_F(EstateRemovalTest, ACascadeThatFailsHalfWayLeavesEveryRow)
     EXPECT_EQ(Count("select count(*) from room"), "2");
 }
 
+// Each removal carries its own reason: a later removal does not take it
+// from one still to be reported.
+TEST_F(EstateRemovalTest, AFailedRemovalKeepsItsReason)
+{
+    Run("create trigger refuse before delete on building begin select raise(abort, 'refused'); end");
+    const Removal failed = RemoveEstate("E1");
+    Run("insert into propertyfee (id, pid, roomid) values ('M', '0', 'A01-3-1-0101')");
+    const Removal charged = RemoveRoom("R1");
+    EXPECT_EQ(charged, RemovalOutcome::HasCharges);
+    EXPECT_TRUE(charged.failure.IsEmpty());
+    EXPECT_EQ(failed, RemovalOutcome::Failed);
+    EXPECT_NE(failed.failure.Find("refused"), -1) << failed.failure.toStdString();
+}
+
 TEST_F(EstateRemovalTest, EveryMoneyTableKeepsItsRoom)
 {
     struct Case {

@@ -175,4 +175,27 @@ TEST_F(CQueryForegiftDlgTest, PrintsOnlyUnprintedReceipts)
     });
 }
 
+// Each filter's check box switches its own edit: on, the edit takes text;
+// off again, the edit is emptied and disabled, and the others keep theirs.
+TEST_F(CQueryForegiftDlgTest, EachFilterCheckSwitchesItsOwnEdit)
+{
+    Drive([&](CQueryForegiftDlg& dialog) {
+        const std::pair<int, int> filters[] = {
+            {NUM_CHECK, NUM}, {19076, 3006}, {OP_CHECK, OP}, {ROOMNAME_CHECK, ROOMNAME}};
+        for (auto [check, edit] : filters) {
+            EXPECT_FALSE(Enabled(dialog, edit)) << edit;
+            Click(dialog, check);
+            EXPECT_TRUE(Enabled(dialog, edit)) << edit;
+            dialog.SetDlgItemText(edit, "A01");
+        }
+        Click(dialog, OP_CHECK);
+        for (auto [check, edit] : filters) {
+            CString text;
+            dialog.GetDlgItemText(edit, text);
+            EXPECT_EQ(Enabled(dialog, edit), edit != OP) << edit;
+            EXPECT_EQ(text, CString(edit == OP ? "" : "A01")) << edit;
+        }
+    });
+}
+
 }  // namespace

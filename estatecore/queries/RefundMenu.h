@@ -1,0 +1,20 @@
+#pragma once
+// The refund of collected fees offered from a query's result list: the
+// context menu and the rows a refund takes. The list's first rows are the
+// records; rows below them (totals) are never refunded.
+
+#include "platform/afx/AfxTypes.h"
+
+#include <vector>
+
+class CListCtrl;
+class CWnd;
+
+// The command of the menu's "退款" item, sent to the owner.
+constexpr UINT kRefundCommand = 1147;
+
+// Shows "退款" at the mouse, grayed unless the row under it is a record not
+// refunded yet ("已退" in stateColumn).
+void TrackRefundMenu(CWnd* owner, CListCtrl& list, int recordRows, int stateColumn);
+// The selected records whose stateColumn reads "未退", in list order.
+std::vector<int> RefundableRows(const CListCtrl& list, int recordRows, int stateColumn);
