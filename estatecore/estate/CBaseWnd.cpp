@@ -68,6 +68,21 @@ CXInfoTip& CBaseWnd::GetTip()
     return m_tip;
 }
 
+void CBaseWnd::PlaceAt(const RECT& rect)
+{
+    SetStoredRect(rect);
+    MoveWindow(&rect, TRUE);
+}
+
+CRect CBaseWnd::GetPlacedRect() const
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&rect);
+    return rect;
+}
+
 CWnd* CBaseWnd::GetParentGraph()
 {
     return nullptr;

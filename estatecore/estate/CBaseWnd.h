@@ -50,6 +50,10 @@ public:
     CString GetNumber() const { return m_number; }
     // The stored rectangle (what SaveCell writes).
     CRect GetStoredRect() const { return CRect(m_left, m_top, m_right, m_bottom); }
+    // Moves the window and its stored rectangle there.
+    void PlaceAt(const RECT& rect);
+    // Where the window lies now, in its parent's client coordinates.
+    CRect GetPlacedRect() const;
     // The tip control that shows the tips of the tile's own child tiles.
     CXInfoTip& GetTip();
 

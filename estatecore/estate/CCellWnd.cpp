@@ -10,11 +10,34 @@
 #include "platform/rowgate/SqlText.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kRoomSize = 40;
 constexpr int kRoomGap = 5;
+constexpr int kRoomStep = kRoomSize + kRoomGap;
+// The strip below the rooms that shows the cell's name.
+constexpr int kNameStrip = 25;
+
+CRect RoomSpot(int column, int row)
+{
+    return CBaseWnd::GetGridRect(column, row, kRoomGap, kRoomSize, kRoomSize);
+}
+
+// The first grid place, row by row from the top, that covers none of the taken rectangles.
+CRect FreeSpot(int columns, const std::vector<CRect>& taken)
+{
+    for (int index = 0;; ++index) {
+        const CRect spot = RoomSpot(index % columns, index / columns);
+        const bool free = std::none_of(taken.begin(), taken.end(), [&spot](const CRect& rect) {
+            CRect common;
+            return common.IntersectRect(&spot, &rect) != FALSE;
+        });
+        if (free)
+            return spot;
+    }
+}
 
 }  // namespace
 
@@ -56,39 +79,56 @@ void CCellWnd::AddRoomTile(CAdoRecordSet* records, const RECT& rect)
     AddChildTile(new CRoomWnd(records), rect);
 }
 
-void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
+int CCellWnd::Columns() const
 {
-    CRect tile(rect);
-    if (m_nodeType == 6) {
-        tile.top = rect.bottom - m_floors * 45 - 25;
-        tile.right = rect.left + LeadingNumber(m_cellType) * 45 + 5;
-    } else {
-        tile.bottom = rect.top + 200;
-    }
-    SetStoredRect(tile);
-    CreateAt(parent, tile, WS_BORDER);
-    LayOutRooms();
+    return m_nodeType == 6 ? std::max(1, LeadingNumber(m_cellType)) : 6;
 }
 
-// Rooms without stored positions: an entrance fills its grid floor by floor
-// from the bottom, a commercial floor six to a row from the top.
-void CCellWnd::LayOutRooms()
+// Enough floors for all rooms: an entrance has at least its own floors.
+int CCellWnd::RowsFor(int rooms) const
+{
+    const int rows = (rooms + Columns() - 1) / Columns();
+    return m_nodeType == 6 ? std::max(m_floors, rows) : rows;
+}
+
+BOOL CCellWnd::ReadRooms(CAdoRecordSet& records) const
 {
     CString sql;
     sql.Format(
         "SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,\t\t\tr.usetype, r.color "
         "FROM CELL AS C,ROOM AS R\t\t\tWHERE C.ID=R.PID AND C.ID='%s' ORDER BY len(R.num), r.num",
         DoubleQuotes(m_entityId));
-    CAdoRecordSet records;
-    if (!CAdoUtil::ExecuteQuery(sql, records))
-        return;
-    const int columns = m_nodeType == 6 ? std::max(1, LeadingNumber(m_cellType)) : 6;
-    const int floors = std::max(1, m_floors);
+    return CAdoUtil::ExecuteQuery(sql, records);
+}
+
+void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
+{
+    CAdoRecordSet rooms;
+    const BOOL read = ReadRooms(rooms);
+    const int rows = RowsFor(read ? rooms.GetRecordCount() : 0);
+    CRect tile(rect);
+    if (m_nodeType == 6) {
+        // Standing on the bottom edge, but never above the top of the picture.
+        tile.top = std::max(0, static_cast<int>(rect.bottom) - rows * kRoomStep - kNameStrip);
+        tile.bottom = tile.top + rows * kRoomStep + kNameStrip;
+        tile.right = rect.left + Columns() * kRoomStep + kRoomGap;
+    } else {
+        tile.bottom = rect.top + std::max(200, rows * kRoomStep + kNameStrip);
+    }
+    SetStoredRect(tile);
+    CreateAt(parent, tile, WS_BORDER);
+    if (read)
+        LayOutRooms(rooms, rows);
+}
+
+// Rooms without stored positions: an entrance fills its grid floor by floor
+// from the bottom, a commercial floor six to a row from the top.
+void CCellWnd::LayOutRooms(CAdoRecordSet& records, int rows)
+{
+    const int columns = Columns();
     for (int index = 0; !records.IsEOF(); ++index, records.MoveNext()) {
-        const int column = index % columns;
-        // Rooms beyond the grid start again at the bottom floor.
-        const int row = m_nodeType == 6 ? floors - 1 - (index / columns) % floors : index / columns;
-        AddRoomTile(&records, GetGridRect(column, row, kRoomGap, kRoomSize, kRoomSize));
+        const int row = m_nodeType == 6 ? rows - 1 - index / columns : index / columns;
+        AddRoomTile(&records, RoomSpot(index % columns, row));
     }
 }
 
@@ -101,16 +141,45 @@ void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
     CAdoRecordSet rooms;
     if (!CAdoUtil::ExecuteQuery(sql, rooms))
         return;
-    const int lastColumn = m_nodeType == 6 ? 2 : 5;
-    int k = 0;
-    int j = 0;
+    // Stored places first; the rooms without one take the free grid places left.
+    std::vector<CRect> taken;
+    std::vector<CBaseWnd*> unplaced;
     for (; !rooms.IsEOF(); rooms.MoveNext()) {
-        AddRoomTile(&rooms, StoredRectOr(rooms, 10, GetGridRect(k, j, kRoomGap, kRoomSize, kRoomSize)));
-        if (++k > lastColumn) {
-            k = 0;
-            ++j;
-        }
+        const CRect stored = StoredRectOr(rooms, 10, CRect());
+        AddRoomTile(&rooms, stored);
+        if (stored.IsRectEmpty())
+            unplaced.push_back(GetRoom(GetRoomCount() - 1));
+        else
+            taken.push_back(stored);
     }
+    for (CBaseWnd* room : unplaced) {
+        taken.push_back(FreeSpot(Columns(), taken));
+        room->PlaceAt(taken.back());
+    }
+    GrowToHoldRooms();
+}
+
+// The tile grows to the right and downwards until every room tile lies inside it, above the name.
+void CCellWnd::GrowToHoldRooms()
+{
+    CRect placed = GetPlacedRect();
+    int right = placed.Width();
+    int bottom = placed.Height();
+    for (int index = 0; index < GetRoomCount(); ++index) {
+        const CRect room = GetRoom(index)->GetPlacedRect();
+        right = std::max(right, static_cast<int>(room.right) + kRoomGap);
+        bottom = std::max(bottom, static_cast<int>(room.bottom) + kNameStrip);
+    }
+    const CSize grow(right - placed.Width(), bottom - placed.Height());
+    if (grow == CSize(0, 0))
+        return;
+    placed.right += grow.cx;
+    placed.bottom += grow.cy;
+    MoveWindow(&placed, TRUE);
+    CRect stored = GetStoredRect();
+    stored.right += grow.cx;
+    stored.bottom += grow.cy;
+    SetStoredRect(stored);
 }
 
 BOOL CCellWnd::SaveCell(CString pid)
@@ -200,10 +269,16 @@ void CCellWnd::AddRoom()
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
+    std::vector<CRect> taken;
+    for (int index = 0; index < GetRoomCount(); ++index)
+        taken.push_back(GetRoom(index)->GetPlacedRect());
     for (; !records.IsEOF(); records.MoveNext()) {
-        if (!FindChildTile(records.GetCollectStr(6)))
-            AddRoomTile(&records, CRect(0, 0, kRoomSize, kRoomSize));
+        if (FindChildTile(records.GetCollectStr(6)))
+            continue;
+        taken.push_back(FreeSpot(Columns(), taken));
+        AddRoomTile(&records, taken.back());
     }
+    GrowToHoldRooms();
     Reread();
 }
 

@@ -28,7 +28,11 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void AddRoomTile(CAdoRecordSet* records, const RECT& rect);
-    void LayOutRooms();
+    int Columns() const;
+    int RowsFor(int rooms) const;
+    BOOL ReadRooms(CAdoRecordSet& records) const;
+    void LayOutRooms(CAdoRecordSet& records, int rows);
+    void GrowToHoldRooms();
     void AddRoom();
     void DeleteCell();
     void Reread();

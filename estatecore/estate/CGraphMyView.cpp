@@ -243,9 +243,7 @@ void CGraphMyView::AddCell(const CString& id)
         return;
     Session().SetChange(1);
     const UINT type = m_current->GetType();
-    CRect rect;
-    GetWindowRect(&rect);
-    rect = CRect(0, 0, rect.Width(), rect.Height());
+    const CRect rect = m_current->ViewRect();
     if (!IsEstate(type)) {
         m_current->CreateCell(type, id, rect);
         return;

@@ -9,6 +9,10 @@
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/SqlText.h"
 
+#include <QAbstractScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -111,13 +115,19 @@ void CGropuCell::CreateMyself(CWnd* parent, CPoint offset)
     SetTimer(WarningTimer, WarningPeriod);
 }
 
-// The visible part of the view the picture lies in.
+// The visible part of the view the picture lies in: in a scrolling view the
+// window without its frame and without the room its scroll bars take.
 CRect CGropuCell::ViewRect() const
 {
     CRect window;
     if (m_view)
         m_view->GetWindowRect(&window);
-    return CRect(0, 0, window.Width(), window.Height());
+    auto* area = m_view ? qobject_cast<QAbstractScrollArea*>(m_view->widget()) : nullptr;
+    if (!area)
+        return CRect(0, 0, window.Width(), window.Height());
+    const QSize inside = area->maximumViewportSize();
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    return CRect(0, 0, std::max(0, inside.width() - bar), std::max(0, inside.height() - bar));
 }
 
 CBaseWnd* CGropuCell::GetCellAt(int index) const
@@ -143,8 +153,30 @@ CBaseWnd* CGropuCell::AddTile(CBaseWnd* tile, const RECT& rect)
 {
     tile->AddListener(0, m_listener);
     tile->CreateWnd(this, rect);
+    MoveClearOfOthers(tile);
     m_cells.AddTail(tile);
     return tile;
+}
+
+// A tile without a stored place moves right past every tile it would cover;
+// a commercial floor, as wide as the view, moves down below it instead.
+void CGropuCell::MoveClearOfOthers(CBaseWnd* tile)
+{
+    constexpr int kGap = 10;
+    const bool down = tile->GetNodeType() == 7;
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        const CRect other = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->GetPlacedRect();
+        CRect placed = tile->GetPlacedRect();
+        CRect common;
+        if (!common.IntersectRect(&placed, &other))
+            continue;
+        if (down)
+            placed.OffsetRect(0, other.bottom + kGap - placed.top);
+        else
+            placed.OffsetRect(other.right + kGap - placed.left, 0);
+        tile->PlaceAt(placed);
+        pos = m_cells.GetHeadPosition();
+    }
 }
 
 void CGropuCell::DeleteTile(CBaseWnd* tile)

@@ -47,13 +47,15 @@ public:
     // The 30-second warning refresh of all tiles of the picture.
     enum { WarningTimer = 1, WarningPeriod = 30000 };
     void RefreshWarnings();
+    // The part of the view shown at once, from the origin.
+    CRect ViewRect() const;
 
 protected:
     CBaseWnd* MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type);
     CBaseWnd* AddTile(CBaseWnd* tile, const RECT& rect);
+    void MoveClearOfOthers(CBaseWnd* tile);
     void DeleteAllCells();
     void DeleteTile(CBaseWnd* tile);
-    CRect ViewRect() const;
     // The cells' tiles of a changed building (or parks of a changed park
     // group), each placed one step further right.
     void RebuildTiles(const CString& sql, const CString& cellType);

@@ -133,7 +133,10 @@ void CRoomWnd::OnPaint()
     dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(TileTextColor(background));
-    dc.DrawText(m_ownerName, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    // The owner's name in the upper half stays clear of the room's name at the bottom.
+    CRect upper = client;
+    upper.bottom = client.top + client.Height() / 2;
+    dc.DrawText(m_ownerName, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
     DrawBottomName(dc, this, m_name);
     const int l = client.left;
     const int t = client.top;

@@ -25,6 +25,22 @@ CRect Placed(CWnd& tile)
     return rect;
 }
 
+// No two room tiles of the cell overlap, and each lies inside the cell.
+void ExpectApartInside(CCellWnd& cell)
+{
+    CRect inside;
+    cell.GetClientRect(&inside);
+    std::vector<CRect> rooms;
+    for (int index = 0; index < cell.GetRoomCount(); ++index) {
+        const CRect room = Placed(*cell.GetRoom(index));
+        CRect common;
+        EXPECT_TRUE(common.IntersectRect(&room, &inside) && common == room) << "room " << index;
+        for (const CRect& other : rooms)
+            EXPECT_FALSE(common.IntersectRect(&room, &other)) << "room " << index;
+        rooms.push_back(room);
+    }
+}
+
 }  // namespace
 
 class GraphTilesTest : public StructureFixture {
@@ -80,13 +96,13 @@ TEST_F(GraphTilesTest, CellsLayTheirRoomsOutFloorByFloor)
          CSize(95, 295),
          {{0, Grid(0, 5)}, {1, Grid(1, 5)}, {2, Grid(0, 4)}, {10, Grid(0, 0)}, {11, Grid(1, 0)}}},
         {"entrance, top floor empty", 6, "2", 10, 2, CSize(95, 295), {{8, Grid(0, 1)}, {9, Grid(1, 1)}}},
-        {"entrance, extra rooms from the bottom again",
+        {"entrance, more rooms than floors: floors added on top",
          6,
          "2",
          14,
          2,
-         CSize(95, 295),
-         {{11, Grid(1, 0)}, {12, Grid(0, 5)}, {13, Grid(1, 5)}}},
+         CSize(95, 340),
+         {{0, Grid(0, 6)}, {11, Grid(1, 1)}, {12, Grid(0, 0)}, {13, Grid(1, 0)}}},
         {"three to a floor", 2, "3", 6, 2, CSize(140, 115), {{0, Grid(0, 1)}, {2, Grid(2, 1)}, {3, Grid(0, 0)}}},
         {"commercial floor, six to a row",
          6,
@@ -141,26 +157,71 @@ TEST_F(GraphTilesTest, RoomsComeInNumericOrderOfTheirNumbers)
     EXPECT_EQ(cell->GetRoom(2)->GetNumber(), CString("A-1-3-11"));
 }
 
-TEST_F(GraphTilesTest, StoredPlacesWinAndUnplacedRoomsTakeTheRunningGridPlace)
+TEST_F(GraphTilesTest, StoredPlacesStayAndUnplacedRoomsTakeTheFreeGridPlacesTheCellGrowingToHoldThem)
 {
     AddEstate("E", "小区", "小区", "A");
     AddBuilding("B", "E", "A-1", "1号楼", 3);
     AddCell("C", "B", "A-1-1", "1单元", "2");
     AddRooms("C", "A-1-1", 5);
-    Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('g1', 'B', 'CellWnd', '300', '20', '250', '180', 'C')");
-    Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('g2', 'C', 'RoomWnd', '120', '90', '60', '30', 'Cr2')");
+    Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('g1', 'B', 'CellWnd', '300', '20', '100', '80', 'C')");
+    // Room 2 covers the grid places (1, 0) and (1, 1).
+    Run("insert into graphcell (id, pid, celltype, l, t, w, h, entityid) values ('g2', 'C', 'RoomWnd', '60', '30', '60', '30', 'Cr2')");
 
     auto picture = OpenPicture("B", 2);
     auto* cell = static_cast<CCellWnd*>(picture->GetCellAt(0));
-    EXPECT_EQ(cell->GetStoredRect(), CRect(300, 20, 550, 200));
-    EXPECT_EQ(Placed(*cell), CRect(300, 20, 550, 200));
     ASSERT_EQ(cell->GetRoomCount(), 5);
-    // Three to a row, counted over placed and unplaced rooms alike.
+    EXPECT_EQ(cell->GetRoom(1)->GetStoredRect(), CRect(60, 30, 120, 60));
     EXPECT_EQ(cell->GetRoom(0)->GetStoredRect(), Grid(0, 0));
-    EXPECT_EQ(cell->GetRoom(1)->GetStoredRect(), CRect(120, 90, 180, 120));
-    EXPECT_EQ(cell->GetRoom(2)->GetStoredRect(), Grid(2, 0));
-    EXPECT_EQ(cell->GetRoom(3)->GetStoredRect(), Grid(0, 1));
-    EXPECT_EQ(cell->GetRoom(4)->GetStoredRect(), Grid(1, 1));
+    EXPECT_EQ(cell->GetRoom(2)->GetStoredRect(), Grid(0, 1));
+    EXPECT_EQ(cell->GetRoom(3)->GetStoredRect(), Grid(0, 2));
+    EXPECT_EQ(cell->GetRoom(4)->GetStoredRect(), Grid(1, 2));
+    // The cell keeps its place and grows right and down to the rooms and its name strip.
+    EXPECT_EQ(cell->GetStoredRect(), CRect(300, 20, 425, 180));
+    EXPECT_EQ(Placed(*cell), CRect(300, 20, 425, 180));
+    ExpectApartInside(*cell);
+}
+
+TEST_F(GraphTilesTest, ANewBuildingsCellsStandSideBySideWithinThePicture)
+{
+    AddEstate("E", "小区", "小区", "A");
+    AddBuilding("B", "E", "A-1", "1号楼", 3);
+    AddCell("C1", "B", "A-1-1", "1单元", "2");
+    AddCell("C2", "B", "A-1-2", "2单元", "3");
+    AddCell("C3", "B", "A-1-3", "3单元", "2");
+    AddRooms("C1", "A-1-1", 4);
+    AddRooms("C2", "A-1-2", 14);
+    auto picture = OpenPicture("B", 2);
+    ASSERT_EQ(picture->GetCellCount(), 3);
+    std::vector<CRect> cells;
+    for (int index = 0; index < picture->GetCellCount(); ++index) {
+        auto* cell = static_cast<CCellWnd*>(picture->GetCellAt(index));
+        const CRect placed = Placed(*cell);
+        EXPECT_GE(placed.top, 0) << index;
+        EXPECT_EQ(placed.bottom, 600) << index;
+        EXPECT_EQ(cell->GetStoredRect(), placed);
+        for (const CRect& other : cells)
+            EXPECT_FALSE(CRect().IntersectRect(&placed, &other)) << index;
+        cells.push_back(placed);
+        ExpectApartInside(*cell);
+    }
+    EXPECT_EQ(Placed(*picture->GetCell("C2")).Height(), 5 * 45 + 25);
+
+    // The floors of a commercial building, as wide as the view, stand one below the other.
+    AddEstate("S", "商务楼", "商务楼", "S");
+    AddBuilding("F", "S", "S-1", "主楼", 1);
+    AddCell("F1", "F", "S-1-1", "1层", "0");
+    AddCell("F2", "F", "S-1-2", "2层", "0");
+    auto floors = OpenPicture("F", 5);
+    ASSERT_EQ(floors->GetCellCount(), 2);
+    const CRect first = Placed(*floors->GetCellAt(0));
+    const CRect second = Placed(*floors->GetCellAt(1));
+    EXPECT_EQ(second.top, first.bottom + 10);
+
+    // A cell taller than the view starts at the picture's top.
+    AddBuilding("T", "E", "A-2", "2号楼", 20);
+    AddCell("T1", "T", "A-2-1", "1单元", "1");
+    const CRect tall = Placed(*OpenPicture("T", 2)->GetCellAt(0));
+    EXPECT_EQ(tall, CRect(50, 0, 100, 20 * 45 + 25));
 }
 
 TEST_F(GraphTilesTest, DraggingMovesOrResizesByTheZonePressedAndNeverBelowTwentyPixels)
@@ -228,8 +289,8 @@ TEST_F(GraphTilesTest, SavingAPictureReplacesItsRowsAndRoomsAreStoredUnderTheirC
     ASSERT_EQ(root->GetCellCount(), 3);
     EXPECT_TRUE(root->SaveToDataBase());
     EXPECT_EQ(Rows("select entityid, celltype, l, t, w, h from graphcell where pid = '0' order by entityid"),
-              (std::vector<std::string>{"E1|EstateWnd|50|450|150|150", "E2|EstateWnd|100|450|150|150",
-                                        "E3|EstateWnd|150|450|150|150"}));
+              (std::vector<std::string>{"E1|EstateWnd|50|450|150|150", "E2|EstateWnd|210|450|150|150",
+                                        "E3|EstateWnd|370|450|150|150"}));
 
     AddBuilding("B", "E1", "A-1", "1号楼", 2);
     AddCell("C", "B", "A-1-1", "1单元", "2");
@@ -246,7 +307,8 @@ TEST_F(GraphTilesTest, SavingAPictureReplacesItsRowsAndRoomsAreStoredUnderTheirC
     building.reset();
     auto again = OpenPicture("B", 2);
     auto* reopened = static_cast<CCellWnd*>(again->GetCellAt(0));
-    EXPECT_EQ(reopened->GetStoredRect(), CRect(50, 600 - 2 * 45 - 25, 145, 600));
+    // It widened to hold the room moved past its right edge.
+    EXPECT_EQ(reopened->GetStoredRect(), CRect(50, 600 - 2 * 45 - 25, 165, 600));
     EXPECT_EQ(reopened->GetRoom(2)->GetStoredRect(), CRect(60, 8, 110, 38));
     EXPECT_EQ(reopened->GetRoom(0)->GetStoredRect(), Grid(0, 1));
 }

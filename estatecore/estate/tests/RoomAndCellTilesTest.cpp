@@ -24,6 +24,22 @@ std::map<UINT, bool> GrayedById(const UiSeam::PopupMenuShown& menu)
     return grayed;
 }
 
+// The rows of the image that hold a pixel other than the one at (0, 0).
+std::pair<int, int> InkRows(const QImage& image)
+{
+    int first = image.height();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != image.pixel(0, 0)) {
+                first = std::min(first, y);
+                last = y;
+            }
+        }
+    }
+    return {first, last};
+}
+
 }  // namespace
 
 class RoomAndCellTilesTest : public StructureFixture {
@@ -307,4 +323,16 @@ TEST_F(RoomAndCellTilesTest, OnePictureTimerRefreshesShownRoomsAndHiddenOnesWhen
     picture->ShowWindow(SW_SHOW);
     EXPECT_FALSE(room->IsReloadPending());
     EXPECT_FALSE(room->GetMarks()[1]);
+}
+
+TEST_F(RoomAndCellTilesTest, TheOwnersNameStandsAboveTheRoomsName)
+{
+    Run("insert into ownerinfo (id, name, isroomname) values ('O1', '王明', '否')");
+    Run("update room set ownerid = 'O1', name = '' where id = 'Cr1'");
+    CCellWnd* cell = OpenCell();
+    const auto owner = InkRows(cell->GetRoom(0)->widget()->grab().toImage());
+    const auto name = InkRows(cell->GetRoom(1)->widget()->grab().toImage());
+    ASSERT_LE(owner.first, owner.second);
+    ASSERT_LE(name.first, name.second);
+    EXPECT_LT(owner.second, name.first);
 }

@@ -11,6 +11,7 @@
 #include "platform/afx/win/ListCtrl.h"
 #include "viewkit/IMyDialog.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 
@@ -537,14 +538,36 @@ TEST_F(TreeAndGraphViewTest, Screenshots)
     SaveScreenshot(*top, "estate-picture");
     Select("B1");
     SaveScreenshot(*top, "building-picture");
-    // Unplaced tiles stand 50 pixels apart, wider tiles over each other.
+    // Unplaced tiles stand side by side.
     Run("delete from graphcell");
     tree.reset();
     top.reset();
     Open();
     SaveScreenshot(*top, "root-picture-unplaced");
     Select("B1");
+    SaveScreenshot(*top, "building-picture-unplaced");
     auto* cell = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C2"));
     ASSERT_NE(cell, nullptr);
     SaveScreenshot(*cell, "cell-tile");
+}
+
+TEST_F(TreeAndGraphViewTest, UnplacedCellsStandApartAboveTheScrollBar)
+{
+    Seed();
+    Open();
+    Select("B1");
+    auto* area = qobject_cast<QAbstractScrollArea*>(graph->widget());
+    ASSERT_NE(area, nullptr);
+    const QRect shown = area->viewport()->rect();
+    CRect cells[2];
+    int index = 0;
+    for (const char* id : {"C1", "C2"}) {
+        SCOPED_TRACE(id);
+        CBaseWnd* cell = graph->GetCurrentPicture()->GetCell(id);
+        ASSERT_NE(cell, nullptr);
+        cells[index] = cell->GetPlacedRect();
+        EXPECT_TRUE(shown.contains(cells[index].toQRect())) << cells[index].bottom << " " << shown.height();
+        ++index;
+    }
+    EXPECT_FALSE(CRect().IntersectRect(&cells[0], &cells[1]));
 }

@@ -6,6 +6,7 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/afx/win/WndPrivate.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1715,13 +1716,25 @@ public:
                 m_end(key != Qt::Key_Escape);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !OwnPopupOpen(static_cast<QFocusEvent*>(event))) {
             m_end(TRUE);
         }
         return false;
     }
 
 private:
+    // A chooser's own drop-down list takes the focus while it is open: the edit goes on.
+    bool OwnPopupOpen(const QFocusEvent* event) const
+    {
+        if (event->reason() == Qt::PopupFocusReason)
+            return true;
+        for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = popup->parentWidget()) {
+            if (popup == m_widget)
+                return true;
+        }
+        return false;
+    }
+
     QWidget* m_widget;
     CWnd* m_editor;
     std::function<void(BOOL)> m_end;

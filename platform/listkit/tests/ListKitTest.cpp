@@ -8,7 +8,11 @@
 #include "platform/afx/win/Resources.h"
 #include "platform/afx/win/UiSeam.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTableWidget>
 
@@ -373,4 +377,37 @@ TEST_F(ListKitTest, EditListEditsByColumnKind)
     EXPECT_EQ(list.GetItemText(0, 1), CString("2006"));
     EXPECT_EQ(list.GetItemText(0, 2), CString("50"));
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"end edit 0,1 2006", "end edit 0,2 50"}));
+}
+
+// The chooser's arrow opens its list: the focus it takes does not end the edit; leaving the chooser does.
+TEST_F(ListKitTest, EditListChooserStaysOpenWhileItsListIsDroppedDown)
+{
+    CEditList& list = dialog.m_editList;
+    list.InsertItem(0, "");
+    list.SetItemText(0, 1, "2005");
+    list.ClickItem(0, 1);
+    auto* choice = dynamic_cast<CComboBox*>(list.GetEditor());
+    ASSERT_NE(choice, nullptr);
+    auto* combo = qobject_cast<QComboBox*>(choice->widget());
+    ASSERT_NE(combo, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(combo->hasFocus());
+
+    const QPoint arrow(combo->width() - 4, combo->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, combo->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(combo, &press);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(list.GetEditor(), choice);
+    EXPECT_TRUE(combo->isVisible());
+
+    combo->hidePopup();
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetEditor(), choice);
+    choice->PickItem(1);
+    list.SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetEditor(), nullptr);
+    EXPECT_EQ(list.GetItemText(0, 1), CString("2006"));
 }
