@@ -172,6 +172,7 @@ TEST_F(CInputReadingDlgTest, MetersAreAddedAndRemovedFromTheTreesMenu)
         seam.AnswerModal([&](CDialog& meter) {
             auto* combo = static_cast<CComboBox*>(meter.GetDlgItem(3200));
             combo->PickItem(combo->FindStringExact(-1, "冷水费"));
+            Type(meter, 3142, "");
             Click(meter, 3138);
             EXPECT_EQ(Shown().back(), CString("请你对表读数进行初始化。"));
             return IDCANCEL;

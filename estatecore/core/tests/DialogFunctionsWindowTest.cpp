@@ -2,7 +2,6 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/QueryFilters.h"
-#include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/Resources.h"
 #include "platform/afx/win/TreeCtrl.h"
 
@@ -155,6 +154,7 @@ TEST_F(DialogFunctionsWindowTest, AClickChecksTheItemUnderTheMouse)
         EXPECT_EQ(ItemUnderCursor(&tree), east);
         CheckItemUnderCursor(&tree);
         EXPECT_EQ(GetCheckedCellIDs(&tree), CString("'','C2'"));
+        tree.SetCheck(east, TRUE);  // the tree's own toggle of the clicked box, which follows the click
         CheckItemUnderCursor(&tree);
         EXPECT_EQ(GetCheckedCellIDs(&tree), CString("''"));
     });
