@@ -302,8 +302,9 @@ void frmConnection::CreateFromPage(int nameId, int infoId, CreationPath path)
         return;
     SetDlgItemText(infoId, "正在创建...");
     GetDlgItem(infoId)->UpdateWindow();
-    if (!CreateAccountSet(name, path))
-        SetDlgItemText(infoId, CString());
+    // Made or not, the creation is over; a wizard left open after it must not say otherwise.
+    CreateAccountSet(name, path);
+    SetDlgItemText(infoId, CString());
 }
 
 void frmConnection::OnAutoComplete()

@@ -392,3 +392,17 @@ TEST_F(AccountSetWizardTest, AConfigurationThatCannotBeWrittenKeepsTheWizardOpen
     EXPECT_FALSE(std::filesystem::exists(kHandOffFile));
     EXPECT_TRUE(system.Calls().empty());
 }
+
+// The wizard stays open when the new account set cannot be listed, and no longer says it is creating it.
+TEST_F(AccountSetWizardTest, TheStatusTextEndsWithTheCreation)
+{
+    std::filesystem::create_directories("config/config.txt");
+    RunLauncher("", [](frmConnection& wizard) {
+        Click(wizard, IDC_Command1);
+        Click(wizard, IDC_cmdAutoCreate);
+        EXPECT_EQ(wizard.CurrentPage(), frmConnection::AutomaticPage);
+        EXPECT_EQ(Text(wizard, IDC_labAutoInfo), CString());
+    });
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"成功: 创建成功", "错误: 无法读写文件“.\\config\\config.txt”。"}));
+    EXPECT_FALSE(WizardFinished());
+}

@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -39,6 +42,26 @@ QWidget* ParentWidget(CWnd* parent)
     return parent && parent->m_hWnd ? parent->m_hWnd->window() : nullptr;
 }
 
+// The file list's type and date columns in the interface's language: the toolkit's own
+// model writes them in the desktop's locale and leaves the folder type untranslated.
+class ChineseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || (index.column() != 2 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo file = files->fileInfo(mapToSource(index));
+        if (index.column() == 3)
+            return QLocale().toString(file.lastModified(), QLocale::ShortFormat);
+        if (file.isDir())
+            return QStringLiteral("文件夹");
+        return file.suffix().isEmpty() ? QStringLiteral("文件") : file.suffix() + QStringLiteral(" 文件");
+    }
+};
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const CString& defaultExt, const CString& fileName, DWORD flags,
@@ -65,10 +88,11 @@ INT_PTR CFileDialog::DoModal()
     const QString start = m_ofn.lpstrInitialDir.IsEmpty()
                               ? m_fileName.toQString()
                               : QDir(m_ofn.lpstrInitialDir.toQString()).filePath(m_fileName.toQString());
-    QString path = m_open ? QFileDialog::getOpenFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start,
-                                                         QtFilter(m_filter))
-                          : QFileDialog::getSaveFileName(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start,
-                                                         QtFilter(m_filter));
+    QFileDialog dialog(ParentWidget(m_parent), m_ofn.lpstrTitle.toQString(), start, QtFilter(m_filter));
+    dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (path.isEmpty())
         return IDCANCEL;
     if (!m_open && !m_defaultExt.IsEmpty() && QFileInfo(path).suffix().isEmpty())

@@ -69,13 +69,14 @@ int DefaultAnswer(UINT type)
 }
 
 // The width the window manager needs for the caption: the text in a bold face,
-// beside the window's icon and its buttons.
+// beside the window's icon and its three buttons, each with its padding. A real
+// window manager pads them by about two buttons' width more than the four alone.
 int CaptionWidth(const QMessageBox& box)
 {
     QFont bold = box.font();
     bold.setBold(true);
     const int titleButton = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * titleButton;
+    return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 6 * titleButton;
 }
 
 // A box sizes itself to its text; a caption longer than the text would be cut.

@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
@@ -1344,10 +1345,12 @@ BOOL GetCursorPos(LPPOINT point)
 
 namespace {
 
-// The toolkit's own texts (standard dialogs, their buttons, edit menus) in the
-// language of the interface, whatever the desktop's.
+// The toolkit's own texts (standard dialogs, their buttons, edit menus) and
+// dates in the language of the interface, whatever the desktop's.
 void InstallToolkitTranslations()
 {
+    // Numbers are read and written through the C library's "C" locale, never through this one.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);

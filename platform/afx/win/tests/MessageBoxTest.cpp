@@ -66,7 +66,7 @@ TEST(MessageBoxTest, ButtonsCarryChineseLabelsAndAnswerTheirIds)
 TEST(MessageBoxTest, BoxIsWideEnoughForItsCaption)
 {
     AfxEnsureApplication();
-    const char* const captions[] = {"数据库管理控制台提示信息", "Estate office database console", "提示"};
+    const char* const captions[] = {"数据库管理控制台提示信息", "Estate office database console", "系统消息", "提示"};
     for (const char* caption : captions) {
         int width = 0;
         int needed = 0;
@@ -76,13 +76,13 @@ TEST(MessageBoxTest, BoxIsWideEnoughForItsCaption)
             QFont bold = box->font();
             bold.setBold(true);
             const int titleButton = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * titleButton;
+            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 6 * titleButton;
             width = box->width();
             QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
             box->grab().save(QString(ESTATE_TEST_BIN "/screenshots/message-box-%1.png").arg(box->windowTitle()));
             box->reject();
         });
-        MessageBox(nullptr, "好", caption, MB_OK);
+        MessageBox(nullptr, "创建成功", caption, MB_OK | MB_ICONINFORMATION);
         EXPECT_GE(width, needed) << caption;
     }
 }

@@ -3,14 +3,19 @@
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Wnd.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,6 +34,27 @@ QStringList TextsOf(QWidget* window)
         texts << label->text();
     texts.removeAll(QString());
     return texts;
+}
+
+// The type and date columns of a file dialog's row for `path` as its list shows them,
+// once its model has read the folder.
+QStringList ColumnsOf(QFileDialog& dialog, const QString& path)
+{
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model)
+        return {};
+    QElapsedTimer waited;
+    waited.start();
+    while (!model->index(path).isValid() && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QAbstractItemModel* shown = model;
+    QModelIndex row = model->index(path);
+    if (QAbstractProxyModel* proxy = dialog.proxyModel()) {
+        shown = proxy;
+        row = proxy->mapFromSource(row);
+    }
+    return {shown->index(row.row(), 2, row.parent()).data().toString(),
+            shown->index(row.row(), 3, row.parent()).data().toString()};
 }
 
 }  // namespace
@@ -63,4 +89,27 @@ TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
     for (QAction* action : menu->actions())
         items << action->text();
     EXPECT_TRUE(items.filter("复制").size() == 1) << items.join(",").toStdString();
+}
+
+// A folder's type and date read as the interface's language writes them.
+TEST(ToolkitTextsTest, FileDialogListsFoldersInChinese)
+{
+    AfxEnsureApplication();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("档案"));
+    const QString inner = folder.filePath("档案");
+    QStringList columns;
+    QTimer::singleShot(0, [&columns, &inner] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        columns = ColumnsOf(*dialog, inner);
+        dialog->reject();
+    });
+    CFileDialog open(TRUE, CString(), CString(), OFN_HIDEREADONLY, "全部 (*.*)|*.*||");
+    open.m_ofn.lpstrInitialDir = folder.path();
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    const QDateTime changed = QFileInfo(inner).lastModified();
+    const QStringList expected{"文件夹",
+                               QLocale(QLocale::Chinese, QLocale::China).toString(changed, QLocale::ShortFormat)};
+    EXPECT_EQ(columns, expected) << columns.join(" | ").toStdString();
 }
