@@ -24,7 +24,6 @@ constexpr const char* kItemList =
 constexpr const char* kOweColumns =
     "id, pid, name, roomid, charge, endtime, type, ownername, unitprice, amount, unit, chargeid, isnull(remark, '')";
 constexpr size_t kColumnCount = 13;
-constexpr size_t kRoomsPerCommit = 500;
 constexpr size_t kRowsPerInsert = 64;
 constexpr const char* kColumns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
                                     "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
@@ -81,7 +80,8 @@ YearMonthDay SplitDate(CString date)
 
 }  // namespace
 
-COweOperation::COweOperation(DuesClock clock) : m_clock(std::move(clock))
+COweOperation::COweOperation(DuesClock clock, size_t roomsPerCommit)
+    : m_clock(std::move(clock)), m_roomsPerCommit(std::max<size_t>(1, roomsPerCommit))
 {
     m_nDigit = CAdoUtil::ExecuteInt("select va from config with(nolock) where name = 'DIGIT'");
 }
@@ -94,33 +94,37 @@ CString COweOperation::Today() const
 BOOL COweOperation::Compute(const CString& pattern)
 {
     CAdoRows items;
-    if (!CAdoUtil::ReadRows(kItemList, items) || !LoadRecords(pattern))
+    std::vector<CString> rooms;
+    if (!CAdoUtil::ReadRows(kItemList, items) || !DuesRecords::ReadRooms(pattern, rooms))
         return FALSE;
     // The rows are recomputed from the charge records on every pass, so a
-    // pass over many rooms commits them in batches: a failure loses only
-    // rows that the next pass writes again. A single room is one batch.
-    const DuesRecords::Rows& rooms = m_records.Rooms();
-    for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
+    // pass over many rooms reads, computes and commits them in batches: a
+    // failure loses only rows that the next pass writes again, and only one
+    // batch's records are held at a time. A single room is one batch.
+    for (size_t first = 0; first < rooms.size(); first += m_roomsPerCommit) {
+        const auto begin = rooms.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::vector<CString> batch(
+            begin, begin + static_cast<std::ptrdiff_t>(std::min(m_roomsPerCommit, rooms.size() - first)));
         CTransactionGuard guard;
-        const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
-        for (size_t room = first; room < end && !guard.Failed(); ++room)
-            ComputeRoom(rooms[room][0], items);
+        if (!LoadRecords(batch))
+            return FALSE;
+        for (size_t room = 0; room < batch.size() && !guard.Failed(); ++room)
+            ComputeRoom(batch[room], items);
         if (!guard.Commit())
             return FALSE;
     }
     return TRUE;
 }
 
-BOOL COweOperation::LoadRecords(const CString& pattern)
+BOOL COweOperation::LoadRecords(const std::vector<CString>& rooms)
 {
-    m_records = DuesRecords();
     m_meterItems.clear();
     CAdoRows names;
     if (!CAdoUtil::ReadRows("select chargename from waterchargeitem", names))
         return FALSE;
     for (auto& name : names)
         m_meterItems.insert(name[0].MakeLower());
-    return m_records.Load(pattern);
+    return m_records.Load(rooms);
 }
 
 void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)

@@ -235,4 +235,21 @@ TEST_F(AccountSetRows, FullDailyAndQueuedPassesGiveThePinnedRows)
     EXPECT_EQ(Removed(), "2");  // and the month paid
 }
 
+// Rooms read, computed and committed a few at a time give the rows of a
+// pass that takes them all at once: no room sees another batch's records.
+TEST_F(AccountSetRows, BatchesOfRoomsGiveTheRowsOfOneBatch)
+{
+    Compute(Day(2009, 5, 15));
+    const std::vector<std::string> owed = Owed();
+    const std::vector<std::string> stamps = Stamps();
+    for (const size_t roomsPerCommit : {1, 2}) {
+        Run("delete from oweinfo");
+        Run("update usercharge set codate = ''");
+        COweOperation operation([day = Day(2009, 5, 15)] { return day; }, roomsPerCommit);
+        ASSERT_TRUE(operation.Compute("%"));
+        EXPECT_EQ(Owed(), owed) << roomsPerCommit << " rooms a batch";
+        EXPECT_EQ(Stamps(), stamps) << roomsPerCommit << " rooms a batch";
+    }
+}
+
 }  // namespace
