@@ -104,13 +104,14 @@ double AnonymousMebibytes()
     return 0;
 }
 
-// Samples the anonymous resident memory every 10 ms while alive; keeps the highest.
+// The highest anonymous resident memory while the service's passes run,
+// sampled every 10 ms; the floor's own memory is not counted.
 class AnonymousPeak {
 public:
     AnonymousPeak()
         : m_sampler([this] {
               while (!m_stop) {
-                  m_peak = std::max(m_peak.load(), AnonymousMebibytes());
+                  Sample();
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               }
           })
@@ -121,10 +122,25 @@ public:
         m_stop = true;
         m_sampler.join();
     }
+    // Runs the step with its memory sampled.
+    void Watch(const std::function<void()>& step)
+    {
+        m_watching = true;
+        step();
+        Sample();
+        m_watching = false;
+    }
     double Mebibytes() const { return m_peak; }
 
 private:
+    void Sample()
+    {
+        if (m_watching)
+            m_peak = std::max(m_peak.load(), AnonymousMebibytes());
+    }
+
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_watching{false};
     std::atomic<double> m_peak{0};
     std::thread m_sampler;
 };
@@ -349,18 +365,18 @@ int main(int argc, char** argv)
     };
     // Each run: the first pass (no stored rows) against its floor, then the
     // daily pass a day later against its floor, then three queued rooms.
-    const AnonymousPeak anonymous;
+    AnonymousPeak anonymous;
     std::vector<double> first, firstFloor, firstRatio, daily, dailyFloor, dailyRatio, room;
     long long differences = 0;
     for (int run = 0; run < kRuns; ++run) {
         Exec(db, "delete from oweinfo; delete from floor_owe");
         const int day = 15 + run;
         firstFloor.push_back(Time([&] { Floor(db, day); }));
-        first.push_back(Time([&] { pass(day); }));
+        first.push_back(Time([&] { anonymous.Watch([&] { pass(day); }); }));
         firstRatio.push_back(first.back() / firstFloor.back());
         differences += Differences(db);
         dailyFloor.push_back(Time([&] { Floor(db, day + 1); }));
-        daily.push_back(Time([&] { pass(day + 1); }));
+        daily.push_back(Time([&] { anonymous.Watch([&] { pass(day + 1); }); }));
         dailyRatio.push_back(daily.back() / dailyFloor.back());
         differences += Differences(db);
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
@@ -377,7 +393,7 @@ int main(int argc, char** argv)
     std::printf("(processor time, medians of %d runs; %lld oweinfo rows, %lld differing from the floor's)\n", kRuns,
                 Count(db, "select count(*) from oweinfo"), differences);
     std::printf("one room    %9.2f ms\n", Median(room));
-    std::printf("peak memory %9.1f MiB resident, %.1f MiB of it anonymous (sampled)\n", PeakMebibytes(),
+    std::printf("peak memory %9.1f MiB resident, of the passes %.1f MiB anonymous (sampled)\n", PeakMebibytes(),
                 anonymous.Mebibytes());
 
     sqlite3_close(db);
