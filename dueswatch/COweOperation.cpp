@@ -24,6 +24,7 @@ constexpr const char* kItemList =
 constexpr const char* kOweColumns =
     "id, pid, name, roomid, charge, endtime, type, ownername, unitprice, amount, unit, chargeid, isnull(remark, '')";
 constexpr size_t kColumnCount = 13;
+constexpr size_t kRoomsPerCommit = 500;
 constexpr size_t kRowsPerInsert = 64;
 constexpr const char* kColumns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
                                     "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
@@ -78,10 +79,15 @@ YearMonthDay SplitDate(CString date)
     return {Int(year), Int(month), Int(date)};
 }
 
+std::vector<CString> Slice(const std::vector<CString>& rooms, size_t first, size_t end)
+{
+    return {rooms.begin() + static_cast<std::ptrdiff_t>(first), rooms.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
 }  // namespace
 
-COweOperation::COweOperation(DuesClock clock, size_t roomsPerCommit)
-    : m_clock(std::move(clock)), m_roomsPerCommit(std::max<size_t>(1, roomsPerCommit))
+COweOperation::COweOperation(DuesClock clock, size_t roomsPerRead)
+    : m_clock(std::move(clock)), m_roomsPerRead(std::max<size_t>(1, roomsPerRead))
 {
     m_nDigit = CAdoUtil::ExecuteInt("select va from config with(nolock) where name = 'DIGIT'");
 }
@@ -98,18 +104,20 @@ BOOL COweOperation::Compute(const CString& pattern)
     if (!CAdoUtil::ReadRows(kItemList, items) || !DuesRecords::ReadRooms(pattern, rooms))
         return FALSE;
     // The rows are recomputed from the charge records on every pass, so a
-    // pass over many rooms reads, computes and commits them in batches: a
-    // failure loses only rows that the next pass writes again, and only one
-    // batch's records are held at a time. A single room is one batch.
-    for (size_t first = 0; first < rooms.size(); first += m_roomsPerCommit) {
-        const auto begin = rooms.begin() + static_cast<std::ptrdiff_t>(first);
-        const std::vector<CString> batch(
-            begin, begin + static_cast<std::ptrdiff_t>(std::min(m_roomsPerCommit, rooms.size() - first)));
+    // pass over many rooms commits them in batches: a failure loses only
+    // rows that the next pass writes again. A single room is one batch.
+    // Inside a batch the records are read a few rooms at a time, so that
+    // the memory held does not grow with the rooms or their history.
+    for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
+        const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
         CTransactionGuard guard;
-        if (!LoadRecords(batch))
-            return FALSE;
-        for (size_t room = 0; room < batch.size() && !guard.Failed(); ++room)
-            ComputeRoom(batch[room], items);
+        for (size_t slice = first; slice < end && !guard.Failed(); slice += m_roomsPerRead) {
+            const std::vector<CString> read = Slice(rooms, slice, std::min(end, slice + m_roomsPerRead));
+            if (!LoadRecords(read))
+                return FALSE;
+            for (size_t room = 0; room < read.size() && !guard.Failed(); ++room)
+                ComputeRoom(read[room], items);
+        }
         if (!guard.Commit())
             return FALSE;
     }

@@ -14,12 +14,12 @@
 
 class COweOperation {
 public:
-    // roomsPerCommit: the rooms of a pass read, computed and committed together.
-    explicit COweOperation(DuesClock clock = SystemClock, size_t roomsPerCommit = 500);
+    // roomsPerRead: the rooms whose records a pass reads and holds at once.
+    explicit COweOperation(DuesClock clock = SystemClock, size_t roomsPerRead = 50);
     virtual ~COweOperation() = default;
 
-    // Recomputes every room whose number matches the LIKE pattern, a
-    // transaction per batch of rooms; FALSE as soon as a transaction fails
+    // Recomputes every room whose number matches the LIKE pattern, 500
+    // rooms a transaction; FALSE as soon as a transaction fails
     // (the rooms of the transactions before it stay written).
     BOOL Compute(const CString& pattern);
     // Reads the records the rooms are computed from, replacing those held.
@@ -73,7 +73,7 @@ private:
     static void InsertRows(const std::vector<std::vector<CString>>& rows);
 
     DuesClock m_clock;
-    size_t m_roomsPerCommit;
+    size_t m_roomsPerRead;
     DuesRecords m_records;
     std::vector<std::vector<CString>> m_computed;  // the room's rows as computed, the id first
     std::set<CString> m_meterItems;                // names of the meter items, in lower case
