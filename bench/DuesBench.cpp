@@ -1,16 +1,18 @@
 // The arrears service's full pass over 10,000 rooms (or as many as the
 // first argument says) with five years of fees (or as many as the second
-// says) and its recompute of one queued room, against the same arrears computed set-based: a few statements
-// over the whole account set (month and cycle series, previous readings by
-// window, payments by anti-join), run on the engine's own interface over the
-// same database file; it writes its rows into a table shaped and indexed as
-// oweinfo, committing 500 rooms at a time as the service's full pass does.
-// Both must give the same oweinfo rows. Times are processor time of the
-// process, floor and pass interleaved, medians of five runs; the peak
-// resident memory is the process's. Each room has an
-// owner, five years of monthly property fees (two months in three paid), two
-// meters read monthly (the last two readings unpaid), a periodic item from
-// its starting row, and some rooms one-off or apportioned charges.
+// says) and its recompute of one queued room, against the same arrears
+// computed set-based: a few statements over the whole account set (month
+// and cycle series, previous readings by window, payments by anti-join), run
+// on the engine's own interface over the same database file; it writes its
+// rows into a table shaped and indexed as oweinfo, committing 500 rooms at a
+// time as the service's full pass does. Both must give the same oweinfo
+// rows. Times are processor time of the process, floor and pass
+// interleaved, medians of five runs; the peak resident memory is the
+// process's (with the pages of the database file the engine maps), beside
+// the passes' peak anonymous memory. Each room has an owner, monthly
+// property fees (two months in three paid), two meters read monthly (the
+// last two readings unpaid), a periodic item from its starting row, and some
+// rooms one-off or apportioned charges.
 #include "dueswatch/COweOperation.h"
 #include "platform/rowgate/RowGate.h"
 #include "platform/rowgate/ScriptRunner.h"
