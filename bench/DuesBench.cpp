@@ -1,16 +1,18 @@
 // The arrears service's full pass over 10,000 rooms (or as many as the
-// first argument says) and its recompute of one
-// queued room, against the same arrears computed set-based: a few statements
-// over the whole account set (month and cycle series, previous readings by
-// window, payments by anti-join), run on the engine's own interface over the
-// same database file; it writes its rows into a table shaped and indexed as
-// oweinfo, committing 500 rooms at a time as the service's full pass does.
-// Both must give the same oweinfo rows. Times are processor time of the
-// process, floor and pass interleaved, medians of five runs; the peak
-// resident memory is the process's. Each room has an
-// owner, five years of monthly property fees (two months in three paid), two
-// meters read monthly (the last two readings unpaid), a periodic item from
-// its starting row, and some rooms one-off or apportioned charges.
+// first argument says) with five years of fees (or as many as the second
+// says) and its recompute of one queued room, against the same arrears
+// computed set-based: a few statements over the whole account set (month
+// and cycle series, previous readings by window, payments by anti-join), run
+// on the engine's own interface over the same database file; it writes its
+// rows into a table shaped and indexed as oweinfo, committing 500 rooms at a
+// time as the service's full pass does. Both must give the same oweinfo
+// rows. Times are processor time of the process, floor and pass
+// interleaved, medians of five runs; the peak resident memory is the
+// process's (with the pages of the database file the engine maps), beside
+// the passes' peak anonymous memory. Each room has an owner, monthly
+// property fees (two months in three paid), two meters read monthly (the
+// last two readings unpaid), a periodic item from its starting row, and some
+// rooms one-off or apportioned charges.
 #include "dueswatch/COweOperation.h"
 #include "platform/rowgate/RowGate.h"
 #include "platform/rowgate/ScriptRunner.h"
@@ -23,6 +25,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,11 +34,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 int g_rooms = 10000;  // the first argument changes it
+int g_years = 5;      // the second argument changes it
 constexpr int kRuns = 5;
 constexpr int kRoomsPerCommit = 500;
 
@@ -87,6 +93,60 @@ double PeakMebibytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The process's resident memory that no file backs (heap and stacks), in MiB:
+// the pages of the database file that the engine maps count only in the total.
+double AnonymousMebibytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::atof(line.c_str() + 8) / 1024.0;
+    }
+    return 0;
+}
+
+// The highest anonymous resident memory while the service's passes run,
+// sampled every 10 ms; the floor's own memory is not counted.
+class AnonymousPeak {
+public:
+    AnonymousPeak()
+        : m_sampler([this] {
+              while (!m_stop) {
+                  Sample();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~AnonymousPeak()
+    {
+        m_stop = true;
+        m_sampler.join();
+    }
+    // Runs the step with its memory sampled.
+    void Watch(const std::function<void()>& step)
+    {
+        m_watching = true;
+        step();
+        Sample();
+        m_watching = false;
+    }
+    double Mebibytes() const { return m_peak; }
+
+private:
+    void Sample()
+    {
+        if (m_watching)
+            m_peak = std::max(m_peak.load(), AnonymousMebibytes());
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_watching{false};
+    std::atomic<double> m_peak{0};
+    std::thread m_sampler;
+};
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -98,8 +158,10 @@ void Seed(sqlite3* db)
 {
     const std::string rooms =
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(g_rooms) + ") ";
-    const std::string months = ", m(k, d) as (select 0, '2021-01-01' union all select k + 1, date(d, '+1 month') from "
-                               "m where k < 60) ";
+    const std::string start = "'" + std::to_string(2026 - g_years) + "-01-01'";
+    const std::string months = ", m(k, d) as (select 0, " + start +
+                               " union all select k + 1, date(d, '+1 month') from m where k < " +
+                               std::to_string(g_years * 12) + ") ";
     Exec(db, "begin");
     Exec(db, "delete from chargeitem; delete from waterchargeitem; delete from oweinfo");
     Exec(db, "insert into chargeitem (id, name, chargetype, unitprice, countstyle, countunit, chargecyc, latefee, "
@@ -116,8 +178,10 @@ void Seed(sqlite3* db)
          rooms + "insert into ownerinfo (id, name, roomid) select 'O' || i, '业主' || i, printf('A-%05d', i) from n");
     Exec(db, rooms + "insert into room (id, pid, num, name, ownerid, buildarea, usearea, isbelong) select 'R' || i, "
                      "'C', printf('A-%05d', i), i, 'O' || i, 60 + i % 50, 50, '是' from n");
-    Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UC' || i, "
-                     "printf('A-%05d', i), '物业管理费', '物业费', '2021-01-01' from n");
+    Exec(db, rooms +
+                 "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UC' || i, "
+                 "printf('A-%05d', i), '物业管理费', '物业费', " +
+                 start + " from n");
     Exec(db, rooms + "insert into usercharge (id, roomid, chargetype, style, bdate) select 'UT' || i, "
                      "printf('A-%05d', i), '电视费', '周期性费用', '2025-06-01' from n");
     Exec(db, rooms + months +
@@ -129,7 +193,9 @@ void Seed(sqlite3* db)
     Exec(db, rooms + months +
                  "insert into watandele (id, roomid, type, name, readtime, reading, state, ownerid) "
                  "select 'D' || i || t.name || k, printf('A-%05d', i), t.type, t.name, d || ' 08:00:00', "
-                 "k * (10 + i % 7), case when k >= 59 then '未收' else '已收' end, 'O' || i from n, m, "
+                 "k * (10 + i % 7), case when k >= " +
+                 std::to_string(g_years * 12 - 1) +
+                 " then '未收' else '已收' end, 'O' || i from n, m, "
                  "(select '水费' as name, '水表' as type union all select '电费', '电表') t");
     Exec(db, rooms + "insert into othercharge (id, pid, roomid, type, name, starttime, endtime, chargetime, charge, "
                      "ownerid) select 'S' || i, '0', printf('A-%05d', i), '收入', '电视费', '2025-06-01', "
@@ -264,6 +330,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_rooms = std::max(100, std::atoi(argv[1]));
+    if (argc > 2)
+        g_years = std::clamp(std::atoi(argv[2]), 1, 20);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("dues-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "data");
@@ -284,8 +352,9 @@ int main(int argc, char** argv)
     Exec(db, "PRAGMA synchronous = FULL");
     const double seeding = Time([&] { Seed(db); });
     CreateFloorTable(db);
-    std::printf("seeded %d rooms in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, seeding / 1000,
-                Count(db, "select count(*) from propertyfee"), Count(db, "select count(*) from watandele"));
+    std::printf("seeded %d rooms, %d years, in %.1f s: %lld fee months paid, %lld readings\n", g_rooms, g_years,
+                seeding / 1000, Count(db, "select count(*) from propertyfee"),
+                Count(db, "select count(*) from watandele"));
 
     // The first pass finds no stored rows; each daily pass after it runs a
     // day later than the one before, on the rows that one left.
@@ -298,17 +367,18 @@ int main(int argc, char** argv)
     };
     // Each run: the first pass (no stored rows) against its floor, then the
     // daily pass a day later against its floor, then three queued rooms.
+    AnonymousPeak anonymous;
     std::vector<double> first, firstFloor, firstRatio, daily, dailyFloor, dailyRatio, room;
     long long differences = 0;
     for (int run = 0; run < kRuns; ++run) {
         Exec(db, "delete from oweinfo; delete from floor_owe");
         const int day = 15 + run;
         firstFloor.push_back(Time([&] { Floor(db, day); }));
-        first.push_back(Time([&] { pass(day); }));
+        first.push_back(Time([&] { anonymous.Watch([&] { pass(day); }); }));
         firstRatio.push_back(first.back() / firstFloor.back());
         differences += Differences(db);
         dailyFloor.push_back(Time([&] { Floor(db, day + 1); }));
-        daily.push_back(Time([&] { pass(day + 1); }));
+        daily.push_back(Time([&] { anonymous.Watch([&] { pass(day + 1); }); }));
         dailyRatio.push_back(daily.back() / dailyFloor.back());
         differences += Differences(db);
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
@@ -325,7 +395,8 @@ int main(int argc, char** argv)
     std::printf("(processor time, medians of %d runs; %lld oweinfo rows, %lld differing from the floor's)\n", kRuns,
                 Count(db, "select count(*) from oweinfo"), differences);
     std::printf("one room    %9.2f ms\n", Median(room));
-    std::printf("peak memory %9.1f MiB\n", PeakMebibytes());
+    std::printf("peak memory %9.1f MiB resident, of the passes %.1f MiB anonymous (sampled)\n", PeakMebibytes(),
+                anonymous.Mebibytes());
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();

@@ -79,9 +79,15 @@ YearMonthDay SplitDate(CString date)
     return {Int(year), Int(month), Int(date)};
 }
 
+std::vector<CString> Slice(const std::vector<CString>& rooms, size_t first, size_t end)
+{
+    return {rooms.begin() + static_cast<std::ptrdiff_t>(first), rooms.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
 }  // namespace
 
-COweOperation::COweOperation(DuesClock clock) : m_clock(std::move(clock))
+COweOperation::COweOperation(DuesClock clock, size_t roomsPerRead)
+    : m_clock(std::move(clock)), m_roomsPerRead(std::max<size_t>(1, roomsPerRead))
 {
     m_nDigit = CAdoUtil::ExecuteInt("select va from config with(nolock) where name = 'DIGIT'");
 }
@@ -94,33 +100,39 @@ CString COweOperation::Today() const
 BOOL COweOperation::Compute(const CString& pattern)
 {
     CAdoRows items;
-    if (!CAdoUtil::ReadRows(kItemList, items) || !LoadRecords(pattern))
+    std::vector<CString> rooms;
+    if (!CAdoUtil::ReadRows(kItemList, items) || !DuesRecords::ReadRooms(pattern, rooms))
         return FALSE;
     // The rows are recomputed from the charge records on every pass, so a
     // pass over many rooms commits them in batches: a failure loses only
     // rows that the next pass writes again. A single room is one batch.
-    const DuesRecords::Rows& rooms = m_records.Rooms();
+    // Inside a batch the records are read a few rooms at a time, so that
+    // the memory held does not grow with the rooms or their history.
     for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
-        CTransactionGuard guard;
         const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
-        for (size_t room = first; room < end && !guard.Failed(); ++room)
-            ComputeRoom(rooms[room][0], items);
+        CTransactionGuard guard;
+        for (size_t slice = first; slice < end && !guard.Failed(); slice += m_roomsPerRead) {
+            const std::vector<CString> read = Slice(rooms, slice, std::min(end, slice + m_roomsPerRead));
+            if (!LoadRecords(read))
+                return FALSE;
+            for (size_t room = 0; room < read.size() && !guard.Failed(); ++room)
+                ComputeRoom(read[room], items);
+        }
         if (!guard.Commit())
             return FALSE;
     }
     return TRUE;
 }
 
-BOOL COweOperation::LoadRecords(const CString& pattern)
+BOOL COweOperation::LoadRecords(const std::vector<CString>& rooms)
 {
-    m_records = DuesRecords();
     m_meterItems.clear();
     CAdoRows names;
     if (!CAdoUtil::ReadRows("select chargename from waterchargeitem", names))
         return FALSE;
     for (auto& name : names)
         m_meterItems.insert(name[0].MakeLower());
-    return m_records.Load(pattern);
+    return m_records.Load(rooms);
 }
 
 void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)

@@ -14,15 +14,16 @@
 
 class COweOperation {
 public:
-    explicit COweOperation(DuesClock clock = SystemClock);
+    // roomsPerRead: the rooms whose records a pass reads and holds at once.
+    explicit COweOperation(DuesClock clock = SystemClock, size_t roomsPerRead = 50);
     virtual ~COweOperation() = default;
 
     // Recomputes every room whose number matches the LIKE pattern, 500
-    // rooms a transaction; FALSE as soon as a transaction fails (the rooms
-    // of the transactions before it stay written).
+    // rooms a transaction; FALSE as soon as a transaction fails
+    // (the rooms of the transactions before it stay written).
     BOOL Compute(const CString& pattern);
-    // Reads the records the rooms of the pattern are computed from.
-    BOOL LoadRecords(const CString& pattern);
+    // Reads the records the rooms are computed from, replacing those held.
+    BOOL LoadRecords(const std::vector<CString>& rooms);
     // Replaces warninfo by one row per (type, roomid, name, pid) of oweinfo,
     // meter charges under the water and electricity switch, the rest under
     // the other-charges switch; a group whose switch is not "TRUE" gets none.
@@ -72,6 +73,7 @@ private:
     static void InsertRows(const std::vector<std::vector<CString>>& rows);
 
     DuesClock m_clock;
+    size_t m_roomsPerRead;
     DuesRecords m_records;
     std::vector<std::vector<CString>> m_computed;  // the room's rows as computed, the id first
     std::set<CString> m_meterItems;                // names of the meter items, in lower case

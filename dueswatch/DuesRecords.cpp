@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,12 @@ CString Condition(const CString& column, const CString& pattern)
 {
     const BOOL wildcard = pattern.Find('%') >= 0 || pattern.Find('_') >= 0;
     return column + (wildcard ? " like '" : " = '") + DoubleQuotes(pattern) + "'";
+}
+
+// The column's value is one of the rooms, listed as "('A', 'B')"; the lookups take its index.
+CString InRooms(const CString& column, const CString& rooms)
+{
+    return column + " in " + rooms;
 }
 
 template <typename Map>
@@ -38,13 +45,32 @@ CString DuesRecords::Key(const CString& room, const CString& item)
     return key.MakeLower();
 }
 
-BOOL DuesRecords::Load(const CString& pattern)
+BOOL DuesRecords::ReadRooms(const CString& pattern, std::vector<CString>& rooms)
 {
     CString sql;
     sql.Format("select num from room where %s union select roomid from oweinfo where %s",
                Condition("num", pattern).GetString(), Condition("roomid", pattern).GetString());
-    return CAdoUtil::ReadRows(sql, m_rooms) && LoadOwners(Condition("r.num", pattern)) && LoadFees(pattern) &&
-           LoadReadings(Condition("w.roomid", pattern)) && LoadCharges(pattern);
+    CAdoRows rows;
+    if (!CAdoUtil::ReadRows(sql, rows))
+        return FALSE;
+    rooms.clear();
+    rooms.reserve(rows.size());
+    for (auto& row : rows)
+        rooms.push_back(std::move(row[0]));
+    return TRUE;
+}
+
+BOOL DuesRecords::Load(const std::vector<CString>& rooms)
+{
+    *this = DuesRecords();
+    if (rooms.empty())
+        return TRUE;
+    CString list;
+    for (const auto& room : rooms)
+        list += CString(list.IsEmpty() ? "('" : ", '") + DoubleQuotes(room) + "'";
+    list += ")";
+    return LoadOwners(InRooms("r.num", list)) && LoadFees(list) && LoadReadings(InRooms("w.roomid", list)) &&
+           LoadCharges(list);
 }
 
 BOOL DuesRecords::LoadOwners(const CString& condition)
@@ -62,9 +88,9 @@ BOOL DuesRecords::LoadOwners(const CString& condition)
     return TRUE;
 }
 
-BOOL DuesRecords::LoadFees(const CString& pattern)
+BOOL DuesRecords::LoadFees(const CString& rooms)
 {
-    const CString condition = Condition("a.roomid", pattern);
+    const CString condition = InRooms("a.roomid", rooms);
     CAdoRows fees;
     if (!CAdoUtil::ReadRows("select a.roomid, a.chargetype, a.bdate, r.ownerid from usercharge a, room r "
                             "where r.num = a.roomid and a.style = '物业费' and a.bdate <> '' and " +
@@ -77,7 +103,7 @@ BOOL DuesRecords::LoadFees(const CString& pattern)
     CAdoRows payments;
     if (!CAdoUtil::ReadRows("select roomid, ownerid, style, pid, name, chargeyear, chargemonth from propertyfee "
                             "where " +
-                                Condition("roomid", pattern) + " and isrefundment = '未退' and isblank = 0",
+                                InRooms("roomid", rooms) + " and isrefundment = '未退' and isblank = 0",
                             payments))
         return FALSE;
     // Each paid month counts for its item and, for a parking fee, for no item.
@@ -121,16 +147,16 @@ BOOL DuesRecords::LoadReadings(const CString& condition)
     return TRUE;
 }
 
-BOOL DuesRecords::LoadCharges(const CString& pattern)
+BOOL DuesRecords::LoadCharges(const CString& rooms)
 {
     CAdoRows records;
     // The records at the latest end date of their item, room, holder and parent.
     if (!CAdoUtil::ReadRows("SELECT A.ENDTIME, a.pid, a.roomid, a.name FROM OTHERCHARGE A, (SELECT NAME, ROOMID, "
                             "OWNERID, PID, max(ENDTIME) AS LATEST FROM OTHERCHARGE WHERE " +
-                                Condition("roomid", pattern) +
+                                InRooms("roomid", rooms) +
                                 " and isrefundment='未退' and isblank=0 GROUP BY NAME, ROOMID, OWNERID, PID) B "
                                 "WHERE " +
-                                Condition("a.roomid", pattern) +
+                                InRooms("a.roomid", rooms) +
                                 " and a.isrefundment='未退' and a.isblank=0 and B.NAME = A.NAME AND "
                                 "B.ROOMID = A.ROOMID and a.ownerid = b.ownerid and b.pid = a.pid and "
                                 "A.ENDTIME >= B.LATEST",
@@ -142,7 +168,7 @@ BOOL DuesRecords::LoadCharges(const CString& pattern)
     CAdoRows charges;
     if (!CAdoUtil::ReadRows("select o.charge, o.roomid, o.id, o.readtime, o.name, o.pid from oncecharge o "
                             "where o.sign = '未收' and " +
-                                Condition("o.roomid", pattern),
+                                InRooms("o.roomid", rooms),
                             charges))
         return FALSE;
     for (const auto& charge : charges) {

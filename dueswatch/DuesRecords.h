@@ -1,9 +1,9 @@
 #pragma once
-// The charge records the arrears of the rooms of a pattern are computed
-// from, read in a few statements over all those rooms at once and kept by
-// room (and item), so that a pass over every room does not ask the
-// database once per room, item and month. Texts are compared as the
-// database compares them: without regard to case.
+// The charge records the arrears of a batch of rooms are computed from,
+// read in a few statements over all those rooms at once and kept by room
+// (and item), so that a pass over every room does not ask the database once
+// per room, item and month, nor holds the records of every room at once.
+// Texts are compared as the database compares them: without regard to case.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -17,12 +17,13 @@ public:
     using Row = std::vector<CString>;
     using Rows = std::vector<Row>;
 
-    // Reads every record of the rooms matching the LIKE pattern (a pattern
-    // without wildcards is one room); FALSE when a statement fails.
-    BOOL Load(const CString& pattern);
-
-    // The rooms of the pattern, with those gone from the register that still owe.
-    const Rows& Rooms() const { return m_rooms; }
+    // The rooms matching the LIKE pattern (a pattern without wildcards is
+    // one room), with those gone from the register that still owe; FALSE
+    // when the statement fails.
+    static BOOL ReadRooms(const CString& pattern, std::vector<CString>& rooms);
+    // Replaces the records held by every record of the rooms; FALSE when a
+    // statement fails.
+    BOOL Load(const std::vector<CString>& rooms);
     // The holder of the room: name, building area, inner area; none when vacant.
     const Row* Owner(const CString& room) const;
     // Property fee assignments of the room and item: roomid, item, bdate, holder id.
@@ -49,11 +50,10 @@ public:
 private:
     static CString Key(const CString& room, const CString& item = CString());
     BOOL LoadOwners(const CString& condition);
-    BOOL LoadFees(const CString& pattern);
+    BOOL LoadFees(const CString& rooms);
     BOOL LoadReadings(const CString& condition);
-    BOOL LoadCharges(const CString& pattern);
+    BOOL LoadCharges(const CString& rooms);
 
-    Rows m_rooms;
     std::map<CString, Row> m_owners;
     std::map<CString, Rows> m_propertyFees;
     std::map<CString, std::vector<int64_t>> m_paid;  // by room and holder (and item): the months, sorted

@@ -235,4 +235,21 @@ TEST_F(AccountSetRows, FullDailyAndQueuedPassesGiveThePinnedRows)
     EXPECT_EQ(Removed(), "2");  // and the month paid
 }
 
+// Rooms whose records are read one or two at a time give the rows of a
+// pass that reads them all at once: no room sees another room's records.
+TEST_F(AccountSetRows, RoomsReadAFewAtATimeGiveTheRowsOfOneRead)
+{
+    Compute(Day(2009, 5, 15));
+    const std::vector<std::string> owed = Owed();
+    const std::vector<std::string> stamps = Stamps();
+    for (const size_t roomsPerRead : {1, 2}) {
+        Run("delete from oweinfo");
+        Run("update usercharge set codate = ''");
+        COweOperation operation([day = Day(2009, 5, 15)] { return day; }, roomsPerRead);
+        ASSERT_TRUE(operation.Compute("%"));
+        EXPECT_EQ(Owed(), owed) << roomsPerRead << " rooms a read";
+        EXPECT_EQ(Stamps(), stamps) << roomsPerRead << " rooms a read";
+    }
+}
+
 }  // namespace

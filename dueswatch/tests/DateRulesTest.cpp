@@ -50,7 +50,7 @@ TEST_F(DateRules, OwnerNameAndAreasComeFromOwnerOrCompany)
     Run("insert into room(id, num, buildarea, usearea, ownerid) values('r2', 'A-102', '55.5', '40', 'c1')");
     Run("insert into room(id, num, buildarea, usearea, ownerid) values('r3', 'A-103', '70', '60', '')");
     COweOperation operation(ClockAt(Day(2009, 5, 15)));
-    ASSERT_TRUE(operation.LoadRecords("%"));
+    ASSERT_TRUE(operation.LoadRecords({"A-101", "A-102", "A-103"}));
     EXPECT_EQ(operation.GetRoomOwnerInfo("A-101"), CString("张三"));
     EXPECT_EQ(operation.m_dBuildArea, 100);
     EXPECT_EQ(operation.GetRoomOwnerInfo("A-102"), CString("某公司"));
