@@ -24,9 +24,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,15 +36,13 @@
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 const char* const kYearStart = "2024-01-01 00:00:00";
 const char* const kYearEnd = "2024-12-31 23:59:59";
 const char* const kMonthStart = "2024-03-01 00:00:00";
 const char* const kMonthEnd = "2024-03-31 23:59:59";
 // The indexes the queries use, dropped for the comparison run.
 const char* const kQueryIndexes[] = {"ix_temptable_info", "ix_t2_vdf"};
-
-using Clock = std::chrono::steady_clock;
 
 std::string ReadScript(const std::string& name)
 {
@@ -74,11 +72,19 @@ long long Count(sqlite3* db, const std::string& sql)
     return value;
 }
 
+// The processor time of the process, in ms: other work on the machine does not count.
+double ProcessorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double Time(const std::function<void()>& step)
 {
-    const auto start = Clock::now();
+    const double start = ProcessorMs();
     step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return ProcessorMs() - start;
 }
 
 double Median(std::vector<double> values)
@@ -546,7 +552,7 @@ int main()
         measured.push_back(Measure(query));
     for (const char* index : kQueryIndexes)
         Exec(db, std::string("drop index ") + index);
-    std::printf("medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
+    std::printf("processor time, medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
     bool same = true;
     for (size_t i = 0; i < measured.size(); ++i)
         same = Report(queries[i], measured[i], Time([&] { queries[i].statements(); })) && same;
