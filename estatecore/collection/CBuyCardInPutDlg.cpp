@@ -1,6 +1,7 @@
 #include "estatecore/collection/CBuyCardInPutDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
@@ -298,63 +299,24 @@ int CBuyCardInPutDlg::Save(int update)
     m_progress.m_label.SetWindowText("正在保存数据，请稍等......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     m_currentRow = -1;
-    const CString time = NowText();
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
+    PurchaseEntry entry{{}, GetMeterType(), update != 0, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
+    const CString& time = entry.time;
     CString room;
     CString holder;
-    BOOL committed = FALSE;
-    CString refusal;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            const CString amount = DoubleQuotes(Plain(m_list.GetItemText(row, AMOUNT)));
-            if (amount.IsEmpty())
-                continue;
-            m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-            room = m_list.GetItemText(row, ROOM);
-            holder = m_list.GetItemText(row, HOLDER);
-            const CString quantity = DoubleQuotes(Plain(m_list.GetItemText(row, QUANTITY)));
-            const CString bought = DoubleQuotes(m_list.GetItemText(row, TIME));
-            const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
-            CString sql;
-            if (update && !id.IsEmpty()) {
-                // The purchase as it was listed: another desk's update or void
-                // since then changes its time or void flag.
-                sql.Format("update buycharge set reading='%s', charge='%s', chargetime = '%s', isup='0'\t\t\t\t"
-                           "where id = '%s' and chargetime = '%s' and isblank = '0'",
-                           quantity, amount, time, id, bought);
-                if (CAdoUtil::ExecuteChanges(sql) == 0) {
-                    refusal.Format("房间%s的购买记录已被其他收费台修改或作废。\n本次更新没有保存，请重新查询。",
-                                   room.GetString());
-                    break;
-                }
-                // Only the purchase's own line of its bill changes.
-                sql.Format("update feebillitem set charge = '%s', amount='%s' where entityid = '%s' and \t\t\t\tpid in "
-                           "(select f.id from feebill f where f.chargetime = '%s'\t\t\t\tand f.roomid = '%s');"
-                           "update feebill set chargetime = '%s', isup=0 where chargetime = '%s' and\t\t\t\troomid = "
-                           "'%s'",
-                           amount, quantity, id, bought, DoubleQuotes(room), time, bought, DoubleQuotes(room));
-            } else {
-                sql.Format("INSERT INTO BUYCHARGE(ID, PID, ROOMID,TYPE,NAME,\t\t\tCHARGE,reading, CHARGETIME, reopid) "
-                           "VALUES  \t\t\t('%s', '0', '%s', '%s','%s','%s', '%s', '%s', '%s')",
-                           CMyHelper::CreateGUID(), DoubleQuotes(room), GetMeterType(),
-                           DoubleQuotes(m_list.GetItemText(row, ITEM)), amount, quantity, time, operatorId);
-            }
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (refusal.IsEmpty())
-            committed = guard.Commit();
-        reason = guard.GetLastError();
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CString amount = Plain(m_list.GetItemText(row, AMOUNT));
+        if (amount.IsEmpty())
+            continue;
+        room = m_list.GetItemText(row, ROOM);
+        holder = m_list.GetItemText(row, HOLDER);
+        entry.rows.push_back({CItemTexts::Of(m_list.GetItemData(row)), room, m_list.GetItemText(row, ITEM), amount,
+                              Plain(m_list.GetItemText(row, QUANTITY)), m_list.GetItemText(row, TIME)});
     }
+    const Notice notice = SavePurchases(entry, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
-    if (!refusal.IsEmpty()) {
-        ShowNotice(this, {refusal, NoticeIcon::Warning, "提示"});
-        return 0;
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    if (notice) {
+        ShowNotice(this, notice);
         return 0;
     }
     if (ShowNotice(this, {"你的记录已经成功保存,是否要打印收据？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) ==

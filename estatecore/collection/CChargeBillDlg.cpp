@@ -2,6 +2,7 @@
 
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/ArrearsServiceWait.h"
@@ -235,122 +236,19 @@ void CChargeBillDlg::OnQueryButton()
     GetDlgItem(IDC_CHARGE)->EnableWindow(items);
 }
 
-// A listed row's texts, the ids and names quoted for SQL.
-CChargeBillDlg::ListedRow CChargeBillDlg::Listed(int row) const
+// The listed rows above the blank and total rows.
+std::vector<ListedArrear> CChargeBillDlg::ListedRows() const
 {
-    CString data = CItemTexts::Of(m_list.GetItemData(row));
-    CString head;
-    CStringHelper::DismemberCString(head, data, ",");
-    return {DoubleQuotes(data), DoubleQuotes(m_list.GetItemText(row, ROOM)), m_list.GetItemText(row, TYPE),
-            DoubleQuotes(m_list.GetItemText(row, NAME)), m_list.GetItemText(row, REMARK)};
-}
-
-CString CChargeBillDlg::ChargeStatement(int row, const CString& time, const CString& operatorId) const
-{
-    const ListedRow listed = Listed(row);
-    const CString& chargeId = listed.chargeId;
-    const CString& room = listed.room;
-    const CString& type = listed.type;
-    const CString& name = listed.name;
-    const CString amount = DoubleQuotes(m_list.GetItemText(row, AMOUNT));
-    const CString& remark = listed.remark;
-    CString sql;
-    if (type == "水表" || type == "电表") {
-        sql.Format("UPDATE WATANDELE SET CHARGETIME = '%s', CHARGE = '%s', OPID = '%s',\t\t\t\tSTATE='已收' WHERE ID = "
-                   "'%s'",
-                   time, amount, operatorId, chargeId);
-    } else if (type == "周期性费用" || type == "采暖费") {
-        sql.Format(
-            "INSERT INTO OTHERCHARGE (ID, PID, ROOMID,STARTTIME, ENDTIME, CHARGETIME, \t\t\t\tCHARGE,NAME, OPID, "
-            "OWNERID) VALUES('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s', '%s','%s')",
-            CMyHelper::CreateGUID(), room, DoubleQuotes(remark.Left(10)), DoubleQuotes(remark.Right(10)), time, amount,
-            name, operatorId, "");
-    } else if (type == "物业费" || type == "车位费") {
-        CString month = remark;
-        CString year;
-        CStringHelper::DismemberCString(year, month, "-");
-        sql.Format(
-            "INSERT INTO PROPERTYFEE (ID, PID, ROOMID, OWNERID, CHARGE, CHARGETIME, CHARGEYEAR,\t\t\t\tCHARGEMONTH, "
-            "NAME, OPID, STYLE, DISCOUNT, ISREFUNDMENT, ISP, ISBLANK) VALUES ('%s', '%s', '%s',\t\t\t\t'%s', "
-            "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '100', '未退', '否', '0')",
-            CMyHelper::CreateGUID(), chargeId, room, "", amount, time, DoubleQuotes(year), DoubleQuotes(month),
-            type == "车位费" ? CString("车位费") : name, operatorId, DoubleQuotes(type));
-    } else if (type == "其它费用") {
-        sql.Format("UPDATE ONCECHARGE SET CHARGETIME = '%s', SIGN='已收', charge = '%s',\t\t\topid = '%s' where id = "
-                   "'%s'",
-                   time, amount, operatorId, chargeId);
+    std::vector<ListedArrear> rows;
+    for (int row = 0; row < m_list.GetItemCount() - 2; ++row) {
+        CString data = CItemTexts::Of(m_list.GetItemData(row));
+        CString head;
+        CStringHelper::DismemberCString(head, data, ",");
+        rows.push_back({data, m_list.GetItemText(row, ROOM), m_list.GetItemText(row, TYPE),
+                        m_list.GetItemText(row, NAME), m_list.GetItemText(row, AMOUNT),
+                        m_list.GetItemText(row, REMARK)});
     }
-    return sql;
-}
-
-// Why a listed row may not be collected: the operator may only view its room,
-// or another desk collected it after it was listed.
-CString CChargeBillDlg::Refusal(int row) const
-{
-    const CString room = m_list.GetItemText(row, ROOM);
-    CString text;
-    if (!CPopedomMng::GetPopedomMng()->HavePopedom(room, "e", CPopedomMng::Room)) {
-        text.Format("您没有房间%s的编辑权限，不能为它收费！\n本次收费没有保存。", room.GetString());
-        return text;
-    }
-    const CString sql = PaidMeanwhileSql(row);
-    if (!sql.IsEmpty() && !CAdoUtil::ExecuteString(sql).IsEmpty()) {
-        text.Format("房间%s的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请重新查询后再收费。",
-                    room.GetString(), m_list.GetItemText(row, NAME).GetString());
-        return text;
-    }
-    return "";
-}
-
-CString CChargeBillDlg::PaidMeanwhileSql(int row) const
-{
-    const ListedRow listed = Listed(row);
-    const CString& chargeId = listed.chargeId;
-    const CString& room = listed.room;
-    const CString& type = listed.type;
-    const CString& name = listed.name;
-    const CString& remark = listed.remark;
-    CString sql;
-    if (type == "水表" || type == "电表") {
-        sql.Format("select 1 from WATANDELE where ID = '%s' and STATE = '已收'", chargeId);
-    } else if (type == "周期性费用" || type == "采暖费") {
-        sql.Format("select 1 from OTHERCHARGE where ROOMID = '%s' and NAME = '%s' and STARTTIME = '%s' "
-                   "and isrefundment = '未退' and isblank = 0",
-                   room, name, DoubleQuotes(remark.Left(10)));
-    } else if (type == "物业费" || type == "车位费") {
-        CString month = remark;
-        CString year;
-        CStringHelper::DismemberCString(year, month, "-");
-        sql.Format("select 1 from PROPERTYFEE where ROOMID = '%s' and PID = '%s' and STYLE = '%s' and CHARGEYEAR = "
-                   "'%s' and cast(CHARGEMONTH as int) = %d and isrefundment = '未退' and isblank = 0",
-                   room, chargeId, DoubleQuotes(type), DoubleQuotes(year), LeadingNumber(month));
-    } else if (type == "其它费用") {
-        sql.Format("select 1 from ONCECHARGE where ID = '%s' and SIGN = '已收'", chargeId);
-    }
-    return sql;
-}
-
-// Every listed row in one transaction; FALSE with `refusal` (a row that may
-// not be collected) or `reason` (the database's failure) set.
-BOOL CChargeBillDlg::CollectListed(const CString& time, const CString& operatorId, CString& refusal, CString& reason)
-{
-    CTransactionGuard guard;
-    // The checks hold while the guard keeps the write lock.
-    const int rows = m_list.GetItemCount() - 2;
-    for (int row = 0; row < rows && refusal.IsEmpty(); ++row)
-        refusal = Refusal(row);
-    if (!refusal.IsEmpty())
-        return FALSE;
-    for (int row = 0; row < rows; ++row) {
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const CString sql = ChargeStatement(row, time, operatorId);
-        if (!sql.IsEmpty())
-            CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-    const BOOL committed = guard.Commit();
-    reason = guard.GetLastError();
-    return committed;
+    return rows;
 }
 
 void CChargeBillDlg::OnChargeButton()
@@ -358,19 +256,15 @@ void CChargeBillDlg::OnChargeButton()
     GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
     m_progress.m_label.SetWindowText("正在收款，请稍等……");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 100);
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
     const CString time = NowText();
-    CString refusal;
-    CString reason;
-    const BOOL committed = CollectListed(time, operatorId, refusal, reason);
+    bool refused = false;
+    const Notice notice = CollectArrears({ListedRows(), time, CPopedomMng::GetPopedomMng()->GetID()}, refused,
+                                         [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-    if (!refusal.IsEmpty()) {
-        GetDlgItem(IDC_CHARGE)->EnableWindow(TRUE);
-        ShowNotice(this, {refusal, NoticeIcon::Information, "失败"});
-        return;
-    }
-    if (!committed) {
-        ShowNotice(this, {"收费失败！\n" + reason, NoticeIcon::Information, "失败"});
+    if (notice) {
+        if (refused)
+            GetDlgItem(IDC_CHARGE)->EnableWindow(TRUE);
+        ShowNotice(this, notice);
         return;
     }
     if (ShowNotice(this, {"你已成功收费，是否打印单据?", NoticeIcon::Question, "确认"}, MB_YESNO) != IDYES)

@@ -3,6 +3,7 @@
 // estate areas ticked, what the arrears table still owes is listed (once the
 // arrears service has finished its computation) and collected as a whole.
 
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
@@ -46,20 +47,7 @@ private:
     // finished; FALSE when the operator cancelled or it did not finish in time.
     BOOL WaitForArrearsService();
     void FillListCtrl(const CString& query);
-    struct ListedRow {
-        CString chargeId;
-        CString room;
-        CString type;
-        CString name;
-        CString remark;
-    };
-    ListedRow Listed(int row) const;
-    // The statement that records one outstanding row as paid; "" for a kind
-    // that has none.
-    CString ChargeStatement(int row, const CString& time, const CString& operatorId) const;
-    BOOL CollectListed(const CString& time, const CString& operatorId, CString& refusal, CString& reason);
-    CString Refusal(int row) const;
-    CString PaidMeanwhileSql(int row) const;
+    std::vector<ListedArrear> ListedRows() const;
     CString Filter(int checkId, int editId, const char* format) const;
 
     CItemTexts m_texts;

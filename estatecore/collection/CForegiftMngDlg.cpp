@@ -1,6 +1,7 @@
 #include "estatecore/collection/CForegiftMngDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -142,14 +143,9 @@ void CForegiftMngDlg::SavePayment()
         return;
     const CString time = NowText();
     const CString id = CMyHelper::CreateGUID();
-    CString sql;
-    sql.Format("insert into foregiftmng (id, pid, name, paysum, paydate, state, remark, companyid, opid) values ('%s', "
-               "'0', '%s', '%s', '%s', '0', '%s', '%s', '%s')",
-               id, DoubleQuotes(Field(IDC_NAME)), DoubleQuotes(Field(IDC_PAID)), time,
-               DoubleQuotes(Field(IDC_PAY_REMARK)), DoubleQuotes(m_companyId),
-               DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    if (const Notice failed = TakeDeposit({id, m_companyId, Field(IDC_NAME), Field(IDC_PAID), Field(IDC_PAY_REMARK),
+                                           CPopedomMng::GetPopedomMng()->GetID(), time})) {
+        ShowNotice(this, failed);
         return;
     }
     const int row = m_list.InsertItem(m_list.GetItemCount(), Field(IDC_NAME));
@@ -174,20 +170,9 @@ void CForegiftMngDlg::SaveRefund()
     if (ShowNotice(this, {"确认要退还押金？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
     const CString time = NowText();
-    CString sql;
-    sql.Format("update foregiftmng set qsum = '%s', qdate = '%s', state = '1', qopid = '%s', qremark = '%s' where id = "
-               "'%s' and companyid = '%s' and paysum = '%s' and state = '0'",
-               DoubleQuotes(refunded), time, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
-               DoubleQuotes(Field(IDC_REFUND_REMARK)), DoubleQuotes(m_selectedId), DoubleQuotes(m_companyId),
-               DoubleQuotes(Field(IDC_PAID)));
-    const long changed = CAdoUtil::ExecuteChanges(sql);
-    if (changed < 0) {
-        ShowNotice(this, WriteFailed("退款失败！"));
-        return;
-    }
-    // Refunded by another desk or window since it was listed.
-    if (changed == 0) {
-        ShowNotice(this, {"该押金已退款，本次退款没有保存。", NoticeIcon::Warning, "提示"});
+    if (const Notice refused = RefundDeposit({m_selectedId, m_companyId, Field(IDC_PAID), refunded,
+                                              Field(IDC_REFUND_REMARK), CPopedomMng::GetPopedomMng()->GetID(), time})) {
+        ShowNotice(this, refused);
         return;
     }
     m_list.SetItemText(m_row, REFUNDED, refunded);

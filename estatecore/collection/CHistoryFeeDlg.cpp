@@ -2,15 +2,14 @@
 
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/PickedTime.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -129,29 +128,10 @@ void CHistoryFeeDlg::OnPrint()
 
 Notice CHistoryFeeDlg::VoidListed()
 {
-    CTransactionGuard guard;
-    std::vector<CString> bills;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        // A bill lists a row per line; bill numbers may repeat: only this
-        // room's bills of the number, and only those still valid.
-        const CString bill = m_list.GetItemText(row, 1);
-        if (std::find(bills.begin(), bills.end(), bill) == bills.end()) {
-            bills.push_back(bill);
-            CString sql;
-            sql.Format("update feebill set state = '0' where billnum = '%s' and roomid = '%s' and state <> '0'",
-                       DoubleQuotes(bill), DoubleQuotes(m_strRoomID));
-            if (CAdoUtil::ExecuteChanges(sql) == 0) {
-                CString refusal;
-                refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存。", bill.GetString());
-                return {refusal, NoticeIcon::Warning, "提示"};
-            }
-        }
-        BlankOutCharges(CItemTexts::Of(m_list.GetItemData(row)));
-    }
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-    if (!guard.Commit())
-        return WriteFailed("作废失败！", guard.GetLastError());
-    return {};
+    std::vector<ListedBillRow> rows;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        rows.push_back({m_list.GetItemText(row, 1), CItemTexts::Of(m_list.GetItemData(row))});
+    return VoidBills(m_strRoomID, rows);
 }
 
 void CHistoryFeeDlg::OnVoid()

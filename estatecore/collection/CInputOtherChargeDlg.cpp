@@ -1,6 +1,7 @@
 #include "estatecore/collection/CInputOtherChargeDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/InternalOpener.h"
@@ -248,35 +249,14 @@ BOOL CInputOtherChargeDlg::SaveForm()
     const CString opid = CPopedomMng::GetPopedomMng()->GetID();
     const BOOL added = m_row < 0;
     const CString id = added ? CMyHelper::CreateGUID() : m_ids[m_row];
-    CString sql;
-    if (added)
-        sql.Format("insert into ONCECHARGE(id, pid, roomid, name, charge, readtime, remark, sign, reopid, amount) "
-                   "values ('%s', '0', '%s', '%s', '%s', '%s', '%s', '未收', '%s', '1')",
-                   id, DoubleQuotes(m_strRoomID), DoubleQuotes(name), DoubleQuotes(amount), DoubleQuotes(date),
-                   DoubleQuotes(remark), DoubleQuotes(opid));
-    else
-        sql.Format("update ONCECHARGE set name = '%s', charge = '%s', readtime = '%s', remark = '%s', reopid = '%s' "
-                   "where id = '%s' and sign = '未收'",
-                   DoubleQuotes(name), DoubleQuotes(amount), DoubleQuotes(date), DoubleQuotes(remark),
-                   DoubleQuotes(opid), DoubleQuotes(id));
-    BOOL refused = FALSE;
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        refused = CAdoUtil::ExecuteChanges(sql) == 0;
-        if (!refused) {
-            CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-            committed = guard.Commit();
-            reason = guard.GetLastError();
-        }
-    }
-    if (refused) {
-        ShowNotice(this, Refused(m_list.GetItemText(m_row, COL_NAME), "修改"));
-        return FALSE;
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    const CString listedName = added ? CString() : m_list.GetItemText(m_row, COL_NAME);
+    bool refused = false;
+    if (const Notice notice = SaveOnceCharge({id, m_strRoomID, name, amount, date, remark,
+                                              CPopedomMng::GetPopedomMng()->GetID(), listedName, added == TRUE},
+                                             refused)) {
+        if (refused)
+            Reload();
+        ShowNotice(this, notice);
         return FALSE;
     }
     if (added) {
@@ -295,15 +275,10 @@ BOOL CInputOtherChargeDlg::SaveForm()
     return TRUE;
 }
 
-// A listed charge collected or deleted by another desk since it was listed:
-// the write changed nothing, and the list is read again.
-Notice CInputOtherChargeDlg::Refused(const CString& name, const CString& action)
+void CInputOtherChargeDlg::Reload()
 {
-    const Notice refusal{"其它费用“" + name + "”已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning,
-                         "提示"};
     SetEditing(FALSE);
     LoadList();
-    return refusal;
 }
 
 void CInputOtherChargeDlg::OnDeleteButton()
@@ -315,29 +290,14 @@ void CInputOtherChargeDlg::OnDeleteButton()
         rows.push_back(m_list.GetNextSelectedItem(position));
     if (rows.empty() && m_row >= 0)
         rows.push_back(m_row);
-    int refused = -1;
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (size_t k = 0; k < rows.size() && refused < 0; ++k) {
-            CString sql;
-            sql.Format("delete from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(m_ids[rows[k]]));
-            if (CAdoUtil::ExecuteChanges(sql) == 0)
-                refused = rows[k];
-        }
-        if (refused < 0) {
-            CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-            committed = guard.Commit();
-            reason = guard.GetLastError();
-        }
-    }
-    if (refused >= 0) {
-        ShowNotice(this, Refused(m_list.GetItemText(refused, COL_NAME), "删除"));
-        return;
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    std::vector<ListedOnceCharge> charges;
+    for (int row : rows)
+        charges.push_back({m_ids[row], m_list.GetItemText(row, COL_NAME), ""});
+    bool refused = false;
+    if (const Notice notice = DeleteOnceCharges(m_strRoomID, charges, refused)) {
+        if (refused)
+            Reload();
+        ShowNotice(this, notice);
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
@@ -359,10 +319,10 @@ void CInputOtherChargeDlg::OnCollectButton()
         return;
     EnableWindow(FALSE);
     const CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
-    const CString failure = Collect(chargeTime);
+    const Notice failure = Collect(chargeTime);
     EnableWindow(TRUE);
-    if (!failure.IsEmpty()) {
-        ShowNotice(this, {failure, NoticeIcon::Warning, "提示"});
+    if (failure) {
+        ShowNotice(this, failure);
         LoadList();
         return;
     }
@@ -378,37 +338,13 @@ void CInputOtherChargeDlg::OnCollectButton()
     SetDlgItemText(IDC_TOTAL, "0");
 }
 
-CString CInputOtherChargeDlg::Collect(const CString& chargeTime)
+Notice CInputOtherChargeDlg::Collect(const CString& chargeTime)
 {
-    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
-    CTransactionGuard guard;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        CString sql;
-        sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(m_ids[row]));
-        if (CAdoUtil::ExecuteString(sql).IsEmpty())
-            return "其它费用“" + m_list.GetItemText(row, COL_NAME) + "”已经收过费或已删除，本次收费没有保存。";
-    }
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        CString sql;
-        sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' where id = '%s'",
-                   DoubleQuotes(chargeTime), DoubleQuotes(m_list.GetItemText(row, COL_CHARGE)), DoubleQuotes(opid),
-                   DoubleQuotes(m_ids[row]));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        sql.Format("delete from USERCHARGE where ROOMID = '%s' and STYLE = '其它费用' and CHARGETYPE = '%s'",
-                   DoubleQuotes(m_strRoomID), DoubleQuotes(m_list.GetItemText(row, COL_NAME)));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-    const CString total = Field(IDC_TOTAL);
-    CString sql;
-    sql.Format("insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values\t\t('%s', '0', '%s', "
-               "'%s', '%s', '%s')",
-               CMyHelper::CreateGUID(), DoubleQuotes(total), DoubleQuotes(total), DoubleQuotes(chargeTime),
-               DoubleQuotes(m_strRoomID));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("收取费用失败！", guard.GetLastError()).text;
-    return "";
+    OnceCollection collection{m_strRoomID, {}, Field(IDC_TOTAL), chargeTime, CPopedomMng::GetPopedomMng()->GetID()};
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        collection.charges.push_back(
+            {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_CHARGE)});
+    return CollectOnceCharges(collection);
 }
 
 CString CInputOtherChargeDlg::GetSql(const CString& chargeTime) const

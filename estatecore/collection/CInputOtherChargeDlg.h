@@ -50,16 +50,15 @@ private:
     void ClearForm();
     // Saves the form as a new or changed charge; FALSE when refused or not written.
     BOOL SaveForm();
-    // The refusal of a write (action "修改", "删除") of the listed charge of
-    // that name that another desk collected or deleted meanwhile; the list is
-    // read again.
-    Notice Refused(const CString& name, const CString& action);
+    // Ends the editing and reads the list again, after a write was refused
+    // because another desk collected or deleted a listed charge meanwhile.
+    void Reload();
     // Resolves a change being entered before another action: FALSE when the
     // operator chose to save and the save failed, so the action stops.
     BOOL ResolvePending();
     BOOL Editing() const;
     // Writes the collection of every listed charge; the failure to show, or empty.
-    CString Collect(const CString& chargeTime);
+    Notice Collect(const CString& chargeTime);
     CString Field(int id) const;
 
     CString m_strRoomID;

@@ -1,6 +1,7 @@
 #include "estatecore/collection/CNBFeeDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -315,31 +316,14 @@ int CNBFeeDlg::Save()
     const CString remark = Field(IDC_REMARK);
     const int fee = m_feeNames.GetCurSel();
     const CString itemId = fee >= 0 ? *static_cast<CString*>(m_feeNames.GetItemDataPtr(fee)) : CString();
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
     const CString values[] = {name, price, quantity, amount, remark};
-    CString sql;
-    long double previous = 0;
-    CString id;
-    if (m_currentRow < 0) {
-        id = CMyHelper::CreateGUID();
-        CString joined;
-        CViewKitHelper::GetReplaceString(joined, values, 5);
-        sql.Format(
-            "insert into nbfee(id,pid,reopid,style,\t\t\tcnum,cid,name,unprice,amount,charge,remark, chargetime, "
-            "itemid) values('%s', '%s', '%s',\t\t\t'%s', '%s', '%s', %s, '', '%s')",
-            id, "0", operatorId, DoubleQuotes(Field(IDC_PAYMENT)), DoubleQuotes(Field(IDC_NUM)),
-            DoubleQuotes(m_clientId), joined, DoubleQuotes(itemId));
-    } else {
-        id = CItemTexts::Of(m_list.GetItemData(m_currentRow));
-        previous = CStringHelper::atold(m_list.GetItemText(m_currentRow, AMOUNT));
-        sql.Format("update nbfee set name='%s', unprice='%s', amount='%s', charge='%s',\t\t\tremark='%s', style='%s', "
-                   "cnum='%s', cid='%s', reopid='%s', itemid='%s' where id='%s'",
-                   DoubleQuotes(name), DoubleQuotes(price), DoubleQuotes(quantity), DoubleQuotes(amount),
-                   DoubleQuotes(remark), DoubleQuotes(Field(IDC_PAYMENT)), DoubleQuotes(Field(IDC_NUM)),
-                   DoubleQuotes(m_clientId), operatorId, DoubleQuotes(itemId), DoubleQuotes(id));
-    }
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    const bool adding = m_currentRow < 0;
+    const CString id = adding ? CMyHelper::CreateGUID() : CItemTexts::Of(m_list.GetItemData(m_currentRow));
+    const long double previous = adding ? 0 : CStringHelper::atold(m_list.GetItemText(m_currentRow, AMOUNT));
+    if (const Notice failed =
+            SaveNonBusinessFee({id, Field(IDC_PAYMENT), Field(IDC_NUM), m_clientId, name, price, quantity, amount,
+                                remark, itemId, CPopedomMng::GetPopedomMng()->GetID(), adding})) {
+        ShowNotice(this, failed);
         return 0;
     }
     if (m_currentRow < 0) {
@@ -361,18 +345,14 @@ void CNBFeeDlg::OnDelButton()
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
     std::vector<int> rows;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-            sql.Format("DELETE nbfee WHERE ID = '%s'", DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row))));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            rows.push_back(row);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    std::vector<CString> ids;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+        rows.push_back(row);
+        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
+    }
+    if (const Notice failed = DeleteNonBusinessFees(ids)) {
+        ShowNotice(this, failed);
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         m_total -= CStringHelper::atold(m_list.GetItemText(*row, AMOUNT));
@@ -393,19 +373,12 @@ void CNBFeeDlg::OnChargeButton()
     if (ShowNotice(this, {"确认要收费吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
     const CString time = NowText();
-    {
-        CTransactionGuard guard;
-        CString sql;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where id = '%s'", time,
-                       DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(payment),
-                       DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row))));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("收费失败！", guard.GetLastError()));
-            return;
-        }
+    std::vector<CString> ids;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
+    if (const Notice failed = ChargeNonBusinessFees(ids, time, CPopedomMng::GetPopedomMng()->GetID(), payment)) {
+        ShowNotice(this, failed);
+        return;
     }
     if (ShowNotice(this, {"收费成功，要打印单据吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) == IDOK)
         ShowPrintDlg(GetSql(time), FALSE, 1049, payment, 1);

@@ -1,7 +1,7 @@
 #include "estatecore/collection/CRefundInfo.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/collection/RefundRules.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CTime.h"
@@ -90,14 +90,9 @@ void CRefundInfo::OnSave()
     GetDlgItemText(IDC_NAME, name);
     GetDlgItemText(IDC_PRICE, price);
     const CString id = CMyHelper::CreateGUID();
-    CString sql;
-    sql.Format("insert into refundmentc (id, pid, charge, remark, name, chargetime, belongdate, unprice) values "
-               "('%s', '%s', '%s', '%s', '%s', '', '%s', '%s')",
-               id, DoubleQuotes(m_strOwnerID), CStringHelper::FormateFloat(CStringHelper::atold(amount), -1),
-               DoubleQuotes(remark), DoubleQuotes(name), RefundBelongDate(CStringHelper::TimeToString(date, 0)),
-               DoubleQuotes(price));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    if (const Notice failed =
+            SaveRefundItem({id, m_strOwnerID, amount, remark, name, price, CStringHelper::TimeToString(date, 0)})) {
+        ShowNotice(this, failed);
         return;
     }
     m_strSavedID = id;

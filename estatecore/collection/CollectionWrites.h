@@ -1,0 +1,158 @@
+#pragma once
+// What the collection dialogs write: deposits taken and refunded, bills
+// voided, refund items entered and one-off charges entered, changed, deleted
+// and collected. Each function takes the form's values, writes all of it in
+// one transaction or nothing, and answers what to tell the operator: empty
+// when written, a refusal when another desk came first, or the failure with
+// the database's reason.
+
+#include "estatecore/core/Notice.h"
+#include "platform/afx/CString.h"
+
+#include <functional>
+#include <vector>
+
+// A deposit taken from the company that holds a room.
+struct DepositPayment {
+    CString id;
+    CString companyId;
+    CString name;
+    CString amount;
+    CString remark;
+    CString operatorId;
+    CString time;  // the payment's date and time, as the charge tables store it
+};
+Notice TakeDeposit(const DepositPayment& payment);
+
+// The refund of a listed deposit; refused when it was refunded meanwhile or
+// is no longer the company's deposit of that amount.
+struct DepositRefund {
+    CString id;
+    CString companyId;
+    CString paid;
+    CString refunded;
+    CString remark;
+    CString operatorId;
+    CString time;
+};
+Notice RefundDeposit(const DepositRefund& refund);
+
+// One listed row of a room's bills: its bill number and the charge rows it holds.
+struct ListedBillRow {
+    CString billNumber;
+    CString chargeIds;  // comma-separated, as BlankOutCharges takes them
+};
+// Voids the room's bills of the listed numbers and their charge rows, and
+// queues the room for the arrears service; refused when a bill was void already.
+Notice VoidBills(const CString& room, const std::vector<ListedBillRow>& rows);
+
+// A refund item of an owner, refunded later with the owner's other items.
+struct RefundItemForm {
+    CString id;
+    CString ownerId;
+    CString amount;
+    CString remark;
+    CString name;
+    CString price;
+    CString belongDate;  // any date of the month the item belongs to, "yyyy-mm-dd"
+};
+Notice SaveRefundItem(const RefundItemForm& form);
+
+// A one-off charge of a room being entered or changed; a changed one is
+// refused when it was collected or deleted since it was listed.
+struct OnceChargeForm {
+    CString id;
+    CString room;
+    CString name;
+    CString amount;
+    CString date;
+    CString remark;
+    CString operatorId;
+    CString listedName;  // the name the changed charge is listed under
+    bool adding = true;
+};
+// refused tells the refusal from a failure: the list is to be read again.
+Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused);
+
+// A listed one-off charge of a room.
+struct ListedOnceCharge {
+    CString id;
+    CString name;
+    CString amount;
+};
+// Deletes the charges; refused when one was collected or deleted meanwhile.
+Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge>& charges, bool& refused);
+
+// Collects every listed charge of the room at chargeTime with the total
+// shown, drops the room's assignments of those fee names and records the
+// takings; refused when one was collected or deleted meanwhile.
+struct OnceCollection {
+    CString room;
+    std::vector<ListedOnceCharge> charges;
+    CString total;
+    CString chargeTime;
+    CString operatorId;
+};
+Notice CollectOnceCharges(const OnceCollection& collection);
+
+// A non-business fee of a client being entered or changed.
+struct NonBusinessFeeForm {
+    CString id;
+    CString payment;
+    CString clientNumber;
+    CString clientId;
+    CString name;
+    CString price;
+    CString quantity;
+    CString amount;
+    CString remark;
+    CString itemId;
+    CString operatorId;
+    bool adding = true;
+};
+Notice SaveNonBusinessFee(const NonBusinessFeeForm& form);
+Notice DeleteNonBusinessFees(const std::vector<CString>& ids);
+// Collects the fees at that time, paid in that way.
+Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& time, const CString& operatorId,
+                             const CString& payment);
+
+// A row of the prepaid purchase list with an amount entered.
+struct PurchaseRow {
+    CString id;  // the listed purchase, empty when the room has none
+    CString room;
+    CString item;
+    CString amount;
+    CString quantity;
+    CString bought;  // the listed purchase's time
+};
+struct PurchaseEntry {
+    std::vector<PurchaseRow> rows;
+    CString meterType;    // "水表" or "电表"
+    bool update = false;  // listed purchases are changed instead of new ones added
+    CString time;
+    CString operatorId;
+};
+// Writes a purchase of each row, or changes the listed one and its bill
+// line; refused when another desk changed or voided a listed purchase
+// meanwhile. step is called once a row.
+Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& step);
+
+// A row of the outstanding charges listed for collection at once.
+struct ListedArrear {
+    CString chargeId;  // the listed row's charge, or for a monthly fee its source
+    CString room;
+    CString type;  // 水表, 电表, 周期性费用, 采暖费, 物业费, 车位费 or 其它费用
+    CString name;
+    CString amount;
+    CString remark;  // a period "yyyy-mm-dd..yyyy-mm-dd" or a month "yyyy-mm"
+};
+struct ArrearsCollection {
+    std::vector<ListedArrear> rows;
+    CString time;
+    CString operatorId;
+};
+// Records every row paid at that time and queues every room for the arrears
+// service. Refused (refused set) when the operator may not edit a row's room
+// or another desk collected a row after it was listed. step is called once a
+// row written.
+Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const std::function<void()>& step);
