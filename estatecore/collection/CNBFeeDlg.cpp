@@ -168,6 +168,14 @@ void CNBFeeDlg::LoadLines()
     ShowTotal(-1);
 }
 
+void CNBFeeDlg::RelistLines()
+{
+    m_list.DeleteAllItems();
+    m_currentRow = -1;
+    LoadLines();
+    GetDlgItem(IDC_CHARGE)->EnableWindow(m_list.GetItemCount() > 0);
+}
+
 void CNBFeeDlg::OnQueryButton()
 {
     m_list.DeleteAllItems();
@@ -352,6 +360,7 @@ void CNBFeeDlg::OnDelButton()
     }
     if (const Notice failed = DeleteNonBusinessFees(ids)) {
         ShowNotice(this, failed);
+        RelistLines();
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
@@ -378,6 +387,7 @@ void CNBFeeDlg::OnChargeButton()
         ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
     if (const Notice failed = ChargeNonBusinessFees(ids, time, CPopedomMng::GetPopedomMng()->GetID(), payment)) {
         ShowNotice(this, failed);
+        RelistLines();
         return;
     }
     if (ShowNotice(this, {"收费成功，要打印单据吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) == IDOK)

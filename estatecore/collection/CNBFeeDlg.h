@@ -46,6 +46,8 @@ private:
     int Save();
     void FillChargeName();
     void LoadLines();
+    // The client's uncollected lines as they are now, after another desk changed them.
+    void RelistLines();
     void UpdateAmount();
     void ShowTotal(int decimals);
     void FreeComboData();

@@ -20,6 +20,11 @@ Notice OnceChargeTaken(const CString& name, const CString& action)
     return {"其它费用“" + name + "”已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning, "提示"};
 }
 
+Notice NonBusinessFeeTaken(const CString& action)
+{
+    return {"该营业外费用已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning, "提示"};
+}
+
 void QueueRoom(const CString& room)
 {
     CPopedomMng::GetPopedomMng()->UpdateRoom(room);
@@ -181,14 +186,17 @@ Notice SaveNonBusinessFee(const NonBusinessFeeForm& form)
             DoubleQuotes(form.clientId), joined, DoubleQuotes(form.itemId));
     } else {
         sql.Format("update nbfee set name='%s', unprice='%s', amount='%s', charge='%s',\t\t\tremark='%s', style='%s', "
-                   "cnum='%s', cid='%s', reopid='%s', itemid='%s' where id='%s'",
+                   "cnum='%s', cid='%s', reopid='%s', itemid='%s' where id='%s' and chargetime = ''",
                    DoubleQuotes(form.name), DoubleQuotes(form.price), DoubleQuotes(form.quantity),
                    DoubleQuotes(form.amount), DoubleQuotes(form.remark), DoubleQuotes(form.payment),
                    DoubleQuotes(form.clientNumber), DoubleQuotes(form.clientId), operatorId, DoubleQuotes(form.itemId),
                    DoubleQuotes(form.id));
     }
-    if (!CAdoUtil::ExecuteNonQuerySql(sql))
+    const long changed = CAdoUtil::ExecuteChanges(sql);
+    if (changed < 0)
         return WriteFailed("保存失败！");
+    if (changed == 0)
+        return NonBusinessFeeTaken("修改");
     return {};
 }
 
@@ -197,8 +205,9 @@ Notice DeleteNonBusinessFees(const std::vector<CString>& ids)
     CTransactionGuard guard;
     for (const CString& id : ids) {
         CString sql;
-        sql.Format("DELETE nbfee WHERE ID = '%s'", DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        sql.Format("DELETE nbfee WHERE ID = '%s' and chargetime = ''", DoubleQuotes(id));
+        if (CAdoUtil::ExecuteChanges(sql) == 0)
+            return NonBusinessFeeTaken("删除");
     }
     if (!guard.Commit())
         return WriteFailed("删除失败！", guard.GetLastError());
@@ -211,9 +220,11 @@ Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& tim
     CTransactionGuard guard;
     for (const CString& id : ids) {
         CString sql;
-        sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where id = '%s'", time,
-                   DoubleQuotes(operatorId), DoubleQuotes(payment), DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where id = '%s' and "
+                   "chargetime = ''",
+                   time, DoubleQuotes(operatorId), DoubleQuotes(payment), DoubleQuotes(id));
+        if (CAdoUtil::ExecuteChanges(sql) == 0)
+            return NonBusinessFeeTaken("收费");
     }
     if (!guard.Commit())
         return WriteFailed("收费失败！", guard.GetLastError());

@@ -110,6 +110,8 @@ struct NonBusinessFeeForm {
     CString operatorId;
     bool adding = true;
 };
+// A changed fee, and every fee deleted or collected, must still be uncollected:
+// one that another desk collected or deleted meanwhile refuses the action.
 Notice SaveNonBusinessFee(const NonBusinessFeeForm& form);
 Notice DeleteNonBusinessFees(const std::vector<CString>& ids);
 // Collects the fees at that time, paid in that way.

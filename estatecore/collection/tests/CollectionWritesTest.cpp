@@ -231,16 +231,42 @@ TEST_F(CollectionWritesTest, NonBusinessFeesAreEnteredChangedAndCharged)
                    "opid from nbfee"),
               std::vector<std::string>{"N1|OP2|转账|C01|CL1|场地费|100|3|300|改|2008-09-20 10:00:00|IT1|OP2"});
 
+    EXPECT_FALSE(SaveNonBusinessFee({"N4", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12", true}));
     Refuse("update", "nbfee");
-    ExpectFailure(ChargeNonBusinessFees({"N1"}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
+    ExpectFailure(ChargeNonBusinessFees({"N4"}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
     Run("drop trigger refuse");
     Refuse("delete", "nbfee");
-    ExpectFailure(DeleteNonBusinessFees({"N1"}), "删除失败！");
+    ExpectFailure(DeleteNonBusinessFees({"N4"}), "删除失败！");
     Run("drop trigger refuse");
     Refuse("insert", "nbfee");
     ExpectFailure(SaveNonBusinessFee({"N3", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12", true}),
                   "保存失败！");
-    EXPECT_EQ(Rows("select id, chargetime from nbfee"), std::vector<std::string>{"N1|2008-09-20 10:00:00"});
+    EXPECT_EQ(Rows("select id, chargetime from nbfee order by id"),
+              (std::vector<std::string>{"N1|2008-09-20 10:00:00", "N4|"}));
+}
+
+// Another desk collected N2 after this one listed N1 and N2: changing, deleting
+// or collecting the listed fees keeps nothing and says so.
+TEST_F(CollectionWritesTest, NonBusinessFeeCollectedMeanwhileIsRefused)
+{
+    for (const char* id : {"N1", "N2"})
+        EXPECT_FALSE(
+            SaveNonBusinessFee({id, "现金", "C01", "CL1", "场地费", "100", "1", "100", "", "IT1", "12", true}));
+    Run("update nbfee set chargetime = '2008-09-19 09:00:00', opid = 'OP9' where id = 'N2'");
+    const std::vector<std::string> before = Rows("select id, name, charge, chargetime, opid from nbfee order by id");
+
+    const struct {
+        const char* action;
+        Notice notice;
+    } cases[] = {
+        {"修改", SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "5", "1", "5", "", "IT1", "12", false})},
+        {"删除", DeleteNonBusinessFees({"N1", "N2"})},
+        {"收费", ChargeNonBusinessFees({"N1", "N2"}, kNow, "12", "现金")},
+    };
+    for (const auto& refusal : cases) {
+        EXPECT_EQ(refusal.notice.text, "该营业外费用已经收过费或已删除，本次" + CString(refusal.action) + "没有保存。");
+        EXPECT_EQ(Rows("select id, name, charge, chargetime, opid from nbfee order by id"), before) << refusal.action;
+    }
 }
 
 // Room 0101's water purchase W1 of June on its bill F1 with another line.
