@@ -10,13 +10,6 @@ public:
     explicit CExportMa(CWnd* parent = nullptr);
     ~CExportMa() override = default;
 
-    // Inside the caller's transaction: the header, the lines of a document
-    // given back to stock, one line by its id given back to stock.
-    BOOL MyDeleteItem(CString number);
-    void DeleteContByNumber(CString number);
-    void AddStockByPID(CString id);
-    BOOL DeleteCont(CString lineId, CString code, int amount);
-
     // The selected document (id, then number, depot, receiver, department,
     // purpose, date, remark) and line (name, amount, unit price, money,
     // remark, code, line id).
@@ -26,14 +19,4 @@ public:
     static CString m_strContID;
     static int m_bModifyItemMode;
     static int m_bModifyContMode;
-
-protected:
-    DECLARE_MESSAGE_MAP()
-
-    afx_msg void OnAddItem();
-    afx_msg void OnModifyItem();
-    afx_msg void OnDeleteItem();
-    afx_msg void OnAddCont();
-    afx_msg void OnModifyCont();
-    afx_msg void OnDeleteCont();
 };

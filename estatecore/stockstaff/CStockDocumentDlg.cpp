@@ -4,6 +4,17 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+namespace {
+
+const char kNotInStock[] = "删除该条目可能使库存数目与现实不符，请核对！";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CStockDocumentDlg, CBusinessDlg)
+    ON_BN_CLICKED(3003, OnCloseButton)
+    ON_WM_MEASUREITEM()
+END_MESSAGE_MAP()
+
 void CStockDocumentDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -79,7 +90,8 @@ void CStockDocumentDlg::ItemListCtrlSelect()
     if (row < 0)
         return;
     CString sql;
-    sql.Format(m_layout.idQuery, DoubleQuotes(m_itemList.GetItemText(row, 0)));
+    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", m_layout.documentTable,
+               DoubleQuotes(m_itemList.GetItemText(row, 0)));
     *m_layout.itemId = CAdoUtil::ExecuteString(sql);
     FillContListCtrl(*m_layout.itemId);
     for (size_t column = 0; column < m_layout.itemColumns.size(); ++column)
@@ -100,22 +112,43 @@ void CStockDocumentDlg::ContListCtrlSelect()
     *m_layout.contId = m_contIds[static_cast<size_t>(row)];
 }
 
-void CStockDocumentDlg::OnClickItemList(NMHDR*, LRESULT* result)
+BOOL CStockDocumentDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    *result = 0;
-    ItemListCtrlSelect();
+    if (CBusinessDlg::OnCommand(wParam, lParam))
+        return TRUE;
+    using Handler = void (CStockDocumentDlg::*)();
+    const std::pair<int, Handler> buttons[] = {{m_layout.addItem, &CStockDocumentDlg::OnAddItem},
+                                               {m_layout.modifyItem, &CStockDocumentDlg::OnModifyItem},
+                                               {m_layout.deleteItem, &CStockDocumentDlg::OnDeleteItem},
+                                               {m_layout.addCont, &CStockDocumentDlg::OnAddCont},
+                                               {m_layout.modifyCont, &CStockDocumentDlg::OnModifyCont},
+                                               {m_layout.deleteCont, &CStockDocumentDlg::OnDeleteCont}};
+    for (const auto& [id, handler] : buttons) {
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == id) {
+            (this->*handler)();
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
-void CStockDocumentDlg::OnItemchangedItemList(NMHDR*, LRESULT* result)
+BOOL CStockDocumentDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    *result = 0;
-    ItemListCtrlSelect();
-}
-
-void CStockDocumentDlg::OnClickContList(NMHDR*, LRESULT* result)
-{
-    *result = 0;
-    ContListCtrlSelect();
+    if (CBusinessDlg::OnNotify(wParam, lParam, result))
+        return TRUE;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    const auto id = static_cast<int>(header->idFrom);
+    if (id == m_layout.items && (header->code == NM_CLICK || header->code == LVN_ITEMCHANGED)) {
+        *result = 0;
+        ItemListCtrlSelect();
+        return TRUE;
+    }
+    if (id == m_layout.conts && header->code == NM_CLICK) {
+        *result = 0;
+        ContListCtrlSelect();
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CStockDocumentDlg::CheckItemSelected(const CString& text)
@@ -139,7 +172,195 @@ BOOL CStockDocumentDlg::CheckContSelected()
 void CStockDocumentDlg::AfterContForm()
 {
     FillContListCtrl(*m_layout.itemId);
+    DisableContButtons();
+}
+
+void CStockDocumentDlg::DisableContButtons()
+{
     m_bContSelected = FALSE;
     for (int id : {m_layout.deleteCont, m_layout.modifyCont})
         GetDlgItem(id)->EnableWindow(FALSE);
+}
+
+void CStockDocumentDlg::OnAddItem()
+{
+    *m_layout.itemModifyMode = 0;
+    m_layout.itemForm(this);
+    FillItemListCtrl();
+}
+
+void CStockDocumentDlg::OnModifyItem()
+{
+    if (!CheckItemSelected("请选择要操作的条目！"))
+        return;
+    *m_layout.itemModifyMode = 1;
+    m_layout.itemForm(this);
+    FillItemListCtrl();
+}
+
+void CStockDocumentDlg::OnAddCont()
+{
+    *m_layout.contModifyMode = 0;
+    if (m_layout.itemId->IsEmpty()) {
+        const CString direction = m_layout.direction;
+        ShowNotice(this,
+                   {"请选择或新建" + direction + "项目，再填充" + direction + "详单！", NoticeIcon::None, "提示"});
+        return;
+    }
+    m_layout.contForm(this);
+    AfterContForm();
+}
+
+void CStockDocumentDlg::OnModifyCont()
+{
+    if (!CheckContSelected())
+        return;
+    *m_layout.contModifyMode = 1;
+    m_layout.contForm(this);
+    AfterContForm();
+}
+
+// The stock of the document's lines goes back to how it was before them. The
+// stock-in register refuses the document as not in stock whatever the cause.
+int CStockDocumentDlg::UnbookDocument(const CString& id)
+{
+    const auto failure = [this](int result) {
+        return m_layout.stock == StockLedger::Direction::In ? StockLedger::kRefused : result;
+    };
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("SELECT DEPOT FROM %s WHERE ID = '%s'", m_layout.documentTable, DoubleQuotes(id));
+    const CString depot = CAdoUtil::ExecuteString(sql);
+    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", m_layout.lineTable, DoubleQuotes(id));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    for (const auto& row : rows) {
+        const int result = StockLedger::UnbookLine(m_layout.stock, row[0], depot, LeadingNumber(row[1]));
+        if (result != StockLedger::kDone)
+            return failure(result);
+    }
+    return guard.Commit() ? StockLedger::kDone : failure(StockLedger::kFailed);
+}
+
+int CStockDocumentDlg::RemoveDocument(const CString& number)
+{
+    CString sql;
+    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", m_layout.documentTable, DoubleQuotes(number));
+    const CString id = CAdoUtil::ExecuteString(sql);
+    if (!id.IsEmpty()) {
+        const int unbooked = UnbookDocument(id);
+        if (unbooked != StockLedger::kDone)
+            return unbooked;
+        sql.Format("DELETE %s WHERE PID = '%s'", m_layout.lineTable, DoubleQuotes(id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", m_layout.documentTable, DoubleQuotes(number));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    return StockLedger::kDone;
+}
+
+int CStockDocumentDlg::RemoveCont(const CString& lineId, const CString& code, int amount)
+{
+    if (!StockLedger::RemoveLine(m_layout.lineTable, lineId))
+        return kLineGone;
+    return StockLedger::UnbookLine(m_layout.stock, code, *m_layout.itemColumns[1], amount);
+}
+
+CStockDocumentDlg::Removal CStockDocumentDlg::RemoveInOneTransaction(const std::vector<int>& rows,
+                                                                     const std::function<int(int)>& remove)
+{
+    CTransactionGuard guard;
+    for (int row : rows) {
+        const int result = remove(row);
+        if (result != StockLedger::kDone)
+            return {result, guard.GetLastError()};
+    }
+    if (!guard.Commit())
+        return {StockLedger::kFailed, guard.GetLastError()};
+    return {};
+}
+
+CStockDocumentDlg::Removal CStockDocumentDlg::RemoveSelected(CListCtrlEx& list, const std::function<int(int)>& remove,
+                                                             const std::function<void(int)>& removed)
+{
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(list);
+    if (!m_layout.rowsAlone) {
+        const Removal removal = RemoveInOneTransaction(rows, remove);
+        if (removal.result == StockLedger::kDone) {
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                removed(*row);
+        }
+        return removal;
+    }
+    int gone = 0;
+    for (int selected : rows) {
+        const int row = selected - gone;
+        const Removal removal = RemoveInOneTransaction({row}, remove);
+        if (removal.result != StockLedger::kDone)
+            return removal;
+        removed(row);
+        ++gone;
+    }
+    return {};
+}
+
+void CStockDocumentDlg::TellRemovalFailed(const Removal& removal)
+{
+    if (removal.result == StockLedger::kRefused)
+        ShowNotice(this, {kNotInStock, NoticeIcon::None, "警告"});
+    else if (removal.result == kLineGone)
+        ShowNotice(this, {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"});
+    else
+        ShowNotice(this, WriteFailed("删除失败！", removal.reason));
+}
+
+void CStockDocumentDlg::OnDeleteItem()
+{
+    if (!CheckItemSelected("请选择要操作的条目！"))
+        return;
+    if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
+        return;
+    const auto remove = [this](int row) {
+        CString number = m_itemList.GetItemText(row, 0);
+        number.Trim();
+        return RemoveDocument(number);
+    };
+    const auto removed = [this](int row) {
+        m_itemList.DeleteItem(row);
+        m_contList.DeleteAllItems();
+        m_contIds.clear();
+    };
+    const Removal removal = RemoveSelected(m_itemList, remove, removed);
+    if (removal.result != StockLedger::kDone) {
+        TellRemovalFailed(removal);
+        return;
+    }
+    *m_layout.itemId = "";
+    m_bContSelected = FALSE;
+    ModifyState(0);
+}
+
+void CStockDocumentDlg::OnDeleteCont()
+{
+    if (!CheckContSelected())
+        return;
+    if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
+        return;
+    const auto remove = [this](int row) {
+        CString code = m_contList.GetItemText(row, 0);
+        CString amount = m_contList.GetItemText(row, 2);
+        code.Trim();
+        amount.Trim();
+        return RemoveCont(m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount));
+    };
+    const auto removed = [this](int row) {
+        m_contList.DeleteItem(row);
+        m_contIds.erase(m_contIds.begin() + row);
+    };
+    const Removal removal = RemoveSelected(m_contList, remove, removed);
+    if (removal.result != StockLedger::kDone)
+        TellRemovalFailed(removal);
+    // Rows deleted one by one may have left the list before the failure.
+    if (removal.result == StockLedger::kDone || m_layout.rowsAlone)
+        DisableContButtons();
 }

@@ -64,6 +64,18 @@ int StockLedger::SubtractStock(CString code, CString depot, int amount)
     return stock - amount < 0 ? kRefused : kDone;
 }
 
+int StockLedger::BookLine(Direction direction, const CString& code, const CString& depot, int amount)
+{
+    if (direction == Direction::Out)
+        return SubtractStock(code, depot, amount);
+    return AddStock(code, depot, amount) ? kDone : kFailed;
+}
+
+int StockLedger::UnbookLine(Direction direction, const CString& code, const CString& depot, int amount)
+{
+    return BookLine(direction == Direction::In ? Direction::Out : Direction::In, code, depot, amount);
+}
+
 BOOL StockLedger::RemoveLine(const char* table, const CString& lineId)
 {
     CString sql;

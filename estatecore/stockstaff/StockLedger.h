@@ -10,6 +10,10 @@ class StockLedger {
 public:
     enum : int { kDone = 0, kRefused = -1, kFailed = -2 };
 
+    // Which way a document's lines move stock: a stock-in line puts its
+    // amount into the depot, a stock-out line takes it out.
+    enum class Direction { In, Out };
+
     // Told when a document's line was changed or removed by another desk
     // after it was listed: its stock has moved already, so nothing is written.
     static constexpr const char* kLineChangedMeanwhile =
@@ -24,6 +28,12 @@ public:
     // Takes the amount out: kDone, kRefused when the stock would fall below
     // 0 (nothing changes), kFailed when the ledger could not be read or written.
     static int SubtractStock(CString code, CString depot, int amount);
+
+    // Moves a line's amount the way its document does (BookLine) or back
+    // (UnbookLine): kDone, kRefused when the stock would fall below 0 (nothing
+    // changes), kFailed when the ledger could not be read or written.
+    static int BookLine(Direction direction, const CString& code, const CString& depot, int amount);
+    static int UnbookLine(Direction direction, const CString& code, const CString& depot, int amount);
 
     // Deletes a document's line (table ENTERCONTENT or EXPORTCONTENT) by its
     // id: FALSE when another desk removed or changed it since it was listed

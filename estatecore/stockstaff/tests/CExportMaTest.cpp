@@ -138,6 +138,27 @@ TEST_F(CExportMaTest, DeletingGivesTheAmountsBackToTheDocumentsDepot)
     EXPECT_EQ(Stock(), "A01@二仓=7 A01@主仓库=10");
 }
 
+// Several documents go in one transaction: when the second cannot give its
+// stock back, the first stays too.
+TEST_F(CExportMaTest, DeletingSeveralDocumentsIsAllOrNothing)
+{
+    Run("delete from exportcontent where id = 'L1';"
+        "insert into exportcontent (id, pid, name, amount, unitprice, money, codename) "
+        "values ('L3', 'X2', '扫帚', '2', '12.5', '25.000000', 'A01');"
+        "create trigger refuse before update on stockinfo begin select raise(abort, 'refused'); end");
+    Drive([&](CExportMa& dialog) {
+        dialog.m_itemList.ClickItem(0);
+        dialog.m_itemList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, DELETE_ITEM);
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
+        EXPECT_EQ(dialog.m_itemList.GetItemCount(), 2);
+    });
+    EXPECT_EQ(Rows("select group_concat(id) from (select id from exportmaterial order by id)"), "X1,X2");
+    EXPECT_EQ(Lines(), "X2:A01:2:12.5");
+    EXPECT_EQ(Stock(), "A01@二仓=5 A01@主仓库=3");
+}
+
 // Another desk deleted a line after this desk listed it and gave its stock
 // back: deleting or changing the line again is refused, the stock given once.
 TEST_F(CExportMaTest, ALineRemovedElsewhereSinceTheListingMovesNoStockTwice)

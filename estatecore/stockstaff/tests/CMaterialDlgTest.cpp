@@ -286,6 +286,24 @@ TEST_F(CMaterialDlgTest, DeletingTakesTheStockOutOrRefusesTheWholeDocument)
     EXPECT_EQ(Stock(), "A01@二仓=0 A01@主仓库=0 B02@主仓库=2");
 }
 
+// Several documents go one transaction each: the first stays deleted when the
+// second is refused.
+TEST_F(CMaterialDlgTest, DeletingSeveralDocumentsKeepsThoseDeletedBeforeARefusal)
+{
+    Run("update stockinfo set stockamount = 5 where id = 'S2'; update stockinfo set stockamount = 0 where id = 'S3'");
+    Drive([&](CMaterialDlg& dialog) {
+        SelectDocument(dialog, 0);
+        dialog.m_itemList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, DELETE_ITEM);
+        EXPECT_EQ(Shown().back(), CString(kNotInStock));
+        EXPECT_EQ(dialog.m_itemList.GetItemCount(), 1);
+    });
+    EXPECT_EQ(Rows("select group_concat(id) from entermaterial"), "D2");
+    EXPECT_EQ(Lines("D1"), "");
+    EXPECT_EQ(Stock(), "A01@二仓=0 A01@主仓库=0 B02@主仓库=0");
+}
+
 // Another desk deleted a line after this desk listed it and took its stock
 // out: deleting or changing the line again is refused, the stock taken once.
 TEST_F(CMaterialDlgTest, ALineRemovedElsewhereSinceTheListingMovesNoStockTwice)

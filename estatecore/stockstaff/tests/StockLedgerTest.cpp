@@ -51,6 +51,34 @@ TEST_F(StockLedgerTest, StepsMoveTheOneRowOfEachGoodsAndDepot)
     }
 }
 
+TEST_F(StockLedgerTest, LinesBookAndUnbookTheWayTheirDocumentMovesStock)
+{
+    using Direction = StockLedger::Direction;
+    struct Step {
+        Direction direction;
+        bool book;
+        int amount;
+        int answer;
+        const char* ledger;
+    };
+    const Step steps[] = {
+        {Direction::In, true, 5, StockLedger::kDone, "A1@主仓库=5"},
+        {Direction::In, false, 6, StockLedger::kRefused, "A1@主仓库=5"},
+        {Direction::Out, true, 6, StockLedger::kRefused, "A1@主仓库=5"},
+        {Direction::Out, true, 2, StockLedger::kDone, "A1@主仓库=3"},
+        {Direction::Out, false, 4, StockLedger::kDone, "A1@主仓库=7"},
+        {Direction::In, false, 7, StockLedger::kDone, "A1@主仓库=0"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.direction == Direction::In ? "in " : "out ") + (step.book ? "book " : "unbook ") +
+                     std::to_string(step.amount));
+        const int answer = step.book ? StockLedger::BookLine(step.direction, "A1", "主仓库", step.amount)
+                                     : StockLedger::UnbookLine(step.direction, "A1", "主仓库", step.amount);
+        EXPECT_EQ(answer, step.answer);
+        EXPECT_EQ(Ledger(), step.ledger);
+    }
+}
+
 TEST_F(StockLedgerTest, AStoredAmountIsReadAsItsLeadingNumber)
 {
     struct Stored {
