@@ -1,24 +1,25 @@
 #include "estatecore/core/ArrearsServiceWait.h"
 
 #include "estatecore/core/Notice.h"
+#include "platform/afx/Ticks.h"
 #include "platform/rowgate/RowGate.h"
 
+// The windowing layer has no call that runs the waiting events; the toolkit's
+// own keeps the window answering meanwhile, so that closing it or a second
+// query click ends the wait.
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
-constexpr qint64 kLongestWait = 3600000;
+constexpr DWORD kLongestWait = 3600000;
 
 // A second between readings, the window answering the operator meanwhile.
 void PauseASecond(const BOOL& cancelled)
 {
-    QElapsedTimer second;
-    second.start();
-    while (!cancelled && second.elapsed() < 1000) {
+    const DWORD start = GetTickCount();
+    while (!cancelled && GetTickCount() - start < 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
+        Sleep(20);
     }
 }
 
@@ -26,14 +27,13 @@ void PauseASecond(const BOOL& cancelled)
 
 BOOL WaitForArrearsService(CWnd* owner, const BOOL& cancelled, const std::function<void()>& tick)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const DWORD start = GetTickCount();
     while (!cancelled) {
         if (CAdoUtil::ExecuteString("select va from config where name = 'UpdateOwe'") == "TRUE")
             return TRUE;
         if (tick)
             tick();
-        if (waited.elapsed() > kLongestWait) {
+        if (GetTickCount() - start > kLongestWait) {
             ShowNotice(owner, {"请检查服务是否都已开启!", NoticeIcon::Information, "提示"});
             return FALSE;
         }

@@ -1,12 +1,10 @@
 #include "estatecore/core/CAboutPropDlg.h"
 
 #include "estatecore/core/Notice.h"
+#include "platform/afx/CFile.h"
 #include "platform/afx/InstallFolder.h"
 #include "platform/afx/Process.h"
 #include "platform/confstore/AppConfig.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -17,9 +15,9 @@ const char* const kProductPage = "https://estavo.example.com/";
 // Only web addresses are handed to the desktop's opener from the settings.
 bool IsWebAddress(const CString& address)
 {
-    const QString text = address.toQString().trimmed();
-    return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
-           text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+    CString text = address;
+    text.Trim();
+    return text.Left(7).CompareNoCase("http://") == 0 || text.Left(8).CompareNoCase("https://") == 0;
 }
 
 // The address of a config.txt key, or the fallback when it holds no web address.
@@ -45,12 +43,13 @@ void OpenPage(CWnd* owner, const CString& address)
 // The manual lies in the installation's resources folder, wherever the current folder is.
 void OpenManual()
 {
-    const QString path = QDir(GetInstallationFolder().toQString()).filePath(QStringLiteral("resources/") + kManual);
-    if (!QFileInfo(path).isFile()) {
-        ShowNotice(nullptr, {"找不到使用说明“" + CString(path) + "”。", NoticeIcon::Warning, "提示"});
+    const CString path = GetInstallationFolder() + "/resources/" + kManual;
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status) || (status.m_attribute & CFileStatus::directory)) {
+        ShowNotice(nullptr, {"找不到使用说明“" + path + "”。", NoticeIcon::Warning, "提示"});
         return;
     }
-    OpenPage(nullptr, CString(path));
+    OpenPage(nullptr, path);
 }
 
 }  // namespace

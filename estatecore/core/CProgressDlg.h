@@ -3,9 +3,9 @@
 // wParam 12 shows it (lParam: steps per move, 0 keeps the count), 36 counts
 // a step, 24 fills the bar and hides it.
 
-#include "estatecore/core/CTextProgressCtrl.h"
 #include "estatecore/core/ProgressCounter.h"
 #include "platform/afx/win/Dialog.h"
+#include "platform/listkit/CTextProgressCtrl.h"
 
 class CProgressDlg : public CDialog {
 public:

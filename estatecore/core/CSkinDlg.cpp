@@ -6,8 +6,6 @@
 #include "platform/confstore/AppConfig.h"
 #include "viewkit/CViewKitHelper.h"
 
-#include <QDir>
-
 namespace {
 
 using LoadSkinProc = int (*)(const char*);
@@ -50,11 +48,11 @@ void CSkinDlg::OnApplyButton()
     m_skins.GetText(selected, name);
     if (!IsPlainName(name))
         return;
-    const QString path = QDir(GetInstallationFolder().toQString()).filePath("skins/" + name.toQString() + ".skn");
+    const CString path = GetInstallationFolder() + "/skins/" + name + ".skn";
     const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(m_skinLibrary, "LoadSkin"));
-    if (path.length() > kMaxSkinPath || !loadSkin)
+    if (path.GetLength() > kMaxSkinPath || !loadSkin)
         return;
-    loadSkin(path.toUtf8().constData());
+    loadSkin(path.toStdString().c_str());
     CAppConfig& config = CAppConfig::GetAppConfig();
     config.SetValue("Skin", name);
     config.Save("");

@@ -36,24 +36,4 @@ TEST(ListLayoutTest, LongCellTextsBreakOnCharacterBoundaries)
         EXPECT_EQ(SplitByGbkBytes(c.text, c.bytes), c.lines) << c.text;
 }
 
-TEST(ListLayoutTest, DraggedRowsLandAfterTheDropRowInTheirOrder)
-{
-    struct Case {
-        std::vector<int> dragged;
-        int drop;
-        std::vector<int> order;
-    };
-    const Case cases[] = {
-        {{1, 3}, 4, {0, 2, 4, 1, 3}},  {{1, 3}, 0, {0, 1, 3, 2, 4}},
-        {{1, 3}, -1, {1, 3, 0, 2, 4}},  // no row ever highlighted: to the top
-        {{0, 4}, 2, {1, 2, 0, 4, 3}},  {{2}, 2, {0, 1, 2, 3, 4}},
-        {{1, 9}, 4, {0, 2, 3, 4, 1}},  // an index outside the rows is skipped
-    };
-    for (const Case& c : cases) {
-        std::vector<int> rows{0, 1, 2, 3, 4};
-        MoveDraggedRows(rows, c.dragged, c.drop);
-        EXPECT_EQ(rows, c.order) << "drop " << c.drop;
-    }
-}
-
 }  // namespace

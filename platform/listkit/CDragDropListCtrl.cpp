@@ -1,8 +1,6 @@
-#include "estatecore/core/CDragDropListCtrl.h"
+#include "platform/listkit/CDragDropListCtrl.h"
 
-#include "estatecore/core/ListLayout.h"
 #include "platform/afx/win/Desktop.h"
-#include "viewkit/CViewKitHelper.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -89,7 +87,9 @@ void CDragDropListCtrl::BeginDrag()
 {
     m_previousTarget = -1;
     m_previousTargetState = 0;
-    m_dragged = CViewKitHelper::SelectedRows(*this);
+    m_dragged.clear();
+    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
+        m_dragged.push_back(row);
     if (m_dragged.empty())
         return;
     if (GetStyle() & LVS_SINGLESEL) {

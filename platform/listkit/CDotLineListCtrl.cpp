@@ -1,4 +1,4 @@
-#include "estatecore/core/CDotLineListCtrl.h"
+#include "platform/listkit/CDotLineListCtrl.h"
 
 #include "platform/afx/win/Desktop.h"
 

@@ -1,4 +1,4 @@
-#include "estatecore/core/CLongListCtrl.h"
+#include "platform/listkit/CLongListCtrl.h"
 
 #include "platform/afx/win/Desktop.h"
 

@@ -1,33 +1,43 @@
-#include "DialogFixture.h"
+#include "platform/listkit/CDotLineListCtrl.h"
+#include "platform/listkit/CDragDropListCtrl.h"
+#include "platform/listkit/CHeaderSortListCtrl.h"
+#include "platform/listkit/CLongListCtrl.h"
+#include "platform/listkit/CTextProgressCtrl.h"
 
-#include "estatecore/core/CDotLineListCtrl.h"
-#include "estatecore/core/CDragDropListCtrl.h"
-#include "estatecore/core/CHeaderSortListCtrl.h"
-#include "estatecore/core/CLongListCtrl.h"
 #include "platform/afx/win/Desktop.h"
+#include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Resources.h"
+#include "platform/afx/win/UiSeam.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableWidget>
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 class CListsDlg : public CDialog {
 public:
-    CListsDlg() : CDialog(9101) {}
+    CListsDlg() : CDialog(9102) {}
     void DoDataExchange(CDataExchange* dx) override
     {
         DDX_Control(dx, 4001, m_dragList);
         DDX_Control(dx, 4002, m_sortList);
         DDX_Control(dx, 4003, m_longList);
         DDX_Control(dx, 4004, m_lineList);
+        DDX_Control(dx, 4005, m_bar);
     }
     CDragDropListCtrl m_dragList;
     CHeaderSortListCtrl m_sortList;
     CLongListCtrl m_longList;
     CDotLineListCtrl m_lineList;
+    CTextProgressCtrl m_bar;
 };
 
 QRgb RgbOf(COLORREF colour)
@@ -45,18 +55,10 @@ bool ColumnsHave(const QImage& image, int from, int to, QRgb colour, bool equal 
     return false;
 }
 
-class ListControlsTest : public DialogFixture {
+class ListControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        AfxSetResourceFolder(ESTATE_SOURCE_DIR "/estatecore/core/tests/resources");
-    }
-    void TearDown() override
-    {
-        AfxSetResourceFolder("");
-        DialogFixture::TearDown();
-    }
+    void SetUp() override { AfxSetResourceFolder(ESTATE_SOURCE_DIR "/platform/listkit/tests/resources"); }
+    void TearDown() override { AfxSetResourceFolder(""); }
 
     void RunLists(std::function<void(CListsDlg&)> drive)
     {
@@ -90,7 +92,29 @@ protected:
             texts.push_back(list.GetItemText(row, column));
         return texts;
     }
+
+    UiSeam seam;
 };
+
+TEST(DragOrderTest, DraggedRowsLandAfterTheDropRowInTheirOrder)
+{
+    struct Case {
+        std::vector<int> dragged;
+        int drop;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {{1, 3}, 4, {0, 2, 4, 1, 3}},  {{1, 3}, 0, {0, 1, 3, 2, 4}},
+        {{1, 3}, -1, {1, 3, 0, 2, 4}},  // no row ever highlighted: to the top
+        {{0, 4}, 2, {1, 2, 0, 4, 3}},  {{2}, 2, {0, 1, 2, 3, 4}},
+        {{1, 9}, 4, {0, 2, 3, 4, 1}},  // an index outside the rows is skipped
+    };
+    for (const Case& c : cases) {
+        std::vector<int> rows{0, 1, 2, 3, 4};
+        MoveDraggedRows(rows, c.dragged, c.drop);
+        EXPECT_EQ(rows, c.order) << "drop " << c.drop;
+    }
+}
 
 TEST_F(ListControlsTest, DraggedRowsLandAfterTheRowUnderTheMouse)
 {
@@ -273,6 +297,53 @@ TEST_F(ListControlsTest, DotLineListDrawsColumnEdges)
         EXPECT_FALSE(ColumnsHave(image, 0, 59, line));
         EXPECT_FALSE(ColumnsHave(image, 60, 109, line));
     });
+}
+
+// The control draws the filled part, the rest, and its text over both in the
+// colour that stands out there; the text it reads back is cut to the buffer.
+TEST_F(ListControlsTest, TextProgressDrawsBarAndTextItself)
+{
+    RunLists([&](CListsDlg& dialog) {
+        dialog.ShowWindow(SW_SHOWNORMAL);
+        CTextProgressCtrl& bar = dialog.m_bar;
+        bar.SetRange(0, 100);
+        bar.SetPos(50);
+        const QRgb barColour = RgbOf(GetSysColor(COLOR_HIGHLIGHT));
+        const QRgb backColour = RgbOf(GetSysColor(COLOR_WINDOW));
+        ASSERT_NE(barColour, backColour);
+        // Whether some pixel of the half (left: the bar) has, or has not, the colour.
+        auto halfHas = [&](const QImage& image, bool left, QRgb colour, bool equal = true) {
+            const int from = left ? 0 : image.width() / 2 + 1;
+            const int to = left ? image.width() / 2 - 1 : image.width();
+            return ColumnsHave(image, from, to, colour, equal);
+        };
+        struct Case {
+            BOOL showText;
+            const char* text;
+            bool textShown;
+        };
+        for (const Case c : {Case{FALSE, "", false}, Case{TRUE, "", true}, Case{TRUE, "8888888888", true}}) {
+            bar.SetShowText(c.showText);
+            bar.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(CString(c.text).GetString()));
+            const QImage image = bar.m_hWnd->grab().toImage();
+            EXPECT_TRUE(halfHas(image, true, barColour)) << c.text;
+            EXPECT_TRUE(halfHas(image, false, backColour)) << c.text;
+            // The text, when shown, leaves its mark on both halves.
+            EXPECT_EQ(halfHas(image, true, barColour, false), c.textShown) << c.showText << c.text;
+            EXPECT_EQ(halfHas(image, false, backColour, false), c.textShown) << c.showText << c.text;
+        }
+
+        char16_t buffer[5];
+        EXPECT_EQ(bar.SendMessage(WM_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer)), 4);
+        EXPECT_EQ(CString(QString::fromUtf16(buffer)), CString("8888"));
+    });
+}
+
+TEST(TextProgressTest, WithoutWindowAnswersMinusOne)
+{
+    CTextProgressCtrl bar;
+    EXPECT_EQ(bar.SetPos(5), -1);
+    EXPECT_EQ(bar.StepIt(), -1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "estatecore/core/CHeaderSortListCtrl.h"
+#include "platform/listkit/CHeaderSortListCtrl.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -40,3 +40,32 @@ private:
     ScrollDirection m_scroll = NoScroll;
     UINT_PTR m_scrollTimer = 0;
 };
+
+// Moves the dragged rows (indexes in ascending order) to just after the drop
+// row, in their old order; a drop index of -1 moves them to the top.
+template <typename Row>
+void MoveDraggedRows(std::vector<Row>& rows, std::vector<int> dragged, int dropIndex)
+{
+    const int count = static_cast<int>(rows.size());
+    int k = dropIndex + 1;
+    if (k < 0 || k > count)
+        k = count;
+    for (size_t n = 0; n < dragged.size(); ++n) {
+        int i = dragged[n];
+        if (i < 0 || i >= static_cast<int>(rows.size()))
+            continue;
+        rows.insert(rows.begin() + k, rows[static_cast<size_t>(i)]);
+        if (k <= i)
+            ++i;
+        rows.erase(rows.begin() + i);
+        for (size_t later = n + 1; later < dragged.size(); ++later) {
+            int& d = dragged[later];
+            if (i < d && d < k)
+                --d;
+            else if (k < d && d < i)
+                ++d;
+        }
+        if (k < i)
+            ++k;
+    }
+}

@@ -1,4 +1,4 @@
-#include "estatecore/core/CTextProgressCtrl.h"
+#include "platform/listkit/CTextProgressCtrl.h"
 
 #include "platform/afx/win/Desktop.h"
 
