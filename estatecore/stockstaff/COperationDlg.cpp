@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/stockstaff/StockEnumerations.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -25,19 +26,6 @@ enum : int {
 };
 
 const int kEdits[] = {IDC_CODE, IDC_NAME, IDC_SPEC, IDC_PRICE, IDC_MINSTOCK, IDC_MAXSTOCK, IDC_REMARK};
-
-void FillEnumeration(CComboBox* combo, const CString& enumeration)
-{
-    CString sql;
-    sql.Format("SELECT NAME FROM ENUMERATEVALUE WHERE PID IN (SELECT ID FROM ENUMERATEMAIN WHERE NAME = '%s')",
-               DoubleQuotes(enumeration));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    CString names;
-    for (const auto& row : rows)
-        names += row[0] + ",";
-    CViewKitHelper::FillComboBox(combo, names, ",");
-}
 
 // The price in its one written form: "%f" without trailing zeros and point.
 CString CanonicalPrice(const CString& typed)
