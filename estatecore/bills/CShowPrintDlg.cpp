@@ -8,6 +8,7 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
+#include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 

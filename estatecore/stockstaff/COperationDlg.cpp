@@ -4,6 +4,7 @@
 #include "estatecore/core/Notice.h"
 #include "estatecore/stockstaff/StockEnumerations.h"
 #include "platform/afx/win/Controls.h"
+#include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 

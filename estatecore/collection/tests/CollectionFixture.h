@@ -10,6 +10,7 @@
 #include "estatecore/collection/ChargePages.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/win/ListCtrl.h"
 
 #include <functional>
 #include <string>
