@@ -29,7 +29,7 @@ struct CollectedReading {
     int sign = 1;     // -1 for a meter that counts down
 };
 
-// Periods of a periodic or heating item; a row of no periods is written not.
+// Periods of a periodic or heating item; a row of no periods is not written.
 struct CollectedPeriod {
     CString name;
     CString start;
