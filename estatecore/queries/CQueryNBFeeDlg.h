@@ -6,6 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/queries/QueryWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"
@@ -55,9 +56,7 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
-    // The statements of the refund of the rows, the clients queued for the
-    // arrears service: "" or why a row may not be refunded; sum the refunded sum.
-    CString WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum);
+    ChargeRefund ListedRefund(const std::vector<int>& rows) const;
     void ShowRefundedTotals(long double refunded);
     void OnRefund();
 
