@@ -459,17 +459,6 @@ BOOL CChargeQueryDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-ChargeRefund CChargeQueryDlg::ListedRefund(const std::vector<int>& rows) const
-{
-    ChargeRefund refund{{}, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    for (int row : rows) {
-        const auto text = [&](int column) { return m_list.GetItemText(row, column); };
-        refund.charges.push_back({CItemTexts::Of(m_list.GetItemData(row)), text(ROOM), text(NAME), text(FEE),
-                                  text(PRICE), text(AMOUNT), text(TIME), text(REMARK)});
-    }
-    return refund;
-}
-
 void CChargeQueryDlg::ShowRefundedTotals(long double refunded)
 {
     CString shown;
@@ -501,7 +490,7 @@ void CChargeQueryDlg::OnRefundmentButton()
     const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
-    const ChargeRefund refund = ListedRefund(rows);
+    const ChargeRefund refund = ListedRefund(m_list, rows, {ROOM, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
     m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);

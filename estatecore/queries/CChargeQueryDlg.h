@@ -6,7 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "estatecore/queries/QueryWrites.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -64,7 +64,6 @@ private:
     void FillListCtrl(const CString& query);
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
-    ChargeRefund ListedRefund(const std::vector<int>& rows) const;
     void ShowRefundedTotals(long double refunded);
     // Deletes the purchases of the filter, or the listed records.
     Notice ClearListed();

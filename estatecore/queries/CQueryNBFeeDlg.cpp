@@ -324,17 +324,6 @@ BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-ChargeRefund CQueryNBFeeDlg::ListedRefund(const std::vector<int>& rows) const
-{
-    ChargeRefund refund{{}, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    for (int row : rows) {
-        const auto text = [&](int column) { return m_list.GetItemText(row, column); };
-        refund.charges.push_back({CItemTexts::Of(m_list.GetItemData(row)), text(CLIENT), text(NAME), text(FEE),
-                                  text(PRICE), text(AMOUNT), text(TIME), text(REMARK)});
-    }
-    return refund;
-}
-
 void CQueryNBFeeDlg::ShowRefundedTotals(long double refunded)
 {
     CString shown;
@@ -366,7 +355,7 @@ void CQueryNBFeeDlg::OnRefund()
     const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
-    const ChargeRefund refund = ListedRefund(rows);
+    const ChargeRefund refund = ListedRefund(m_list, rows, {CLIENT, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
     long double sum = 0;
     if (const Notice notice = RefundNonBusinessFees(refund, sum)) {
         ShowNotice(this, notice);

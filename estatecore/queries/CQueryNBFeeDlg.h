@@ -6,7 +6,6 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "estatecore/queries/QueryWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"
@@ -56,7 +55,6 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
-    ChargeRefund ListedRefund(const std::vector<int>& rows) const;
     void ShowRefundedTotals(long double refunded);
     void OnRefund();
 

@@ -9,12 +9,12 @@
 
 namespace {
 
-// Writes a refund's head under refundId for the charge that opens it.
-using RefundHead = std::function<void(const ListedCharge& charge, const CString& refundId)>;
 // Writes a charge's line of the refund; why it may not be refunded, "" when it was.
 using RefundLine = std::function<CString(const ListedCharge& charge, const CString& refundId)>;
 
-Notice WriteRefunds(const ChargeRefund& refund, long double& total, const RefundHead& head, const RefundLine& line,
+// headSql writes a refund's head from its id, the operator, the time and the
+// holder (twice: its number and the number that finds its owner).
+Notice WriteRefunds(const ChargeRefund& refund, long double& total, const char* headSql, const RefundLine& line,
                     const std::function<void()>& step)
 {
     CTransactionGuard guard;
@@ -27,7 +27,10 @@ Notice WriteRefunds(const ChargeRefund& refund, long double& total, const Refund
         if (key != previous) {
             previous = key;
             refundId = CMyHelper::CreateGUID();
-            head(charge, refundId);
+            const CString holder = DoubleQuotes(charge.holder);
+            CString sql;
+            sql.Format(headSql, refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.time), holder, holder);
+            CAdoUtil::ExecuteNonQuerySql(sql);
         }
         if (const CString refusal = line(charge, refundId); !refusal.IsEmpty())
             return {refusal, NoticeIcon::Warning, "提示"};
@@ -78,28 +81,17 @@ CString WriteNonBusinessRefundLine(const ListedCharge& charge, const CString& re
 
 Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step)
 {
-    const auto head = [&](const ListedCharge& charge, const CString& refundId) {
-        CString sql;
-        sql.Format("INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', "
-                   "'%s', '', '%s', '%s', (select ownerid from room where num = '%s'))",
-                   refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.time), DoubleQuotes(charge.holder),
-                   DoubleQuotes(charge.holder));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    };
-    return WriteRefunds(refund, total, head, WriteRoomRefundLine, step);
+    const char* const headSql =
+        "INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', '%s', '', '%s', "
+        "'%s', (select ownerid from room where num = '%s'))";
+    return WriteRefunds(refund, total, headSql, WriteRoomRefundLine, step);
 }
 
 Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total)
 {
-    const auto head = [&](const ListedCharge& charge, const CString& refundId) {
-        CString sql;
-        sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values ('%s', "
-                   "'0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))",
-                   refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.time), DoubleQuotes(charge.holder),
-                   DoubleQuotes(charge.holder));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    };
-    return WriteRefunds(refund, total, head, WriteNonBusinessRefundLine, [] {});
+    const char* const headSql = "insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values "
+                                "('%s', '0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))";
+    return WriteRefunds(refund, total, headSql, WriteNonBusinessRefundLine, [] {});
 }
 
 Notice ClearChargeRecords(const std::vector<CString>& ids)

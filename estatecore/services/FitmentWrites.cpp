@@ -79,13 +79,6 @@ Notice WriteRefund(const CString& table, const DepositPayBack& payBack)
     return {};
 }
 
-Notice Committed(CTransactionGuard& guard, const CString& failure)
-{
-    if (!guard.Commit())
-        return WriteFailed(failure, guard.GetLastError());
-    return {};
-}
-
 }  // namespace
 
 Notice CollectFitmentCharge(const FitmentCharge& charge)
@@ -109,7 +102,9 @@ Notice CollectFitmentCharge(const FitmentCharge& charge)
     tail.Format("[SUM] = '%s', FSUM = '%s', opid = '%s', isup = 0 WHERE ID = '%s' and isblank = '0'",
                 DoubleQuotes(charge.total), DoubleQuotes(charge.received), DoubleQuotes(charge.operatorId), apply);
     CAdoUtil::ExecuteNonQuerySql(sql + tail);
-    return Committed(guard, "保存失败！");
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
 }
 
 // The application and every bill printed for it become void; both are sent
@@ -126,7 +121,9 @@ Notice VoidFitment(const CString& applyId, const CString& roomId, const CString&
                "'%s%%' escape '\\')",
                LikeLiteral(applyId));
     CAdoUtil::ExecuteNonQuerySql(sql);
-    return Committed(guard, "装修作废失败！");
+    if (!guard.Commit())
+        return WriteFailed("装修作废失败！", guard.GetLastError());
+    return {};
 }
 
 Notice PayBackDeposits(const DepositPayBack& payBack)
@@ -134,7 +131,9 @@ Notice PayBackDeposits(const DepositPayBack& payBack)
     CTransactionGuard guard;
     if (const Notice refused = WriteRefund("FITMENTAPPLY", payBack))
         return refused;
-    return Committed(guard, "保存失败！");
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
 }
 
 // The database keeps the deleted application in the history; its refund
@@ -148,5 +147,7 @@ Notice EndFitment(const DepositPayBack& payBack)
         return WriteFailed("保存失败！", "该装修已经结束或已作废，可能是其他收费台刚刚处理过。");
     if (const Notice refused = WriteRefund("FITHISTORY", payBack))
         return refused;
-    return Committed(guard, "保存失败！");
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
 }
