@@ -86,20 +86,21 @@ TEST_F(QueryWritesTest, ARefusedOrFailedRefundKeepsNothing)
 {
     struct Case {
         const char* setup;
+        const char* undo;
         bool rooms;
         const char* text;
     };
     const Case cases[] = {
-        {"update watandele set isrefundment = '已退' where id = 'M1'", true,
-         "房间A01-3-1-0102的冷水已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新查询。"},
-        {"update nbfee set isblank = '1' where id = 'N2'", false,
+        {"update watandele set isrefundment = '已退' where id = 'M1'", "update watandele set isrefundment = '未退'",
+         true, "房间A01-3-1-0102的冷水已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新查询。"},
+        {"update nbfee set isblank = '1' where id = 'N2'", "update nbfee set isblank = '0'", false,
          "客户KH01的广告费已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新查询。"},
         {"create trigger refuse before insert on refundmentc when new.chargeid = 'P2' begin select raise(abort, "
          "'refused'); end",
-         true, "退款失败！\n"},
+         "drop trigger refuse", true, "退款失败！\n"},
         {"create trigger refuse before update on config when new.name = 'ChargeRoomID' begin select raise(abort, "
          "'refused'); end",
-         false, "退款失败！\n"},
+         "drop trigger refuse", false, "退款失败！\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
@@ -110,7 +111,7 @@ TEST_F(QueryWritesTest, ARefusedOrFailedRefundKeepsNothing)
         EXPECT_EQ(notice.text.toStdString().rfind(c.text, 0), 0u) << notice.text.toStdString();
         EXPECT_EQ(notice.icon, NoticeIcon::Warning);
         EXPECT_EQ(Written(), "0000|");
-        Run("drop trigger if exists refuse;update watandele set isrefundment = '未退';update nbfee set isblank = '0'");
+        Run(c.undo);
     }
 }
 
