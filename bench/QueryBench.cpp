@@ -1,7 +1,9 @@
 // The fee queries over an account set of 10,000 rooms in two estates with five
 // years of collections (about 1.5 million fee rows): the charge records of one
-// estate for one year, the property-fee statistics of that estate and year and
-// the charge lists of every estate for one month. Each dialog's fill is
+// estate for one year, the property-fee statistics of that estate and year, the
+// charge lists of every estate for one month, the fee statistics of one estate
+// for that month and the arrears list and summary of one estate, each room
+// owing three months. Each dialog's fill is
 // reported against the time of its own statements and procedures, run by
 // themselves through CAdoUtil, and against a hand-written query on the
 // engine's own interface that gives the same rows (the floor). The statements
@@ -10,7 +12,9 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
+#include "estatecore/queries/COweQueryDlg.h"
 #include "estatecore/queries/CQueryChargeListDlg.h"
+#include "estatecore/queries/CStatChargeDlg.h"
 #include "estatecore/queries/CStatisticsDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
@@ -306,6 +310,14 @@ CString CellsOf(const char* estate)
     return cells;
 }
 
+// The cells as the dialogs list them in SQL: "'','C1','C2'".
+CString QuotedCells(const CString& cells)
+{
+    CString quoted = "'" + cells + "'";
+    quoted.Replace(",", "','");
+    return "''," + quoted;
+}
+
 // The statements the charge-records query runs for the estate's cells and every fee name.
 int ChargeRecordsStatements(const CString& cells)
 {
@@ -418,26 +430,22 @@ std::string StatisticsFloor()
            "r.pid, t.roomid, t.ownerid, t.month order by r.pid, length(t.roomid), t.roomid, 2, t.month";
 }
 
-// The statements the collection statistics run for the property fee: the procedure, then each room's areas
-// and holder.
+// The statements the collection statistics run for the property fee: the areas and holders of the chosen rooms,
+// then the procedure.
 int StatisticsStatements(const CString& cells)
 {
+    CAdoRows rooms;
+    CAdoUtil::ReadRows("select r.num, r.buildarea, r.usearea, r.ownerid, r.usetype, (select count(*) from room d where "
+                       "d.num = r.num), case when c.id is null then 0 else 1 end, c.name, c.phone, case when o.id is "
+                       "null then 0 else 1 end, o.name, o.telephone, case when u.id is null then 0 else 1 end, u.name, "
+                       "u.telephone from room r left join companyinfo c on c.id = r.ownerid left join ownerinfo o on "
+                       "o.id = r.ownerid left join userinfo u on u.id = r.residentid where r.num in (select rr.num "
+                       "from room rr where rr.pid in (" +
+                           QuotedCells(cells) + "))",
+                       rooms);
     FillTempTable("TEMPTABLE", cells);
     CAdoRows rows;
     CAdoUtil::ReadRows("EXEC CHARGESTATISTICS '2024', '2025', '物业管理费', '物业费', '%'", rows);
-    CString room;
-    for (const auto& row : rows) {
-        if (row[0] == room)
-            continue;
-        room = row[0];
-        CAdoRows info;
-        CString sql;
-        sql.Format("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'",
-                   DoubleQuotes(room));
-        CAdoUtil::ReadRows(sql, info);
-        sql.Format("select name, telephone from ownerinfo where id = '%s'", DoubleQuotes(row[6]));
-        CAdoUtil::ReadRows(sql, info);
-    }
     return static_cast<int>(rows.size());
 }
 
@@ -452,6 +460,192 @@ Fill StatisticsFill(UiSeam& seam)
         fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(3148))->Click(); });
         fill.rows = dialog.m_list.GetItemCount();
         dialog.GetDlgItemText(19017, fill.total);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+// The collections of estate E1 in March 2024 per fee name, operator and printed state, as the fee statistics
+// sum them, followed by the refunds and the four refunded deposits of the same rooms and month.
+std::string FeeStatisticsFloor()
+{
+    const std::string window = std::string(" between '") + kMonthStart + "' and '" + kMonthEnd + "' ";
+    // The month's rows first, through the collection-time indexes, then their rooms.
+    const std::string rooms = "cross join room r on r.num = f.roomid and r.pid in (select c.id from cell c, "
+                              "building b where c.pid = b.id and b.pid = 'E1') ";
+    return "select f.name, sum(f.amount), o.username, f.isp from (select f.name, cast(f.charge as real) as amount, "
+           "f.opid, f.isp from propertyfee f " +
+           rooms + "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" + window +
+           "and f.style = '物业费' and f.isblank = '0' union all select v.name || f.name, cast(f.charge as real), "
+           "f.opid, f.isp from propertyfee f " +
+           rooms + "join carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" +
+           window +
+           "and f.style = '车位费' and f.isblank = '0' union all select f.name, cast(f.charge as real), f.opid, "
+           "f.isp from othercharge f " +
+           rooms +
+           "join chargeitem i on i.name = f.name and i.chargetype in ('周期性费用', '采暖费') where "
+           "f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.name, cast(f.charge as real), f.opid, f.isp "
+           "from watandele f " +
+           rooms + "join waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
+           window +
+           "and f.charge > '0' and f.isblank = '0' union all select f.name, cast(f.charge as real), f.opid, f.isp "
+           "from oncecharge f " +
+           rooms + "where f.chargetime" + window +
+           "and f.isblank = '0' union all select f.name, cast(f.charge as real), f.reopid, f.isp from buycharge f " +
+           rooms + "join waterchargeitem i on i.chargename = f.name where f.chargetime" + window +
+           "and f.isblank = '0') f left join operatorpopedom o on o.id = f.opid group by f.name, o.username, f.isp "
+           "order by f.name, o.username, f.isp";
+}
+
+std::string FeeStatisticsRefundsFloor()
+{
+    const std::string window = std::string(" between '") + kMonthStart + "' and '" + kMonthEnd + "' ";
+    const std::string rooms = "in (select r.num from room r where r.pid in (select c.id from cell c, building b where "
+                              "c.pid = b.id and b.pid = 'E1'))";
+    const std::string deposits = "select pid, isblank, oedate, cedate, ioedate, wedate, ownerensurepb, "
+                                 "companyensurepb, iocardensurepb, wastateensurepb";
+    return "select (select sum(cast(rec.charge as real)) from refundment re join refundmentc rec on rec.pid = re.id "
+           "where re.redate" +
+           window + "and re.isblank = '0' and re.roomid " + rooms + "), sum(case when f.oedate" + window +
+           "then cast(f.ownerensurepb as real) end), sum(case when f.cedate" + window +
+           "then cast(f.companyensurepb as real) end), sum(case when f.ioedate" + window +
+           "then cast(f.iocardensurepb as real) end), sum(case when f.wedate" + window +
+           "then cast(f.wastateensurepb as real) end) from (" + deposits + " from fitmentapply union all " + deposits +
+           " from fithistory) f where f.isblank = '0' and f.pid in (select id from room where num " + rooms + ")";
+}
+
+Floor ReadFeeStatisticsFloor(sqlite3* db)
+{
+    const Floor floor = ReadFloor(db, FeeStatisticsFloor(), 1);
+    ReadFloor(db, FeeStatisticsRefundsFloor(), 0);
+    return floor;
+}
+
+// The statements the fee statistics run: the procedure, the refunds and the four refunded deposits.
+int FeeStatisticsStatements(const CString& cells)
+{
+    FillTempTable("temptable", cells);
+    CAdoRows rows;
+    CString sql;
+    sql.Format("exec stat '%s', '%s', '%%', '%%'", kMonthStart, kMonthEnd);
+    CAdoUtil::ReadRows(sql, rows);
+    const CString when = CString("between '") + kMonthStart + "' and '" + kMonthEnd + "'";
+    const CString byOperator = "in (select id from operatorpopedom where username like '%' escape '\\')";
+    sql.Format("select sum(convert(float, rec.charge)) from refundment re, refundmentc rec where rec.pid = re.id and "
+               "re.redate %s and re.isp like '%%' and re.isblank = '0' and re.opid %s and re.roomid in (select r.num "
+               "from room r where r.pid in(%s))",
+               when, byOperator, QuotedCells(cells));
+    CAdoUtil::ExecuteString(sql);
+    const char* const deposits[][2] = {{"OWNERENSUREPB", "OEDATE"},
+                                       {"COMPANYENSUREPB", "cedate"},
+                                       {"IOCARDENSUREPB", "ioedate"},
+                                       {"WASTATEENSUREPB", "wedate"}};
+    for (const auto& deposit : deposits) {
+        sql.Format("select sum(convert(float, f.amount)) from (select %s as amount, %s as redate, pid, isp, isblank, "
+                   "opid from fitmentapply union all select %s, %s, pid, isp, isblank, opid from fithistory) f where "
+                   "f.redate %s and f.isblank = '0' and f.isp like '%%' and f.opid %s and f.pid in (select room.id "
+                   "from room where room.pid in(%s))",
+                   deposit[0], deposit[1], deposit[0], deposit[1], when, byOperator, QuotedCells(cells));
+        CAdoUtil::ExecuteString(sql);
+    }
+    return static_cast<int>(rows.size());
+}
+
+Fill FeeStatisticsFill(UiSeam& seam)
+{
+    Fill fill;
+    CStatChargeDlg dialog;
+    seam.AnswerModal([&](CDialog&) {
+        PickFirstEstate(dialog.m_tree);
+        for (int id : {3056, 19127})
+            static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->SetTime(CTime(2024, 3, 1, 0, 0, 0));
+        for (int id : {4020, 19088})
+            static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->SetTime(CTime(2024, 3, 31, 23, 59, 59));
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(19044))->Click(); });
+        // Below the rows: a blank row, then the collected total and six more sums.
+        fill.rows = dialog.m_list.GetItemCount() - 8;
+        fill.total = dialog.m_list.GetItemText(fill.rows + 1, 2);
+        return IDOK;
+    });
+    dialog.DoModal();
+    return fill;
+}
+
+// The arrears the service would have written: every room owes its property fee and water for the first
+// three months of 2025, each tenth room its car space too.
+void SeedArrears(sqlite3* db)
+{
+    Exec(db, "begin");
+    Exec(db,
+         "with recursive n(i) as (select 0 union all select i + 1 from n where i < 9999), k(m) as (select 0 union "
+         "all select 1 union all select 2), r(i, num, holder) as (select i, printf('E%d-%02d-%d-%03d', i / 5000 + "
+         "1, i / 500 % 10 + 1, i / 100 % 5 + 1, i % 100 + 1), case when i % 20 = 0 then '公司' else '业主' end "
+         "|| i from n), f(i, num, holder, m, name, charge, price, unit) as (select i, num, holder, m, "
+         "'物业管理费', printf('%.2f', (60 + i % 50) * 1.5), '1.5', '平方米' from r, k union all select i, num, "
+         "holder, m, '水费', '20', '2.5', '立方' from r, k union all select i, num, holder, m, i || '号车位车位费', "
+         "'150', '150', '个' from r, k where i % 10 = 0) insert into oweinfo (id, roomid, ownername, name, "
+         "charge, endtime, unitprice, unit) select 'OW' || i || '-' || m || '-' || name, num, holder, name, "
+         "charge, date('2025-01-01', '+' || m || ' months', '+1 month', '-1 day'), price, unit from f");
+    Exec(db, "update config set va = 'TRUE' where name = 'UpdateOwe'");
+    Exec(db, "commit");
+}
+
+// The arrears of estate E1 in every fee item, as the arrears query lists them (or sums them per room, holder and
+// fee).
+std::string ArrearsFloor(bool summary)
+{
+    const std::string from = " from oweinfo o where o.roomid in (select r.num from room r where r.pid in (select "
+                             "c.id from cell c, building b where c.pid = b.id and b.pid = 'E1')) and (o.name in "
+                             "(select name from chargeitem union all select chargename from waterchargeitem) or "
+                             "o.name like '%车位费') ";
+    if (summary)
+        return "select o.roomid, o.ownername, o.name, sum(cast(o.charge as real))" + from +
+               "group by o.roomid, o.ownername, o.name order by length(o.roomid), o.roomid, o.name";
+    return "select o.roomid, o.ownername, o.name, cast(o.charge as real), o.endtime" + from +
+           "order by length(o.roomid), o.roomid, o.endtime, o.name";
+}
+
+// The statement the arrears query runs for the estate's cells and every fee item.
+int ArrearsStatements(const CString& cells, bool summary)
+{
+    const CString quoted = QuotedCells(cells);
+    const CString fees = "'','I1','I2','I3','W1','车位费'";
+    CString condition;
+    condition.Format("(exists (select 1 from chargeitem c where c.name = o.name and c.id in (%s)) or exists (select 1 "
+                     "from waterchargeitem w where w.chargename = o.name and w.id in (%s)) or o.name like '%%' + "
+                     "(select '车位费' where '车位费' in (%s))) and roomid in(select room.num from room where room.pid "
+                     "in (%s)) and ownername like '%%' escape '\\'",
+                     fees, fees, fees, quoted);
+    CString sql;
+    if (summary)
+        sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "
+                   "charge)) as '费用金额' from oweinfo o where %s group by roomid, ownername, name order by "
+                   "len(roomid), roomid, 费用名称",
+                   condition);
+    else
+        sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', charge as '费用金额', endtime "
+                   "as '费用到期日' from oweinfo o where %s order by len(roomid), roomid, endtime, 费用名称",
+                   condition);
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return static_cast<int>(rows.size());
+}
+
+// The arrears list or, after it, the summary of estate E1.
+Fill ArrearsFill(UiSeam& seam, bool summary)
+{
+    Fill fill;
+    COweQueryDlg dialog;
+    seam.AnswerModal([&](CDialog&) {
+        PickFirstEstate(dialog.m_estateTree);
+        if (summary)
+            static_cast<CButton*>(dialog.GetDlgItem(3148))->Click();
+        fill.ms = Time([&] { static_cast<CButton*>(dialog.GetDlgItem(summary ? 3140 : 3148))->Click(); });
+        fill.rows = (summary ? dialog.m_summary : dialog.m_detail).GetItemCount();
+        dialog.GetDlgItemText(19019, fill.total);
         return IDOK;
     });
     dialog.DoModal();
@@ -532,7 +726,10 @@ int main()
     sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
     rowgate::RegisterSqlFunctions(db);
     sqlite3_busy_timeout(db, 30000);
-    const double seeding = Time([&] { Seed(db); });
+    const double seeding = Time([&] {
+        Seed(db);
+        SeedArrears(db);
+    });
     std::printf("seeded 10000 rooms and %lld fee rows in %.1f s\n", FeeRows(db), seeding / 1000);
     CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
     CPopedomMng::GetPopedomMng()->SetDigit(2);
@@ -546,6 +743,12 @@ int main()
          [&] { return StatisticsStatements(cells); }, [&] { return ReadFloor(db, StatisticsFloor(), 2); }},
         {"charge list of every estate for March 2024", [&] { return ChargeListFill(seam); }, ChargeListStatements,
          [&] { return ReadFloor(db, ChargeListFloor(), 4); }},
+        {"fee statistics of one estate for March 2024", [&] { return FeeStatisticsFill(seam); },
+         [&] { return FeeStatisticsStatements(cells); }, [&] { return ReadFeeStatisticsFloor(db); }},
+        {"arrears of one estate", [&] { return ArrearsFill(seam, false); },
+         [&] { return ArrearsStatements(cells, false); }, [&] { return ReadFloor(db, ArrearsFloor(false), 3); }},
+        {"arrears summary of one estate", [&] { return ArrearsFill(seam, true); },
+         [&] { return ArrearsStatements(cells, true); }, [&] { return ReadFloor(db, ArrearsFloor(true), 3); }},
     };
     std::vector<Measured> measured;
     for (const Query& query : queries)

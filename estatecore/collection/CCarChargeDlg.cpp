@@ -49,33 +49,19 @@ double CCarChargeDlg::Fee(const FeeSource& source, double discount) const
 
 std::set<int> CCarChargeDlg::PaidMonths(const FeeSource& source, int year) const
 {
-    CString yearText;
-    yearText.Format("%d", year);
-    CString sql;
-    sql.Format(
-        "SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND CHARGEYEAR = '%s' "
-        "and isrefundment = '未退' and isblank = 0\t\tand ownerid = '%s' and style = '车位费' and pid = '%s' ORDER "
-        "BY CONVERT(int, CHARGEMONTH)",
-        DoubleQuotes(m_room), DoubleQuotes(yearText), DoubleQuotes(m_ownerId), DoubleQuotes(source.key));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    std::set<int> paid;
-    for (const auto& row : rows)
-        paid.insert(LeadingNumber(row[0]));
-    return paid;
+    return PaidCarSpaceMonths(m_room, m_ownerId, source.key, year);
 }
 
-CString CCarChargeDlg::InsertStatement(int row, const CString& chargeTime, const CString& opid) const
+PageRows<CollectedMonth>& CCarChargeDlg::MonthsIn(DeskCollection& collection) const
 {
-    CString month;
-    month.Format("%02d", LeadingNumber(m_list.GetItemText(row, 3)));
-    CString sql;
-    sql.Format("insert into propertyfee(id, pid, name,roomid, chargeyear, \t\t\tchargemonth, discount, charge, "
-               "chargetime, opid, ownerid, style,amount) values ('%s','%s', '%s', '%s',\t\t\t'%s', '%s', '%s', '%s', "
-               "'%s', '%s', '%s', '车位费', '%s')",
-               DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(m_list.GetItemText(row, 1)), "车位费",
-               DoubleQuotes(m_room), DoubleQuotes(m_list.GetItemText(row, 2)), DoubleQuotes(month),
-               DoubleQuotes(m_list.GetItemText(row, 5)), DoubleQuotes(m_list.GetItemText(row, 8)),
-               DoubleQuotes(chargeTime), DoubleQuotes(opid), DoubleQuotes(m_ownerId), "1");
-    return sql;
+    return collection.carMonths;
+}
+
+CollectedMonth CCarChargeDlg::Collected(int row, const FeeSource& source) const
+{
+    CollectedMonth month = CPropertyFeeDlg::Collected(row, source);
+    month.pid = source.key;
+    month.name = "车位费";
+    month.amount = "1";
+    return month;
 }

@@ -13,8 +13,8 @@ protected:
     void LoadSources() override;
     double Fee(const FeeSource& source, double discount) const override;
     std::set<int> PaidMonths(const FeeSource& source, int year) const override;
-    CString InsertStatement(int row, const CString& chargeTime, const CString& opid) const override;
-    CString Kind() const override { return "车位费"; }
+    PageRows<CollectedMonth>& MonthsIn(DeskCollection& collection) const override;
+    CollectedMonth Collected(int row, const FeeSource& source) const override;
     CString Titles() const override { return "选择,车位编号,缴费年份,缴费月份,单价,折扣,费用,滞纳金,总费用"; }
     int KeyColumn() const override { return 1; }
 };

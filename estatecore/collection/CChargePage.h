@@ -2,15 +2,14 @@
 // The base of the collection desk's pages. A page is a child dialog of the
 // desk's tab control that lists what one room owes of one kind, keeps the
 // total of its ticked rows in m_total and tells the desk after every change
-// of it (message 1148). When the operator collects, the desk opens one
-// transaction and, inside it, asks every page first whether its ticked rows
-// are still owed and then to write them; a refusal or a failed write of any
-// page leaves every table as it was.
+// of it (message 1148). When the operator collects, every page adds its
+// ticked rows to the one collection the desk writes.
 
 #include "platform/afx/CString.h"
 #include "platform/afx/win/Dialog.h"
 
 class CListCtrl;
+struct DeskCollection;
 
 class CChargePage : public CDialog {
 public:
@@ -25,13 +24,8 @@ public:
     virtual void DeleteAll() = 0;
     // The room's building and inner area; only pages that charge by area keep them.
     virtual void SetArea(double buildArea, double innerArea);
-    // Inside the desk's transaction, before any page writes: "" when every
-    // ticked row is still owed, else the message that refuses the collection
-    // (another desk collected one of them meanwhile). Writes nothing.
-    virtual CString CheckStillOwed() = 0;
-    // Inside the desk's transaction: writes the ticked rows as collected
-    // under the collection time. A failed statement fails the transaction.
-    virtual void GetMoney(const CString& chargeTime) = 0;
+    // Adds the ticked rows, as shown, to the desk's collection.
+    virtual void Gather(DeskCollection& collection) const = 0;
     // The list of the page's rows.
     virtual CListCtrl& GetList() = 0;
 

@@ -1,7 +1,7 @@
 #include "estatecore/collection/CCycChargeDlg.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/collection/DeskWrites.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -198,41 +198,19 @@ void CCycChargeDlg::CorrectRow(int row, int column)
     CountTotal();
 }
 
-CString CCycChargeDlg::CheckStillOwed()
+void CCycChargeDlg::Gather(DeskCollection& collection) const
 {
-    for (int row : TickedRows()) {
-        // Collected periods of the holder that end after this row's start.
-        CString sql;
-        sql.Format("select 1 from OTHERCHARGE where ROOMID = '%s' and NAME = '%s' and ownerid = '%s' "
-                   "and isrefundment = '未退' and isblank = '0' and opid is not null and ENDTIME > '%s'",
-                   DoubleQuotes(m_room), DoubleQuotes(m_list.GetItemText(row, COL_NAME)), DoubleQuotes(m_ownerId),
-                   DoubleQuotes(m_list.GetItemText(row, COL_START)));
-        if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-            return "周期性费用“" + m_list.GetItemText(row, COL_NAME) +
-                   "”的这段时间已经收过费，本次收费没有保存，请重新核对。";
-    }
-    return "";
-}
-
-void CCycChargeDlg::GetMoney(const CString& chargeTime)
-{
-    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
+    collection.periods.ownerId = m_ownerId;
+    collection.periods.check = m_total > 0;
     for (int row : TickedRows()) {
         const Item& item = m_periods[row].item;
         const int periods = PeriodsOf(row);
-        if (periods <= 0)
-            continue;
         const CString start = m_list.GetItemText(row, COL_START);
+        const CString end = periods > 0 ? AddPeriods(start, periods, item.rule.cycle, item.rule.unit) : CString();
         const CString amount = item.countStyle == "建筑面积" || item.countStyle == "套内面积"
                                    ? CStringHelper::FormateFloat(AreaOf(item.countStyle), -1)
                                    : item.cycleText;
-        CString sql;
-        sql.Format("insert into OTHERCHARGE(ID, PID, ROOMID, TYPE, NAME, STARTTIME, ENDTIME, CHARGE, CHARGETIME, opid, "
-                   "ownerid, amount) values ('%s', '0', '%s', '收入', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(m_room), DoubleQuotes(m_list.GetItemText(row, COL_NAME)),
-                   DoubleQuotes(start), DoubleQuotes(AddPeriods(start, periods, item.rule.cycle, item.rule.unit)),
-                   DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(chargeTime), DoubleQuotes(opid),
-                   DoubleQuotes(m_ownerId), DoubleQuotes(amount));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        collection.periods.rows.push_back(
+            {m_list.GetItemText(row, COL_NAME), start, end, periods, m_list.GetItemText(row, COL_TOTAL), amount});
     }
 }

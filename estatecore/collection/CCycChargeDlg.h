@@ -16,8 +16,7 @@ public:
     void SetRoomID(const CString& room) override;
     void DeleteAll() override;
     void SetArea(double buildArea, double innerArea) override;
-    CString CheckStillOwed() override;
-    void GetMoney(const CString& chargeTime) override;
+    void Gather(DeskCollection& collection) const override;
 
 protected:
     void CorrectRow(int row, int column) override;

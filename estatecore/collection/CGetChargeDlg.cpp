@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CAddChargeDlg.h"
+#include "estatecore/collection/DeskWrites.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -9,7 +10,6 @@
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/WinMessages.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -337,42 +337,18 @@ void CGetChargeDlg::OnGetmoneyButton()
 
 Notice CGetChargeDlg::Collect(const CString& chargeTime, const CString& due, const CString& received)
 {
-    CTransactionGuard guard;
-    for (int tab : {WATER_TAB, CYC_TAB, OTHER_TAB, PROPERTY_TAB, CAR_TAB}) {
-        CChargePage* page = m_tab.GetPage(tab);
-        const CString refusal = page && page->m_total > 0 ? page->CheckStillOwed() : CString();
-        if (!refusal.IsEmpty())
-            return {refusal, NoticeIcon::Warning, "提示"};
-    }
+    DeskCollection collection;
+    collection.room = m_room;
+    collection.ownerId = m_ownerId;
+    collection.chargeTime = chargeTime;
+    collection.operatorId = CPopedomMng::GetPopedomMng()->GetID();
+    collection.due = due;
+    collection.received = received;
     for (int tab : {WATER_TAB, CYC_TAB, OTHER_TAB, PROPERTY_TAB, CAR_TAB}) {
         if (CChargePage* page = m_tab.GetPage(tab))
-            page->GetMoney(chargeTime);
-        if (tab == CYC_TAB || tab == PROPERTY_TAB)
-            m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
+            page->Gather(collection);
     }
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_room);
-    const CString balance = Decimals(CStringHelper::atold(due) - CStringHelper::atold(received), -1);
-    CString sql;
-    sql.Format("insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values\t\t('%s', '0', '%s', "
-               "'%s', '%s', '%s')",
-               DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(due), DoubleQuotes(received),
-               DoubleQuotes(chargeTime), DoubleQuotes(m_room));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    // A room without holder keeps no balance: an empty owner id would be one
-    // balance shared by every such room.
-    if (!m_ownerId.IsEmpty()) {
-        sql.Format("delete account where ownerid = '%s'", DoubleQuotes(m_ownerId));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        if (CStringHelper::atold(balance) != 0) {
-            sql.Format("insert into account(id, pid, ownerid, money, cdate) \t\tvalues ('%s','0', '%s', '%s', '%s')",
-                       DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(m_ownerId), DoubleQuotes(balance),
-                       DoubleQuotes(chargeTime));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-    }
-    if (!guard.Commit())
-        return WriteFailed("收取费用失败！", guard.GetLastError());
-    return {};
+    return CollectAtDesk(collection, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
 }
 
 CString CGetChargeDlg::GetSql(const CString& chargeTime) const

@@ -57,8 +57,8 @@ private:
     void PlaceTab();
     // The confirmation's lines, one per page with a total above 0.
     CString ConfirmLines() const;
-    // Writes the collection in one transaction; the refusal or failure to
-    // show, empty when everything was written.
+    // Writes what the pages show ticked; the refusal or failure to show,
+    // empty when everything was written.
     Notice Collect(const CString& chargeTime, const CString& due, const CString& received);
     void AfterCollect(const CString& chargeTime);
 

@@ -2,7 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/collection/DeskWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -94,30 +94,10 @@ void COtherChargeDlg::CorrectRow(int row, int column)
     CountTotal();
 }
 
-CString COtherChargeDlg::CheckStillOwed()
+void COtherChargeDlg::Gather(DeskCollection& collection) const
 {
-    for (int row : TickedRows()) {
-        CString sql;
-        sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(m_ids[row]));
-        if (CAdoUtil::ExecuteString(sql).IsEmpty())
-            return "其它费用“" + m_list.GetItemText(row, COL_NAME) + "”已经收过费，本次收费没有保存，请重新核对。";
-    }
-    return "";
-}
-
-void COtherChargeDlg::GetMoney(const CString& chargeTime)
-{
-    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
-    for (int row : TickedRows()) {
-        // The late fee taken is part of what the charge brought in.
-        CString sql;
-        sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' "
-                   "where id = '%s' and sign = '未收'",
-                   DoubleQuotes(chargeTime), DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(opid),
-                   DoubleQuotes(m_ids[row]));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        sql.Format("delete from USERCHARGE where ROOMID = '%s' and STYLE = '其它费用' and CHARGETYPE = '%s'",
-                   DoubleQuotes(m_room), DoubleQuotes(m_list.GetItemText(row, COL_NAME)));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
+    collection.onceCharges.check = m_total > 0;
+    for (int row : TickedRows())
+        collection.onceCharges.rows.push_back(
+            {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_TOTAL)});
 }

@@ -10,7 +10,6 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -206,18 +205,12 @@ double CPropertyFeeDlg::Fee(const FeeSource& source, double discount) const
 
 std::set<int> CPropertyFeeDlg::PaidMonths(const FeeSource&, int year) const
 {
-    CString sql;
-    sql.Format(
-        "SELECT distinct CONVERT(int, CHARGEMONTH) FROM PROPERTYFEE WHERE \t\tROOMID = '%s' AND CHARGEYEAR = '%s' "
-        "and style = '物业费' and isrefundment = '未退'\t\tand ownerid = '%s' and isblank = 0 ORDER BY "
-        "CONVERT(int, CHARGEMONTH)",
-        DoubleQuotes(m_room), DoubleQuotes(Year(year)), DoubleQuotes(m_ownerId));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    std::set<int> paid;
-    for (const auto& row : rows)
-        paid.insert(Int(row[0]));
-    return paid;
+    return PaidPropertyMonths(m_room, m_ownerId, year);
+}
+
+PageRows<CollectedMonth>& CPropertyFeeDlg::MonthsIn(DeskCollection& collection) const
+{
+    return collection.propertyMonths;
 }
 
 std::vector<int> CPropertyFeeDlg::UnpaidMonths(const FeeSource& source, int year) const
@@ -510,51 +503,26 @@ void CPropertyFeeDlg::OnUncheckAllButton()
     CheckAll(FALSE);
 }
 
-CString CPropertyFeeDlg::CheckStillOwed()
+CollectedMonth CPropertyFeeDlg::Collected(int row, const FeeSource& source) const
 {
-    std::map<std::pair<CString, int>, std::set<int>> paid;  // by source and year
+    const CString amount = CStringHelper::FormateFloat(source.basis == "套内面积" ? m_innerArea : m_buildArea, -1);
+    return {"0",
+            source.name,
+            m_list.GetItemText(row, Col(COL_YEAR)),
+            TwoDigits(Int(m_list.GetItemText(row, Col(COL_MONTH)))),
+            m_list.GetItemText(row, Col(COL_DISCOUNT)),
+            m_list.GetItemText(row, Col(COL_TOTAL)),
+            amount};
+}
+
+void CPropertyFeeDlg::Gather(DeskCollection& collection) const
+{
+    PageRows<CollectedMonth>& months = MonthsIn(collection);
+    months.ownerId = m_ownerId;
+    months.check = m_total > 0;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const FeeSource* source = m_list.GetCheck(row) ? SourceOf(row) : nullptr;
-        if (!source)
-            continue;
-        const int year = Int(m_list.GetItemText(row, Col(COL_YEAR)));
-        const int month = Int(m_list.GetItemText(row, Col(COL_MONTH)));
-        const auto key = std::make_pair(source->key, year);
-        if (!paid.count(key))
-            paid[key] = PaidMonths(*source, year);
-        if (paid[key].count(month)) {
-            CString text;
-            text.Format("%04d年%02d月的%s已经收取，可能是其他收费台刚刚收过。\n本次收费没有保存，请核对后重新收费。",
-                        year, month, Kind().GetString());
-            return text;
-        }
-    }
-    return "";
-}
-
-CString CPropertyFeeDlg::InsertStatement(int row, const CString& chargeTime, const CString& opid) const
-{
-    const CString amount =
-        CStringHelper::FormateFloat(SourceOf(row)->basis == "套内面积" ? m_innerArea : m_buildArea, -1);
-    CString sql;
-    sql.Format("insert into propertyfee(id, pid, name,roomid, chargeyear, \t\t\tchargemonth, discount, charge, "
-               "chargetime, opid, ownerid, style, amount) values \t\t\t('%s','%s', '%s', '%s',\t'%s', '%s', '%s', "
-               "'%s', '%s', '%s', '%s', '物业费', '%s')",
-               DoubleQuotes(CMyHelper::CreateGUID()), "0", DoubleQuotes(SourceOf(row)->name), DoubleQuotes(m_room),
-               DoubleQuotes(m_list.GetItemText(row, Col(COL_YEAR))),
-               DoubleQuotes(TwoDigits(Int(m_list.GetItemText(row, Col(COL_MONTH))))),
-               DoubleQuotes(m_list.GetItemText(row, Col(COL_DISCOUNT))),
-               DoubleQuotes(m_list.GetItemText(row, Col(COL_TOTAL))), DoubleQuotes(chargeTime), DoubleQuotes(opid),
-               DoubleQuotes(m_ownerId), DoubleQuotes(amount));
-    return sql;
-}
-
-void CPropertyFeeDlg::GetMoney(const CString& chargeTime)
-{
-    m_current = -1;
-    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        if (m_list.GetCheck(row) && SourceOf(row))
-            CAdoUtil::ExecuteNonQuerySql(InsertStatement(row, chargeTime, opid));
+        if (source)
+            months.rows.push_back(Collected(row, *source));
     }
 }

@@ -6,6 +6,7 @@
 // differs (the sources of the fee, the columns, the rows written) is virtual.
 
 #include "estatecore/collection/CChargePage.h"
+#include "estatecore/collection/DeskWrites.h"
 #include "platform/listkit/CEditList.h"
 
 #include <set>
@@ -18,8 +19,7 @@ public:
     void SetRoomID(const CString& room) override;
     void DeleteAll() override;
     void SetArea(double buildArea, double innerArea) override;
-    CString CheckStillOwed() override;
-    void GetMoney(const CString& chargeTime) override;
+    void Gather(DeskCollection& collection) const override;
     CListCtrl& GetList() override { return m_list; }
 
     BOOL OnInitDialog() override;
@@ -49,9 +49,10 @@ protected:
     virtual double Fee(const FeeSource& source, double discount) const;
     // The months of the year paid for the source (neither refunded nor void).
     virtual std::set<int> PaidMonths(const FeeSource& source, int year) const;
-    virtual CString InsertStatement(int row, const CString& chargeTime, const CString& opid) const;
-    // The kind named in messages ("物业费", "车位费").
-    virtual CString Kind() const { return "物业费"; }
+    // Where in the collection the page's months go.
+    virtual PageRows<CollectedMonth>& MonthsIn(DeskCollection& collection) const;
+    // The ticked row as it is collected.
+    virtual CollectedMonth Collected(int row, const FeeSource& source) const;
     // The list's titles; a car-space page has the car space in column 1.
     virtual CString Titles() const { return "选择,缴费年份,缴费月份,单价,折扣,费用,滞纳金,总费用"; }
     virtual int KeyColumn() const { return -1; }

@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CRefundInfo.h"
 #include "estatecore/collection/RefundRules.h"
+#include "estatecore/collection/RefundWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -246,19 +247,14 @@ void CRefundmentDlg::OnDelete()
         return;
     m_currentRow = -1;
     std::vector<int> rows;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-            sql.Format("delete from refundmentc where id = '%s'",
-                       DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row))));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            rows.push_back(row);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    std::vector<CString> ids;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
+        rows.push_back(row);
+        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
+    }
+    if (const Notice failed = DeleteRefundItems(ids)) {
+        ShowNotice(this, failed);
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         m_total -= Amount(m_list.GetItemText(*row, AMOUNT));
@@ -270,70 +266,16 @@ void CRefundmentDlg::OnDelete()
     GetDlgItem(IDC_REFUND)->EnableWindow(m_list.GetItemCount() > 0);
 }
 
-CString CRefundmentDlg::RefundLine(int row, const CString& refundId, const CString& time)
+OwnerRefund CRefundmentDlg::Refund(const CString& time) const
 {
-    const CString name = m_list.GetItemText(row, NAME);
-    CString amount = m_list.GetItemText(row, AMOUNT);
-    amount.Replace(",", "");
-    const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
-    CString carNum;
-    CString quantity = "1";
-    CString head;
-    CString rest = name;
-    CStringHelper::DismemberCString(head, rest, "车位费");
-    CString sql;
-    if (head != name) {
-        sql.Format("select num from carbarn where name='%s' and ownerid= '%s'", DoubleQuotes(head),
-                   DoubleQuotes(m_strOwnerID));
-        carNum = CAdoUtil::ExecuteString(sql);
-    } else {
-        quantity = RefundQuantity(name, m_strRoomID);
-    }
-    // Ids are unique across the tables: one statement finds the line's row,
-    // unless another desk refunded, voided or removed it since it was listed.
-    sql.Format("delete from refundmentc where id = '%s';"
-               "update propertyfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' "
-               "and isblank = '0';"
-               "update othercharge set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' "
-               "and isblank = '0';"
-               "update foregiftmng set qsum = paysum, qdate = '%s', state = '1' where id = '%s' and state = '0' "
-               "and isblank = '0'",
-               id, id, id, time, id);
-    if (CAdoUtil::ExecuteChanges(sql) == 0) {
-        CString refusal;
-        refusal.Format("%s已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。",
-                       name.GetString());
-        return refusal;
-    }
-    sql.Format("insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, carnum, "
-               "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
-               CMyHelper::CreateGUID(), refundId, DoubleQuotes(name), DoubleQuotes(amount),
-               DoubleQuotes(m_list.GetItemText(row, REMARK)), DoubleQuotes(m_list.GetItemText(row, TIME)),
-               RefundBelongDate(m_list.GetItemText(row, BELONG)), DoubleQuotes(m_list.GetItemText(row, PRICE)),
-               DoubleQuotes(carNum), id, DoubleQuotes(quantity));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return "";
-}
-
-Notice CRefundmentDlg::WriteRefund(const CString& time)
-{
-    CTransactionGuard guard;
-    const CString refundId = CMyHelper::CreateGUID();
-    CString sql;
-    sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('%s', '0', '%s', "
-               "'%s', '%s', '%s', '%s')",
-               refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), Digits(m_total), time,
-               DoubleQuotes(m_strRoomID), DoubleQuotes(m_strOwnerID));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    OwnerRefund refund{m_strRoomID, m_strOwnerID, Digits(m_total), time, CPopedomMng::GetPopedomMng()->GetID(), {}};
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        if (const CString refusal = RefundLine(row, refundId, time); !refusal.IsEmpty())
-            return {refusal, NoticeIcon::Warning, "提示"};
+        refund.lines.push_back({CItemTexts::Of(m_list.GetItemData(row)), m_list.GetItemText(row, NAME),
+                                m_list.GetItemText(row, PRICE), m_list.GetItemText(row, AMOUNT),
+                                m_list.GetItemText(row, TIME), m_list.GetItemText(row, REMARK),
+                                m_list.GetItemText(row, BELONG)});
     }
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-    if (!guard.Commit())
-        return WriteFailed("退款失败！", guard.GetLastError());
-    return {};
+    return refund;
 }
 
 void CRefundmentDlg::OnRefund()
@@ -347,7 +289,8 @@ void CRefundmentDlg::OnRefund()
     // The refund is what its lines return, whatever the total box was typed over with.
     m_total = LinesTotal();
     ShowTotal();
-    const Notice refused = WriteRefund(time);
+    const Notice refused =
+        RefundOwnerLines(Refund(time), [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {

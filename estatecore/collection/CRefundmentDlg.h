@@ -4,6 +4,7 @@
 // deposits and pending hand-entered lines), refunded together as one refund.
 
 #include "estatecore/collection/ItemTexts.h"
+#include "estatecore/collection/RefundWrites.h"
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
@@ -47,12 +48,8 @@ private:
     void ShowTotal();
     // The sum of the listed amounts.
     long double LinesTotal() const;
-    // The statements of one line, inside the refund's transaction: "" or why
-    // the line may not be refunded.
-    CString RefundLine(int row, const CString& refundId, const CString& time);
-    // The refund of every line in one transaction: what to tell when it was
-    // refused or failed, nothing when it was written.
-    Notice WriteRefund(const CString& time);
+    // The refund of every listed line made at that time.
+    OwnerRefund Refund(const CString& time) const;
 
     CString m_strRoomID;
     CString m_strOwnerID;

@@ -2,7 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/collection/DeskWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <cmath>
@@ -190,33 +190,12 @@ void CWaterChargeDlg::EnableButtons()
     SetDlgItemText(IDC_NONE, "全 消");
 }
 
-CString CWaterChargeDlg::CheckStillOwed()
+void CWaterChargeDlg::Gather(DeskCollection& collection) const
 {
+    collection.readings.check = m_total > 0;
     for (int row : TickedRows()) {
-        CString sql;
-        sql.Format("select 1 from WATANDELE where id = '%s' and STATE = '未收'", DoubleQuotes(m_readings[row].id));
-        if (CAdoUtil::ExecuteString(sql).IsEmpty())
-            return "水电等费用中有读数已经收过费，本次收费没有保存，请重新核对。";
-    }
-    return "";
-}
-
-void CWaterChargeDlg::GetMoney(const CString& chargeTime)
-{
-    const CString opid = CPopedomMng::GetPopedomMng()->GetID();
-    for (int row : TickedRows()) {
-        const Reading& reading = m_readings[row];
-        const CString current = m_list.GetItemText(row, COL_READING);
-        const CString last = m_list.GetItemText(row, COL_LAST);
-        const CString amount =
-            CStringHelper::FormateFloat(current == last ? 0 : (Number(current) - Number(last)) * reading.sign, -1);
-        CString sql;
-        sql.Format(
-            "update WATANDELE set CHARGE = '%s', CHARGETIME = '%s', STATE = '已收', opid = '%s', reading = '%s', "
-            "enddata = '%s', begindata = '%s', amount = '%s' where id = '%s' and STATE = '未收'",
-            DoubleQuotes(m_list.GetItemText(row, COL_TOTAL)), DoubleQuotes(chargeTime), DoubleQuotes(opid),
-            DoubleQuotes(current), DoubleQuotes(current), DoubleQuotes(last), DoubleQuotes(amount),
-            DoubleQuotes(reading.id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        collection.readings.rows.push_back({m_readings[row].id, m_list.GetItemText(row, COL_TOTAL),
+                                            m_list.GetItemText(row, COL_READING), m_list.GetItemText(row, COL_LAST),
+                                            m_readings[row].sign});
     }
 }

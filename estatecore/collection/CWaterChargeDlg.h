@@ -13,8 +13,7 @@ public:
     BOOL OnInitDialog() override;
     void SetRoomID(const CString& room) override;
     void DeleteAll() override;
-    CString CheckStillOwed() override;
-    void GetMoney(const CString& chargeTime) override;
+    void Gather(DeskCollection& collection) const override;
 
 protected:
     DECLARE_MESSAGE_MAP()

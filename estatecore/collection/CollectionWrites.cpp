@@ -144,9 +144,7 @@ Notice CollectOnceCharges(const OnceCollection& collection)
 {
     CTransactionGuard guard;
     for (const ListedOnceCharge& charge : collection.charges) {
-        CString sql;
-        sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(charge.id));
-        if (CAdoUtil::ExecuteString(sql).IsEmpty())
+        if (!IsOnceChargeOwed(charge.id))
             return OnceChargeTaken(charge.name, "收费");
     }
     for (const ListedOnceCharge& charge : collection.charges) {
@@ -155,9 +153,7 @@ Notice CollectOnceCharges(const OnceCollection& collection)
                    DoubleQuotes(collection.chargeTime), DoubleQuotes(charge.amount),
                    DoubleQuotes(collection.operatorId), DoubleQuotes(charge.id));
         CAdoUtil::ExecuteNonQuerySql(sql);
-        sql.Format("delete from USERCHARGE where ROOMID = '%s' and STYLE = '其它费用' and CHARGETYPE = '%s'",
-                   DoubleQuotes(collection.room), DoubleQuotes(charge.name));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        DropOnceChargeAssignment(collection.room, charge.name);
     }
     QueueRoom(collection.room);
     CString sql;
@@ -169,6 +165,21 @@ Notice CollectOnceCharges(const OnceCollection& collection)
     if (!guard.Commit())
         return {WriteFailed("收取费用失败！", guard.GetLastError()).text, NoticeIcon::Warning, "提示"};
     return {};
+}
+
+bool IsOnceChargeOwed(const CString& id)
+{
+    CString sql;
+    sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(id));
+    return !CAdoUtil::ExecuteString(sql).IsEmpty();
+}
+
+void DropOnceChargeAssignment(const CString& room, const CString& name)
+{
+    CString sql;
+    sql.Format("delete from USERCHARGE where ROOMID = '%s' and STYLE = '其它费用' and CHARGETYPE = '%s'",
+               DoubleQuotes(room), DoubleQuotes(name));
+    CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
 Notice SaveNonBusinessFee(const NonBusinessFeeForm& form)

@@ -94,6 +94,10 @@ struct OnceCollection {
     CString operatorId;
 };
 Notice CollectOnceCharges(const OnceCollection& collection);
+// Whether the one-off charge is still uncollected.
+bool IsOnceChargeOwed(const CString& id);
+// Drops the room's assignment of the one-off fee of that name, once collected.
+void DropOnceChargeAssignment(const CString& room, const CString& name);
 
 // A non-business fee of a client being entered or changed.
 struct NonBusinessFeeForm {

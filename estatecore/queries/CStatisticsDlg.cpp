@@ -185,6 +185,7 @@ void CStatisticsDlg::OnQueryButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     CString rooms;
     rooms.Format("in (select rr.num from room rr where rr.pid in (%s))", GetCheckedCellIDs(&m_estateTree));
+    ReadRoomInfos(rooms);
     const BOOL shown = ShowResult(rooms);
     GetDlgItem(IDC_EXPORT)->EnableWindow(m_list.GetItemCount() > 0);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
@@ -396,9 +397,34 @@ void CStatisticsDlg::FillListCtrlE(const CString& query)
     SetDlgItemText(IDC_TOTAL, Amount(sums[0]));
 }
 
+// GetInfo's answers for the rooms the condition selects, read in one statement for the owner id each room
+// holds. A room number that more than one room carries, or a holder that is not found, is left to GetInfo's
+// own statements.
+void CStatisticsDlg::ReadRoomInfos(const CString& rooms)
+{
+    m_knownRooms.clear();
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select r.num, r.buildarea, r.usearea, r.ownerid, r.usetype, (select count(*) from room d where "
+                       "d.num = r.num), case when c.id is null then 0 else 1 end, c.name, c.phone, case when o.id is "
+                       "null then 0 else 1 end, o.name, o.telephone, case when u.id is null then 0 else 1 end, u.name, "
+                       "u.telephone from room r left join companyinfo c on c.id = r.ownerid left join ownerinfo o on "
+                       "o.id = r.ownerid left join userinfo u on u.id = r.residentid where r.num " +
+                           rooms,
+                       rows);
+    for (const auto& row : rows) {
+        // The found flag, name and telephone of the holder GetInfo would read.
+        const int holder = row[4] == "商用" ? 6 : !row[3].IsEmpty() ? 9 : 12;
+        if (row[5] == "1" && row[holder] == "1")
+            m_knownRooms[row[0]] = {row[3], row[1] + "," + row[2] + "," + row[holder + 1] + "," + row[holder + 2]};
+    }
+}
+
 // "建筑面积,套内面积,名称,电话" of the room and its holder; "" when neither is found.
 CString CStatisticsDlg::GetInfo(const CString& room, const CString& ownerId)
 {
+    const auto known = m_knownRooms.find(room);
+    if (known != m_knownRooms.end() && known->second.ownerId == ownerId)
+        return known->second.info;
     CAdoRows rows;
     CAdoUtil::ReadRows(Quoted("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'", room),
                        rows);

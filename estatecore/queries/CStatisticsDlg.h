@@ -12,6 +12,8 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <map>
+
 class CStatisticsDlg : public CBusinessDlg {
 public:
     explicit CStatisticsDlg(CWnd* parent = nullptr) : CBusinessDlg(20000, parent) {}
@@ -53,6 +55,7 @@ private:
     void CloseRow(int row, Layout layout, long double collected, long double refunded, long double& grandCollected,
                   long double& grandRefunded);
     void AddTotalsRow(int collectedColumn, long double collected, long double refunded);
+    void ReadRoomInfos(const CString& rooms);
     CString GetInfo(const CString& room, const CString& ownerId);
     CString GetRefundCharge(const CString& room, const CString& ownerName, const CString& carNumber);
     int CountCharge(int firstMonth, int areaColumn);
@@ -66,4 +69,10 @@ private:
     CString m_kind;
     CPtrList m_estateData;
     CItemTexts m_texts;
+    // GetInfo's answer for a room and the owner id the room holds, by room number.
+    struct KnownRoom {
+        CString ownerId;
+        CString info;
+    };
+    std::map<CString, KnownRoom> m_knownRooms;
 };

@@ -12,26 +12,28 @@ namespace {
 
 struct Keyword {
     std::string_view word;  // upper case
-    uint32_t roles;
+    uint64_t roles;
 };
 
-constexpr uint32_t kData = kReserved | kStartsData | kStartsStatement;
-constexpr uint32_t kValue = kReserved | kIntroducesValue | kPrecedesSubquery;
+constexpr uint64_t kData = kReserved | kStartsData | kStartsStatement;
+constexpr uint64_t kValue = kReserved | kIntroducesValue | kPrecedesSubquery;
+constexpr uint64_t kStartsTerm = kStartsOperand | kStartsCondition;
+constexpr uint64_t kEndsTerm = kEndsOperand | kEndsCondition;
 
 // Sorted by word.
 constexpr Keyword kKeywords[] = {
     {"ABS", kNumberFunction},
     {"ALL", kReserved},
     {"ALTER", kBodyStatement},
-    {"AND", kValue},
+    {"AND", kValue | kStartsTerm | kEndsTerm},
     {"ANY", kReserved},
-    {"AS", kReserved},
+    {"AS", kReserved | kEndsTerm},
     {"ASC", kReserved},
     {"AVG", kAggregate | kNumberFunction},
     {"BEGIN", kBodyStatement},
     {"BETWEEN", kValue},
-    {"BY", kReserved | kPrecedesSubquery},
-    {"CASE", kPrecedesSubquery},
+    {"BY", kReserved | kPrecedesSubquery | kStartsOperand},
+    {"CASE", kPrecedesSubquery | kStartsOperand},
     {"CEILING", kNumberFunction},
     {"CHARINDEX", kIntegerFunction},
     {"CHECK", kConstraint},
@@ -39,88 +41,92 @@ constexpr Keyword kKeywords[] = {
     {"CONSTRAINT", kConstraint},
     {"COUNT", kAggregate | kIntegerFunction},
     {"CREATE", kReserved | kStartsStatement | kBodyStatement},
-    {"CROSS", kReserved},
+    {"CROSS", kReserved | kJoin},
     {"CURRENT_DATE", kValueWord},
     {"CURRENT_TIME", kValueWord},
     {"CURRENT_TIMESTAMP", kValueWord},
     {"DATEDIFF", kIntegerFunction},
     {"DAY", kIntegerFunction},
-    {"DELETE", kData | kBodyStatement},
+    {"DELETE", kData | kBodyStatement | kStartsRowStatement},
     {"DESC", kReserved},
-    {"DISTINCT", kReserved | kPrecedesSubquery},
+    {"DISTINCT", kReserved | kPrecedesSubquery | kStartsOperand},
     {"DROP", kReserved | kStartsStatement | kBodyStatement},
-    {"ELSE", kValue},
-    {"END", kReserved},
-    {"ESCAPE", kReserved | kIntroducesValue},
-    {"EXCEPT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"ELSE", kValue | kStartsTerm | kEndsTerm},
+    {"END", kReserved | kEndsTerm},
+    {"ESCAPE", kReserved | kIntroducesValue | kEndsOperand},
+    {"EXCEPT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms | kEndsTerm | kEndsTableTerm},
     {"EXEC", kReserved | kStartsStatement | kBodyStatement},
     {"EXECUTE", kReserved | kStartsStatement | kBodyStatement},
     {"EXISTS", kReserved},
     {"FLOOR", kNumberFunction},
     {"FOR", kKeepsNextKeyword},
     {"FOREIGN", kConstraint},
-    {"FROM", kReserved | kEndsSelectList | kNamesTables},
-    {"FULL", kReserved},
-    {"GROUP", kReserved | kEndsSelectList | kStartsValueList},
+    {"FROM", kReserved | kEndsSelectList | kNamesTables | kEndsTerm},
+    {"FULL", kReserved | kJoin},
+    {"GROUP", kReserved | kEndsSelectList | kStartsValueList | kEndsTerm | kEndsTableTerm | kEndsUpdateSources},
     {"GROUP_CONCAT", kAggregate},
-    {"HAVING", kValue | kEndsSelectList | kStartsValueList | kEndsOrderTerms},
+    {"HAVING",
+     kValue | kEndsSelectList | kStartsValueList | kEndsOrderTerms | kStartsTerm | kEndsTerm | kEndsTableTerm},
     {"HOLDLOCK", kTableHint},
-    {"IF", kBodyStatement},
+    {"IF", kBodyStatement | kStartsOperand},
     {"IN", kReserved},
-    {"INNER", kReserved},
-    {"INSERT", kData | kBodyStatement},
-    {"INTERSECT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"INNER", kReserved | kJoin},
+    {"INSERT", kData | kBodyStatement | kStartsRowStatement},
+    {"INTERSECT", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms | kEndsTerm | kEndsTableTerm},
     {"INTO", kReserved | kEndsSelectList | kNamesTables},
     {"IS", kReserved | kPrecedesSubquery},
     {"ISNUMERIC", kIntegerFunction},
-    {"JOIN", kReserved | kNamesTables},
-    {"LEFT", kReserved},
+    {"JOIN", kReserved | kNamesTables | kJoin},
+    {"LEFT", kReserved | kJoin},
     {"LEN", kIntegerFunction},
     {"LIKE", kValue},
-    {"LIMIT", kReserved | kEndsSelectList | kEndsOrderTerms},
+    {"LIMIT", kReserved | kEndsSelectList | kEndsOrderTerms | kEndsTerm | kEndsTableTerm},
     {"MAX", kAggregate},
     {"MIN", kAggregate},
     {"MONTH", kIntegerFunction},
     {"NOLOCK", kTableHint},
-    {"NOT", kValue},
+    {"NOT", kValue | kStartsTerm},
     {"NULL", kValueWord},
     {"OF", kKeepsNextKeyword},
     {"OFFSET", kReserved | kEndsOrderTerms},
-    {"ON", kValue | kStartsValueList | kKeepsNextKeyword},
+    {"ON", kValue | kStartsValueList | kKeepsNextKeyword | kStartsTerm | kEndsTableTerm},
     {"OPENDATASOURCE", kReserved | kRemoteSource},
-    {"OR", kValue | kKeepsNextKeyword},
-    {"ORDER", kReserved | kEndsSelectList | kStartsValueList | kEndsOrderTerms},
-    {"OUTER", kReserved},
+    {"OR", kValue | kKeepsNextKeyword | kStartsTerm | kEndsTerm},
+    {"ORDER", kReserved | kEndsSelectList | kStartsValueList | kEndsOrderTerms | kEndsTerm | kEndsTableTerm |
+                  kEndsUpdateSources},
+    {"OUTER", kReserved | kJoin},
     {"PAGLOCK", kTableHint},
     {"PERCENT", kReserved},
     {"PRAGMA", kReturnsRows},
     {"PRIMARY", kConstraint},
     {"READPAST", kTableHint},
     {"READUNCOMMITTED", kTableHint},
-    {"RETURN", kBodyStatement},
-    {"RIGHT", kReserved},
+    {"REPLACE", kStartsRowStatement},
+    {"RETURN", kBodyStatement | kStartsOperand},
+    {"RIGHT", kReserved | kJoin},
     {"ROUND", kNumberFunction},
     {"ROWLOCK", kTableHint},
     {"SELECT", kReserved | kStartsData | kStartsSelectList | kPrecedesSubquery | kStartsValueList | kReturnsRows |
-                   kBodyStatement},
-    {"SET", kReserved | kPrecedesSubquery | kStartsValueList},
+                   kBodyStatement | kStartsTerm | kStartsRowStatement},
+    {"SET", kReserved | kPrecedesSubquery | kStartsValueList | kStartsOperand},
     {"SOME", kReserved},
     {"SUM", kAggregate | kNumberFunction},
     {"TABLE", kReserved | kNamesTables},
     {"TABLOCK", kTableHint},
     {"TABLOCKX", kTableHint},
-    {"THEN", kValue},
+    {"THEN", kValue | kStartsTerm | kEndsTerm},
     {"TOP", kReserved},
     {"TOTAL", kAggregate},
     {"TRUNCATE", kStartsStatement | kBodyStatement},
-    {"UNION", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms},
+    {"UNION", kReserved | kEndsSelectList | kCompound | kEndsOrderTerms | kEndsTerm | kEndsTableTerm},
     {"UNIQUE", kConstraint},
-    {"UPDATE", kData | kBodyStatement | kNamesTables},
+    {"UPDATE", kData | kBodyStatement | kNamesTables | kStartsRowStatement},
     {"UPDLOCK", kTableHint},
     {"VALUES", kReserved | kStartsValueList | kReturnsRows},
-    {"WHEN", kValue},
-    {"WHERE", kValue | kEndsSelectList | kStartsValueList},
-    {"WITH", kReserved | kReturnsRows},
+    {"WHEN", kValue | kStartsTerm | kEndsTerm},
+    {"WHERE",
+     kValue | kEndsSelectList | kStartsValueList | kStartsTerm | kEndsOperand | kEndsTableTerm | kEndsUpdateSources},
+    {"WITH", kReserved | kReturnsRows | kStartsRowStatement},
     {"YEAR", kIntegerFunction},
 };
 
@@ -158,7 +164,7 @@ constexpr std::array<Range, 26> kByFirstLetter = MakeLetterRanges();
 
 struct Sign {
     std::string_view sign;
-    uint32_t roles;
+    uint64_t roles;
 };
 
 constexpr Sign kSigns[] = {
@@ -188,16 +194,16 @@ constexpr Sign kSigns[] = {
 };
 
 // The roles of the signs of one character, by their byte.
-constexpr std::array<uint32_t, 256> MakeSingleSigns()
+constexpr std::array<uint64_t, 256> MakeSingleSigns()
 {
-    std::array<uint32_t, 256> roles{};
+    std::array<uint64_t, 256> roles{};
     for (const Sign& s : kSigns)
         if (s.sign.size() == 1)
             roles[static_cast<unsigned char>(s.sign.front())] = s.roles;
     return roles;
 }
 
-constexpr std::array<uint32_t, 256> kSingleSigns = MakeSingleSigns();
+constexpr std::array<uint64_t, 256> kSingleSigns = MakeSingleSigns();
 
 constexpr std::pair<std::string_view, const char*> kArithmeticFunctions[] = {
     {"+", "rg_plus"}, {"-", "rg_minus"}, {"*", "rg_times"}, {"/", "rg_divide"}, {"%", "rg_modulo"}};
@@ -242,7 +248,7 @@ bool SameLetters(std::string_view a, std::string_view b)
 
 }  // namespace
 
-uint32_t KeywordRoles(std::string_view word)
+uint64_t KeywordRoles(std::string_view word)
 {
     if (word.size() < 2 || word.size() > kLongestKeyword)
         return 0;
@@ -264,7 +270,7 @@ uint32_t KeywordRoles(std::string_view word)
     return found != last && found->word == key ? found->roles : 0;
 }
 
-uint32_t SymbolRoles(std::string_view sign)
+uint64_t SymbolRoles(std::string_view sign)
 {
     if (sign.size() == 1)
         return kSingleSigns[static_cast<unsigned char>(sign.front())];

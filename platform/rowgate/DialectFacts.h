@@ -10,41 +10,49 @@
 namespace rowgate {
 
 // The roles of a keyword or sign; a token carries those of its text.
-enum SqlRole : uint32_t {
-    kReserved = 1u << 0,         // never a name or a value of an expression
-    kStartsStatement = 1u << 1,  // begins a statement even without ";" before it
-    kStartsData = 1u << 2,       // SELECT, INSERT, UPDATE, DELETE: literals may be lifted from it
-    kStartsSelectList = 1u << 3,
-    kEndsSelectList = 1u << 4,
-    kIntroducesValue = 1u << 5,   // a literal after it stands where a value is expected
-    kPrecedesSubquery = 1u << 6,  // a parenthesised select after it is a value
-    kStartsValueList = 1u << 7,   // a select after a comma of its list is a value
-    kNamesTables = 1u << 8,       // a select after a comma of its list is a table
-    kCompound = 1u << 9,          // UNION, EXCEPT, INTERSECT
-    kEndsOrderTerms = 1u << 10,
-    kTableHint = 1u << 11,  // with(nolock) and the like, which the engine does without
-    kAggregate = 1u << 12,
-    kIntegerFunction = 1u << 13,   // gives a whole number
-    kNumberFunction = 1u << 14,    // gives a number
-    kValueWord = 1u << 15,         // NULL and the like: a value, not a column
-    kReturnsRows = 1u << 16,       // a statement it begins gives rows
-    kKeepsNextKeyword = 1u << 17,  // ON, OR, FOR, OF: the keyword after it continues the statement
-    kConstraint = 1u << 18,        // begins a table constraint rather than a column
-    kBodyStatement = 1u << 19,     // begins a statement of a procedure body (ends an IF condition)
-    kComparison = 1u << 20,        // =, <>, <, ...
-    kArithmetic = 1u << 21,        // + - * / % & | ^ between two values
-    kMultiplicative = 1u << 22,    // * / %
-    kOpens = 1u << 23,             // (
-    kCloses = 1u << 24,            // )
-    kEndsStatement = 1u << 25,     // ;
-    kRemoteSource = 1u << 26,      // OPENDATASOURCE: names a table of another database
+enum SqlRole : uint64_t {
+    kReserved = 1ull << 0,         // never a name or a value of an expression
+    kStartsStatement = 1ull << 1,  // begins a statement even without ";" before it
+    kStartsData = 1ull << 2,       // SELECT, INSERT, UPDATE, DELETE: literals may be lifted from it
+    kStartsSelectList = 1ull << 3,
+    kEndsSelectList = 1ull << 4,
+    kIntroducesValue = 1ull << 5,   // a literal after it stands where a value is expected
+    kPrecedesSubquery = 1ull << 6,  // a parenthesised select after it is a value
+    kStartsValueList = 1ull << 7,   // a select after a comma of its list is a value
+    kNamesTables = 1ull << 8,       // a select after a comma of its list is a table
+    kCompound = 1ull << 9,          // UNION, EXCEPT, INTERSECT
+    kEndsOrderTerms = 1ull << 10,
+    kTableHint = 1ull << 11,  // with(nolock) and the like, which the engine does without
+    kAggregate = 1ull << 12,
+    kIntegerFunction = 1ull << 13,     // gives a whole number
+    kNumberFunction = 1ull << 14,      // gives a number
+    kValueWord = 1ull << 15,           // NULL and the like: a value, not a column
+    kReturnsRows = 1ull << 16,         // a statement it begins gives rows
+    kKeepsNextKeyword = 1ull << 17,    // ON, OR, FOR, OF: the keyword after it continues the statement
+    kConstraint = 1ull << 18,          // begins a table constraint rather than a column
+    kBodyStatement = 1ull << 19,       // begins a statement of a procedure body (ends an IF condition)
+    kComparison = 1ull << 20,          // =, <>, <, ...
+    kArithmetic = 1ull << 21,          // + - * / % & | ^ between two values
+    kMultiplicative = 1ull << 22,      // * / %
+    kOpens = 1ull << 23,               // (
+    kCloses = 1ull << 24,              // )
+    kEndsStatement = 1ull << 25,       // ;
+    kRemoteSource = 1ull << 26,        // OPENDATASOURCE: names a table of another database
+    kStartsOperand = 1ull << 27,       // an operand of LIKE may begin after it
+    kEndsOperand = 1ull << 28,         // an operand of LIKE ends before it
+    kStartsCondition = 1ull << 29,     // a condition begins after it: nothing before binds to its first name
+    kEndsCondition = 1ull << 30,       // a condition ends before it: nothing after binds to its last value
+    kEndsTableTerm = 1ull << 31,       // ends a table of FROM or JOIN and its name
+    kJoin = 1ull << 32,                // JOIN and the words before it
+    kStartsRowStatement = 1ull << 33,  // SELECT, INSERT, ...: a statement it begins reads or writes rows
+    kEndsUpdateSources = 1ull << 34,   // ends the FROM list of an UPDATE
 };
 
 // The roles of a word (letter case ignored), 0 for a word that is no keyword.
-uint32_t KeywordRoles(std::string_view word);
+uint64_t KeywordRoles(std::string_view word);
 
 // The roles of a sign as the lexer reads it ("<>" is one sign).
-uint32_t SymbolRoles(std::string_view sign);
+uint64_t SymbolRoles(std::string_view sign);
 
 // The signs of two characters the lexer reads as one.
 inline constexpr std::string_view kTwoCharacterSigns[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||", "==", "::"};

@@ -49,9 +49,7 @@ bool IsDataStatement(const Tokens& tokens)
     size_t first = 0;
     if (IsAnyWord(tokens, 0, {"EXPLAIN"}))
         first = IsAnyWord(tokens, 1, {"QUERY"}) ? 3 : 1;
-    return first < tokens.size() &&
-           (tokens[first].Is("(") ||
-            IsAnyWord(tokens, first, {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE"}));
+    return first < tokens.size() && (tokens[first].Is("(") || tokens[first].Has(kStartsRowStatement));
 }
 
 // The ANDs that close a BETWEEN: "x BETWEEN a AND c LIKE p" tests
@@ -94,10 +92,8 @@ size_t ColumnStart(const Tokens& tokens, size_t columnEnd, const std::vector<boo
     if (start == 0)
         return std::string_view::npos;
     const size_t before = start - 1;
-    const bool opens =
-        tokens[before].Is("(") || tokens[before].Is(",") ||
-        IsAnyWord(tokens, before, {"OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT"}) ||
-        (tokens[before].IsWord("AND") && !betweenAnds[before]);
+    const bool opens = tokens[before].Is("(") || tokens[before].Is(",") ||
+                       (tokens[before].Has(kStartsCondition) && !betweenAnds[before]);
     return opens ? start : std::string_view::npos;
 }
 
@@ -162,9 +158,7 @@ std::optional<LikeTest> TestAt(const Tokens& tokens, size_t like, const std::vec
     }
     const size_t end = test.end;
     const bool closes = end == tokens.size() || tokens[end].Is(")") || tokens[end].Is(",") || tokens[end].Is(";") ||
-                        IsAnyWord(tokens, end,
-                                  {"AND", "OR", "THEN", "ELSE", "END", "WHEN", "FROM", "AS", "ORDER", "GROUP", "HAVING",
-                                   "LIMIT", "UNION", "EXCEPT", "INTERSECT"});
+                        tokens[end].Has(kEndsCondition);
     return closes ? std::optional<LikeTest>(test) : std::nullopt;
 }
 

@@ -108,7 +108,7 @@ bool IsAny(const Piece& piece, std::initializer_list<std::string_view> words)
 }
 
 // Whether a word has a role of the keyword table.
-bool HasRole(const Piece& p, uint32_t role)
+bool HasRole(const Piece& p, uint64_t role)
 {
     return !p.group && p.kind == TokenKind::Word && (KeywordRoles(p.text) & role);
 }
@@ -341,16 +341,12 @@ void RewriteCalls(Pieces& s)
 
 bool BeforeOperand(const Piece& p)
 {
-    return p.Is(",") || p.Is("=") || p.Is("<>") || p.Is(";") ||
-           IsAny(p, {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT", "CASE", "IF",
-                     "RETURN", "SET", "BY", "DISTINCT"});
+    return p.Is(",") || p.Is("=") || p.Is("<>") || p.Is(";") || HasRole(p, kStartsOperand);
 }
 
 bool AfterOperand(const Piece& p)
 {
-    return p.Is(",") || p.Is(";") ||
-           IsAny(p, {"AND", "OR", "THEN", "ELSE", "WHEN", "END", "ESCAPE", "ORDER", "GROUP", "HAVING", "UNION",
-                     "EXCEPT", "INTERSECT", "LIMIT", "AS", "FROM", "WHERE"});
+    return p.Is(",") || p.Is(";") || HasRole(p, kEndsOperand);
 }
 
 size_t OperandEndAfter(const Pieces& s, size_t i)
@@ -486,8 +482,7 @@ void NameDerivedTables(Pieces& s, int& count)
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i].IsWord("FROM") || s[i].IsWord("JOIN"))
             from = true;
-        else if (IsAny(s[i], {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "ON", "SET",
-                              "SELECT"}))
+        else if (HasRole(s[i], kEndsTableTerm) || s[i].IsWord("SET") || s[i].IsWord("SELECT"))
             from = false;
         if (!from || !s[i].group || s[i].inner.empty() || !s[i].inner[0].IsWord("SELECT") || i == 0 ||
             !(s[i - 1].IsWord("FROM") || s[i - 1].IsWord("JOIN") || s[i - 1].Is(",")))
@@ -495,11 +490,8 @@ void NameDerivedTables(Pieces& s, int& count)
         const bool named =
             i + 1 < s.size() &&
             (s[i + 1].IsWord("AS") ||
-             (!s[i + 1].group &&
-              (s[i + 1].kind == TokenKind::QuotedName ||
-               (s[i + 1].kind == TokenKind::Word &&
-                !IsAny(s[i + 1], {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "ON",
-                                  "JOIN", "LEFT", "RIGHT", "INNER", "CROSS", "FULL", "OUTER"})))));
+             (!s[i + 1].group && (s[i + 1].kind == TokenKind::QuotedName ||
+                                  (s[i + 1].kind == TokenKind::Word && !HasRole(s[i + 1], kEndsTableTerm | kJoin)))));
         if (!named)
             s.insert(s.begin() + long(i) + 1, Word("rg_derived" + std::to_string(++count)));
     }

@@ -143,7 +143,7 @@ bool IsWord(const Nodes& s, size_t i, std::string_view keyword)
 }
 
 // Whether the node at i is a keyword or sign with role (DialectFacts.h).
-bool Has(const Nodes& s, size_t i, uint32_t role)
+bool Has(const Nodes& s, size_t i, uint64_t role)
 {
     return i < s.size() && !s[i].group && s[i].token.Has(role);
 }
@@ -1118,7 +1118,7 @@ private:
     void MoveTargetOutOfFrom(size_t set, size_t from, const std::string& target)
     {
         size_t end = from + 1;
-        while (end < s_.size() && !IsAnyWord(s_, end, {"WHERE", "GROUP", "ORDER"}))
+        while (end < s_.size() && !Has(s_, end, kEndsUpdateSources))
             ++end;
         std::vector<Nodes> items = SplitAtCommas(s_, from + 1, end);
         for (size_t k = 0; k < items.size(); ++k) {

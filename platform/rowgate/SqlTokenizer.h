@@ -24,16 +24,16 @@ enum class TokenKind {
 // A token views the text it was read from, which must outlive it.
 struct SqlToken {
     TokenKind kind = TokenKind::Symbol;
-    std::string_view text;     // as written (quotes and brackets included)
-    uint32_t roles = 0;        // what a keyword or sign means to the passes (DialectFacts.h)
     bool spaceBefore = false;  // blanks or a comment stood before it
+    std::string_view text;     // as written (quotes and brackets included)
+    uint64_t roles = 0;        // what a keyword or sign means to the passes (DialectFacts.h)
     size_t offset = 0;         // byte range in the text; for N'...' the range holds the N
     size_t end = 0;
 
     bool Is(std::string_view symbol) const { return kind == TokenKind::Symbol && text == symbol; }
     // A case-insensitive match of a keyword.
     bool IsWord(std::string_view keyword) const;
-    bool Has(uint32_t role) const { return (roles & role) != 0; }
+    bool Has(uint64_t role) const { return (roles & role) != 0; }
 };
 
 // A token made by a pass rather than read: its roles are those of its text.

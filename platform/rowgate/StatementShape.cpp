@@ -15,7 +15,7 @@ constexpr char kMarker = '\x01';
 // Which open parentheses hold a select list the scan is in.
 class SelectLists {
 public:
-    void See(uint32_t roles)
+    void See(uint64_t roles)
     {
         if (roles & kOpens) {
             levels_.push_back(false);
@@ -102,11 +102,11 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
     shape.key.reserve(batch.size() + 16);
     SelectLists lists;
     bool dataStatement = false;
-    uint32_t previous = kEndsStatement;  // the roles of the token before
+    uint64_t previous = kEndsStatement;  // the roles of the token before
     size_t copied = 0;
     size_t position = 0;
     for (SqlToken token; NextToken(batch, position, token);) {
-        const uint32_t roles = token.roles;
+        const uint64_t roles = token.roles;
         if ((previous & kEndsStatement) && lists.AtOuterLevel())
             dataStatement = roles & kStartsData;
         lists.See(roles);

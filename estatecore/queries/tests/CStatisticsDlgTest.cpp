@@ -159,4 +159,31 @@ TEST_F(CStatisticsDlgTest, PurchasesPeriodChargesAndATypedYear)
     });
 }
 
+// Each row shows the holder of its own owner id: a former owner, a company of a
+// business room, the resident of a room without owner, an owner of a room that
+// now has none.
+TEST_F(CStatisticsDlgTest, RowsShowTheHolderOfTheirOwnerId)
+{
+    Run("update ownerinfo set telephone = '131' where id = 'O1';"
+        "insert into ownerinfo (id, name, telephone) values ('O2', '李四', '132');"
+        "update companyinfo set phone = '660' where id = 'K1';"
+        "insert into userinfo (id, name, telephone) values ('U9', '王五', '555');"
+        "update room set residentid = 'U9' where id = 'R3';"
+        "insert into othercharge (id, roomid, name, starttime, endtime, charge, chargetime, ownerid, isblank, isp) "
+        "values ('H2', 'A01-3-1-0101', '卫生费', '2024-02-01', '2024-12-31', '12', '2024-02-05', 'O2', '0', '否'), "
+        "('H3', 'A01-3-1-0102', '卫生费', '2024-02-01', '2024-12-31', '15', '2024-02-05', 'K1', '0', '否'), "
+        "('H4', 'A01-4-1-0101', '卫生费', '2024-02-01', '2024-12-31', '9', '2024-02-05', '', '0', '否'), "
+        "('H5', 'B02-5-1-0101', '卫生费', '2024-02-01', '2024-12-31', '6', '2024-02-05', 'O1', '0', '否')");
+    Drive([&](CStatisticsDlg& dialog) {
+        Query(dialog, "卫生费");
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 6);
+        // 房间号, 名称, 联系方式, 建筑面积, 套内面积, 收费合计
+        const char* const rows[] = {"A01-3-1-0101|张三|131|80|60||10", "A01-3-1-0101|李四|132|80|60||12",
+                                    "A01-3-1-0102|华星公司|660|70|40||15", "A01-4-1-0101|王五|555||||9",
+                                    "B02-5-1-0101|张三|131||||6"};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(Cells(dialog, row, 1, 7), rows[row]) << row;
+    });
+}
+
 }  // namespace

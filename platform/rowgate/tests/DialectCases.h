@@ -148,6 +148,7 @@ const DialectCase kStatements[] = {
      "select count(*), sum(area) from #t tt, room r where tt.roomid = r.num",
      "3|540"},
     {"select * into #t from room; select count(*) from #t where num = 'A-02'", "1"},
+    {"select r.id from (select 'a-01' as k) left join room r on r.num = k", "r1"},
     {"create table #ttt(ln nvarchar(1000), pn nvarchar(1000)); insert into #ttt values ('abc', '1'), ('digit', '2'); "
      "select ln from #TTT where ln = 'ABC '; drop table #ttt",
      "abc"},

@@ -39,7 +39,7 @@ TEST(SqlTokenizerTest, ReadsEachKindOfTokenOnce)
 // letter case, and words that only begin like a keyword.
 TEST(SqlTokenizerTest, FindsKeywordsAndSignsInAnyLetterCase)
 {
-    const std::pair<const char*, uint32_t> words[] = {
+    const std::pair<const char*, uint64_t> words[] = {
         {"ABS", rowgate::kNumberFunction},
         {"abs", rowgate::kNumberFunction},
         {"YEAR", rowgate::kIntegerFunction},
@@ -56,7 +56,7 @@ TEST(SqlTokenizerTest, FindsKeywordsAndSignsInAnyLetterCase)
         {"current_timestamps", 0},
     };
     for (const auto& [word, role] : words)
-        EXPECT_EQ(rowgate::KeywordRoles(word) & (role ? role : ~0u), role) << word;
+        EXPECT_EQ(rowgate::KeywordRoles(word) & (role ? role : ~uint64_t{0}), role) << word;
     EXPECT_TRUE(rowgate::SymbolRoles("(") & rowgate::kOpens);
     EXPECT_TRUE(rowgate::SymbolRoles("<>") & rowgate::kComparison);
     EXPECT_TRUE(rowgate::SymbolRoles("%") & rowgate::kMultiplicative);
