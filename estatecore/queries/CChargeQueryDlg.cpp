@@ -9,6 +9,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
+#include "estatecore/queries/QueryWrites.h"
 #include "estatecore/queries/RefundMenu.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -458,31 +459,6 @@ BOOL CChargeQueryDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-CString CChargeQueryDlg::WriteRefundItem(int row, const CString& refundId)
-{
-    const CString room = m_list.GetItemText(row, ROOM);
-    const CString fee = m_list.GetItemText(row, FEE);
-    const CString time = m_list.GetItemText(row, TIME);
-    const CString remark = m_list.GetItemText(row, REMARK);
-    const CString id = CItemTexts::Of(m_list.GetItemData(row));
-    if (const CString refusal = RefundCharge(id, "房间" + room, fee); !refusal.IsEmpty())
-        return refusal;
-    CString sql;
-    sql.Format("select pid from propertyfee where id='%s'", DoubleQuotes(id));
-    const CString pid = CAdoUtil::ExecuteString(sql);
-    const CString carNum = !pid.IsEmpty() && pid != "0" ? pid : CString();
-    const CString belong = RefundBelongDate(pid.IsEmpty() ? time : remark);
-    sql.Format(
-        "INSERT INTO REFUNDMENTC (ID, PID, NAME, CHARGE, REMARK, CHARGETIME, BELONGDATE, UNPRICE, CARNUM, ChargeID, "
-        "amount) VALUES ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
-        CMyHelper::CreateGUID(), refundId, DoubleQuotes(fee), DoubleQuotes(m_list.GetItemText(row, AMOUNT)),
-        DoubleQuotes(remark), DoubleQuotes(time), DoubleQuotes(belong), DoubleQuotes(m_list.GetItemText(row, PRICE)),
-        DoubleQuotes(carNum), DoubleQuotes(id),
-        carNum.IsEmpty() ? DoubleQuotes(RefundQuantity(fee, room)) : CString("1"));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return "";
-}
-
 void CChargeQueryDlg::ShowRefundedTotals(long double refunded)
 {
     CString shown;
@@ -514,49 +490,33 @@ void CChargeQueryDlg::OnRefundmentButton()
     const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
-    const CString time = NowText();
-    WrittenRefunds written;
-    const auto write = [&] {
-        written = WriteRefunds(m_list, rows, time, m_progress,
-                               [&](int row, const CString& refundId) { return WriteRefundItem(row, refundId); });
-        for (const CString& room : written.rooms)
-            CPopedomMng::GetPopedomMng()->UpdateRoom(room);
-        return written.refusal;
-    };
-    if (!RunRefund(this, m_progress, write))
+    const ChargeRefund refund = ListedRefund(m_list, rows, {ROOM, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
+    m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
+    EnableWindow(FALSE);
+    long double total = 0;
+    const Notice notice =
+        RefundRoomCharges(refund, total, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    EnableWindow(TRUE);
+    if (notice) {
+        ShowNotice(this, notice);
         return;
+    }
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
-    ShowRefundedTotals(written.total);
-    OfferRefundBill(this, time);
+    ShowRefundedTotals(total);
+    OfferRefundBill(this, refund.time);
 }
 
-BOOL CChargeQueryDlg::ClearData()
+Notice CChargeQueryDlg::ClearListed()
 {
-    CTransactionGuard guard;
-    for (int row = 0; row < RecordRows(); ++row) {
-        const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
-        CString sql;
-        sql.Format("delete from propertyfee where id = '%s';delete from watandele where id = '%s';"
-                   "delete from othercharge where id = '%s';delete from oncecharge where id = '%s';"
-                   "delete from buycharge where id = '%s'",
-                   id, id, id, id, id);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    return guard.Commit();
-}
-
-BOOL CChargeQueryDlg::ClearBuyDate()
-{
-    CString sql;
-    sql.Format("delete from BUYCHARGE where roomid in (select num from room where num like '%s%%' escape '\\' and "
-               "pid in (%s)) and name in (%s) and reopid in (select id from operatorpopedom where username like "
-               "'%s%%' escape '\\') and chargetime between '%s' and '%s'",
-               m_room == "%" ? CString() : LikeLiteral(m_room), m_cells, GetCheckedRootNames(&m_feeTree),
-               m_operator == "%" ? CString() : LikeLiteral(m_operator), DoubleQuotes(m_start), DoubleQuotes(m_end));
-    CTransactionGuard guard;
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return guard.Commit();
+    if (m_kind.GetCurSel() == 0)
+        return ClearPurchases({m_room, m_cells, GetCheckedRootNames(&m_feeTree), m_operator, m_start, m_end});
+    std::vector<CString> ids;
+    for (int row = 0; row < RecordRows(); ++row)
+        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
+    return ClearChargeRecords(ids);
 }
 
 void CChargeQueryDlg::OnClearButton()
@@ -572,12 +532,11 @@ void CChargeQueryDlg::OnClearButton()
     if (kind != 0 && kind != 1)
         return;
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
-    const BOOL done = kind == 0 ? ClearBuyDate() : ClearData();
-    const CString reason = CAdoUtil::GetLastError();
+    const Notice notice = ClearListed();
     GetDlgItem(IDC_CLEAR)->EnableWindow(FALSE);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-    if (!done) {
-        ShowNotice(this, WriteFailed("清理失败！", reason));
+    if (notice) {
+        ShowNotice(this, notice);
         return;
     }
     m_list.DeleteAllItems();

@@ -6,6 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -63,13 +64,9 @@ private:
     void FillListCtrl(const CString& query);
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
-    // The row's refund line, inside the refund's transaction: "" or why the
-    // row may not be refunded.
-    CString WriteRefundItem(int row, const CString& refundId);
     void ShowRefundedTotals(long double refunded);
-    BOOL ClearData();
-    BOOL ClearBuyDate();
-    void ClearedList(BOOL done);
+    // Deletes the purchases of the filter, or the listed records.
+    Notice ClearListed();
 
     int m_mode = 1049;
     int m_queryKind = -1;

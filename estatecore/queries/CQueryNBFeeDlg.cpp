@@ -9,11 +9,10 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
+#include "estatecore/queries/QueryWrites.h"
 #include "estatecore/queries/RefundMenu.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -325,44 +324,6 @@ BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-CString CQueryNBFeeDlg::WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum)
-{
-    sum = 0;
-    std::vector<CString> clients;
-    CString previous, refundId;
-    for (int row : rows) {
-        const CString client = m_list.GetItemText(row, CLIENT);
-        const CString key = client + "\n" + m_list.GetItemText(row, NAME);
-        CString sql;
-        if (key != previous) {
-            previous = key;
-            refundId = CMyHelper::CreateGUID();
-            sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values ('%s', "
-                       "'0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))",
-                       refundId, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), time, DoubleQuotes(client),
-                       DoubleQuotes(client));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        const CString id = CItemTexts::Of(m_list.GetItemData(row));
-        const CString charged = m_list.GetItemText(row, TIME);
-        sql.Format("insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, carnum, "
-                   "ChargeID) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '', '%s')",
-                   CMyHelper::CreateGUID(), refundId, DoubleQuotes(m_list.GetItemText(row, FEE)),
-                   DoubleQuotes(m_list.GetItemText(row, AMOUNT)), DoubleQuotes(m_list.GetItemText(row, REMARK)),
-                   DoubleQuotes(charged), DoubleQuotes(RefundBelongDate(charged)),
-                   DoubleQuotes(m_list.GetItemText(row, PRICE)), DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        if (const CString refusal = RefundCharge(id, "客户" + client, m_list.GetItemText(row, FEE)); !refusal.IsEmpty())
-            return refusal;
-        sum += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
-        if (std::find(clients.begin(), clients.end(), client) == clients.end())
-            clients.push_back(client);
-    }
-    for (const CString& client : clients)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(client);
-    return "";
-}
-
 void CQueryNBFeeDlg::ShowRefundedTotals(long double refunded)
 {
     CString shown;
@@ -394,31 +355,17 @@ void CQueryNBFeeDlg::OnRefund()
     const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
     if (rows.empty())
         return;
-    const CString time = NowText();
+    const ChargeRefund refund = ListedRefund(m_list, rows, {CLIENT, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
     long double sum = 0;
-    BOOL committed = FALSE;
-    CString refusal;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        refusal = WriteRefunds(rows, time, sum);
-        if (refusal.IsEmpty())
-            committed = guard.Commit();
-        reason = guard.GetLastError();
-    }
-    if (!refusal.IsEmpty()) {
-        ShowNotice(this, {refusal, NoticeIcon::Warning, "提示"});
-        return;
-    }
-    if (!committed) {
-        ShowNotice(this, WriteFailed("退款失败！", reason));
+    if (const Notice notice = RefundNonBusinessFees(refund, sum)) {
+        ShowNotice(this, notice);
         return;
     }
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
     ShowRefundedTotals(sum);
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, "%");
+        PrintRefundBill(refund.time, "%");
 }
 
 void CQueryNBFeeDlg::OnDestroy()

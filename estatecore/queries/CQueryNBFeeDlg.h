@@ -55,9 +55,6 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
-    // The statements of the refund of the rows, the clients queued for the
-    // arrears service: "" or why a row may not be refunded; sum the refunded sum.
-    CString WriteRefunds(const std::vector<int>& rows, const CString& time, long double& sum);
     void ShowRefundedTotals(long double refunded);
     void OnRefund();
 

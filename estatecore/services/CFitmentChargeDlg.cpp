@@ -5,6 +5,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/services/FitmentWrites.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -30,20 +31,17 @@ struct ChargeItem {
     int base;  // the area or the count
     int amount;
     int fixedAmount;
-    const char* priceColumn;
-    const char* amountColumn;
-    const char* countColumn;
 };
 
 // Items 0 to 2 are priced by the area or fixed, items 3 to 6 by a count.
 const ChargeItem kItems[7] = {
-    {"业主保证金", 4119, 19039, 19040, 4118, 19028, 19043, 4108, "OWNERPRICE", "OWNERENSURE", "OWNERAM"},
-    {"施工保证金", 4124, 19016, 19017, 4122, 4120, 19042, 4123, "COMPANYPRICE", "COMPANYENSURE", "COMAM"},
-    {"垃圾清运费", 4129, 19018, 19019, 4127, 4125, 19041, 4128, "TRANSPORTPRICE", "WASTATE", "WASTAM"},
-    {"资料工本费", 4133, 0, 0, 4134, 19030, 19031, 0, "MATERIALPRICE", "MATERIAL", "MATAM"},
-    {"出入证工本费", 4132, 0, 0, 19032, 4004, 19033, 0, "IOCARDPRICE", "IOCARD", "IOCAM"},
-    {"出入证押金", 4131, 0, 0, 19034, 19035, 19036, 0, "IOCARDENSUREPRICE", "IOCARDENSURE", "IOCSURAM"},
-    {"垃圾清运保证金", 4130, 0, 0, 4137, 19037, 19038, 0, "CLEANPRICE", "WASTATEENSURE", "WASTSURAM"},
+    {"业主保证金", 4119, 19039, 19040, 4118, 19028, 19043, 4108},
+    {"施工保证金", 4124, 19016, 19017, 4122, 4120, 19042, 4123},
+    {"垃圾清运费", 4129, 19018, 19019, 4127, 4125, 19041, 4128},
+    {"资料工本费", 4133, 0, 0, 4134, 19030, 19031, 0},
+    {"出入证工本费", 4132, 0, 0, 19032, 4004, 19033, 0},
+    {"出入证押金", 4131, 0, 0, 19034, 19035, 19036, 0},
+    {"垃圾清运保证金", 4130, 0, 0, 4137, 19037, 19038, 0},
 };
 const int kAreaItems = 3;
 
@@ -176,12 +174,12 @@ void CFitmentChargeDlg::InitMoneyInfo()
         SetDlgItemText(kItems[i].base, area);
 
     sql = "SELECT ";
-    for (const ChargeItem& item : kItems)
-        sql += CString(item.priceColumn) + ", ";
-    for (const ChargeItem& item : kItems)
-        sql += CString(item.amountColumn) + ", ";
-    for (const ChargeItem& item : kItems)
-        sql += CString(item.countColumn) + (&item == &kItems[6] ? " " : ", ");
+    for (const FitmentItemColumns& item : kFitmentItemColumns)
+        sql += CString(item.price) + ", ";
+    for (const FitmentItemColumns& item : kFitmentItemColumns)
+        sql += CString(item.amount) + ", ";
+    for (const FitmentItemColumns& item : kFitmentItemColumns)
+        sql += CString(item.count) + (&item == &kFitmentItemColumns[6] ? " " : ", ");
     CString filter;
     filter.Format("FROM CHARGE WHERE PID = '%s' and ID = '%s'", DoubleQuotes(m_roomId), DoubleQuotes(m_applyId));
     CAdoRows rows;
@@ -356,116 +354,40 @@ void CFitmentChargeDlg::OnFixedRadio(UINT id)
     EnableItem(ItemOf(&ChargeItem::fixed, id));
 }
 
-BOOL CFitmentChargeDlg::Save(const CString& chargeTime, int flag)
+Notice CFitmentChargeDlg::Save(const CString& chargeTime, int flag)
 {
-    CString prices[7], amounts[7], counts[7];
+    FitmentCharge charge{m_applyId, m_roomId, {}, {}, {}, {}, {}, chargeTime, CPopedomMng::GetPopedomMng()->GetID()};
     bool marked[7] = {};
     for (int i = 0; i < 7; ++i) {
         const ChargeItem& item = kItems[i];
-        prices[i] = "0.0";
-        amounts[i] = "0.0";
-        counts[i] = "0";
+        charge.prices[i] = "0.0";
+        charge.amounts[i] = "0.0";
+        charge.counts[i] = "0";
         if (!IsChecked(item.box))
             continue;
         if (i < kAreaItems && !IsChecked(item.byArea)) {
-            amounts[i] = Text(item.fixedAmount);
-            counts[i] = "1";
+            charge.amounts[i] = Text(item.fixedAmount);
+            charge.counts[i] = "1";
         } else {
-            prices[i] = Text(item.price);
-            amounts[i] = Text(item.amount);
-            counts[i] = Text(item.base);
+            charge.prices[i] = Text(item.price);
+            charge.amounts[i] = Text(item.amount);
+            charge.counts[i] = Text(item.base);
         }
         marked[i] = IsEnabled(item.box) || flag == 0;
     }
-    const CString total = CStringHelper::FormateFloat(CStringHelper::atold(Text(IDC_TOTAL)), -1);
-    CString received = Text(IDC_RECEIVED);
-    CStringHelper::FormateFloat(received, -1);
+    charge.total = CStringHelper::FormateFloat(CStringHelper::atold(Text(IDC_TOTAL)), -1);
+    charge.received = Text(IDC_RECEIVED);
+    CStringHelper::FormateFloat(charge.received, -1);
     m_printList = "'','";
     for (int i = 0; i < 7; ++i) {
-        CStringHelper::FormateFloat(prices[i], -1);
-        CStringHelper::FormateFloat(amounts[i], -1);
-        CStringHelper::FormateFloat(counts[i], -1);
-        if (marked[i] && CStringHelper::atold(amounts[i]) != 0)
+        CStringHelper::FormateFloat(charge.prices[i], -1);
+        CStringHelper::FormateFloat(charge.amounts[i], -1);
+        CStringHelper::FormateFloat(charge.counts[i], -1);
+        if (marked[i] && CStringHelper::atold(charge.amounts[i]) != 0)
             m_printList += GetFeeName(i) + "','";
     }
     m_printList = m_printList.Left(m_printList.GetLength() - 2);
-    return flag == 0 ? Void() : Collect(chargeTime, prices, amounts, counts, total, received);
-}
-
-// The application and every bill printed for it become void; both are sent
-// to the head office again.
-BOOL CFitmentChargeDlg::Void()
-{
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("update FITMENTAPPLY set isblank = '1', isup = 0 where PID = '%s' and ownerid = '%s' and isblank = '0'",
-               DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
-    if (CAdoUtil::ExecuteChanges(sql) == 0) {
-        m_failure = "该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。";
-        return FALSE;
-    }
-    sql.Format("update FEEBILL set state = '0', isup = 0 where id in (select pid from feebillitem where entityid like "
-               "'%s%%' escape '\\')",
-               LikeLiteral(m_applyId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    const BOOL done = guard.Commit();
-    m_failure = guard.GetLastError();
-    return done;
-}
-
-BOOL CFitmentChargeDlg::Collect(const CString& chargeTime, const CString (&prices)[7], const CString (&amounts)[7],
-                                const CString (&counts)[7], const CString& total, const CString& received)
-{
-    const CString room = DoubleQuotes(m_roomId);
-    const CString apply = DoubleQuotes(m_applyId);
-    CTransactionGuard guard;
-    CString sql;
-    // A void or ended application takes no more charges.
-    sql.Format("SELECT ID FROM FITMENTAPPLY WHERE ID = '%s' and PID = '%s' and isblank = '0'", apply, room);
-    if (m_applyId.IsEmpty() || CAdoUtil::ExecuteString(sql).IsEmpty()) {
-        m_failure = CAdoUtil::GetLastError();
-        return FALSE;
-    }
-    sql.Format("SELECT SUMMONEY FROM CHARGE with(nolock) WHERE PID='%s' and id='%s'", room, apply);
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    if (rows.empty()) {
-        CString values[21];
-        for (int i = 0; i < 7; ++i) {
-            values[i] = DoubleQuotes(prices[i]);
-            values[7 + i] = DoubleQuotes(amounts[i]);
-            values[14 + i] = DoubleQuotes(counts[i]);
-        }
-        sql.Format("INSERT INTO CHARGE VALUES('%s','%s','',", apply, room);
-        for (int i = 0; i < 14; ++i)
-            sql += "'" + values[i] + "',";
-        sql += "'" + DoubleQuotes(total) + "'";
-        for (int i = 14; i < 21; ++i)
-            sql += ",'" + values[i] + "'";
-        sql += ")";
-    } else {
-        sql = "UPDATE CHARGE SET ";
-        for (int i = 0; i < 7; ++i) {
-            sql += CString(kItems[i].priceColumn) + " = '" + DoubleQuotes(prices[i]) + "', ";
-            sql += CString(kItems[i].amountColumn) + " = '" + DoubleQuotes(amounts[i]) + "', ";
-            sql += CString(kItems[i].countColumn) + " = '" + DoubleQuotes(counts[i]) + "', ";
-        }
-        CString tail;
-        tail.Format("SUMMONEY = '%s' WHERE PID = '%s' and ID = '%s'", DoubleQuotes(total), room, apply);
-        sql += tail;
-    }
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    sql.Format("UPDATE FITMENTAPPLY SET CHARGEDATE = '%s', ", DoubleQuotes(chargeTime));
-    for (int i = 0; i < 7; ++i)
-        sql += CString(kItems[i].amountColumn) + " = '" + DoubleQuotes(amounts[i]) + "', ";
-    CString tail;
-    tail.Format("[SUM] = '%s', FSUM = '%s', opid = '%s', isup = 0 WHERE ID = '%s' and isblank = '0'",
-                DoubleQuotes(total), DoubleQuotes(received), DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
-                apply);
-    CAdoUtil::ExecuteNonQuerySql(sql + tail);
-    const BOOL done = guard.Commit();
-    m_failure = guard.GetLastError();
-    return done;
+    return flag == 0 ? VoidFitment(m_applyId, m_roomId, m_ownerId) : CollectFitmentCharge(charge);
 }
 
 void CFitmentChargeDlg::OnSaveButton()
@@ -473,8 +395,8 @@ void CFitmentChargeDlg::OnSaveButton()
     if (MessageBox("确认要保存吗？ ", "确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
-    if (!Save(chargeTime, 1)) {
-        ShowNotice(this, WriteFailed("保存失败！", m_failure));
+    if (const Notice failure = Save(chargeTime, 1)) {
+        ShowNotice(this, failure);
         return;
     }
     if (MessageBox("保存成功！是否打印单据？", "成功", MB_YESNO | MB_ICONINFORMATION) == IDYES)
@@ -490,10 +412,10 @@ void CFitmentChargeDlg::OnBlankOutButton()
         MessageBox("对不起，您的权限不足!", "提示", MB_ICONINFORMATION);
         return;
     }
-    if (Save(CString(), 0))
-        MessageBox("你已成功完成装修作废！", "成功", MB_ICONINFORMATION);
+    if (const Notice failure = Save(CString(), 0))
+        ShowNotice(this, failure);
     else
-        ShowNotice(this, WriteFailed("装修作废失败！", m_failure));
+        MessageBox("你已成功完成装修作废！", "成功", MB_ICONINFORMATION);
     EndDialog(IDOK);
 }
 

@@ -5,6 +5,7 @@
 // the application can be voided with its bills, and the collected items
 // printed again.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -21,8 +22,9 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
 
     // Saves (flag 1) at the charge time or voids (flag 0) the application in
-    // one transaction; leaves the list of the items to print.
-    BOOL Save(const CString& chargeTime, int flag);
+    // one transaction; leaves the list of the items to print. What to tell
+    // when it failed.
+    Notice Save(const CString& chargeTime, int flag);
     CString GetPrintList() const { return m_printList; }
 
 protected:
@@ -53,9 +55,6 @@ private:
     bool IsEnabled(int id);
     CString Text(int id);
     CString Shown(long double amount) const;
-    BOOL Void();
-    BOOL Collect(const CString& chargeTime, const CString (&prices)[7], const CString (&amounts)[7],
-                 const CString (&counts)[7], const CString& total, const CString& received);
     BOOL IsVoidable() const;
 
     CEdit m_edits[27];
@@ -65,5 +64,4 @@ private:
     CString m_applyId;
     int m_digit = 2;
     CString m_printList;
-    CString m_failure;  // why the last save or void failed
 };

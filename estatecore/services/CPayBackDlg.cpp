@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/services/FitmentWrites.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -30,16 +31,13 @@ struct Deposit {
     int refund;
     int remaining;
     int refundTime;
-    const char* paidColumn;
-    const char* refundColumn;
-    const char* timeColumn;
 };
 
 const Deposit kDeposits[4] = {
-    {4018, 4014, 4004, 4003, 4022, "OWNERENSURE", "OWNERENSUREPB", "OEDATE"},
-    {4016, 4012, 4008, 4007, 4020, "COMPANYENSURE", "COMPANYENSUREPB", "CEDATE"},
-    {4015, 4011, 4006, 4005, 4019, "WASTATEENSURE", "WASTATEENSUREPB", "WEDATE"},
-    {4017, 4013, 4010, 4009, 4021, "IOCARDENSURE", "IOCARDENSUREPB", "IOEDATE"},
+    {4018, 4014, 4004, 4003, 4022},
+    {4016, 4012, 4008, 4007, 4020},
+    {4015, 4011, 4006, 4005, 4019},
+    {4017, 4013, 4010, 4009, 4021},
 };
 
 const int kEditIds[23] = {IDC_PATH, IDC_OWNER, IDC_SUM, 4018, 4014, 4004, 4003, 4022, 4016, 4012, 4008, 4007,
@@ -210,7 +208,7 @@ void CPayBackDlg::OnKillfocusRefund(UINT id)
     CheckNumberEdit(GetDlgItem(static_cast<int>(id)));
 }
 
-BOOL CPayBackDlg::Save(Refund& refund)
+BOOL CPayBackDlg::Save(DepositPayBack& refund)
 {
     for (int i = 0; i < 4; ++i) {
         const Deposit& deposit = kDeposits[i];
@@ -237,50 +235,24 @@ BOOL CPayBackDlg::Save(Refund& refund)
         }
     }
     m_cutOff = now;
+    refund.applyId = m_applyId;
+    refund.roomId = m_roomId;
+    refund.operatorId = CPopedomMng::GetPopedomMng()->GetID();
     SetSum();
     refund.total = Text(IDC_SUM);
     CStringHelper::FormateFloat(refund.total, m_digit);
     return TRUE;
 }
 
-// A refund made now is sent to the head office again, with its operator.
-BOOL CPayBackDlg::WriteRefund(const CString& table, const Refund& refund)
-{
-    const CString filter =
-        "PID = '" + DoubleQuotes(m_roomId) + "' and isblank = '0' and ID = '" + DoubleQuotes(m_applyId) + "'";
-    if (CAdoUtil::ExecuteString("SELECT ID FROM " + table + " WHERE " + filter).IsEmpty()) {
-        m_failure = CAdoUtil::GetLastError();
-        return FALSE;
-    }
-    CString sql = "UPDATE " + table + " SET ";
-    for (int i = 0; i < 4; ++i)
-        sql += CString(kDeposits[i].refundColumn) + " = '" + DoubleQuotes(refund.amounts[i]) + "', ";
-    for (int i = 0; i < 4; ++i)
-        sql += CString(kDeposits[i].timeColumn) + " = '" + DoubleQuotes(refund.times[i]) + "', ";
-    const CString op = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
-    sql += "sumpb = '" + DoubleQuotes(refund.total) + "', opid = '" + op + "'";
-    if (refund.refundsNow)
-        sql += ", risup = 0, qopid = '" + op + "'";
-    return CAdoUtil::ExecuteNonQuerySql(sql + " WHERE " + filter);
-}
-
 void CPayBackDlg::OnSaveButton()
 {
     if (MessageBox("确认要退款吗？", "确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    Refund refund;
+    DepositPayBack refund;
     if (!Save(refund))
         return;
-    BOOL written = FALSE;
-    {
-        CTransactionGuard guard;
-        written = WriteRefund("FITMENTAPPLY", refund) && guard.Commit();
-        if (m_failure.IsEmpty())
-            m_failure = guard.GetLastError();
-    }
-    if (!written) {
-        ShowNotice(this, WriteFailed("保存失败！", m_failure));
-        m_failure.Empty();
+    if (const Notice failure = PayBackDeposits(refund)) {
+        ShowNotice(this, failure);
         return;
     }
     if (MessageBox("退款成功！是否打印单据？", "成功", MB_YESNO | MB_ICONINFORMATION) == IDYES)
@@ -288,30 +260,15 @@ void CPayBackDlg::OnSaveButton()
     EndDialog(IDOK);
 }
 
-// The database keeps the deleted application in the history; its refund
-// columns are written to that very row.
 void CPayBackDlg::OnOverButton()
 {
     if (MessageBox("您确认要进行装修结束吗?", "确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    Refund refund;
+    DepositPayBack refund;
     if (!Save(refund))
         return;
-    BOOL written = FALSE;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("delete fitmentapply where pid='%s' and isblank=0", DoubleQuotes(m_roomId));
-        if (CAdoUtil::ExecuteChanges(sql) == 0)
-            m_failure = "该装修已经结束或已作废，可能是其他收费台刚刚处理过。";
-        else
-            written = WriteRefund("FITHISTORY", refund) && guard.Commit();
-        if (m_failure.IsEmpty())
-            m_failure = guard.GetLastError();
-    }
-    if (!written) {
-        ShowNotice(this, WriteFailed("保存失败！", m_failure));
-        m_failure.Empty();
+    if (const Notice failure = EndFitment(refund)) {
+        ShowNotice(this, failure);
         return;
     }
     EndDialog(IDOK);

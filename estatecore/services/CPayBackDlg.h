@@ -4,6 +4,7 @@
 // decoration ends and the application passes into the history.
 
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/services/FitmentWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -32,23 +33,13 @@ protected:
     afx_msg void OnKillfocusRefund(UINT id);
 
 private:
-    // The refund columns as this run writes them.
-    struct Refund {
-        CString amounts[4];
-        CString times[4];
-        CString total;
-        bool refundsNow = false;
-    };
-
     void SetRoomInfo();
     void SetMoneyInfo();
     void SetEditBox(const CString (&amounts)[8]);
     void SetSum();
-    // FALSE when the operator cancelled at the over-refund question.
-    BOOL Save(Refund& refund);
-    // Writes the refund into the application's row of the table; FALSE with
-    // the reason when the row is gone or the write failed.
-    BOOL WriteRefund(const CString& table, const Refund& refund);
+    // The refund as this run writes it; FALSE when the operator cancelled at
+    // the over-refund question.
+    BOOL Save(DepositPayBack& refund);
     CString Text(int id);
 
     CEdit m_edits[23];
@@ -57,7 +48,6 @@ private:
     CString m_applyId;
     CString m_storedSum;
     CString m_cutOff;
-    CString m_failure;
     int m_digit = 2;
 };
 

@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/PurchaseWrites.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -367,24 +368,10 @@ void CStockApplyDlg::OnDeleteItem()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString number = m_itemList.GetItemText(row, 0);
-            number.Trim();
-            CString sql;
-            sql.Format("SELECT ID FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(number));
-            const CString id = CAdoUtil::ExecuteString(sql);
-            sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE PID = '%s'", DoubleQuotes(id));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            sql.Format("DELETE FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(number));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            failed = WriteFailed("删除失败！", guard.GetLastError());
-    }
-    if (failed) {
+    std::vector<CString> numbers;
+    for (int row : rows)
+        numbers.push_back(m_itemList.GetItemText(row, 0).Trim());
+    if (const Notice failed = DeletePurchaseApplications(numbers)) {
         ShowNotice(this, failed);
         return;
     }
@@ -444,21 +431,10 @@ void CStockApplyDlg::OnDeleteCont()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString code = m_contList.GetItemText(row, 0);
-            code.Trim();
-            CString sql;
-            sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'", DoubleQuotes(code),
-                       DoubleQuotes(m_strItemID));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            failed = WriteFailed("删除失败！", guard.GetLastError());
-    }
-    if (failed) {
+    std::vector<CString> codes;
+    for (int row : rows)
+        codes.push_back(m_contList.GetItemText(row, 0).Trim());
+    if (const Notice failed = DeletePurchaseLines(m_strItemID, codes)) {
         ShowNotice(this, failed);
         return;
     }
@@ -474,7 +450,8 @@ int CStockApplyDlg::SaveItem()
 {
     if (!IsEditLegit(this))
         return 0;
-    CString values[9];
+    PurchaseApplication application{{}, m_bItemModify != FALSE, m_strItemNumber};
+    CString(&values)[9] = application.values;
     const int ids[] = {IDC_NUMBER, IDC_SUBJECT,   IDC_PROPOSER,    IDC_DEPARTMENT, IDC_TELEPHONE,
                        IDC_REASON, IDC_APPLYDATE, IDC_BESPEAKDATE, IDC_DEALDATE};
     for (int index = 0; index < 9; ++index) {
@@ -483,52 +460,8 @@ int CStockApplyDlg::SaveItem()
         else
             GetDlgItemText(ids[index], values[index]);
     }
-    if (values[0].IsEmpty()) {
-        ShowNotice(this, {"对不起，申请单号不能为空。", NoticeIcon::Warning, kChoose});
-        return 0;
-    }
-    if (values[2].IsEmpty()) {
-        ShowNotice(this, {"对不起，申请人不能为空。", NoticeIcon::Warning, kChoose});
-        return 0;
-    }
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        if (!m_bItemModify || values[0] != m_strItemNumber) {
-            sql.Format("SELECT * FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(values[0]));
-            CAdoRows found;
-            CAdoUtil::ReadRows(sql, found);
-            taken = !found.empty();
-        }
-        if (!taken) {
-            CString list;
-            CViewKitHelper::GetReplaceString(list, values, 9);
-            if (m_bItemModify) {
-                sql.Format("UPDATE STOCKAPPLY SET APPLYNUMBER = '%s', SUBJECT = '%s', PROPOSER = '%s', "
-                           "DEPARTMENT = '%s', TELEPHONE = '%s', REASON = '%s', APPLYDATE = '%s', "
-                           "BESPEAKDATE = '%s', DEALDATE = '%s' WHERE APPLYNUMBER = '%s'",
-                           DoubleQuotes(values[0]), DoubleQuotes(values[1]), DoubleQuotes(values[2]),
-                           DoubleQuotes(values[3]), DoubleQuotes(values[4]), DoubleQuotes(values[5]),
-                           DoubleQuotes(values[6]), DoubleQuotes(values[7]), DoubleQuotes(values[8]),
-                           DoubleQuotes(m_strItemNumber));
-            } else {
-                sql.Format("INSERT INTO STOCKAPPLY (ID, PID, APPLYNUMBER, SUBJECT, PROPOSER, DEPARTMENT, TELEPHONE, "
-                           "REASON, APPLYDATE, BESPEAKDATE, DEALDATE) VALUES ('%s', '0', %s)",
-                           CMyHelper::CreateGUID().GetString(), list.GetString());
-            }
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (failed) {
-        ShowNotice(this, failed);
-        return 0;
-    }
-    if (taken) {
-        ShowNotice(this, {"对不起，该申请号已经存在，请重新输入新的申请号。", NoticeIcon::Warning, "提示"});
+    if (const Notice refused = SavePurchaseApplication(application)) {
+        ShowNotice(this, refused);
         return 0;
     }
     if (m_bItemModify)
@@ -542,7 +475,8 @@ int CStockApplyDlg::SaveCont()
 {
     if (!IsEditLegit(this))
         return 0;
-    CString values[11];
+    PurchaseLine line{{}, m_strItemID, m_bContModify != FALSE, m_strContCode};
+    CString(&values)[11] = line.values;
     const int ids[] = {IDC_CODE,   IDC_NAME,   IDC_AMOUNT,     IDC_PRICE,  IDC_MONEY,      IDC_PROVIDER,
                        IDC_REMARK, IDC_ISPASS, IDC_LEADERIDEA, IDC_TASTER, IDC_EXAMINEDATE};
     for (int index = 0; index < 11; ++index) {
@@ -551,48 +485,8 @@ int CStockApplyDlg::SaveCont()
         else
             GetDlgItemText(ids[index], values[index]);
     }
-    if (values[2].IsEmpty()) {
-        ShowNotice(this, {"对不起，数量不能为空。", NoticeIcon::Warning, "提示"});
-        return 0;
-    }
-    if (values[5].IsEmpty()) {
-        ShowNotice(this, {"对不起，供应商不能为空。", NoticeIcon::Warning, "提示"});
-        return 0;
-    }
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        if (!m_bContModify || values[0] != m_strContCode) {
-            sql.Format("SELECT * FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'", DoubleQuotes(values[0]),
-                       DoubleQuotes(m_strItemID));
-            CAdoRows found;
-            CAdoUtil::ReadRows(sql, found);
-            taken = !found.empty();
-        }
-        if (!taken) {
-            if (m_bContModify) {
-                sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'",
-                           DoubleQuotes(m_strContCode), DoubleQuotes(m_strItemID));
-                CAdoUtil::ExecuteNonQuerySql(sql);
-            }
-            CString list;
-            CViewKitHelper::GetReplaceString(list, values, 11);
-            sql.Format("INSERT INTO STOCKAPPLYCONTENT (ID, PID, CODENAME, NAME, AMOUNT, UNITPRICE, MONEY, PROVIDER, "
-                       "REMARK, ISPASS, LEADERIDEA, TASTER, EXAMINEDATE) VALUES ('%s', '%s', %s)",
-                       CMyHelper::CreateGUID().GetString(), DoubleQuotes(m_strItemID).GetString(), list.GetString());
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (failed) {
-        ShowNotice(this, failed);
-        return 0;
-    }
-    if (taken) {
-        ShowNotice(this, {"对不起，该物品已经申请，请核对。", NoticeIcon::Warning, "提示"});
+    if (const Notice refused = SavePurchaseLine(line)) {
+        ShowNotice(this, refused);
         return 0;
     }
     m_bContModify = FALSE;

@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/stockstaff/WageWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -277,35 +278,19 @@ void CWageChargeDlg::OnSaveButton()
 {
     if (ShowNotice(this, {"确实要保存吗？", NoticeIcon::Question, "确认"}, MB_YESNO) != IDYES)
         return;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            const CString owner = *reinterpret_cast<const CString*>(m_list.GetItemData(row));
-            CString sql;
-            sql.Format("delete from wagecharge where ownerid = '%s' and cyear = '%s' and cmonth = '%s'",
-                       DoubleQuotes(owner), DoubleQuotes(m_strYear), DoubleQuotes(m_strMonth));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            const std::pair<const std::vector<WageItem>*, int> kinds[] = {{&m_incomes, 6},
-                                                                          {&m_deductions, 7 + Incomes()}};
-            for (const auto& [items, first] : kinds) {
-                for (size_t index = 0; index < items->size(); ++index) {
-                    const WageItem& item = (*items)[index];
-                    const CString charge = WithoutCommas(m_list.GetItemText(row, first + static_cast<int>(index)));
-                    sql.Format("insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) "
-                               "values ('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s')",
-                               CMyHelper::CreateGUID().GetString(), DoubleQuotes(owner).GetString(),
-                               DoubleQuotes(item.name).GetString(), DoubleQuotes(item.id).GetString(),
-                               DoubleQuotes(m_strYear).GetString(), DoubleQuotes(m_strMonth).GetString(),
-                               DoubleQuotes(charge).GetString());
-                    CAdoUtil::ExecuteNonQuerySql(sql);
-                }
+    std::vector<EmployeeWages> employees;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        employees.push_back({*reinterpret_cast<const CString*>(m_list.GetItemData(row)), {}});
+        const std::pair<const std::vector<WageItem>*, int> kinds[] = {{&m_incomes, 6}, {&m_deductions, 7 + Incomes()}};
+        for (const auto& [items, first] : kinds) {
+            for (size_t index = 0; index < items->size(); ++index) {
+                const WageItem& item = (*items)[index];
+                employees.back().amounts.push_back(
+                    {item.id, item.name, WithoutCommas(m_list.GetItemText(row, first + static_cast<int>(index)))});
             }
         }
-        if (!guard.Commit())
-            failed = WriteFailed("保存失败！", guard.GetLastError());
     }
-    if (failed) {
+    if (const Notice failed = SaveWageSheet(m_strYear, m_strMonth, employees)) {
         ShowNotice(this, failed);
         return;
     }

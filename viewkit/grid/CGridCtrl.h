@@ -335,6 +335,7 @@ protected:
     CFont m_Font;
     CFont m_CellFont;
     LOGFONT m_CellLogfont;
+    CBitmap m_PaintBitmap;  // the double buffer, kept between paints
     CImageList* m_pImageList = nullptr;
 
     std::vector<std::vector<CGridCell*>> m_RowData;
@@ -366,5 +367,5 @@ protected:
 private:
     static DWORD SelectionKey(int row, int col) { return static_cast<DWORD>(col) * 65536 + (row & 0xFFFF); }
     BOOL SortRows(int nCol, BOOL bAscending, int low, int high, PFNLVCOMPARE pfnCompare, LPARAM data);
-    void SwapRows(int first, int second);
+    void MoveRows(const std::vector<int>& rows, int low, int high);
 };

@@ -1,17 +1,22 @@
 #pragma once
 // CMemDC: drawing of a window's paint into a bitmap of the paint's rectangle, copied to
 // the window's device context at once when it ends, so that the many fills and lines of
-// a paint never show half done.
+// a paint never show half done. The window keeps the bitmap from paint to paint: a new
+// picture of a whole window for every paint costs more than the paint itself.
 
 #include "platform/afx/win/Dc.h"
 
 class CMemDC : public CDC {
 public:
-    CMemDC(CDC* pDC, const CRect& rect) : m_pDC(pDC), m_rect(rect)
+    // The bitmap starts white, made anew only when the rectangle's size differs from its own.
+    CMemDC(CDC* pDC, const CRect& rect, CBitmap& bitmap) : m_pDC(pDC), m_rect(rect)
     {
         CreateCompatibleDC(pDC);
-        m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height());
-        SelectObject(&m_bitmap);
+        if (bitmap.GetBitmapDimension() == CSize(m_rect.Width(), m_rect.Height()))
+            bitmap.image().fill(Qt::white);
+        else
+            bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height());
+        SelectObject(&bitmap);
         SetWindowOrg(m_rect.left, m_rect.top);
     }
     ~CMemDC() override
@@ -23,7 +28,6 @@ public:
     CMemDC& operator=(const CMemDC&) = delete;
 
 private:
-    CBitmap m_bitmap;
     CDC* m_pDC;
     CRect m_rect;
 };

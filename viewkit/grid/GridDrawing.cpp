@@ -10,7 +10,35 @@
 
 namespace {
 constexpr UINT kMergedHeadingFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+
+// A straight line from one point to another, drawn in short pieces where the device's
+// pixels are the drawing's (a line there leaves out its last pixel, so the pieces meet
+// without overlapping): the painter hands the pixels of a long inverting line to other
+// threads, which costs far more than the line itself.
+void StraightLine(CDC* pDC, CPoint from, CPoint to)
+{
+    if (pDC->GetMapMode() != MM_TEXT) {
+        pDC->MoveTo(from.x, from.y);
+        pDC->LineTo(to.x, to.y);
+        return;
+    }
+    constexpr int kPiece = 64;
+    const bool vertical = from.x == to.x;
+    int first = vertical ? from.y : from.x;
+    int end = vertical ? to.y : to.x;
+    if (end < first) {
+        // Going back the line leaves out the pixel at its far end, not at its start.
+        std::swap(first, end);
+        ++first;
+        ++end;
+    }
+    for (int pos = first; pos < end; pos += kPiece) {
+        const int stop = std::min(pos + kPiece, end);
+        pDC->MoveTo(vertical ? from.x : pos, vertical ? pos : from.y);
+        pDC->LineTo(vertical ? from.x : stop, vertical ? stop : from.y);
+    }
 }
+}  // namespace
 
 // ---- painting ----
 
@@ -21,7 +49,7 @@ void CGridCtrl::OnPaint()
     if (dc.GetClipBox(&clip) == NULLREGION)
         return;
     if (m_bDoubleBuffer) {
-        CMemDC memDC(&dc, clip);
+        CMemDC memDC(&dc, clip, m_PaintBitmap);
         OnDraw(&memDC);
     } else {
         OnDraw(&dc);
@@ -147,14 +175,12 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CCellRange& visible, const CRect& 
         int x = fixedColWidth - 1;
         for (int col = visible.GetMinCol(); col <= visible.GetMaxCol(); ++col) {
             x += GetColumnWidth(col);
-            pDC->MoveTo(x, fixedRowHeight);
-            pDC->LineTo(x, visibleRect.bottom);
+            StraightLine(pDC, CPoint(x, fixedRowHeight), CPoint(x, visibleRect.bottom));
             int top = fixedRowHeight;
             for (int row = visible.GetMinRow(); row <= visible.GetMaxRow(); ++row) {
                 const CGridCell* cell = GetCell(row, col);
                 if (cell && cell->m_nJoinRight == 1) {
-                    pDC->MoveTo(x, top);
-                    pDC->LineTo(x, top + GetRowHeight(row));
+                    StraightLine(pDC, CPoint(x, top), CPoint(x, top + GetRowHeight(row)));
                 }
                 top += GetRowHeight(row);
             }
@@ -164,14 +190,12 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CCellRange& visible, const CRect& 
         int y = fixedRowHeight - 1;
         for (int row = visible.GetMinRow(); row <= visible.GetMaxRow(); ++row) {
             y += GetRowHeight(row);
-            pDC->MoveTo(fixedColWidth, y);
-            pDC->LineTo(visibleRect.right, y);
+            StraightLine(pDC, CPoint(fixedColWidth, y), CPoint(visibleRect.right, y));
             for (int col = visible.GetMinCol(); col <= visible.GetMaxCol(); ++col) {
                 const CGridCell* cell = GetCell(row, col);
                 if (cell && cell->m_nJoinBottom == 1) {
                     const int left = colLeft(col);
-                    pDC->MoveTo(left - 1, y);
-                    pDC->LineTo(left + GetColumnWidth(col) - 1, y);
+                    StraightLine(pDC, CPoint(left - 1, y), CPoint(left + GetColumnWidth(col) - 1, y));
                 }
             }
         }

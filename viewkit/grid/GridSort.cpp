@@ -3,6 +3,7 @@
 #include "viewkit/grid/CGridCtrl.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -25,10 +26,8 @@ unsigned CodeOf(char16_t ch)
 }
 
 // Compares texts as the system code page's multibyte strings do: character by character by code.
-int CompareText(const CString& a, const CString& b)
+int CompareText(QStringView left, QStringView right)
 {
-    const QString& left = a.toQString();
-    const QString& right = b.toQString();
     const qsizetype length = std::min(left.size(), right.size());
     for (qsizetype i = 0; i < length; ++i) {
         const char16_t x = left.at(i).unicode();
@@ -50,6 +49,42 @@ int CompareText(const CString& a, const CString& b)
 bool Matches(UINT state, int nFlags)
 {
     return (state & static_cast<UINT>(nFlags) & 0xFF) != 0;
+}
+
+// The quicksort of the entries low..high of keys by order(key, other), negative when key
+// lies before other in ascending order; every swap of two keys is made in rows too.
+template <typename Key, typename Order>
+void QuickSort(std::vector<Key>& keys, std::vector<int>& rows, int low, int high, bool ascending, const Order& order)
+{
+    const Key pivot = keys[static_cast<size_t>((low + high) / 2)];
+    const auto key = [&keys](int i) -> const Key& { return keys[static_cast<size_t>(i)]; };
+    int lo = low;
+    int hi = high;
+    while (lo <= hi) {
+        if (ascending) {
+            while (lo < high && order(key(lo), pivot) < 0)
+                ++lo;
+            while (hi > low && order(key(hi), pivot) > 0)
+                --hi;
+        } else {
+            while (lo < high && order(key(lo), pivot) > 0)
+                ++lo;
+            while (hi > low && order(key(hi), pivot) < 0)
+                --hi;
+        }
+        if (lo <= hi) {
+            if (order(key(lo), key(hi)) != 0) {
+                std::swap(keys[static_cast<size_t>(lo)], keys[static_cast<size_t>(hi)]);
+                std::swap(rows[static_cast<size_t>(lo)], rows[static_cast<size_t>(hi)]);
+            }
+            ++lo;
+            --hi;
+        }
+    }
+    if (low < hi)
+        QuickSort(keys, rows, low, hi, ascending, order);
+    if (lo < high)
+        QuickSort(keys, rows, lo, high, ascending, order);
 }
 
 }  // namespace
@@ -121,14 +156,8 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LP
     return pfnCompare ? SortRows(nCol, bAscending, low, high, pfnCompare, data) : FALSE;
 }
 
-void CGridCtrl::SwapRows(int first, int second)
-{
-    std::swap(m_RowData[static_cast<size_t>(first)], m_RowData[static_cast<size_t>(second)]);
-    std::swap(m_arRowHeights[static_cast<size_t>(first)], m_arRowHeights[static_cast<size_t>(second)]);
-}
-
-// The quicksort of the rows low..high by the column's texts, or by its data values through
-// the comparison function when one is given.
+// The rows low..high are sorted by keys read once into an array of their own, so that
+// the many comparisons never go through the cells; the rows then move to their places.
 BOOL CGridCtrl::SortRows(int nCol, BOOL bAscending, int low, int high, PFNLVCOMPARE pfnCompare, LPARAM data)
 {
     if (nCol < 0 || nCol >= m_nCols)
@@ -138,43 +167,36 @@ BOOL CGridCtrl::SortRows(int nCol, BOOL bAscending, int low, int high, PFNLVCOMP
     if (low >= high)
         return FALSE;
     const auto column = static_cast<size_t>(nCol);
-    const auto textAt = [this, column](int row) -> const CString& {
-        return m_RowData[static_cast<size_t>(row)][column]->szText;
-    };
-    const auto dataAt = [this, column](int row) { return m_RowData[static_cast<size_t>(row)][column]->lParam; };
-    const int middle = (low + high) / 2;
-    const CString pivotText = pfnCompare ? CString() : textAt(middle);
-    const LPARAM pivotData = pfnCompare ? dataAt(middle) : 0;
-    // Negative when the row lies below the pivot, positive when above.
-    const auto order = [&](int row) {
-        return pfnCompare ? pfnCompare(dataAt(row), pivotData, data) : CompareText(textAt(row), pivotText);
-    };
-    int lo = low;
-    int hi = high;
-    while (lo <= hi) {
-        if (bAscending) {
-            while (lo < high && order(lo) < 0)
-                ++lo;
-            while (hi > low && order(hi) > 0)
-                --hi;
-        } else {
-            while (lo < high && order(lo) > 0)
-                ++lo;
-            while (hi > low && order(hi) < 0)
-                --hi;
-        }
-        if (lo <= hi) {
-            const bool differ =
-                pfnCompare ? pfnCompare(dataAt(lo), dataAt(hi), data) != 0 : CompareText(textAt(lo), textAt(hi)) != 0;
-            if (differ)
-                SwapRows(lo, hi);
-            ++lo;
-            --hi;
-        }
+    std::vector<int> rows(static_cast<size_t>(high) + 1);
+    std::iota(rows.begin() + low, rows.end(), low);
+    if (pfnCompare) {
+        std::vector<LPARAM> keys(rows.size());
+        for (int row = low; row <= high; ++row)
+            keys[static_cast<size_t>(row)] = m_RowData[static_cast<size_t>(row)][column]->lParam;
+        QuickSort(keys, rows, low, high, bAscending,
+                  [pfnCompare, data](LPARAM a, LPARAM b) { return pfnCompare(a, b, data); });
+    } else {
+        std::vector<QStringView> keys(rows.size());
+        for (int row = low; row <= high; ++row)
+            keys[static_cast<size_t>(row)] = m_RowData[static_cast<size_t>(row)][column]->szText.toQString();
+        QuickSort(keys, rows, low, high, bAscending, CompareText);
     }
-    if (low < hi)
-        SortRows(nCol, bAscending, low, hi, pfnCompare, data);
-    if (lo < high)
-        SortRows(nCol, bAscending, lo, high, pfnCompare, data);
+    MoveRows(rows, low, high);
     return TRUE;
+}
+
+// Row i of low..high takes the place of the row that was at rows[i].
+void CGridCtrl::MoveRows(const std::vector<int>& rows, int low, int high)
+{
+    const auto first = static_cast<size_t>(low);
+    const auto end = static_cast<size_t>(high) + 1;
+    std::vector<std::vector<CGridCell*>> cells(end - first);
+    std::vector<UINT> heights(m_arRowHeights.begin() + low, m_arRowHeights.begin() + high + 1);
+    for (size_t i = first; i < end; ++i)
+        cells[i - first] = std::move(m_RowData[i]);
+    for (size_t i = first; i < end; ++i) {
+        const auto from = static_cast<size_t>(rows[i]) - first;
+        m_RowData[i] = std::move(cells[from]);
+        m_arRowHeights[i] = heights[from];
+    }
 }

@@ -2,6 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 struct MergeFields {
@@ -186,6 +189,46 @@ TEST(GridModel, SortingByDataUsesTheComparisonFunction)
     ASSERT_TRUE(grid.SortItems(compare, 1, TRUE));
     for (int row = 1; row < 5; ++row)
         EXPECT_EQ(grid.GetItemData(row, 1), 10 * row);
+}
+
+// Equal keys come out in the order the grid's quicksort has always left them in; rows
+// outside the range stay. The texts "?" and "한" share their code, and each then sorts
+// after the other.
+TEST(GridModel, SortingLeavesEqualKeysInItsOwnOrderAndOnlyInItsRange)
+{
+    struct Case {
+        std::vector<const char*> keys;
+        bool byData;
+        BOOL ascending;
+        int low;
+        int high;
+        const char* order;  // the rows' tags from the first body row down
+    };
+    const std::vector<const char*> mixed = {"b", "a", "b", "?", "a", "한", "c", "a", "b", "?", "10", "b"};
+    const std::vector<const char*> numbers = {"2", "1", "2", "3", "1", "2", "1", "3", "2", "1", "2", "1"};
+    const Case cases[] = {
+        {mixed, false, TRUE, 1, -1, "KFJDHBECILAG"},   {mixed, false, FALSE, 1, -1, "GACLIHEBDJFK"},
+        {mixed, false, TRUE, 3, 9, "ABFDEHCIGJKL"},    {numbers, true, TRUE, 1, -1, "LBJGEFCAIKDH"},
+        {numbers, true, FALSE, 2, 11, "AHDCKFIEGJBL"},
+    };
+    const auto compare = [](LPARAM a, LPARAM b, LPARAM) { return a < b ? -1 : (a > b ? 1 : 0); };
+    for (const Case& c : cases) {
+        const int rows = static_cast<int>(c.keys.size()) + 1;
+        CGridCtrl grid(rows, 3, 1, 1);
+        for (int row = 1; row < rows; ++row) {
+            grid.SetItemText(row, 1, c.keys[static_cast<size_t>(row - 1)]);
+            grid.SetItemData(row, 1, std::atoi(c.keys[static_cast<size_t>(row - 1)]));
+            grid.SetItemText(row, 2, CString(QString(QChar('A' + row - 1))));
+        }
+        if (c.byData)
+            grid.SortItems(compare, 1, c.ascending, 0, c.low, c.high);
+        else
+            grid.SortTextItems(1, c.ascending, c.low, c.high);
+        CString order;
+        for (int row = 1; row < rows; ++row)
+            order += grid.GetItemText(row, 2);
+        EXPECT_EQ(order, CString(c.order)) << c.byData << c.ascending << c.low << c.high;
+    }
 }
 
 TEST(GridModel, NextItemSearchesItsDirectionOrTheWholeGrid)

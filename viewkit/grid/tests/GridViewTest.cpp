@@ -40,6 +40,11 @@ bool IsRed(QRgb pixel)
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
+bool IsDark(QRgb pixel)
+{
+    return qGray(pixel) < 100;
+}
+
 }  // namespace
 
 TEST_F(GridHost, MergedBlockIsPaintedOnceWithoutInnerGridLines)
@@ -57,6 +62,33 @@ TEST_F(GridHost, MergedBlockIsPaintedOnceWithoutInnerGridLines)
         EXPECT_FALSE(IsRed(picture.pixel(edge))) << edge.x() << "," << edge.y();
     EXPECT_FALSE(IsRed(picture.pixel(270, 50)));  // right of the block
     ExpectTidyLayout(host, "grid-host", true);
+}
+
+// The grid lines invert the white body: each line is dark along the whole body and a
+// crossing of two lines, inverted twice, is light again, in a small grid and after it
+// grows.
+TEST_F(GridHost, GridLinesRunUnbrokenAtEverySize)
+{
+    Fill(60, 20);
+    CRect full;
+    grid.GetWindowRect(&full);
+    host.ScreenToClient(&full);
+    const auto expectLines = [&](const char* when) {
+        const QImage picture = Picture(grid);
+        CRect visible;
+        grid.GetVisibleNonFixedCellRange(&visible);
+        ASSERT_GT(visible.bottom, 150) << when;
+        ASSERT_GT(visible.right, 150) << when;
+        // Column 1 spans x 60..119 and row 1 y 20..39; lines lie on their last pixels.
+        for (int y = 20; y < visible.bottom; ++y)
+            EXPECT_EQ(IsDark(picture.pixel(119, y)), (y + 1) % 20 != 0) << when << " x 119, y " << y;
+        for (int x = 60; x < visible.right; ++x)
+            EXPECT_EQ(IsDark(picture.pixel(x, 39)), (x + 1) % 60 != 0) << when << " x " << x << ", y 39";
+    };
+    grid.MoveWindow(full.left, full.top, full.Width() - 100, full.Height() - 60);
+    expectLines("small");
+    grid.MoveWindow(&full);
+    expectLines("grown");
 }
 
 TEST_F(GridHost, ScrolledMergeIsDrawnFromItsFirstVisibleRow)

@@ -1,0 +1,53 @@
+#pragma once
+// What the charge queries write: refunds of listed collected charges and the
+// clearing of listed records. Each function writes all of it in one
+// transaction or nothing, and answers what to tell the operator: empty when
+// written, a refusal when another desk came first, or the failure with the
+// database's reason.
+
+#include "estatecore/core/Notice.h"
+#include "platform/afx/CString.h"
+
+#include <functional>
+#include <vector>
+
+// A listed collected charge.
+struct ListedCharge {
+    CString id;
+    CString holder;  // the room number, or the client number of a non-business fee
+    CString name;    // the name of the one who paid
+    CString fee;
+    CString price;
+    CString amount;
+    CString time;  // when it was collected
+    CString remark;
+};
+
+// The refund of listed charges: consecutive rows of one holder and name make
+// one refund made at that time, each row a line of it.
+struct ChargeRefund {
+    std::vector<ListedCharge> charges;
+    CString time;
+    CString operatorId;
+};
+// Refunds rooms' charges and queues the rooms for the arrears service; total
+// is the sum refunded, step is called once a row. Refused when a row was
+// refunded or voided meanwhile.
+Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step);
+// Refunds clients' non-business fees; likewise.
+Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total);
+
+// Deletes the listed charge records, whatever their kind.
+Notice ClearChargeRecords(const std::vector<CString>& ids);
+
+// The purchases to delete: those of the rooms and cells, fee names and
+// operator chosen, collected in the period.
+struct PurchaseClearing {
+    CString room;          // the start of the room numbers, "%" for any
+    CString cells;         // the chosen cells' ids, a quoted list
+    CString fees;          // the chosen fee names, a quoted list
+    CString operatorName;  // the start of the operator's user name, "%" for any
+    CString start;
+    CString end;
+};
+Notice ClearPurchases(const PurchaseClearing& clearing);

@@ -1,0 +1,57 @@
+#pragma once
+// What the decoration forms write: the charges of an application, its void,
+// and the refund of its deposits with or without the end of the decoration.
+// Each function writes all of it in one transaction or nothing, and answers
+// what to tell the operator: empty when written, else the failure with its
+// reason (a refusal is told as such a failure, with why on the second line).
+
+#include "estatecore/core/Notice.h"
+#include "platform/afx/CString.h"
+
+// The charges of a room's application as the form shows them, each item's
+// price, amount and area or count in the order of the form (owner deposit,
+// construction deposit, rubbish removal, papers, pass card, pass card
+// deposit, rubbish deposit).
+struct FitmentCharge {
+    CString applyId;
+    CString roomId;
+    CString prices[7];
+    CString amounts[7];
+    CString counts[7];
+    CString total;
+    CString received;
+    CString chargeTime;
+    CString operatorId;
+};
+// The charge table's price, amount and count columns of each item, in that order.
+struct FitmentItemColumns {
+    const char* price;
+    const char* amount;
+    const char* count;
+};
+extern const FitmentItemColumns kFitmentItemColumns[7];
+
+// Records the charges of the application, refused when it was voided or
+// ended meanwhile.
+Notice CollectFitmentCharge(const FitmentCharge& charge);
+
+// Voids the room's valid application of the owner and every bill printed for
+// it; refused when it was voided or ended meanwhile.
+Notice VoidFitment(const CString& applyId, const CString& roomId, const CString& ownerId);
+
+// The refund of a room's decoration deposits: each deposit's refunded amount
+// and time (owner, construction, rubbish, pass card).
+struct DepositPayBack {
+    CString applyId;
+    CString roomId;
+    CString amounts[4];
+    CString times[4];
+    CString total;
+    CString operatorId;
+    bool refundsNow = false;  // a deposit is refunded in this run
+};
+// Writes the refund into the valid application.
+Notice PayBackDeposits(const DepositPayBack& payBack);
+// Ends the decoration: the valid application moves into its history row,
+// which takes the refund; refused when it was ended or voided meanwhile.
+Notice EndFitment(const DepositPayBack& payBack);
