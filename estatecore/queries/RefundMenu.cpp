@@ -1,9 +1,5 @@
 #include "estatecore/queries/RefundMenu.h"
 
-#include "estatecore/collection/ItemTexts.h"
-#include "estatecore/collection/RefundRules.h"
-#include "estatecore/core/CPopedomMng.h"
-
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/Wnd.h"
@@ -30,16 +26,4 @@ std::vector<int> RefundableRows(const CListCtrl& list, int recordRows, int state
             rows.push_back(row);
     }
     return rows;
-}
-
-ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns)
-{
-    ChargeRefund refund{{}, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    for (int row : rows) {
-        const auto text = [&](int column) { return list.GetItemText(row, column); };
-        refund.charges.push_back({CItemTexts::Of(list.GetItemData(row)), text(columns.holder), text(columns.name),
-                                  text(columns.fee), text(columns.price), text(columns.amount), text(columns.time),
-                                  text(columns.remark)});
-    }
-    return refund;
 }
