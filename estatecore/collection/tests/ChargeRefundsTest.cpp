@@ -6,33 +6,26 @@ namespace {
 
 const char* const kNow = "2024-08-01 09:00:00";
 
-// The pay-back of listed charges without its page. Room 0101 (owner 张三)
-// paid a property month, a month of its car space and a heating season;
-// room 0102 (company 华星公司) paid cold water.
+// The pay-back of listed charges without its page: the rooms' charges and,
+// after room 0102's water, room 0101's heating season.
 class PayBackChargesTest : public RefundFixture {
 protected:
     void SetUp() override
     {
         RefundFixture::SetUp();
-        Run("insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, style) "
-            "values ('P1', '0', '物业管理费', 'A01-3-1-0101', '2024', '03', '120', '2024-03-05 10:00:00', '物业费'), "
-            "('P2', 'P-01', '车位费', 'A01-3-1-0101', '2024', '04', '100', '2024-03-05 10:00:00', '车位费');"
-            "insert into othercharge (id, roomid, name, charge, chargetime) values "
+        SeedRoomCharges();
+        Run("insert into othercharge (id, roomid, name, charge, chargetime) values "
             "('C1', 'A01-3-1-0101', '暖气费', '1000.5', '2024-10-20 10:00:00');"
-            "insert into watandele (id, roomid, name, charge, chargetime, state) values "
-            "('M1', 'A01-3-1-0102', '冷水', '25', '2024-07-01 09:00:00', '已收');"
             "update config set va = '' where name = 'chargeroomid'");
     }
 
     // Room 0101's rows stand apart, so they make two refunds.
     static ChargeRefund PayBack()
     {
-        return {{{"P1", "A01-3-1-0101", "张三", "物业管理费", "1.5", "120", "2024-03-05 10:00:00", "2024-03"},
-                 {"P2", "A01-3-1-0101", "张三", "A车位车位费", "100", "100", "2024-03-05 10:00:00", "2024-04"},
-                 {"M1", "A01-3-1-0102", "华星公司", "冷水", "2.5", "25", "2024-07-01 09:00:00", ""},
-                 {"C1", "A01-3-1-0101", "张三", "暖气费", "20", "1000.5", "2024-10-20 10:00:00", "2024-11-15"}},
-                kNow,
-                "OP'2"};
+        ChargeRefund refund{RoomCharges(), kNow, "OP'2"};
+        refund.charges.push_back(
+            {"C1", "A01-3-1-0101", "张三", "暖气费", "20", "1000.5", "2024-10-20 10:00:00", "2024-11-15"});
+        return refund;
     }
     static std::vector<std::string> Rows(const char* sql) { return ::Rows(sql); }
     static std::string Written()
