@@ -1,5 +1,6 @@
 #include "estatecore/queries/RefundMenu.h"
 
+#include "basekit/CStringHelper.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/Wnd.h"
@@ -26,4 +27,19 @@ std::vector<int> RefundableRows(const CListCtrl& list, int recordRows, int state
             rows.push_back(row);
     }
     return rows;
+}
+
+void ShowRefundedTotals(CWnd* dialog, CListCtrl& list, int amountColumn, long double refunded)
+{
+    enum { IDC_CHARGED_TOTAL = 19019, IDC_REFUNDED_TOTAL = 19022 };
+    CString shown;
+    dialog->GetDlgItemText(IDC_CHARGED_TOTAL, shown);
+    const CString charged = CStringHelper::FormateFloat(CStringHelper::atold(shown) - refunded, -1);
+    dialog->GetDlgItemText(IDC_REFUNDED_TOTAL, shown);
+    const CString refundedTotal = CStringHelper::FormateFloat(CStringHelper::atold(shown) + refunded, -1);
+    const int chargedRow = list.GetItemCount() - 3;
+    list.SetItemText(chargedRow, amountColumn, charged);
+    list.SetItemText(chargedRow + 1, amountColumn, refundedTotal);
+    dialog->SetDlgItemText(IDC_CHARGED_TOTAL, charged);
+    dialog->SetDlgItemText(IDC_REFUNDED_TOTAL, refundedTotal);
 }
