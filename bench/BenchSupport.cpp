@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <time.h>
 #include <unistd.h>
 
 namespace bench {
@@ -41,6 +42,20 @@ double Time(const std::function<void()>& step)
     const auto start = Clock::now();
     step();
     return MillisecondsSince(start);
+}
+
+double ProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double ProcessorTime(const std::function<void()>& step)
+{
+    const double start = ProcessorMilliseconds();
+    step();
+    return ProcessorMilliseconds() - start;
 }
 
 void Run(const CString& sql)

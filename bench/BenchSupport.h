@@ -20,6 +20,10 @@ double Median(std::vector<double> values);
 double MillisecondsSince(Clock::time_point start);
 // One run of the step in milliseconds.
 double Time(const std::function<void()>& step);
+// The processor time the process has used, in milliseconds.
+double ProcessorMilliseconds();
+// One run of the step in milliseconds of the process's processor time.
+double ProcessorTime(const std::function<void()>& step);
 // Runs the statement; a failure ends the program.
 void Run(const CString& sql);
 

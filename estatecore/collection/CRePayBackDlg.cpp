@@ -2,10 +2,10 @@
 
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/ChargeRefunds.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/PickedTime.h"
 #include "estatecore/collection/RefundRules.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
@@ -208,50 +208,6 @@ void CRePayBackDlg::FillList(const CString& query)
     m_list.SetItemText(total, AMOUNT, CStringHelper::FormateFloat(sum, -1));
 }
 
-CString CRePayBackDlg::RefundRecord(int row, const CString& refundId)
-{
-    const CString room = m_list.GetItemText(row, ROOM);
-    const CString name = m_list.GetItemText(row, FEE);
-    const CString time = m_list.GetItemText(row, TIME);
-    const CString id = CItemTexts::Of(m_list.GetItemData(row));
-    if (const CString refusal = RefundCharge(id, "房间" + room, name); !refusal.IsEmpty())
-        return refusal;
-    CString sql;
-    sql.Format("SELECT PID FROM PROPERTYFEE WHERE ID='%s'", DoubleQuotes(id));
-    CAdoRows pid;
-    CAdoUtil::ReadRows(sql, pid);
-    const BOOL monthly = !pid.empty();
-    const CString carNum = monthly && pid[0][0] != "0" ? pid[0][0] : CString();
-    const CString belong = RefundBelongDate(monthly ? m_list.GetItemText(row, REMARK) : time);
-    sql.Format(
-        "INSERT INTO REFUNDMENTC (ID, PID, NAME, CHARGE, REMARK, CHARGETIME, BELONGDATE, UNPRICE, CARNUM, amount) "
-        "VALUES ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
-        CMyHelper::CreateGUID(), refundId, DoubleQuotes(name), DoubleQuotes(m_list.GetItemText(row, AMOUNT)),
-        DoubleQuotes(m_list.GetItemText(row, REMARK)), DoubleQuotes(time), belong,
-        DoubleQuotes(m_list.GetItemText(row, PRICE)), DoubleQuotes(carNum),
-        carNum.IsEmpty() ? DoubleQuotes(RefundQuantity(name, room)) : CString("1"));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return "";
-}
-
-CString CRePayBackDlg::WriteRefunds(const std::vector<int>& rows, const CString& time)
-{
-    const WrittenRefunds written = ::WriteRefunds(m_list, rows, time, m_progress,
-                                                  [&](int row, const CString& id) { return RefundRecord(row, id); });
-    if (!written.refusal.IsEmpty())
-        return written.refusal;
-    // Each refund's charge is the sum of its lines.
-    for (const auto& [id, sum] : written.refunds) {
-        CString sql;
-        sql.Format("update refundment set charge = '%s' where id = '%s'",
-                   CStringHelper::FormateFloat(sum, CPopedomMng::GetPopedomMng()->GetDigit()), id);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    for (const CString& room : written.rooms)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
-    return "";
-}
-
 void CRePayBackDlg::OnRefund()
 {
     if (ShowNotice(this, {"确认要退款吗？\n 注：只退选中的记录！", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
@@ -266,12 +222,20 @@ void CRePayBackDlg::OnRefund()
         ShowNotice(this, {"您没有选中任何费用，退款操作不能进行！", NoticeIcon::Information, "提示"});
         return;
     }
-    const CString time = NowText();
-    if (!RunRefund(this, m_progress, [&] { return WriteRefunds(rows, time); }))
+    const ChargeRefund refund = ListedRefund(m_list, rows, {ROOM, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
+    m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
+    EnableWindow(FALSE);
+    const Notice notice = PayBackCharges(refund, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
+    EnableWindow(TRUE);
+    if (notice) {
+        ShowNotice(this, notice);
         return;
+    }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);
-    OfferRefundBill(this, time);
+    OfferRefundBill(this, refund.time);
 }
 
 void CRePayBackDlg::OnDestroy()

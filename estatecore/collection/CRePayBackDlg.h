@@ -11,8 +11,6 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
-#include <vector>
-
 class CRePayBackDlg : public CDialog {
 public:
     explicit CRePayBackDlg(CWnd* parent = nullptr) : CDialog(20027, parent) {}
@@ -46,11 +44,6 @@ private:
     void FillFeeTree();
     CString QuerySql();
     void FillList(const CString& query);
-    // The statements of one record, inside the refund's transaction: "" or
-    // why the record may not be refunded.
-    CString RefundRecord(int row, const CString& refundId);
-    // The refunds of the rows, inside one transaction: "" or the first refusal.
-    CString WriteRefunds(const std::vector<int>& rows, const CString& time);
 
     CString m_strRoomID;
     CString m_holderName;

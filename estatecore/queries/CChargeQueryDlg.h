@@ -64,7 +64,6 @@ private:
     void FillListCtrl(const CString& query);
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
-    void ShowRefundedTotals(long double refunded);
     // Deletes the purchases of the filter, or the listed records.
     Notice ClearListed();
 

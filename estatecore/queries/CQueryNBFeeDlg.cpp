@@ -324,20 +324,6 @@ BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void CQueryNBFeeDlg::ShowRefundedTotals(long double refunded)
-{
-    CString shown;
-    GetDlgItemText(IDC_CHARGED_TOTAL, shown);
-    const CString charged = CStringHelper::FormateFloat(CStringHelper::atold(shown) - refunded, -1);
-    GetDlgItemText(IDC_REFUNDED_TOTAL, shown);
-    const CString refundedTotal = CStringHelper::FormateFloat(CStringHelper::atold(shown) + refunded, -1);
-    const int chargedRow = m_list.GetItemCount() - 3;
-    m_list.SetItemText(chargedRow, AMOUNT, charged);
-    m_list.SetItemText(chargedRow + 1, AMOUNT, refundedTotal);
-    SetDlgItemText(IDC_CHARGED_TOTAL, charged);
-    SetDlgItemText(IDC_REFUNDED_TOTAL, refundedTotal);
-}
-
 void CQueryNBFeeDlg::OnRefund()
 {
     if (ShowNotice(this, {"确认要退款吗？\n 注：已经退款的费用将不再退还！", NoticeIcon::Question, "确认"},
@@ -363,7 +349,7 @@ void CQueryNBFeeDlg::OnRefund()
     }
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
-    ShowRefundedTotals(sum);
+    ShowRefundedTotals(this, m_list, AMOUNT, sum);
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
         PrintRefundBill(refund.time, "%");
 }

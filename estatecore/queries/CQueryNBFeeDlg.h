@@ -55,7 +55,6 @@ private:
     int TrailerRows() const { return m_mode == 1050 ? 2 : 4; }
     int RecordRows() const { return m_list.GetItemCount() - TrailerRows(); }
     int AmountColumn() const { return m_mode == 1050 ? 6 : 7; }
-    void ShowRefundedTotals(long double refunded);
     void OnRefund();
 
     int m_mode = 1049;

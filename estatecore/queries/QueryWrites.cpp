@@ -1,49 +1,9 @@
 #include "estatecore/queries/QueryWrites.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/collection/RefundRules.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
 
-#include <algorithm>
-
 namespace {
-
-// Writes a charge's line of the refund; why it may not be refunded, "" when it was.
-using RefundLine = std::function<CString(const ListedCharge& charge, const CString& refundId)>;
-
-// headSql writes a refund's head from its id, the operator, the time and the
-// holder (twice: its number and the number that finds its owner).
-Notice WriteRefunds(const ChargeRefund& refund, long double& total, const char* headSql, const RefundLine& line,
-                    const std::function<void()>& step)
-{
-    CTransactionGuard guard;
-    total = 0;
-    std::vector<CString> holders;
-    CString previous, refundId;
-    for (const ListedCharge& charge : refund.charges) {
-        step();
-        const CString key = charge.holder + "\n" + charge.name;
-        if (key != previous) {
-            previous = key;
-            refundId = CMyHelper::CreateGUID();
-            const CString holder = DoubleQuotes(charge.holder);
-            CString sql;
-            sql.Format(headSql, refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.time), holder, holder);
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (const CString refusal = line(charge, refundId); !refusal.IsEmpty())
-            return {refusal, NoticeIcon::Warning, "提示"};
-        total += CStringHelper::atold(charge.amount);
-        if (std::find(holders.begin(), holders.end(), charge.holder) == holders.end())
-            holders.push_back(charge.holder);
-    }
-    for (const CString& holder : holders)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(holder);
-    if (!guard.Commit())
-        return WriteFailed("退款失败！", guard.GetLastError());
-    return {};
-}
 
 CString WriteRoomRefundLine(const ListedCharge& charge, const CString& refundId)
 {
@@ -81,17 +41,21 @@ CString WriteNonBusinessRefundLine(const ListedCharge& charge, const CString& re
 
 Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step)
 {
-    const char* const headSql =
-        "INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', '%s', '', '%s', "
-        "'%s', (select ownerid from room where num = '%s'))";
-    return WriteRefunds(refund, total, headSql, WriteRoomRefundLine, step);
+    WrittenRefunds written;
+    Notice notice = WriteChargeRefunds(refund, kRoomRefundHeadSql, WriteRoomRefundLine, step, written);
+    total = written.total;
+    return notice;
 }
 
 Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total)
 {
     const char* const headSql = "insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values "
                                 "('%s', '0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))";
-    return WriteRefunds(refund, total, headSql, WriteNonBusinessRefundLine, [] {});
+    WrittenRefunds written;
+    Notice notice = WriteChargeRefunds(
+        refund, headSql, WriteNonBusinessRefundLine, [] {}, written);
+    total = written.total;
+    return notice;
 }
 
 Notice ClearChargeRecords(const std::vector<CString>& ids)

@@ -5,31 +5,13 @@
 // written, a refusal when another desk came first, or the failure with the
 // database's reason.
 
+#include "estatecore/collection/ChargeRefunds.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
 #include <functional>
 #include <vector>
 
-// A listed collected charge.
-struct ListedCharge {
-    CString id;
-    CString holder;  // the room number, or the client number of a non-business fee
-    CString name;    // the name of the one who paid
-    CString fee;
-    CString price;
-    CString amount;
-    CString time;  // when it was collected
-    CString remark;
-};
-
-// The refund of listed charges: consecutive rows of one holder and name make
-// one refund made at that time, each row a line of it.
-struct ChargeRefund {
-    std::vector<ListedCharge> charges;
-    CString time;
-    CString operatorId;
-};
 // Refunds rooms' charges and queues the rooms for the arrears service; total
 // is the sum refunded, step is called once a row. Refused when a row was
 // refunded or voided meanwhile.

@@ -1,9 +1,6 @@
 #include "estatecore/queries/RefundMenu.h"
 
-#include "estatecore/collection/ItemTexts.h"
-#include "estatecore/collection/RefundRules.h"
-#include "estatecore/core/CPopedomMng.h"
-
+#include "basekit/CStringHelper.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/Wnd.h"
@@ -32,14 +29,17 @@ std::vector<int> RefundableRows(const CListCtrl& list, int recordRows, int state
     return rows;
 }
 
-ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns)
+void ShowRefundedTotals(CWnd* dialog, CListCtrl& list, int amountColumn, long double refunded)
 {
-    ChargeRefund refund{{}, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    for (int row : rows) {
-        const auto text = [&](int column) { return list.GetItemText(row, column); };
-        refund.charges.push_back({CItemTexts::Of(list.GetItemData(row)), text(columns.holder), text(columns.name),
-                                  text(columns.fee), text(columns.price), text(columns.amount), text(columns.time),
-                                  text(columns.remark)});
-    }
-    return refund;
+    enum { IDC_CHARGED_TOTAL = 19019, IDC_REFUNDED_TOTAL = 19022 };
+    CString shown;
+    dialog->GetDlgItemText(IDC_CHARGED_TOTAL, shown);
+    const CString charged = CStringHelper::FormateFloat(CStringHelper::atold(shown) - refunded, -1);
+    dialog->GetDlgItemText(IDC_REFUNDED_TOTAL, shown);
+    const CString refundedTotal = CStringHelper::FormateFloat(CStringHelper::atold(shown) + refunded, -1);
+    const int chargedRow = list.GetItemCount() - 3;
+    list.SetItemText(chargedRow, amountColumn, charged);
+    list.SetItemText(chargedRow + 1, amountColumn, refundedTotal);
+    dialog->SetDlgItemText(IDC_CHARGED_TOTAL, charged);
+    dialog->SetDlgItemText(IDC_REFUNDED_TOTAL, refundedTotal);
 }

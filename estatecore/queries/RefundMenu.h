@@ -1,9 +1,9 @@
 #pragma once
 // The refund of collected fees offered from a query's result list: the
-// context menu and the rows a refund takes. The list's first rows are the
+// context menu, the rows a refund takes and the totals it changes. The list's first rows are the
 // records; rows below them (totals) are never refunded.
 
-#include "estatecore/queries/QueryWrites.h"
+#include "estatecore/collection/ChargeRefunds.h"
 #include "platform/afx/AfxTypes.h"
 
 #include <vector>
@@ -20,16 +20,7 @@ void TrackRefundMenu(CWnd* owner, CListCtrl& list, int recordRows, int stateColu
 // The selected records whose stateColumn reads "未退", in list order.
 std::vector<int> RefundableRows(const CListCtrl& list, int recordRows, int stateColumn);
 
-// The list's columns a refund reads.
-struct RefundColumns {
-    int holder;
-    int name;
-    int fee;
-    int price;
-    int amount;
-    int time;
-    int remark;
-};
-// The refund, made now by this operator, of the rows' charges (their ids in
-// the rows' item data).
-ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns);
+// After a refund of that sum: takes it from the charged total and adds it to
+// the refunded total, in the dialog's total boxes and in the list's charged
+// and refunded rows (third and second from the end, amountColumn).
+void ShowRefundedTotals(CWnd* dialog, CListCtrl& list, int amountColumn, long double refunded);

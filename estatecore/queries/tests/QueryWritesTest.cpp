@@ -13,25 +13,14 @@ protected:
     void SetUp() override
     {
         RefundFixture::SetUp();
-        Run("insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, style) "
-            "values ('P1', '0', '物业管理费', 'A01-3-1-0101', '2024', '03', '120', '2024-03-05 10:00:00', '物业费'), "
-            "('P2', 'P-01', '车位费', 'A01-3-1-0101', '2024', '04', '100', '2024-03-05 10:00:00', '车位费');"
-            "insert into watandele (id, roomid, name, charge, chargetime, state) values "
-            "('M1', 'A01-3-1-0102', '冷水', '25', '2024-07-01 09:00:00', '已收');"
-            "insert into clientinfo (id, num, name) values ('K01', 'KH01', '东方商贸');"
+        SeedRoomCharges();
+        Run("insert into clientinfo (id, num, name) values ('K01', 'KH01', '东方商贸');"
             "insert into nbfee (id, cid, name, unprice, amount, charge, chargetime, style) values "
             "('N1', 'K01', '场地费', '100', '3', '300', '2024-03-05 10:00:00', '现金'), "
             "('N2', 'K01', '广告费', '50', '1', '50.5', '2024-03-05 10:00:00', '现金')");
     }
 
-    static ChargeRefund RoomRefund()
-    {
-        return {{{"P1", "A01-3-1-0101", "张三", "物业管理费", "1.5", "120", "2024-03-05 10:00:00", "2024-03"},
-                 {"P2", "A01-3-1-0101", "张三", "A车位车位费", "100", "100", "2024-03-05 10:00:00", "2024-04"},
-                 {"M1", "A01-3-1-0102", "华星公司", "冷水", "2.5", "25", "2024-07-01 09:00:00", ""}},
-                kNow,
-                "OP'2"};
-    }
+    static ChargeRefund RoomRefund() { return {RoomCharges(), kNow, "OP'2"}; }
     static ChargeRefund ClientRefund()
     {
         return {{{"N1", "KH01", "东方商贸", "场地费", "100", "300", "2024-03-05 10:00:00", "三月"},
