@@ -39,12 +39,14 @@ public:
     EntryDevice(QFile& file, qint64 offset, qint64 size, bool deflated, qint64& left)
         : m_file(file), m_offset(offset), m_remaining(size), m_deflated(deflated), m_left(left)
     {
-        m_ready = !m_deflated || inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
+        m_inflating = m_deflated && inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
+        m_ready = !m_deflated || m_inflating;
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
+    // A stream ends even when its data turned out corrupt.
     ~EntryDevice() override
     {
-        if (m_deflated && m_ready)
+        if (m_inflating)
             inflateEnd(&m_stream);
     }
 
@@ -109,6 +111,7 @@ private:
     qint64& m_left;
     z_stream m_stream{};
     QByteArray m_input;
+    bool m_inflating = false;  // the stream was set up and is to be ended
     bool m_ready = false;
     bool m_ended = false;
 };

@@ -127,7 +127,12 @@ TEST_F(CTypeMngDlgTest, RightAndUnknownCommand)
     CPopedomMng::m_popedomMng = CPopedomMng();
     Run("insert into popedom (id, pid, name, menuID, estateid, graphID) values ('R1', '0', '收费员', '', '', '')");
     LogInAdmin("R1");
-    EXPECT_FALSE(RunList(15003, [](CTypeMngDlg&) {}));
+    // Refused before any dialog runs, so no answer is left waiting for the next one.
+    const size_t modals = seam.modals.size();
+    std::unique_ptr<IMyDialog> refused(CreateMyDialog("CTypeMngDlg"));
+    refused->SendMessageA(15003, nullptr);
+    refused->ShowDialog();
+    EXPECT_EQ(seam.modals.size(), modals);
     EXPECT_EQ(Shown(), std::vector<CString>{"对不起，您的权限不足，不能执行此操作。"});
 
     EXPECT_TRUE(RunList(99999, [&](CTypeMngDlg& dialog) {
