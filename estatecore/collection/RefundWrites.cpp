@@ -38,7 +38,7 @@ CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const 
                "and isblank = '0';"
                "update foregiftmng set qsum = paysum, qdate = '%s', state = '1' where id = '%s' and state = '0' "
                "and isblank = '0'",
-               id, id, id, refund.time, id);
+               id, id, id, DoubleQuotes(refund.time), id);
     if (CAdoUtil::ExecuteChanges(sql) == 0) {
         CString refusal;
         refusal.Format("%s已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。",
@@ -48,7 +48,7 @@ CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const 
     sql.Format("insert into refundmentc (id, pid, name, charge, remark, chargetime, belongdate, unprice, carnum, "
                "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
                CMyHelper::CreateGUID(), refundId, DoubleQuotes(line.name), DoubleQuotes(amount),
-               DoubleQuotes(line.remark), DoubleQuotes(line.time), RefundBelongDate(line.belong),
+               DoubleQuotes(line.remark), DoubleQuotes(line.time), DoubleQuotes(RefundBelongDate(line.belong)),
                DoubleQuotes(line.price), DoubleQuotes(carNum), id, DoubleQuotes(quantity));
     CAdoUtil::ExecuteNonQuerySql(sql);
     return "";
@@ -63,7 +63,7 @@ Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& 
     CString sql;
     sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('%s', '0', '%s', "
                "'%s', '%s', '%s', '%s')",
-               refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.total), refund.time,
+               refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.total), DoubleQuotes(refund.time),
                DoubleQuotes(refund.room), DoubleQuotes(refund.ownerId));
     CAdoUtil::ExecuteNonQuerySql(sql);
     for (const RefundLineForm& line : refund.lines) {
