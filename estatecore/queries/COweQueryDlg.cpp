@@ -25,11 +25,12 @@ enum : int {
     IDC_TOTAL = 19019
 };
 
-// The charge-item condition: checked by id, or a car-space fee with "车位费" checked.
+// The charge-item condition: checked by id, or a car-space fee with "车位费" checked. The checked
+// items' names are gathered once for the whole query, not looked up again for every arrears row.
 const char* const kOweCondition =
-    "(exists (select 1 from chargeitem c where c.name = o.name and c.id in (%s)) or exists (select 1 from "
-    "waterchargeitem w where w.chargename = o.name and w.id in (%s)) or o.name like '%s' + (select '车位费' where "
-    "'车位费' in (%s))) and roomid %s and ownername like '%s' escape '\\'";
+    "(o.name in (select c.name from chargeitem c where c.id in (%s) union all select w.chargename from "
+    "waterchargeitem w where w.id in (%s)) or o.name like '%s' + (select '车位费' where '车位费' in (%s))) and "
+    "roomid %s and ownername like '%s' escape '\\'";
 
 }  // namespace
 

@@ -92,6 +92,42 @@ TEST_F(COweQueryDlgTest, ListsDetailAndSummaryByItemsCellsAndName)
     });
 }
 
+TEST_F(COweQueryDlgTest, AFeeNamedByTwoItemsIsListedOnceWhileEitherIsChecked)
+{
+    // A charge item and a water item share a name, which the arrears row spells in another letter case.
+    Run("insert into chargeitem (id, name, chargetype, unitprice, countunit) values "
+        "('I4', 'TV费', '周期性费用', '30', '户');"
+        "insert into waterchargeitem (id, chargename, type, unitprice, stop) values ('W3', 'TV费', '水表', '3', 0);"
+        "insert into oweinfo (id, roomid, ownername, name, charge, endtime, unitprice, unit) values "
+        "('W7', 'A01-3-1-0102', '华星公司', 'tv费', '30', '2024-02-29', '30', '户')");
+    struct Case {
+        int unchecked;  // of the two "TV费" items, in the tree's order
+        const char* detailAmounts;
+        const char* summaryFees;
+    };
+    const Case cases[] = {
+        {0, "10|120.25|100|120.25|30|25.5|600|", "卫生费|A车位车位费|物业管理费|tv费|冷水|暖气费|"},
+        {1, "10|120.25|100|120.25|30|25.5|600|", "卫生费|A车位车位费|物业管理费|tv费|冷水|暖气费|"},
+        {2, "10|120.25|100|120.25|25.5|600|", "卫生费|A车位车位费|物业管理费|冷水|暖气费|"},
+    };
+    for (const Case& c : cases) {
+        Drive([&](COweQueryDlg& dialog) {
+            int unchecked = 0;
+            for (HTREEITEM item = dialog.m_feeTree.GetChildItem(dialog.m_feeTree.GetRootItem());
+                 item && unchecked < c.unchecked; item = dialog.m_feeTree.GetNextSiblingItem(item)) {
+                if (dialog.m_feeTree.GetItemText(item) == "TV费") {
+                    dialog.m_feeTree.SetCheck(item, FALSE);
+                    ++unchecked;
+                }
+            }
+            Click(dialog, QUERY);
+            EXPECT_EQ(Rows(dialog.m_detail, 4), c.detailAmounts) << c.unchecked;
+            Click(dialog, SUMMARY);
+            EXPECT_EQ(Rows(dialog.m_summary, 3), c.summaryFees) << c.unchecked;
+        });
+    }
+}
+
 TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
 {
     Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
