@@ -30,7 +30,16 @@ enum : int {
 const char* const kOweCondition =
     "(o.name in (select c.name from chargeitem c where c.id in (%s) union all select w.chargename from "
     "waterchargeitem w where w.id in (%s)) or o.name like '%s' + (select '车位费' where '车位费' in (%s))) and "
-    "roomid %s and ownername like '%s' escape '\\'";
+    "roomid %s and %s";
+
+// The holder condition for the typed start of a name. Every holder starts with an empty one, so
+// that needs no pattern match per row: only a row without a holder is left out, as LIKE leaves it.
+CString HolderCondition(const CString& typed)
+{
+    if (typed.IsEmpty())
+        return "ownername is not null";
+    return "ownername like '" + LikeLiteral(typed) + "%' escape '\\'";
+}
 
 }  // namespace
 
@@ -230,9 +239,8 @@ CString COweQueryDlg::GetQuerySql(int mode)
     rooms.Format("in(select room.num from room where room.pid in (%s))", GetCheckedCellIDs(&m_estateTree));
     if (!WaitForArrearsService())
         return CString();
-    const CString name = LikeLiteral(typed) + "%";
     CString condition;
-    condition.Format(kOweCondition, fees, fees, "%", fees, rooms, name);
+    condition.Format(kOweCondition, fees, fees, "%", fees, rooms, HolderCondition(typed));
     CString sql;
     if (mode == SUMMARY) {
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "
