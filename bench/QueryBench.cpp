@@ -614,10 +614,10 @@ int ArrearsStatements(const CString& cells, bool summary)
     const CString quoted = QuotedCells(cells);
     const CString fees = "'','I1','I2','I3','W1','车位费'";
     CString condition;
-    condition.Format("(exists (select 1 from chargeitem c where c.name = o.name and c.id in (%s)) or exists (select 1 "
-                     "from waterchargeitem w where w.chargename = o.name and w.id in (%s)) or o.name like '%%' + "
-                     "(select '车位费' where '车位费' in (%s))) and roomid in(select room.num from room where room.pid "
-                     "in (%s)) and ownername like '%%' escape '\\'",
+    condition.Format("(o.name in (select c.name from chargeitem c where c.id in (%s) union all select w.chargename "
+                     "from waterchargeitem w where w.id in (%s)) or o.name like '%%' + (select '车位费' where '车位费' "
+                     "in (%s))) and roomid in(select room.num from room where room.pid in (%s)) and ownername is "
+                     "not null",
                      fees, fees, fees, quoted);
     CString sql;
     if (summary)
@@ -726,6 +726,8 @@ int main()
     sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
     rowgate::RegisterSqlFunctions(db);
     sqlite3_busy_timeout(db, 30000);
+    // The floors read under the page cache and memory map RowGate gives its own connections.
+    Exec(db, "pragma cache_size = -65536; pragma mmap_size = 1073741824");
     const double seeding = Time([&] {
         Seed(db);
         SeedArrears(db);

@@ -394,11 +394,10 @@ void CChargeQueryDlg::FillListCtrl(const CString& query)
     for (const auto& row : rows) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         const int index = m_list.AddItem(CStringHelper::IntToString(m_list.GetItemCount() + 1));
-        // Cell by cell, so that a value holding a comma stays whole.
-        for (int column = 0; column < 9; ++column)
-            m_list.SetItemText(index, column + 1, row[column]);
         const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[5]), -1);
-        m_list.SetItemText(index, AMOUNT, amount);
+        // Cell by cell, so that a value holding a comma stays whole; the amount as the totals count it.
+        for (int column = 0; column < 9; ++column)
+            m_list.SetItemText(index, column + 1, column + 1 == AMOUNT ? amount : row[column]);
         if (m_mode == 1049)
             m_list.SetItemText(index, REFUND_STATE, row[9]);
         m_list.SetItemData(index, m_ids.Keep(row[10]));

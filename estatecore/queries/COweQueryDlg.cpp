@@ -25,11 +25,21 @@ enum : int {
     IDC_TOTAL = 19019
 };
 
-// The charge-item condition: checked by id, or a car-space fee with "车位费" checked.
+// The charge-item condition: checked by id, or a car-space fee with "车位费" checked. The checked
+// items' names are gathered once for the whole query, not looked up again for every arrears row.
 const char* const kOweCondition =
-    "(exists (select 1 from chargeitem c where c.name = o.name and c.id in (%s)) or exists (select 1 from "
-    "waterchargeitem w where w.chargename = o.name and w.id in (%s)) or o.name like '%s' + (select '车位费' where "
-    "'车位费' in (%s))) and roomid %s and ownername like '%s' escape '\\'";
+    "(o.name in (select c.name from chargeitem c where c.id in (%s) union all select w.chargename from "
+    "waterchargeitem w where w.id in (%s)) or o.name like '%s' + (select '车位费' where '车位费' in (%s))) and "
+    "roomid %s and %s";
+
+// The holder condition for the typed start of a name. Every holder starts with an empty one, so
+// that needs no pattern match per row: only a row without a holder is left out, as LIKE leaves it.
+CString HolderCondition(const CString& typed)
+{
+    if (typed.IsEmpty())
+        return "ownername is not null";
+    return "ownername like '" + LikeLiteral(typed) + "%' escape '\\'";
+}
 
 }  // namespace
 
@@ -229,9 +239,8 @@ CString COweQueryDlg::GetQuerySql(int mode)
     rooms.Format("in(select room.num from room where room.pid in (%s))", GetCheckedCellIDs(&m_estateTree));
     if (!WaitForArrearsService())
         return CString();
-    const CString name = LikeLiteral(typed) + "%";
     CString condition;
-    condition.Format(kOweCondition, fees, fees, "%", fees, rooms, name);
+    condition.Format(kOweCondition, fees, fees, "%", fees, rooms, HolderCondition(typed));
     CString sql;
     if (mode == SUMMARY) {
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "

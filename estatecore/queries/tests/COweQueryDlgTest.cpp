@@ -25,7 +25,9 @@ protected:
             "('W3', 'A01-3-1-0101', '张三', 'A车位车位费', '100', '2024-04-30', '100', '个'), "
             "('W4', 'A01-3-1-0102', '华星公司', '冷水', '25.5', '2024-05-31', '2.5', '立方'), "
             "('W5', 'A01-4-1-0101', '李四', '暖气费', '600', '2024-11-15', '20', '平方米'), "
-            "('W6', 'A01-3-1-010', '王五', '卫生费', '10', '2024-06-30', '10', '户');"
+            "('W6', 'A01-3-1-010', '王五', '卫生费', '10', '2024-06-30', '10', '户'), "
+            // A row without a holder matches no name, not even an empty one.
+            "('W8', 'A01-3-1-0101', NULL, '物业管理费', '999', '2024-05-31', '1.5', '平方米');"
             "update config set va = 'TRUE' where name = 'UpdateOwe'");
     }
 
@@ -90,6 +92,42 @@ TEST_F(COweQueryDlgTest, ListsDetailAndSummaryByItemsCellsAndName)
         EXPECT_EQ(dialog.m_summary.GetItemCount(), 5);
         ExpectTidyLayout(dialog, "COweQueryDlg", false);
     });
+}
+
+TEST_F(COweQueryDlgTest, AFeeNamedByTwoItemsIsListedOnceWhileEitherIsChecked)
+{
+    // A charge item and a water item share a name, which the arrears row spells in another letter case.
+    Run("insert into chargeitem (id, name, chargetype, unitprice, countunit) values "
+        "('I4', 'TV费', '周期性费用', '30', '户');"
+        "insert into waterchargeitem (id, chargename, type, unitprice, stop) values ('W3', 'TV费', '水表', '3', 0);"
+        "insert into oweinfo (id, roomid, ownername, name, charge, endtime, unitprice, unit) values "
+        "('W7', 'A01-3-1-0102', '华星公司', 'tv费', '30', '2024-02-29', '30', '户')");
+    struct Case {
+        int unchecked;  // of the two "TV费" items, in the tree's order
+        const char* detailAmounts;
+        const char* summaryFees;
+    };
+    const Case cases[] = {
+        {0, "10|120.25|100|120.25|30|25.5|600|", "卫生费|A车位车位费|物业管理费|tv费|冷水|暖气费|"},
+        {1, "10|120.25|100|120.25|30|25.5|600|", "卫生费|A车位车位费|物业管理费|tv费|冷水|暖气费|"},
+        {2, "10|120.25|100|120.25|25.5|600|", "卫生费|A车位车位费|物业管理费|冷水|暖气费|"},
+    };
+    for (const Case& c : cases) {
+        Drive([&](COweQueryDlg& dialog) {
+            int unchecked = 0;
+            for (HTREEITEM item = dialog.m_feeTree.GetChildItem(dialog.m_feeTree.GetRootItem());
+                 item && unchecked < c.unchecked; item = dialog.m_feeTree.GetNextSiblingItem(item)) {
+                if (dialog.m_feeTree.GetItemText(item) == "TV费") {
+                    dialog.m_feeTree.SetCheck(item, FALSE);
+                    ++unchecked;
+                }
+            }
+            Click(dialog, QUERY);
+            EXPECT_EQ(Rows(dialog.m_detail, 4), c.detailAmounts) << c.unchecked;
+            Click(dialog, SUMMARY);
+            EXPECT_EQ(Rows(dialog.m_summary, 3), c.summaryFees) << c.unchecked;
+        });
+    }
 }
 
 TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
