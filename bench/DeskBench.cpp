@@ -206,7 +206,7 @@ void CycleStatements(const Reader& read)
     read(sql);
 }
 
-// The meter page: the unpaid readings, then for each the meter's reading before it.
+// The meter page: the unpaid readings, then the previous reading of each.
 void WaterStatements(const Reader& read)
 {
     CString sql;
@@ -215,14 +215,15 @@ void WaterStatements(const Reader& read)
                "where w.ROOMID = '%s' and w.STATE = '未收' and c.CHARGENAME = w.NAME and c.TYPE = w.TYPE "
                "and c.stop = 0 and u.ROOMID = w.ROOMID and u.CHARGENAME = w.NAME order by w.TYPE, w.NAME, w.READTIME",
                kRoom);
-    for (const auto& reading : read(sql)) {
-        sql.Format("select top 1 READTIME, READING from WATANDELE where READTIME <= '%s' and ROOMID = '%s' "
-                   "and TYPE = '%s' and NAME = '%s' and id <> '%s' and isrefundment = '未退' and isblank = '0' "
-                   "and CONVERT(float, READING) <= CONVERT(float, '%s') order by READTIME desc, "
-                   "CONVERT(float, READING) desc",
-                   reading[2], kRoom, reading[0], reading[1], reading[10], reading[3]);
-        read(sql);
-    }
+    read(sql);
+    sql.Format(
+        "select w.id, p.READTIME, p.READING from WATANDELE w, WATANDELE p where w.ROOMID = '%s' "
+        "and w.STATE = '未收' and p.id = (select top 1 q.id from WATANDELE q where q.READTIME <= w.READTIME "
+        "and q.ROOMID = '%s' and q.TYPE = w.TYPE and q.NAME = w.NAME and q.id <> w.id "
+        "and q.isrefundment = '未退' and q.isblank = '0' and CONVERT(float, q.READING) <= CONVERT(float, w.READING) "
+        "order by q.READTIME desc, CONVERT(float, q.READING) desc)",
+        kRoom, kRoom);
+    read(sql);
 }
 
 // The statements the desk and its pages run to open the room.

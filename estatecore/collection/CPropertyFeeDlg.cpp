@@ -33,16 +33,12 @@ int Int(const CString& text)
 
 CString Year(int year)
 {
-    CString text;
-    text.Format("%04d", year);
-    return text;
+    return CStringHelper::FormateInt(year, 4);
 }
 
 CString TwoDigits(int month)
 {
-    CString text;
-    text.Format("%02d", month);
-    return text;
+    return CStringHelper::FormateInt(month, 2);
 }
 
 struct YearMonth {
@@ -238,12 +234,12 @@ void CPropertyFeeDlg::FillOwedMonths(const FeeSource& source)
         for (int month : UnpaidMonths(source, year)) {
             if (year == now.year && month > now.month)
                 break;
-            AppendRow(source, year, month, FALSE);
+            AppendRow(source, year, month, FALSE, today);
         }
     }
 }
 
-void CPropertyFeeDlg::AppendRow(const FeeSource& source, int year, int month, BOOL checked)
+void CPropertyFeeDlg::AppendRow(const FeeSource& source, int year, int month, BOOL checked, const CString& today)
 {
     const int row = m_list.InsertItem(m_list.GetItemCount(), "");
     if (KeyColumn() >= 0)
@@ -253,7 +249,7 @@ void CPropertyFeeDlg::AppendRow(const FeeSource& source, int year, int month, BO
     m_list.SetItemText(row, Col(COL_PRICE), source.unitPrice);
     m_list.SetItemText(row, Col(COL_DISCOUNT), "100");
     const double fee = Fee(source, 100);
-    const long days = OverdueDays(Today(), MonthDueDate(year, month, source.lateFeeDay));
+    const long days = OverdueDays(today, MonthDueDate(year, month, source.lateFeeDay));
     const double late = LateFee(days, source.lateFee, fee);
     m_list.SetItemText(row, Col(COL_FEE), CStringHelper::FormateFloat(fee, -1));
     m_list.SetItemText(row, Col(COL_LATE), CStringHelper::FormateFloat(late, -1));
@@ -465,7 +461,7 @@ void CPropertyFeeDlg::OnAddButton()
     if (IsMonthListed(-1, source->key, month.year, month.month))
         return;
     m_writing = true;
-    AppendRow(*source, month.year, month.month, TRUE);
+    AppendRow(*source, month.year, month.month, TRUE, Today());
     m_writing = false;
     m_current = rows;
     RecalcRow(rows, true);

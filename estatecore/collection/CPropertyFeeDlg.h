@@ -86,7 +86,7 @@ private:
         int month = 0;
     };
     void FillOwedMonths(const FeeSource& source);
-    void AppendRow(const FeeSource& source, int year, int month, BOOL checked);
+    void AppendRow(const FeeSource& source, int year, int month, BOOL checked, const CString& today);
     const FeeSource* SourceOf(int row) const;
     const FeeSource* CurrentSource() const;
     // The unpaid months of the year from the source's start month on.

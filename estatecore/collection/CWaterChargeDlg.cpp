@@ -6,6 +6,7 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -77,16 +78,50 @@ void CWaterChargeDlg::LoadReadings()
                DoubleQuotes(m_room));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
-    for (const auto& row : rows)
-        AddRow(row);
+    std::map<int, PreviousReadings> previous;
+    for (const auto& row : rows) {
+        const int sign = SignOf(row);
+        if (!previous.count(sign))
+            previous[sign] = ReadPreviousReadings(sign);
+        const auto found = previous[sign].find(row[10]);
+        AddRow(row, found == previous[sign].end() ? nullptr : &found->second);
+    }
     EnableButtons();
 }
 
-void CWaterChargeDlg::AddRow(const std::vector<CString>& values)
+int CWaterChargeDlg::SignOf(const std::vector<CString>& values)
+{
+    return values[11] == "DOWN" ? -1 : 1;
+}
+
+// For every unpaid reading of the room, by its id: the latest earlier reading
+// of its meter on the near side of it (at or below it on a meter counting up,
+// at or above it on one counting down), the nearest of those read at that
+// time.
+CWaterChargeDlg::PreviousReadings CWaterChargeDlg::ReadPreviousReadings(int sign) const
+{
+    const char* side = sign > 0 ? "<=" : ">=";
+    CString sql;
+    sql.Format(
+        "select w.id, p.READTIME, p.READING from WATANDELE w, WATANDELE p where w.ROOMID = '%s' "
+        "and w.STATE = '未收' and p.id = (select top 1 q.id from WATANDELE q where q.READTIME <= w.READTIME "
+        "and q.ROOMID = '%s' and q.TYPE = w.TYPE and q.NAME = w.NAME and q.id <> w.id "
+        "and q.isrefundment = '未退' and q.isblank = '0' and CONVERT(float, q.READING) %s CONVERT(float, w.READING) "
+        "order by q.READTIME desc, CONVERT(float, q.READING) %s)",
+        DoubleQuotes(m_room), DoubleQuotes(m_room), side, sign > 0 ? "desc" : "asc");
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    PreviousReadings previous;
+    for (auto& row : rows)
+        previous.emplace(row[0], std::move(row));
+    return previous;
+}
+
+void CWaterChargeDlg::AddRow(const std::vector<CString>& values, const std::vector<CString>* previous)
 {
     Reading reading;
     reading.id = values[10];
-    reading.sign = values[11] == "DOWN" ? -1 : 1;
+    reading.sign = SignOf(values);
     reading.latefee = values[5];
     reading.cdays = values[6];
     reading.bday = values[7];
@@ -94,25 +129,14 @@ void CWaterChargeDlg::AddRow(const std::vector<CString>& values)
     reading.wdays = values[9];
     reading.reading = values[3];
 
-    // The latest earlier reading of the meter on the near side of this one.
-    CString sql;
-    sql.Format("select top 1 READTIME, READING from WATANDELE where READTIME <= '%s' and ROOMID = '%s' "
-               "and TYPE = '%s' and NAME = '%s' and id <> '%s' and isrefundment = '未退' and isblank = '0' "
-               "and CONVERT(float, READING) %s CONVERT(float, '%s') order by READTIME desc, CONVERT(float, READING) %s",
-               DoubleQuotes(values[2]), DoubleQuotes(m_room), DoubleQuotes(values[0]), DoubleQuotes(values[1]),
-               DoubleQuotes(reading.id), reading.sign > 0 ? "<=" : ">=", DoubleQuotes(values[3]),
-               reading.sign > 0 ? "desc" : "asc");
-    CAdoRows previous;
-    CAdoUtil::ReadRows(sql, previous);
-
     const int row = m_list.InsertItem(m_list.GetItemCount(), "");
     m_list.SetItemText(row, COL_TYPE, values[0]);
     m_list.SetItemText(row, COL_NAME, values[1]);
     m_list.SetItemText(row, COL_TIME, values[2]);
     m_list.SetItemText(row, COL_READING, values[3]);
-    if (!previous.empty()) {
-        m_list.SetItemText(row, COL_LAST_TIME, previous[0][0]);
-        m_list.SetItemText(row, COL_LAST, previous[0][1]);
+    if (previous) {
+        m_list.SetItemText(row, COL_LAST_TIME, (*previous)[1]);
+        m_list.SetItemText(row, COL_LAST, (*previous)[2]);
     }
     m_list.SetItemText(row, COL_PRICE, values[4]);
     m_list.SetItemText(row, COL_MUL, values[12]);

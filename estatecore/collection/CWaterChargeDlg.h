@@ -6,6 +6,8 @@
 
 #include "estatecore/collection/CListChargePage.h"
 
+#include <map>
+
 class CWaterChargeDlg : public CListChargePage {
 public:
     explicit CWaterChargeDlg(CWnd* parent = nullptr);
@@ -32,8 +34,13 @@ private:
         CString latefee, cdays, bday, eday, wdays;
         CString reading;  // the current reading the row's amounts were computed from
     };
+    // The previous readings of the unpaid ones: id, time, reading, by id.
+    using PreviousReadings = std::map<CString, std::vector<CString>>;
+
     void LoadReadings();
-    void AddRow(const std::vector<CString>& values);
+    static int SignOf(const std::vector<CString>& values);
+    PreviousReadings ReadPreviousReadings(int sign) const;
+    void AddRow(const std::vector<CString>& values, const std::vector<CString>* previous);
     // Usage, fee, late fee and total of a row from its current and previous readings.
     void ComputeRow(int row, BOOL newLateFee);
     void TickAll(BOOL ticked);

@@ -69,6 +69,60 @@ TEST_F(CWaterChargeDlgTest, ARoomWithoutUnpaidReadingsListsNothing)
     });
 }
 
+// Room 0102 has three meters read with gaps: each unpaid reading shows the
+// meter's latest earlier reading on its near side, skipping refunded and
+// blanked readings and other rooms' readings; of readings taken at the same
+// time the one nearest in the meter's direction counts.
+TEST_F(CWaterChargeDlgTest, PreviousReadingsOfSeveralMetersWithGaps)
+{
+    Run("insert into waterchargeitem (id, chargename, type, unitprice, latefee, cdays, wdays, rorder, mul, stop) "
+        "values ('W3', '热水', '水表', '4', '0', '0', '0', 'UP', '1', '0');"
+        "insert into usermeter (id, roomid, chargename) values ('U3', 'A01-3-1-0102', '冷水'), "
+        "('U4', 'A01-3-1-0102', '热水'), ('U5', 'A01-3-1-0102', '照明电')");
+    struct Row {
+        const char *id, *type, *name;
+        int day;
+        const char *value, *state;
+    };
+    const Row readings[] = {
+        {"C0", "水表", "冷水", -200, "100", "已收"},  {"C1", "水表", "冷水", -170, "130", "已收"},
+        {"C2", "水表", "冷水", -140, "150", "已收"},  {"C3", "水表", "冷水", -100, "160", "未收"},
+        {"C4", "水表", "冷水", -40, "155", "未收"},   {"C5", "水表", "冷水", -10, "190", "未收"},
+        {"C6", "水表", "冷水", -10, "185", "已收"},   {"C7", "水表", "冷水", -10, "170", "已收"},
+        {"H1", "水表", "热水", -30, "20", "未收"},    {"H2", "水表", "热水", -5, "25", "未收"},
+        {"D0", "电表", "照明电", -90, "900", "已收"}, {"D1", "电表", "照明电", -60, "950", "已收"},
+        {"D2", "电表", "照明电", -60, "920", "已收"}, {"D3", "电表", "照明电", -20, "880", "未收"},
+    };
+    for (const Row& r : readings) {
+        Run(std::string("insert into watandele (id, roomid, type, name, readtime, reading, state) values ('") + r.id +
+            "', 'A01-3-1-0102', '" + r.type + "', '" + r.name + "', '" + DayText(r.day) + "', '" + r.value + "', '" +
+            r.state + "')");
+    }
+    Run("update watandele set isrefundment = '已退' where id = 'C1'");
+    Run("update watandele set isblank = '1' where id = 'C2'");
+    Run("insert into watandele (id, roomid, type, name, readtime, reading, state) values "
+        "('X1', 'A01-3-1-0109', '水表', '冷水', '" +
+        DayText(-50) + "', '120', '已收')");
+    Drive("A01-3-1-0102", [&](CGetChargeDlg& desk) {
+        CWaterChargeDlg& page = Water(desk);
+        std::vector<std::string> shown;  // type, name, previous time, time, previous reading, reading
+        for (int row = 0; row < page.m_list.GetItemCount(); ++row) {
+            std::string text;
+            for (int column = 1; column <= READING; ++column)
+                text += (column > 1 ? "|" : "") + page.m_list.GetItemText(row, column).toStdString();
+            shown.push_back(text);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{
+                             "电表|照明电|" + DayText(-60) + "|" + DayText(-20) + "|920|880",
+                             "水表|冷水|" + DayText(-200) + "|" + DayText(-100) + "|100|160",
+                             "水表|冷水|" + DayText(-200) + "|" + DayText(-40) + "|100|155",
+                             "水表|冷水|" + DayText(-10) + "|" + DayText(-10) + "|185|190",
+                             "水表|热水||" + DayText(-30) + "||20",
+                             "水表|热水|" + DayText(-30) + "|" + DayText(-5) + "|20|25",
+                         }));
+    });
+}
+
 TEST_F(CWaterChargeDlgTest, TotalsFollowEveryTickAndUntick)
 {
     Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {

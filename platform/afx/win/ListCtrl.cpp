@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -467,10 +468,18 @@ BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
     QTableWidget* table = Table();
     if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
         return FALSE;
-    if (QTableWidgetItem* item = table->item(row, column))
+    if (QTableWidgetItem* item = table->item(row, column)) {
         item->setText(text.toQString());
-    else
+        return TRUE;
+    }
+    // A new cell changes no row or column (the table never sorts itself): the
+    // view is asked to paint again instead of hearing of each cell, which
+    // costs more than the cell.
+    {
+        const QSignalBlocker quiet(table->model());
         table->setItem(row, column, NewCell(table, column, text));
+    }
+    table->viewport()->update();
     return TRUE;
 }
 

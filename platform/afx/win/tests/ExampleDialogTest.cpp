@@ -399,6 +399,36 @@ TEST_F(ExampleDialogTest, MultiSelectListAndMultiLineEdit)
     dialog.DestroyWindow();
 }
 
+// A cell set in code on a shown list reaches the screen: the list paints
+// again with the new text once the events run.
+TEST_F(ExampleDialogTest, ACellSetInCodeIsPainted)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    CExampleDlg dialog;
+    ASSERT_TRUE(dialog.Create(9001));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.m_list.InsertItem(0, "101");
+    auto* table = static_cast<QTableWidget*>(dialog.m_list.widget());
+    QApplication::processEvents();
+    PaintCount count;
+    table->viewport()->installEventFilter(&count);
+    QApplication::processEvents();
+    ASSERT_EQ(count.paints, 0);
+    dialog.m_list.SetItemText(0, 1, "商铺");
+    QApplication::processEvents();
+    EXPECT_GT(count.paints, 0);
+    EXPECT_EQ(table->item(0, 1)->text(), QString("商铺"));
+    table->viewport()->removeEventFilter(&count);
+    dialog.DestroyWindow();
+}
+
 // Screenshot of the example dialog for the eye; the checks catch cut texts and overlaps.
 TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
 {
