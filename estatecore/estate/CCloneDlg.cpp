@@ -1,10 +1,7 @@
 #include "estatecore/estate/CCloneDlg.h"
 
-#include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
 namespace first {
@@ -23,10 +20,6 @@ enum : int {
     IDC_FEES = 4108
 };
 
-const char* const kRoomColumns[] = {"BUILDAREA", "USEAREA",    "HAMOUNT",  "CAMOUNT", "TAMOUNT", "DAMOUNT",
-                                    "VAMOUNT",   "WITHASUNNY", "ISBELONG", "REMARK",  "color"};
-const char* const kCarSpaceColumns[] = {"area", "position", "ischarge", "type", "REMARK", "color"};
-
 std::vector<int> SelectedItems(const CListBox& list)
 {
     std::vector<int> items(static_cast<size_t>(list.GetSelCount()));
@@ -41,49 +34,6 @@ std::vector<int> AllItems(const CListBox& list)
     for (int item = 0; item < list.GetCount(); ++item)
         items.push_back(item);
     return items;
-}
-
-// Sets the columns of every target row to those of the source row.
-CString CopyStatement(const char* table, const char* const* columns, size_t count, const CString& source,
-                      const CString& targets)
-{
-    CString assignments;
-    for (size_t column = 0; column < count; ++column) {
-        CString assignment;
-        assignment.Format("%s%s = (select s.%s from %s s where s.num = '%s')", column ? "," : "", columns[column],
-                          columns[column], table, DoubleQuotes(source));
-        assignments += assignment;
-    }
-    CString sql;
-    sql.Format("update %s set %s where num in (%s)", table, assignments, targets);
-    return sql;
-}
-
-// The source car space's fee settings given to every target car space: its
-// old settings replaced by a copy with a new id. Nothing to copy is no failure.
-void CopyFees(const CString& source, const std::vector<CString>& targets)
-{
-    CString sql;
-    sql.Format(
-        "select latefee, cyc, unit, unprice, remark, bday, eday, bdate, cdays from carchargeitem where carid = '%s'",
-        DoubleQuotes(source));
-    CAdoRows fees;
-    if (!CAdoUtil::ReadRows(sql, fees) || fees.empty())
-        return;
-    CString values;
-    for (const CString& value : fees.front())
-        values += ",'" + DoubleQuotes(value) + "'";
-    for (const CString& target : targets) {
-        if (target == source)
-            continue;
-        const CString id = CMyHelper::CreateGUID();
-        sql.Format("delete from carchargeitem where carid = '%s';"
-                   "insert into carchargeitem (name, id, pid, latefee, cyc, unit, unprice, remark, bday, eday, bdate, "
-                   "cdays, carid) values ('车位费', '%s', '0'%s, '%s');"
-                   "update carbarn set carfeeid = '%s' where num = '%s'",
-                   DoubleQuotes(target), id, values, DoubleQuotes(target), id, DoubleQuotes(target));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
 }
 
 }  // namespace
@@ -218,37 +168,23 @@ BOOL CCloneDlg::PreTranslateMessage(MSG* msg)
 
 void CCloneDlg::OnClone()
 {
-    if (Clone())
-        MessageBox("克隆成功！", "成功", MB_OK | MB_ICONINFORMATION);
-    else
-        MessageBox("克隆失败！", "失败", MB_OK | MB_ICONINFORMATION);
+    if (Notice failure = CloneAttributes(Request())) {
+        ShowNotice(this, failure);
+        return;
+    }
+    MessageBox("克隆成功！", "成功", MB_OK | MB_ICONINFORMATION);
 }
 
-BOOL CCloneDlg::Clone()
+CloneRequest CCloneDlg::Request() const
 {
-    std::vector<CString> targets;
-    CString quoted;
+    CloneRequest request{m_strSourceNum, {}, m_nKind == 1, false};
     for (int item = 0; item < m_targets.GetCount(); ++item) {
         CString text;
         m_targets.GetText(item, text);
-        targets.push_back(text);
-        quoted += (quoted.IsEmpty() ? "'" : ",'") + DoubleQuotes(text) + "'";
+        request.targetNums.push_back(text);
     }
-    if (targets.empty())
-        return FALSE;
-    const bool carSpaces = m_nKind == 1;
-    const bool fees = carSpaces && static_cast<CButton*>(GetDlgItem(IDC_FEES))->GetCheck() == BST_CHECKED;
-    CTransactionGuard guard;
-    if (fees)
-        CopyFees(m_strSourceNum, targets);
-    CAdoUtil::ExecuteNonQuerySql(
-        carSpaces ? CopyStatement("carbarn", kCarSpaceColumns, std::size(kCarSpaceColumns), m_strSourceNum, quoted)
-                  : CopyStatement("room", kRoomColumns, std::size(kRoomColumns), m_strSourceNum, quoted));
-    if (!guard.Commit())
-        return FALSE;
-    if (fees)
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-    return TRUE;
+    request.fees = request.carSpaces && static_cast<CButton*>(GetDlgItem(IDC_FEES))->GetCheck() == BST_CHECKED;
+    return request;
 }
 
 }  // namespace first

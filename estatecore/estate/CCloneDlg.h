@@ -3,6 +3,7 @@
 // room to chosen rooms of its cell, or of one car space to chosen car spaces
 // of its park (with their fee settings when asked).
 
+#include "estatecore/estate/CloneWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -42,7 +43,7 @@ private:
     void SetButtonStates();
     // Moves the listed items of one list box to the other, at the end or at the top.
     static void Move(CListBox& from, CListBox& to, const std::vector<int>& items, bool toTop);
-    BOOL Clone();
+    CloneRequest Request() const;
 
     CString m_strSourceNum;
     int m_nKind = 0;

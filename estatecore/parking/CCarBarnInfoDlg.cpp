@@ -173,18 +173,16 @@ void CCarBarnInfoDlg::OnSaveButton()
     const CString num = m_dataPage.GetPendingNum();
     if (m_nNew)
         m_feePage.SetCarNum(num);
+    const CarFee fee = m_feePage.FormToSave();
     const auto write = [&] {
         CAdoUtil::ExecuteNonQuerySql(m_dataPage.SaveStatement());
         for (CInfoPage* page : pages) {
             for (const CString& statement : page->WriteStatements())
                 CAdoUtil::ExecuteNonQuerySql(statement);
         }
-        CString room;
-        for (const CString& statement : m_feePage.WriteStatements(room))
-            CAdoUtil::ExecuteNonQuerySql(statement);
-        // The fee settings and the holder decide what the holder's room owes.
-        if (!room.IsEmpty())
-            Session().UpdateRoom(room);
+        // Joins this transaction: a fee setting not saved fails the whole, and
+        // the failure is told below.
+        SaveCarFee(fee);
     };
     if (Notice outcome = CheckAndWrite([&] { return m_dataPage.Refusal(); }, write, "保存失败！")) {
         ShowNotice(this, outcome);

@@ -1,15 +1,11 @@
 #include "estatecore/parking/CCarFeeDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/CInfoPage.h"
-#include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
 namespace {
@@ -203,103 +199,42 @@ void CCarFeeDlg::OnKillfocusDayCount()
         SetDlgItemText(IDC_DAYCOUNT, "0");
 }
 
+CarFee CCarFeeDlg::Form() const
+{
+    CarFee fee;
+    fee.carNum = m_strNum;
+    fee.itemId = m_strItemId;
+    fee.lateFee = TextOf(this, IDC_LATEFEE);
+    fee.cycle = TextOf(this, IDC_CYCLE);
+    fee.unit = TextOf(this, IDC_UNIT);
+    fee.unitPrice = TextOf(this, IDC_UNITPRICE);
+    fee.remark = TextOf(this, IDC_REMARK);
+    fee.dayWindow = IsOn(IDC_DAYWINDOW);
+    fee.firstDay = TextOf(this, IDC_FIRSTDAY);
+    fee.lastDay = TextOf(this, IDC_LASTDAY);
+    fee.dayCount = TextOf(this, IDC_DAYCOUNT);
+    if (IsOn(IDC_CHOSENDATE))
+        fee.chosenDate = PickedDate(*static_cast<CDateTimeCtrl*>(GetDlgItem(IDC_DATE)));
+    return fee;
+}
+
 BOOL CCarFeeDlg::Validate()
 {
-    if (TextOf(this, IDC_REMARK).Find('\'') >= 0) {
-        AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
-        return FALSE;
-    }
-    if (TextOf(this, IDC_CYCLE).IsEmpty()) {
-        MessageBox("请输入收费周期。", "提示", MB_ICONINFORMATION);
-        return FALSE;
-    }
-    if (IsOn(IDC_DAYWINDOW) && (TextOf(this, IDC_FIRSTDAY).IsEmpty() || TextOf(this, IDC_LASTDAY).IsEmpty())) {
-        MessageBox("请输入起始时间！", "提示");
-        return FALSE;
-    }
-    // The typed numbers go into the item as numbers.
-    for (int id : {IDC_LATEFEE, IDC_UNITPRICE}) {
-        const CString text = TextOf(this, id);
-        if (!text.IsEmpty() && !CStringHelper::IsNumber(text)) {
-            MessageBox("请输入正确的数值!", "提示", MB_ICONINFORMATION);
-            GetDlgItem(id)->SetFocus();
-            return FALSE;
-        }
-    }
-    return TRUE;
+    CarFeeAmount wrong = CarFeeAmount::None;
+    const Notice refusal = CheckCarFee(Form(), &wrong);
+    if (!refusal)
+        return TRUE;
+    ShowNotice(this, refusal);
+    if (wrong != CarFeeAmount::None)
+        GetDlgItem(wrong == CarFeeAmount::LateFee ? IDC_LATEFEE : IDC_UNITPRICE)->SetFocus();
+    return FALSE;
 }
 
-std::vector<CString> CCarFeeDlg::WriteStatements(CString& room)
+CarFee CCarFeeDlg::FormToSave()
 {
-    const bool window = IsOn(IDC_DAYWINDOW);
-    CString days[3];
-    if (window) {
-        days[0].Format("%d", LeadingNumber(TextOf(this, IDC_FIRSTDAY)));
-        days[1].Format("%d", LeadingNumber(TextOf(this, IDC_LASTDAY)));
-    } else {
-        days[2].Format("%d", LeadingNumber(TextOf(this, IDC_DAYCOUNT)));
-    }
-    const CString bdate =
-        IsOn(IDC_CHOSENDATE) ? PickedDate(*static_cast<CDateTimeCtrl*>(GetDlgItem(IDC_DATE))) : CString();
     if (m_strItemId.IsEmpty())
         m_strItemId = CMyHelper::CreateGUID();
-    const CString num = DoubleQuotes(m_strNum);
-    std::vector<CString> statements;
-    CString sql;
-    sql.Format("delete from carchargeitem where carid = '%s'", num);
-    statements.push_back(sql);
-    sql.Format("insert into carchargeitem (id, pid, latefee, cyc, unit, unprice, remark, bday, eday, bdate, cdays, "
-               "carid, name) values ('%s','0','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','车位费')",
-               DoubleQuotes(m_strItemId), DoubleQuotes(TextOf(this, IDC_LATEFEE)),
-               DoubleQuotes(TextOf(this, IDC_CYCLE)), DoubleQuotes(TextOf(this, IDC_UNIT)),
-               DoubleQuotes(TextOf(this, IDC_UNITPRICE)), DoubleQuotes(TextOf(this, IDC_REMARK)), days[0], days[1],
-               DoubleQuotes(bdate), days[2], num);
-    statements.push_back(sql);
-    sql.Format("update carbarn set carfeeid = '%s' where num = '%s'", DoubleQuotes(m_strItemId), num);
-    statements.push_back(sql);
-
-    // The holder as the statements before (the owner or company page) left it.
-    sql.Format("select c.udate, r.num from carbarn c, OWNERINFO o, ROOM r where c.num = '%s' and o.id = c.ownerid "
-               "and r.ownerid = o.id union all "
-               "select c.udate, r.num from carbarn c, COMPANYINFO o, ROOM r where c.num = '%s' and o.id = c.ownerid "
-               "and r.ownerid = o.id",
-               num, num);
-    CAdoRows holders;
-    CAdoUtil::ReadRows(sql, holders);
-    room.Empty();
-    if (holders.empty())
-        return statements;
-    room = holders.front()[1];
-    const CString start = bdate.IsEmpty() ? holders.front()[0] : bdate;
-    // One holder per car space: an earlier holder's row goes too.
-    sql.Format("delete from usercharge where chargetype = '%s'", num);
-    statements.push_back(sql);
-    sql.Format("insert into usercharge (id, pid, roomid, chargetype, style, bdate) values "
-               "('%s','0','%s','%s','车位费','%s')",
-               CMyHelper::CreateGUID(), DoubleQuotes(room), num, DoubleQuotes(start));
-    statements.push_back(sql);
-    return statements;
-}
-
-BOOL CCarFeeDlg::Save()
-{
-    if (!Validate())
-        return FALSE;
-    CString room;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (const CString& statement : WriteStatements(room))
-            CAdoUtil::ExecuteNonQuerySql(statement);
-        if (!room.IsEmpty())
-            CPopedomMng::GetPopedomMng()->UpdateRoom(room);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (reason.IsEmpty())
-        return TRUE;
-    ShowNotice(this, WriteFailed("保存失败！", reason));
-    return FALSE;
+    return Form();
 }
 
 BOOL CCarFeeDlg::PreTranslateMessage(MSG* msg)

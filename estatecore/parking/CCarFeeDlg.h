@@ -4,10 +4,9 @@
 // the collection and the arrears service compute from. A page of the
 // car-space information sheet.
 
+#include "estatecore/parking/CarSpaceWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
-
-#include <vector>
 
 class CCarFeeDlg : public CDialog {
 public:
@@ -17,13 +16,9 @@ public:
     void SetCarNum(CString num);
     // Checks the page; FALSE after showing the refusal. Writes nothing.
     BOOL Validate();
-    // The statements saving the checked page, the holder's fee row included;
-    // run them inside the caller's transaction, after the holder is written.
-    // The room to queue for the arrears service comes back in room (empty
-    // when nobody with a room holds the car space).
-    std::vector<CString> WriteStatements(CString& room);
-    // Checks and saves the page alone, in one transaction.
-    BOOL Save();
+    // The page's values for SaveCarFee; a new fee item gets its id here,
+    // kept for the next save. Save after the holder is written.
+    CarFee FormToSave();
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -46,6 +41,7 @@ protected:
     afx_msg void OnKillfocusDayCount();
 
 private:
+    CarFee Form() const;
     void LoadFeeItem(const CString& sql);
     void EnableControls();
     void UpdateDayFields();

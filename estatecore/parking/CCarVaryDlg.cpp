@@ -196,13 +196,6 @@ void CCarVaryDlg::ShowTotal()
     SetDlgItemText(IDC_TOTAL, CStringHelper::FormateFloat(m_total, Session().GetDigit()));
 }
 
-long double CCarVaryDlg::GetUnitPrice() const
-{
-    CString sql;
-    sql.Format("select unprice from carchargeitem where carid = '%s'", DoubleQuotes(m_num));
-    return CStringHelper::atold(CAdoUtil::ExecuteString(sql));
-}
-
 void CCarVaryDlg::OnFindButton()
 {
     GetDlgItemText(IDC_NUMBER, m_num);
@@ -236,43 +229,14 @@ LRESULT CCarVaryDlg::OnEditEnd(WPARAM wParam, LPARAM)
     return 0;
 }
 
-Notice CCarVaryDlg::WriteRefund(const CString& time, const CString& lineName)
+CarSpaceRefund CCarVaryDlg::Refund(const CString& time) const
 {
-    const CString price = CStringHelper::FormateFloat(GetUnitPrice(), -2);
-    CTransactionGuard guard;
-    const CString refundId = CMyHelper::CreateGUID();
-    CString sql;
-    sql.Format("insert into refundment (id, pid, roomid, ownerid, opid, redate, charge) values ('%s', '0', '%s', "
-               "'%s', '%s', '%s', '%s')",
-               refundId, DoubleQuotes(m_room), DoubleQuotes(m_holderId), DoubleQuotes(Session().GetID()), time,
-               CStringHelper::FormateFloat(m_total, Session().GetDigit()));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        CString amount = m_list.GetItemText(row, REFUND);
-        amount.Replace(",", "");
-        const CString id = DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row)));
-        // A month refunded or voided by another desk since it was listed is not refunded twice.
-        sql.Format("update propertyfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' and "
-                   "isblank = '0'",
-                   id);
-        if (CAdoUtil::ExecuteChanges(sql) == 0) {
-            CString refusal;
-            refusal.Format("%s年%s月的车位费已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存。",
-                           m_list.GetItemText(row, YEAR).GetString(), m_list.GetItemText(row, MONTH).GetString());
-            return {refusal, NoticeIcon::Warning, "提示"};
-        }
-        sql.Format("insert into refundmentc (id, pid, name, charge, belongdate, chargetime, remark, unprice, carnum, "
-                   "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '1')",
-                   CMyHelper::CreateGUID(), refundId, lineName, DoubleQuotes(amount),
-                   RefundBelongDate(m_list.GetItemText(row, YEAR) + "-" + m_list.GetItemText(row, MONTH)),
-                   DoubleQuotes(m_list.GetItemText(row, TIME)), DoubleQuotes(m_list.GetItemText(row, REMARK)), price,
-                   DoubleQuotes(m_num), id);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    Session().UpdateRoom(m_room);
-    if (!guard.Commit())
-        return WriteFailed("退款失败！", guard.GetLastError());
-    return {};
+    CarSpaceRefund refund{m_num, m_room, m_holderId, Session().GetID(), time, m_total, {}};
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        refund.months.push_back({CItemTexts::Of(m_list.GetItemData(row)), m_list.GetItemText(row, YEAR),
+                                 m_list.GetItemText(row, MONTH), m_list.GetItemText(row, TIME),
+                                 m_list.GetItemText(row, REMARK), m_list.GetItemText(row, REFUND)});
+    return refund;
 }
 
 void CCarVaryDlg::OnRefundButton()
@@ -283,11 +247,7 @@ void CCarVaryDlg::OnRefundButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
     const CString time = NowText();
-    CString sql;
-    sql.Format("select name from carbarn where num = '%s'", DoubleQuotes(m_num));
-    // The statistics know a car-space refund by the car space's name before the fee name.
-    const CString lineName = DoubleQuotes(CAdoUtil::ExecuteString(sql) + "车位费");
-    const Notice refused = WriteRefund(time, lineName);
+    const Notice refused = RefundCarSpaceMonths(Refund(time));
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {
@@ -304,27 +264,8 @@ void CCarVaryDlg::OnRefundButton()
 
 void CCarVaryDlg::Change(bool forced)
 {
-    const CString num = DoubleQuotes(m_num);
-    const CString room = DoubleQuotes(m_room);
-    CString sql;
-    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s'; insert into carvary (id, pid, roomid, "
-               "carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', '%s', '%s', '%s'); update propertyfee set "
-               "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
-               "delete from usercharge where chargetype = '%s'",
-               num, CMyHelper::CreateGUID(), room, num, NowText(), DoubleQuotes(m_holderId),
-               DoubleQuotes(Session().GetID()), num, kMonthNumber, CurrentMonth(), forced ? "" : "and isblank = 0",
-               room, num);
-    CString reason;
-    {
-        CTransactionGuard guard;
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        // The arrears service charges a car space only through its holder's fee row.
-        Session().UpdateRoom(m_room);
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    if (Notice failure = ReleaseCarSpace({m_num, m_room, m_holderId, Session().GetID(), forced})) {
+        ShowNotice(this, failure);
         return;
     }
     MessageBox("变更成功！", "提示", MB_ICONINFORMATION);

@@ -6,6 +6,7 @@
 #include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/parking/CarSpaceWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
@@ -43,13 +44,11 @@ private:
     void FillRefundList();
     // Lists the paid months after the current one; TRUE when months up to now are owed.
     bool ListRefundableMonths(const CString& room, int currentMonth);
-    long double GetUnitPrice() const;
     void ShowTotal();
     // Releases the car space; the forced change also marks later void payments.
     void Change(bool forced);
-    // The refund of the listed months in one transaction, its lines named
-    // lineName: nothing to tell when written, else the refusal or failure.
-    Notice WriteRefund(const CString& time, const CString& lineName);
+    // The listed months with their refund amounts, refunded at time.
+    CarSpaceRefund Refund(const CString& time) const;
 
     CString m_num;
     CString m_holderId;

@@ -80,6 +80,9 @@ CString CFitmentApplyDlg::ApplicationFilter() const
 
 void CFitmentApplyDlg::FindOrCreateApplication()
 {
+    // Found and made in one transaction: two desks opening the room at once
+    // make one application between them.
+    CTransactionGuard guard;
     CString sql;
     sql.Format("SELECT ID FROM FITMENTAPPLY WHERE PID='%s' and ownerid = '%s' and isblank='0'", DoubleQuotes(m_roomId),
                DoubleQuotes(m_ownerId));
@@ -89,8 +92,9 @@ void CFitmentApplyDlg::FindOrCreateApplication()
     const CString id = CMyHelper::CreateGUID();
     sql.Format("INSERT INTO FITMENTAPPLY(ID, PID, ownerid) VALUES('%s','%s', '%s')", DoubleQuotes(id),
                DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
+    CAdoUtil::ExecuteNonQuerySql(sql);
     // Without the row the form has no application to show or save.
-    if (CAdoUtil::ExecuteNonQuerySql(sql))
+    if (guard.Commit())
         m_applyId = id;
 }
 

@@ -5,6 +5,7 @@
 #include "estatecore/services/CFitmentApplyDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ TEST_F(CFitmentApplyDlgTest, TheFirstOpeningMakesTheApplicationAndLaterOnesFindI
     Drive("R1", [&](first::CFitmentApplyDlg& dialog) { EXPECT_EQ(dialog.GetApplyID(), firstId); });
     EXPECT_EQ(Value("select count(*) from fitmentapply"), "1");
     EXPECT_EQ(Value("select pid || '|' || ownerid || '|' || isblank from fitmentapply"), "R1|O1|0");
+}
+
+// Another desk opened the room a moment before and has not yet committed the
+// application it made: this desk waits for it and takes that application.
+TEST_F(CFitmentApplyDlgTest, TwoDesksOpeningTheRoomAtOnceMakeOneApplication)
+{
+    OtherDesk desk(ConnectionText("estate"), {"insert into fitmentapply (id, pid, ownerid) values ('F9', 'R1', 'O1')"});
+    ASSERT_EQ(desk.Failure(), "");
+    Drive("R1", [&](first::CFitmentApplyDlg& dialog) { EXPECT_EQ(dialog.GetApplyID(), CString("F9")); });
+    EXPECT_EQ(desk.Finish(), "");
+    EXPECT_EQ(Value("select group_concat(id) from fitmentapply"), "F9");
 }
 
 TEST_F(CFitmentApplyDlgTest, ShowsTheApplicationOfTheCurrentOwnerOnly)

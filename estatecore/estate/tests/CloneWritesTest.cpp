@@ -1,0 +1,78 @@
+// The clone page's write without a window.
+
+#include "estatecore/core/tests/AccountSetFixture.h"
+#include "estatecore/estate/CloneWrites.h"
+
+namespace {
+
+// Car space P-1 (area 12, fee 100) is the source; P-2 has no fees, P-3 its
+// own fee of 50.
+class CloneWritesTest : public AccountSetFixture {
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        Seed();
+    }
+    static void Seed()
+    {
+        Run("delete from carbarn; delete from carchargeitem;"
+            "insert into carbarn (id, pid, num, area, color) values ('K1', 'PK', 'P-1', '12', '1,2,3'), "
+            "('K2', 'PK', 'P-2', '', ''), ('K3', 'PK', 'P-3', '', '');"
+            "insert into carchargeitem (id, pid, carid, unprice, cyc, name) values "
+            "('F1', '0', 'P-1', '100', '1', '车位费'), ('F3', '0', 'P-3', '50', '1', '车位费');"
+            "update carbarn set carfeeid = 'F1' where id = 'K1';"
+            "update carbarn set carfeeid = 'F3' where id = 'K3';"
+            "update config set va = '' where name = 'chargeroomid'");
+    }
+    // Each car space's area, colour and the price of the fee item it points at.
+    static CString CarSpaces()
+    {
+        return Value("select group_concat(x, ';') from (select c.num || '|' || c.area || '|' || c.color || '|' || "
+                     "ifnull(i.unprice, '') as x from carbarn c left join carchargeitem i on i.id = c.carfeeid and "
+                     "i.carid = c.num order by c.num)");
+    }
+};
+
+TEST_F(CloneWritesTest, CarSpacesTakeTheSourcesAttributesAndFeesWhenAsked)
+{
+    struct Case {
+        const char* what;
+        bool fees;
+        const char* carSpaces;
+        const char* items;  // the count of fee items of each car space
+        bool queued;
+    };
+    const Case cases[] = {
+        {"without fees", false, "P-1|12|1,2,3|100;P-2|12|1,2,3|;P-3|12|1,2,3|50", "101", false},
+        {"with fees", true, "P-1|12|1,2,3|100;P-2|12|1,2,3|100;P-3|12|1,2,3|100", "111", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seed();
+        // The source among the targets keeps its own item.
+        EXPECT_FALSE(CloneAttributes({"P-1", {"P-2", "P-3", "P-1"}, true, c.fees}));
+        EXPECT_EQ(CarSpaces(), CString(c.carSpaces));
+        CString items;
+        for (const char* num : {"P-1", "P-2", "P-3"})
+            items += Value(CString("select count(*) from carchargeitem where carid = '") + num + "'");
+        EXPECT_EQ(items, CString(c.items));
+        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'").IsEmpty(), !c.queued);
+    }
+}
+
+TEST_F(CloneWritesTest, NoTargetsOrAFailedWriteCloneNothing)
+{
+    const CString start = CarSpaces();
+    EXPECT_EQ(CloneAttributes({"P-1", {}, true, true}).text, CString("克隆失败！"));
+    // The fees are copied first: the attributes' failure undoes them.
+    Run("create trigger refuse before update of area on carbarn begin select raise(abort, 'refused'); end");
+    const Notice failed = CloneAttributes({"P-1", {"P-2"}, true, true});
+    EXPECT_EQ(failed.text, CString("克隆失败！"));
+    EXPECT_EQ(failed.caption, CString("失败"));
+    EXPECT_EQ(CarSpaces(), start);
+    EXPECT_EQ(Value("select count(*) from carchargeitem"), CString("2"));
+    EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString(""));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "estatecore/parking/CarSpaceWrites.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/collection/RefundRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/afx/CTime.h"
+#include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/RowGate.h"
+
+namespace {
+
+CPopedomMng& Session()
+{
+    return *CPopedomMng::GetPopedomMng();
+}
+
+const char* const kMonthNumber = "convert(int, chargeyear) * 12 + convert(int, chargemonth)";
+
+int CurrentMonth()
+{
+    const CTime now = CTime::GetCurrentTime();
+    return now.GetYear() * 12 + now.GetMonth();
+}
+
+CString Number(const CString& text)
+{
+    CString number;
+    number.Format("%d", LeadingNumber(text));
+    return number;
+}
+
+// The room of the car space's holder, as the statements before left him, and
+// the day he took the car space; empty when nobody with a room holds it.
+std::vector<CString> Holder(const CString& num)
+{
+    CString sql;
+    sql.Format("select c.udate, r.num from carbarn c, OWNERINFO o, ROOM r where c.num = '%s' and o.id = c.ownerid "
+               "and r.ownerid = o.id union all "
+               "select c.udate, r.num from carbarn c, COMPANYINFO o, ROOM r where c.num = '%s' and o.id = c.ownerid "
+               "and r.ownerid = o.id",
+               num, num);
+    CAdoRows holders;
+    CAdoUtil::ReadRows(sql, holders);
+    return holders.empty() ? std::vector<CString>() : holders.front();
+}
+
+void WriteFeeItem(const CarFee& fee)
+{
+    CString days[3];
+    if (fee.dayWindow) {
+        days[0] = Number(fee.firstDay);
+        days[1] = Number(fee.lastDay);
+    } else {
+        days[2] = Number(fee.dayCount);
+    }
+    const CString num = DoubleQuotes(fee.carNum);
+    CString sql;
+    sql.Format("delete from carchargeitem where carid = '%s'", num);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    sql.Format("insert into carchargeitem (id, pid, latefee, cyc, unit, unprice, remark, bday, eday, bdate, cdays, "
+               "carid, name) values ('%s','0','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','车位费')",
+               DoubleQuotes(fee.itemId), DoubleQuotes(fee.lateFee), DoubleQuotes(fee.cycle), DoubleQuotes(fee.unit),
+               DoubleQuotes(fee.unitPrice), DoubleQuotes(fee.remark), days[0], days[1], DoubleQuotes(fee.chosenDate),
+               days[2], num);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    sql.Format("update carbarn set carfeeid = '%s' where num = '%s'", DoubleQuotes(fee.itemId), num);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+// One holder per car space: an earlier holder's row goes too.
+void WriteHolderRow(const CString& carNum, const CString& room, const CString& start)
+{
+    const CString num = DoubleQuotes(carNum);
+    CString sql;
+    sql.Format("delete from usercharge where chargetype = '%s'", num);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    sql.Format("insert into usercharge (id, pid, roomid, chargetype, style, bdate) values "
+               "('%s','0','%s','%s','车位费','%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(room), num, DoubleQuotes(start));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+Notice WriteRefundedMonth(const CString& refundId, const CString& lineName, const CString& price, const CString& carNum,
+                          const RefundedMonth& month)
+{
+    CString amount = month.amount;
+    amount.Replace(",", "");
+    const CString id = DoubleQuotes(month.paymentId);
+    // A month refunded or voided by another desk since it was listed is not refunded twice.
+    CString sql;
+    sql.Format("update propertyfee set isrefundment = '已退' where id = '%s' and isrefundment <> '已退' and "
+               "isblank = '0'",
+               id);
+    if (CAdoUtil::ExecuteChanges(sql) == 0) {
+        CString refusal;
+        refusal.Format("%s年%s月的车位费已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存。",
+                       month.year.GetString(), month.month.GetString());
+        return {refusal, NoticeIcon::Warning, "提示"};
+    }
+    sql.Format("insert into refundmentc (id, pid, name, charge, belongdate, chargetime, remark, unprice, carnum, "
+               "chargeid, amount) values ('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '1')",
+               CMyHelper::CreateGUID(), refundId, lineName, DoubleQuotes(amount),
+               RefundBelongDate(month.year + "-" + month.month), DoubleQuotes(month.chargeTime),
+               DoubleQuotes(month.remark), price, DoubleQuotes(carNum), id);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    return {};
+}
+
+}  // namespace
+
+Notice CheckCarFee(const CarFee& fee, CarFeeAmount* wrong)
+{
+    if (fee.remark.Find('\'') >= 0)
+        return {"对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", NoticeIcon::None, AfxGetAppName()};
+    if (fee.cycle.IsEmpty())
+        return {"请输入收费周期。", NoticeIcon::Information, "提示"};
+    if (fee.dayWindow && (fee.firstDay.IsEmpty() || fee.lastDay.IsEmpty()))
+        return {"请输入起始时间！", NoticeIcon::None, "提示"};
+    // The typed amounts go into the item as numbers.
+    const std::pair<CarFeeAmount, const CString*> amounts[] = {{CarFeeAmount::LateFee, &fee.lateFee},
+                                                               {CarFeeAmount::UnitPrice, &fee.unitPrice}};
+    for (const auto& [which, text] : amounts) {
+        if (!text->IsEmpty() && !CStringHelper::IsNumber(*text)) {
+            if (wrong)
+                *wrong = which;
+            return {"请输入正确的数值!", NoticeIcon::Information, "提示"};
+        }
+    }
+    return {};
+}
+
+Notice SaveCarFee(const CarFee& fee)
+{
+    // Made before the checks: inside a caller's transaction a refusal undoes the whole.
+    CTransactionGuard guard;
+    if (Notice refusal = CheckCarFee(fee))
+        return refusal;
+    WriteFeeItem(fee);
+    const std::vector<CString> holder = Holder(DoubleQuotes(fee.carNum));
+    if (!holder.empty()) {
+        WriteHolderRow(fee.carNum, holder[1], fee.chosenDate.IsEmpty() ? holder[0] : fee.chosenDate);
+        // The fee settings and the holder decide what the holder's room owes.
+        Session().UpdateRoom(holder[1]);
+    }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+Notice RefundCarSpaceMonths(const CarSpaceRefund& refund)
+{
+    CTransactionGuard guard;
+    const CString num = DoubleQuotes(refund.carNum);
+    CString sql;
+    sql.Format("select unprice from carchargeitem where carid = '%s'", num);
+    const CString price = CStringHelper::FormateFloat(CStringHelper::atold(CAdoUtil::ExecuteString(sql)), -2);
+    sql.Format("select name from carbarn where num = '%s'", num);
+    // The statistics know a car-space refund by the car space's name before the fee name.
+    const CString lineName = DoubleQuotes(CAdoUtil::ExecuteString(sql) + "车位费");
+    const CString refundId = CMyHelper::CreateGUID();
+    sql.Format("insert into refundment (id, pid, roomid, ownerid, opid, redate, charge) values ('%s', '0', '%s', "
+               "'%s', '%s', '%s', '%s')",
+               refundId, DoubleQuotes(refund.room), DoubleQuotes(refund.holderId), DoubleQuotes(refund.operatorId),
+               DoubleQuotes(refund.time), CStringHelper::FormateFloat(refund.total, Session().GetDigit()));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    for (const RefundedMonth& month : refund.months) {
+        if (Notice refusal = WriteRefundedMonth(refundId, lineName, price, refund.carNum, month))
+            return refusal;
+    }
+    Session().UpdateRoom(refund.room);
+    if (!guard.Commit())
+        return WriteFailed("退款失败！", guard.GetLastError());
+    return {};
+}
+
+Notice ReleaseCarSpace(const CarSpaceRelease& release)
+{
+    const CString num = DoubleQuotes(release.carNum);
+    const CString room = DoubleQuotes(release.room);
+    CString sql;
+    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s'; insert into carvary (id, pid, roomid, "
+               "carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', '%s', '%s', '%s'); update propertyfee set "
+               "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
+               "delete from usercharge where chargetype = '%s'",
+               num, CMyHelper::CreateGUID(), room, num, NowText(), DoubleQuotes(release.holderId),
+               DoubleQuotes(release.operatorId), num, kMonthNumber, CurrentMonth(),
+               release.forced ? "" : "and isblank = 0", room, num);
+    CTransactionGuard guard;
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    // The arrears service charges a car space only through its holder's fee row.
+    Session().UpdateRoom(release.room);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
