@@ -3,6 +3,7 @@
 #include "estatecore/core/CCellPopedomDlg.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/OperatorRecords.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
@@ -219,7 +220,7 @@ BOOL COperatorDlg::Save()
 
 void COperatorDlg::AskToSave()
 {
-    if (m_editing && ShowNotice(this, {"是否保存当前的设置。", NoticeIcon::Information}, MB_YESNO) == IDYES)
+    if (m_editing && WantsToSave(this, "是否保存当前的设置。"))
         Save();
 }
 
