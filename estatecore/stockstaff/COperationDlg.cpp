@@ -277,6 +277,16 @@ BOOL COperationDlg::CheckUnitPrice(CWnd* dialog, int editId)
     return FALSE;
 }
 
+void COperationDlg::ShowLineMoney(CWnd* dialog, int priceId, int amountId, int moneyId)
+{
+    CString price;
+    CString amount;
+    dialog->GetDlgItemText(priceId, price);
+    dialog->GetDlgItemText(amountId, amount);
+    dialog->SetDlgItemText(moneyId,
+                           CStringHelper::FormateFloat(CStringHelper::atold(price) * CStringHelper::atold(amount), -2));
+}
+
 void COperationDlg::OnKillfocusUnitPrice()
 {
     CheckUnitPrice(this, IDC_PRICE);
