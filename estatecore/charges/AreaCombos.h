@@ -4,7 +4,7 @@
 // query button (3148) is enabled while a cell is shown. The items' ids go to
 // the dialog's data list.
 
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/CString.h"
 
 class CComboBox;
@@ -13,7 +13,7 @@ class CWnd;
 class AreaCombos {
 public:
     // withAll: each list starts with "全部", under which nothing is listed.
-    AreaCombos(CWnd& dialog, CPtrList& data, BOOL withAll) : m_dialog(dialog), m_data(data), m_withAll(withAll) {}
+    AreaCombos(CWnd& dialog, CItemTexts& data, BOOL withAll) : m_dialog(dialog), m_data(data), m_withAll(withAll) {}
 
     // Lists the (name, id) rows of the query as estates, and what lies below the first.
     void FillEstates(const CString& query);
@@ -27,6 +27,6 @@ private:
     CComboBox* Combo(int id) const;
 
     CWnd& m_dialog;
-    CPtrList& m_data;
+    CItemTexts& m_data;
     BOOL m_withAll;
 };

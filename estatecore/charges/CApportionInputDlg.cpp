@@ -54,11 +54,6 @@ BEGIN_MESSAGE_MAP(CApportionInputDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CApportionInputDlg::~CApportionInputDlg()
-{
-    FreeItemData(m_data);
-}
-
 void CApportionInputDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

@@ -5,7 +5,7 @@
 
 #include "estatecore/charges/AreaCombos.h"
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEditBase.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -15,7 +15,6 @@
 class CApportionInputDlg : public CBusinessDlg {
 public:
     explicit CApportionInputDlg(CWnd* parent = nullptr) : CBusinessDlg(20005, parent), m_areas(*this, m_data, TRUE) {}
-    ~CApportionInputDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -61,7 +60,7 @@ private:
     CString m_strCellID;
     CString m_strPlace;
     CString m_strTime;  // the time of the save being written
-    CPtrList m_data;
+    CItemTexts m_data;
     AreaCombos m_areas;
     std::vector<CString> m_rowOrders;  // the rorder of each grid row
 };

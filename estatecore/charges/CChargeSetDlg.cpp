@@ -522,11 +522,6 @@ BEGIN_MESSAGE_MAP(CChargeSetDlg, CBusinessDlg)
     ON_MESSAGE(WM_DELETE_CHARGE_FROM_ALL, DeleteChargeFromAll)
 END_MESSAGE_MAP()
 
-CChargeSetDlg::~CChargeSetDlg()
-{
-    FreeItemData(m_areaData);
-}
-
 void CChargeSetDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -550,7 +545,7 @@ BOOL CChargeSetDlg::OnInitDialog()
     SetDlgItemText(IDC_DELETE, "删  除");
     SetDlgItemText(IDC_MODIFY, "修  改");
     FillTree();
-    FreeItemData(m_areaData);
+    m_areaData.Free();
     m_areaTree.DeleteAllItems();
     FillEstateTree(&m_areaTree, m_areaData, 0, TRUE, 2);
     return TRUE;

@@ -5,7 +5,7 @@
 
 #include "estatecore/charges/ChargeAssignment.h"
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 
@@ -88,7 +88,6 @@ public:
     enum : UINT { WM_REFRESH_CHARGE = 1149, WM_ADD_CHARGE_TO = 6000, WM_DELETE_CHARGE_FROM_ALL = 1150 };
 
     explicit CChargeSetDlg(CWnd* parent = nullptr) : CBusinessDlg(3014, parent) {}
-    ~CChargeSetDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -126,5 +125,5 @@ private:
     void SelectItemNamed(const CString& name);
     void EnableButton(int id, BOOL enable);
 
-    CPtrList m_areaData;
+    CItemTexts m_areaData;
 };

@@ -81,11 +81,6 @@ CReadingGridDlg::CReadingGridDlg(UINT templateId, BOOL numbered, CWnd* parent)
 {
 }
 
-CReadingGridDlg::~CReadingGridDlg()
-{
-    FreeItemData(m_data);
-}
-
 void CReadingGridDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

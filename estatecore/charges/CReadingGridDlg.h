@@ -7,7 +7,7 @@
 
 #include "estatecore/charges/AreaCombos.h"
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEditBase.h"
@@ -17,8 +17,6 @@
 
 class CReadingGridDlg : public CBusinessDlg {
 public:
-    ~CReadingGridDlg() override;
-
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
@@ -73,7 +71,7 @@ private:
     CString m_strLastReading;
     CString m_strLastUsage;
     CString m_strCellID;
-    CPtrList m_data;
+    CItemTexts m_data;
     AreaCombos m_areas;
     std::vector<CString> m_rowData;  // rorder and TYPE of each grid row, "rorder,TYPE"
 };

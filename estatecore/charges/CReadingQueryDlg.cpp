@@ -67,8 +67,7 @@ CReadingQueryDlg::~CReadingQueryDlg()
 
 void CReadingQueryDlg::FreeData()
 {
-    while (!m_treeData.IsEmpty())
-        delete static_cast<CString*>(m_treeData.RemoveHead());
+    m_treeData.Free();
 }
 
 void CReadingQueryDlg::DoDataExchange(CDataExchange* dx)
@@ -88,9 +87,7 @@ BOOL CReadingQueryDlg::OnInitDialog()
     CAdoUtil::ReadRows("select chargename, id from waterchargeitem", rows);
     for (const auto& row : rows) {
         HTREEITEM item = m_itemTree.InsertItem(row[0]);
-        auto* id = new CString(row[1]);
-        m_treeData.AddTail(id);
-        m_itemTree.SetItemData(item, reinterpret_cast<DWORD_PTR>(id));
+        m_itemTree.SetItemData(item, m_treeData.Keep(row[1]));
     }
     TickItems(TRUE);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
@@ -186,7 +183,7 @@ CString CReadingQueryDlg::GetSql()
     CString items = "''";
     for (HTREEITEM item = m_itemTree.GetRootItem(); item; item = m_itemTree.GetNextSiblingItem(item)) {
         if (m_itemTree.GetCheck(item))
-            items += ",'" + DoubleQuotes(*reinterpret_cast<CString*>(m_itemTree.GetItemData(item))) + "'";
+            items += ",'" + DoubleQuotes(CItemTexts::Of(m_itemTree.GetItemData(item))) + "'";
     }
     const CString start = Moment(IDC_START, IDC_START_TIME);
     const CString end = Moment(IDC_END, IDC_END_TIME);

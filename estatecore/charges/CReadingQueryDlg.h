@@ -4,7 +4,7 @@
 // the last reading of its meter can be deleted while it is not collected.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -49,6 +49,6 @@ private:
     void TickItems(BOOL tick);
     void FreeData();
 
-    CPtrList m_treeData;
+    CItemTexts m_treeData;
     std::vector<CString> m_ids;  // the reading id of each list row
 };

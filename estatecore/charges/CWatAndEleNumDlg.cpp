@@ -45,8 +45,7 @@ CWatAndEleNumDlg::~CWatAndEleNumDlg()
 
 void CWatAndEleNumDlg::FreeData()
 {
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    m_data.Free();
 }
 
 void CWatAndEleNumDlg::DoDataExchange(CDataExchange* dx)

@@ -4,7 +4,7 @@
 // share a number.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEditBase.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -48,6 +48,6 @@ private:
     void FreeData();
 
     int m_nChanged = 0;
-    CPtrList m_data;
+    CItemTexts m_data;
     std::vector<CString> m_ids;  // the WATANDELENUM id of each list row
 };

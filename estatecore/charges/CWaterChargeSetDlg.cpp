@@ -70,11 +70,6 @@ BEGIN_MESSAGE_MAP(CWaterChargeSetDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CWaterChargeSetDlg::~CWaterChargeSetDlg()
-{
-    FreeItemData(m_areaData);
-}
-
 void CWaterChargeSetDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -110,7 +105,7 @@ BOOL CWaterChargeSetDlg::OnInitDialog()
     EnableContent(FALSE);
     CViewKitHelper::initComBox(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), "表类型");
     FillListCtrl();
-    FreeItemData(m_areaData);
+    m_areaData.Free();
     FillEstateTree(&m_areaTree, m_areaData, 0, TRUE, 2);
     auto* style = static_cast<CComboBox*>(GetDlgItem(IDC_STYLE));
     CViewKitHelper::FillComboBox(style, "单元/层,区域分项", ",");

@@ -4,7 +4,7 @@
 // the buildings checked in the area tree.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -13,7 +13,6 @@
 class CWaterChargeSetDlg : public CBusinessDlg {
 public:
     explicit CWaterChargeSetDlg(CWnd* parent = nullptr) : CBusinessDlg(3027, parent) {}
-    ~CWaterChargeSetDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -59,5 +58,5 @@ private:
     BOOL Refuse(const CString& text);
 
     CString m_strName;  // the item shown; empty while a new one is entered
-    CPtrList m_areaData;
+    CItemTexts m_areaData;
 };

@@ -38,7 +38,7 @@ CString Plain(CString text)
 CString ComboId(CComboBox& combo)
 {
     const int index = combo.GetCurSel();
-    return index >= 0 ? *static_cast<CString*>(combo.GetItemDataPtr(index)) : CString();
+    return index >= 0 ? CItemTexts::Of(combo.GetItemData(index)) : CString();
 }
 
 // How many rooms of the cell the typed name matches as a pattern ("%" and
@@ -69,12 +69,6 @@ BEGIN_MESSAGE_MAP(CBuyCardInPutDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
     ON_MESSAGE(WM_LISTCTRL_EDITED, ColChange)
 END_MESSAGE_MAP()
-
-CBuyCardInPutDlg::~CBuyCardInPutDlg()
-{
-    while (!m_comboData.IsEmpty())
-        delete static_cast<CString*>(m_comboData.RemoveHead());
-}
 
 void CBuyCardInPutDlg::DoDataExchange(CDataExchange* dx)
 {

@@ -3,10 +3,9 @@
 // quantity bought or the amount paid is entered in the list row and the other
 // computed from the item's unit price; a purchase of the day can be updated.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEditBase.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -14,7 +13,6 @@
 class CBuyCardInPutDlg : public CBusinessDlg {
 public:
     explicit CBuyCardInPutDlg(CWnd* parent = nullptr) : CBusinessDlg(3228, parent) {}
-    ~CBuyCardInPutDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -57,5 +55,5 @@ private:
     int m_currentRow = -1;
     int m_changed = 0;
     CItemTexts m_ids;
-    CPtrList m_comboData;
+    CItemTexts m_comboData;
 };

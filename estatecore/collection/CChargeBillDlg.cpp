@@ -58,11 +58,6 @@ BEGIN_MESSAGE_MAP(CChargeBillDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CChargeBillDlg::~CChargeBillDlg()
-{
-    FreeItemData(m_estateData);
-}
-
 void CChargeBillDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

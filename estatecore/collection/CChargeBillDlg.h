@@ -4,17 +4,15 @@
 // arrears service has finished its computation) and collected as a whole.
 
 #include "estatecore/collection/CollectionWrites.h"
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
 class CChargeBillDlg : public CBusinessDlg {
 public:
     explicit CChargeBillDlg(CWnd* parent = nullptr) : CBusinessDlg(20026, parent) {}
-    ~CChargeBillDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -51,7 +49,7 @@ private:
     CString Filter(int checkId, int editId, const char* format) const;
 
     CItemTexts m_texts;
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
     BOOL m_waiting = FALSE;
     BOOL m_cancelWait = FALSE;
 };

@@ -3,8 +3,8 @@
 // refunded are listed; a new deposit is taken or a listed one refunded, and
 // the receipt of either printed.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEx.h"
 

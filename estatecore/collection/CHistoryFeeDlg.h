@@ -3,8 +3,8 @@
 // printed yet, or the valid bills with their lines. Prints, exports, or voids
 // the listed bills with their charge records.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEx.h"

@@ -114,8 +114,7 @@ void CNBFeeDlg::FillChargeName()
 
 void CNBFeeDlg::FreeComboData()
 {
-    while (!m_feeIds.IsEmpty())
-        delete static_cast<CString*>(m_feeIds.RemoveHead());
+    m_feeIds.Free();
 }
 
 void CNBFeeDlg::EnableCtrl(BOOL on)
@@ -239,7 +238,7 @@ void CNBFeeDlg::OnSelchangeFeenameCombo()
         return;
     CString sql;
     sql.Format("select unprice from nbfeeitem where id='%s'",
-               DoubleQuotes(*static_cast<CString*>(m_feeNames.GetItemDataPtr(index))));
+               DoubleQuotes(CItemTexts::Of(m_feeNames.GetItemData(index))));
     SetDlgItemText(IDC_PRICE, CAdoUtil::ExecuteString(sql));
     UpdateAmount();
 }
@@ -323,7 +322,7 @@ int CNBFeeDlg::Save()
     const CString amount = Field(IDC_AMOUNT);
     const CString remark = Field(IDC_REMARK);
     const int fee = m_feeNames.GetCurSel();
-    const CString itemId = fee >= 0 ? *static_cast<CString*>(m_feeNames.GetItemDataPtr(fee)) : CString();
+    const CString itemId = fee >= 0 ? CItemTexts::Of(m_feeNames.GetItemData(fee)) : CString();
     const CString values[] = {name, price, quantity, amount, remark};
     const bool adding = m_currentRow < 0;
     const CString id = adding ? CMyHelper::CreateGUID() : CItemTexts::Of(m_list.GetItemData(m_currentRow));

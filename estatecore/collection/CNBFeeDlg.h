@@ -2,9 +2,8 @@
 // The non-business fees of one client: lines entered one by one from the
 // non-business charge items, stored pending, and collected all at once.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -57,5 +56,5 @@ private:
     int m_currentRow = -1;
     long double m_total = 0;
     CItemTexts m_ids;
-    CPtrList m_feeIds;
+    CItemTexts m_feeIds;
 };

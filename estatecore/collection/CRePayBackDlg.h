@@ -3,9 +3,9 @@
 // its other collected charges, filtered by time, fee names, operator and
 // printed state; the selected records are refunded.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/TreeCtrl.h"

@@ -2,7 +2,7 @@
 // One hand-entered refund line of a room's holder, kept pending until the
 // refunds page refunds or removes it.
 
-#include "estatecore/collection/ItemTexts.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 

@@ -3,10 +3,10 @@
 // property and car-space fees, cyclic charges not yet ended, the holder's
 // deposits and pending hand-entered lines), refunded together as one refund.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/collection/RefundWrites.h"
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/InternalOpener.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"

@@ -1,9 +1,9 @@
 #include "estatecore/collection/ChargeRefunds.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 

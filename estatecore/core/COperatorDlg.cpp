@@ -3,6 +3,7 @@
 #include "estatecore/core/CCellPopedomDlg.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/OperatorRecords.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
@@ -44,11 +45,6 @@ BEGIN_MESSAGE_MAP(COperatorDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-COperatorDlg::~COperatorDlg()
-{
-    FreeItemData();
-}
-
 void COperatorDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -72,9 +68,7 @@ BOOL COperatorDlg::OnInitDialog()
     CAdoRecordSet roles;
     if (CAdoUtil::ExecuteQuery("select name, id from popedom", roles)) {
         for (; !roles.IsEOF(); roles.MoveNext()) {
-            auto* id = new CString(roles.GetCollectStr(1));
-            m_itemData.AddTail(id);
-            m_roles.SetItemDataPtr(m_roles.AddString(roles.GetCollectStr(0)), id);
+            m_roles.SetItemData(m_roles.AddString(roles.GetCollectStr(0)), m_itemData.Keep(roles.GetCollectStr(1)));
         }
         roles.CloseConnection();
     }
@@ -120,9 +114,7 @@ void COperatorDlg::FillList()
         m_list.InsertItem(row, rows.GetCollectStr(0));
         for (int column = 1; column < 5; ++column)
             m_list.SetItemText(row, column, rows.GetCollectStr(column));
-        auto* id = new CString(rows.GetCollectStr(5));
-        m_itemData.AddTail(id);
-        m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(id));
+        m_list.SetItemData(row, m_itemData.Keep(rows.GetCollectStr(5)));
     }
     rows.CloseConnection();
 }
@@ -153,7 +145,7 @@ void COperatorDlg::ShowRow(int row)
     m_stopped.SetCheck(m_list.GetItemText(row, 3) == CString("停用") ? BST_CHECKED : BST_UNCHECKED);
     m_remark.SetWindowText(m_list.GetItemText(row, 4));
     m_password.SetWindowText("");
-    m_currentId = *reinterpret_cast<CString*>(m_list.GetItemData(row));
+    m_currentId = CItemTexts::Of(m_list.GetItemData(row));
     m_cellRightsButton.EnableWindow(TRUE);
     m_deleteButton.EnableWindow(CanDeleteOperator(m_currentId));
 }
@@ -202,7 +194,7 @@ OperatorForm COperatorDlg::FormOf() const
     form.userName = TextOf(m_userName);
     const int role = m_roles.GetCurSel();
     if (role >= 0)
-        form.roleId = *static_cast<CString*>(m_roles.GetItemDataPtr(role));
+        form.roleId = CItemTexts::Of(m_roles.GetItemData(role));
     form.remark = TextOf(m_remark);
     form.stopped = m_stopped.GetCheck() == BST_CHECKED;
     return form;
@@ -228,7 +220,7 @@ BOOL COperatorDlg::Save()
 
 void COperatorDlg::AskToSave()
 {
-    if (m_editing && ShowNotice(this, {"是否保存当前的设置。", NoticeIcon::Information}, MB_YESNO) == IDYES)
+    if (m_editing && WantsToSave(this, "是否保存当前的设置。"))
         Save();
 }
 
@@ -239,7 +231,7 @@ void COperatorDlg::OnDeleteButton()
     std::vector<int> rows;
     CTransactionGuard guard;
     for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        const CString id = *reinterpret_cast<CString*>(m_list.GetItemData(row));
+        const CString id = CItemTexts::Of(m_list.GetItemData(row));
         if (!CanDeleteOperator(id))
             continue;
         if (!DeleteOperator(id))
@@ -266,10 +258,4 @@ void COperatorDlg::OnCancel()
 {
     AskToSave();
     EndDialog(IDCANCEL);
-}
-
-void COperatorDlg::FreeItemData()
-{
-    while (!m_itemData.IsEmpty())
-        delete static_cast<CString*>(m_itemData.RemoveHead());
 }

@@ -3,7 +3,7 @@
 // and the way to his cell rights.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -12,7 +12,6 @@ struct OperatorForm;
 class COperatorDlg : public CBusinessDlg {
 public:
     explicit COperatorDlg(CWnd* parent = nullptr) : CBusinessDlg(165, parent) {}
-    ~COperatorDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -47,10 +46,9 @@ private:
     BOOL Save();
     void AskToSave();
     OperatorForm FormOf() const;
-    void FreeItemData();
 
     bool m_editing = false;
     bool m_adding = false;
     CString m_currentId;
-    CPtrList m_itemData;
+    CItemTexts m_itemData;
 };

@@ -39,7 +39,7 @@ void CheckedItems(CTreeCtrl& tree, CString& ids, CString& names)
     for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
         if (!tree.GetCheck(item))
             continue;
-        ids += (ids.IsEmpty() ? "" : ",") + *reinterpret_cast<CString*>(tree.GetItemData(item));
+        ids += (ids.IsEmpty() ? "" : ",") + CItemTexts::Of(tree.GetItemData(item));
         names += (names.IsEmpty() ? "" : ",") + tree.GetItemText(item);
     }
 }
@@ -83,11 +83,6 @@ BEGIN_MESSAGE_MAP(CPartPopedomDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CPartPopedomDlg::~CPartPopedomDlg()
-{
-    FreeItemData();
-}
-
 void CPartPopedomDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -125,7 +120,7 @@ void CPartPopedomDlg::FillTree(CTreeCtrl& tree, const char* sql)
         return;
     for (; !records.IsEOF(); records.MoveNext()) {
         HTREEITEM item = tree.InsertItem(records.GetCollectStr(0), TVI_ROOT, TVI_LAST);
-        tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(Keep(records.GetCollectStr(1))));
+        tree.SetItemData(item, m_itemData.Keep(records.GetCollectStr(1)));
     }
     records.CloseConnection();
 }
@@ -149,7 +144,7 @@ void CPartPopedomDlg::ShowRole(int row, const CString& name, const CString& menu
     m_list.SetItemText(row, 0, name);
     m_list.SetItemText(row, 1, ModuleNames(menuIds));
     m_list.SetItemText(row, 2, ModuleNames(graphIds));
-    m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(Keep(id + "|" + menuIds + "|" + estateIds + "|" + graphIds)));
+    m_list.SetItemData(row, m_itemData.Keep(id + "|" + menuIds + "|" + estateIds + "|" + graphIds));
 }
 
 bool CPartPopedomDlg::IsEditing() const
@@ -222,7 +217,7 @@ BOOL CPartPopedomDlg::Save()
     RoleForm role;
     m_name.GetWindowText(role.name);
     if (m_row >= 0)
-        role.id = HeadOf(*reinterpret_cast<CString*>(m_list.GetItemData(m_row)));
+        role.id = HeadOf(CItemTexts::Of(m_list.GetItemData(m_row)));
     CString menuNames, graphNames;
     CheckedItems(m_menuTree, role.menuIds, menuNames);
     CheckedItems(m_graphTree, role.graphIds, graphNames);
@@ -244,7 +239,7 @@ void CPartPopedomDlg::OnDeleteButton()
     std::vector<int> rows;
     CTransactionGuard guard;
     for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        if (!DeleteRole(HeadOf(*reinterpret_cast<CString*>(m_list.GetItemData(row)))))
+        if (!DeleteRole(HeadOf(CItemTexts::Of(m_list.GetItemData(row)))))
             break;
         rows.push_back(row);
     }
@@ -309,17 +304,4 @@ void CPartPopedomDlg::OnCancel()
             return;
     }
     EndDialog(IDCANCEL);
-}
-
-CString* CPartPopedomDlg::Keep(const CString& text)
-{
-    auto* kept = new CString(text);
-    m_itemData.AddTail(kept);
-    return kept;
-}
-
-void CPartPopedomDlg::FreeItemData()
-{
-    while (!m_itemData.IsEmpty())
-        delete static_cast<CString*>(m_itemData.RemoveHead());
 }

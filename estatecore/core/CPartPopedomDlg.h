@@ -3,7 +3,7 @@
 // graph operations a role may use.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -11,7 +11,6 @@
 class CPartPopedomDlg : public CBusinessDlg {
 public:
     explicit CPartPopedomDlg(CWnd* parent = nullptr) : CBusinessDlg(163, parent) {}
-    ~CPartPopedomDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -47,9 +46,7 @@ private:
     bool IsEditing() const;
     BOOL Save();
     void CheckVisibleTrees(BOOL check);
-    CString* Keep(const CString& text);
-    void FreeItemData();
 
     int m_row = -1;
-    CPtrList m_itemData;
+    CItemTexts m_itemData;
 };

@@ -31,13 +31,6 @@ void SelectAllAndFocus(CWnd* edit)
     edit->SetFocus();
 }
 
-CString* NewItemData(CPtrList& dataList, const CString& id)
-{
-    auto* data = new CString(id);
-    dataList.AddTail(data);
-    return data;
-}
-
 // "''" and then "'text'" for every text.
 template <typename Texts>
 CString QuotedList(const Texts& texts)
@@ -124,23 +117,17 @@ void CheckRootItems(CTreeCtrl* tree, BOOL check)
         tree->SetCheck(item, check);
 }
 
-void FreeItemData(CPtrList& dataList)
-{
-    while (!dataList.IsEmpty())
-        delete static_cast<CString*>(dataList.RemoveHead());
-}
-
-void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth)
+void FillEstateTree(CTreeCtrl* tree, CItemTexts& texts, int check, BOOL expand, int depth)
 {
     HTREEITEM root = tree->InsertItem("所有管理区域", TVI_ROOT, TVI_LAST);
     tree->SetCheck(root, check);
-    tree->SetItemData(root, reinterpret_cast<DWORD_PTR>(NewItemData(dataList, "%")));
+    tree->SetItemData(root, texts.Keep("%"));
     const UINT expandCode = expand ? TVE_EXPAND : TVE_COLLAPSE;
-    FillEstateTreeNode("%", "ESTATE", root, tree, dataList, check, expandCode, depth);
+    FillEstateTreeNode("%", "ESTATE", root, tree, texts, check, expandCode, depth);
     tree->Expand(root, expandCode);
 }
 
-void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CPtrList& dataList,
+void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CItemTexts& texts,
                         int check, UINT expandCode, int depth)
 {
     CString sql;
@@ -165,23 +152,22 @@ void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTree
         HTREEITEM item = tree->InsertItem(records.GetCollectStr(0), parent, TVI_LAST);
         tree->SetCheck(item, check);
         if (!next.IsEmpty())
-            FillEstateTreeNode(id, next, item, tree, dataList, check, expandCode, depth);
-        tree->SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemData(dataList, id)));
+            FillEstateTreeNode(id, next, item, tree, texts, check, expandCode, depth);
+        tree->SetItemData(item, texts.Keep(id));
         tree->Expand(item, expandCode);
     }
     records.CloseConnection();
 }
 
-void FillComboWithAll(CString query, CComboBox* combo, CPtrList& dataList, BOOL withAll)
+void FillComboWithAll(CString query, CComboBox* combo, CItemTexts& texts, BOOL withAll)
 {
     CViewKitHelper::DeleteCmbAllItems(combo);
     if (withAll)
-        combo->SetItemDataPtr(combo->AddString("全部"), NewItemData(dataList, "%"));
+        combo->SetItemData(combo->AddString("全部"), texts.Keep("%"));
     CAdoRecordSet records;
     if (!query.IsEmpty() && CAdoUtil::ExecuteQuery(query, records)) {
         for (; !records.IsEOF(); records.MoveNext())
-            combo->SetItemDataPtr(combo->AddString(records.GetCollectStr(0)),
-                                  NewItemData(dataList, records.GetCollectStr(1)));
+            combo->SetItemData(combo->AddString(records.GetCollectStr(0)), texts.Keep(records.GetCollectStr(1)));
         records.CloseConnection();
     }
     if (combo->GetCount() > 0)
@@ -207,7 +193,7 @@ CString GetCheckedCellIDs(CTreeCtrl* tree)
         for (HTREEITEM building = tree->GetChildItem(estate); building; building = tree->GetNextSiblingItem(building)) {
             for (HTREEITEM cell = tree->GetChildItem(building); cell; cell = tree->GetNextSiblingItem(cell)) {
                 if (tree->GetCheck(cell))
-                    ids.push_back(*reinterpret_cast<CString*>(tree->GetItemData(cell)));
+                    ids.push_back(CItemTexts::Of(tree->GetItemData(cell)));
             }
         }
     }

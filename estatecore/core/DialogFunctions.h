@@ -3,9 +3,9 @@
 // combo fillers, IN-lists from checked tree items, list headings and
 // printing, and text helpers.
 
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArray.h"
-#include "platform/afx/CList.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/rowgate/SqlText.h"
@@ -35,15 +35,12 @@ HTREEITEM ItemUnderCursor(CTreeCtrl* tree);
 // Gives every top-level item the check state.
 void CheckRootItems(CTreeCtrl* tree, BOOL check);
 // The area tree: "所有管理区域", estates, buildings (depth 2) and the cells
-// the operator may view (depth 3). Each item's id (a new CString) is its
-// data and goes to dataList, whose owner frees it.
-void FillEstateTree(CTreeCtrl* tree, CPtrList& dataList, int check, BOOL expand, int depth);
-// Deletes the ids a data list holds and empties it.
-void FreeItemData(CPtrList& dataList);
-void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CPtrList& dataList,
+// the operator may view (depth 3). Each item's id, kept by texts, is its data.
+void FillEstateTree(CTreeCtrl* tree, CItemTexts& texts, int check, BOOL expand, int depth);
+void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTreeCtrl* tree, CItemTexts& texts,
                         int check, UINT expandCode, int depth);
 // Fills the combo from a (text, id) query, with a first "全部" ("%") item on request.
-void FillComboWithAll(CString query, CComboBox* combo, CPtrList& dataList, BOOL withAll);
+void FillComboWithAll(CString query, CComboBox* combo, CItemTexts& texts, BOOL withAll);
 
 // "''" followed by the quoted texts of the checked top-level items.
 CString GetCheckedRootNames(CTreeCtrl* tree);

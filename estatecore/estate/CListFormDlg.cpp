@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -386,7 +387,7 @@ void CListFormDlg::IsSave()
 {
     if (Caption(IDC_ADD_SAVE) != m_layout.captions.save)
         return;
-    if (MessageBox(LeaveQuestion(), "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+    if (WantsToSave(this, LeaveQuestion())) {
         CString key;
         KeyEdit()->GetWindowText(key);
         IfSave(key);

@@ -2,12 +2,6 @@
 
 #include "estatecore/core/DialogFunctions.h"
 
-CEstateCombos::~CEstateCombos()
-{
-    while (!m_itemData.IsEmpty())
-        delete static_cast<CString*>(m_itemData.RemoveHead());
-}
-
 void CEstateCombos::Attach(CComboBox* estates, CComboBox* buildings, CComboBox* cells, bool withAll,
                            const CString& cellFormat)
 {
@@ -61,7 +55,7 @@ CString CEstateCombos::ChosenId(const CComboBox& combo)
     const int index = combo.GetCurSel();
     if (index < 0)
         return "";
-    return *static_cast<CString*>(combo.GetItemDataPtr(index));
+    return CItemTexts::Of(combo.GetItemData(index));
 }
 
 CString CEstateCombos::ChosenText(const CComboBox& combo)

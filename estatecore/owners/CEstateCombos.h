@@ -3,14 +3,12 @@
 // item's data is the row's id ("%" for "全部"); choosing an estate refills
 // the buildings, choosing a building the cells. Owns the item data.
 
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/win/Controls.h"
 
 class CEstateCombos {
 public:
-    ~CEstateCombos();
-
     // The combos, the first items "全部" or not, and the cell query: a
     // format whose %s takes the building id.
     void Attach(CComboBox* estates, CComboBox* buildings, CComboBox* cells, bool withAll, const CString& cellFormat);
@@ -30,5 +28,5 @@ private:
     CComboBox* m_cells = nullptr;
     bool m_withAll = false;
     CString m_cellFormat;
-    CPtrList m_itemData;
+    CItemTexts m_itemData;
 };

@@ -1,6 +1,7 @@
 #include "estatecore/owners/CListEditDlg.h"
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -132,7 +133,7 @@ void CListEditDlg::ListClicked(LRESULT* result)
 {
     *result = 0;
     if (Caption(IDC_ADD) == "保存") {
-        if (MessageBox("是否保存当前的设置。", "提示", MB_ICONINFORMATION | MB_YESNO) == IDYES)
+        if (WantsToSave(this, "是否保存当前的设置。"))
             IfSave();
         else
             CloseForm();

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/COwnerRegDlg.h"
 #include "platform/rowgate/RowGate.h"
@@ -246,7 +247,7 @@ BOOL CCarDIADLOG::Save()
 
 void CCarDIADLOG::IsSave()
 {
-    if (m_editing && MessageBox("是否保存当前的设置。", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+    if (m_editing && WantsToSave(this, "是否保存当前的设置。"))
         Save();
     m_editing = 0;
 }

@@ -3,8 +3,8 @@
 // current month, their refund (amounts editable in place), and the release
 // of the car space, forced when months are still owed.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/parking/CarSpaceWrites.h"
 #include "platform/afx/win/Controls.h"

@@ -3,9 +3,9 @@
 // with filters on the payer, the bill number and the state; the void, the
 // reprint, the details of a bill and the export of the list.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"

@@ -94,11 +94,6 @@ BEGIN_MESSAGE_MAP(CChargeQueryDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CChargeQueryDlg::~CChargeQueryDlg()
-{
-    FreeItemData(m_estateData);
-}
-
 BOOL CChargeQueryDlg::SendMessageA(UINT id, void*)
 {
     const std::pair<UINT, int> modes[] = {{14008, 1049}, {14102, 1050}, {14010, 1051}};

@@ -3,11 +3,10 @@
 // time window (mode 1049), the refunds (1050) or the records to clear (1051):
 // listed with their totals, printed as bills, exported, refunded and cleared.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CList.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"
@@ -17,7 +16,6 @@
 class CChargeQueryDlg : public CBusinessDlg {
 public:
     explicit CChargeQueryDlg(CWnd* parent = nullptr) : CBusinessDlg(19006, parent) {}
-    ~CChargeQueryDlg() override;
 
     // 14008 charge records, 14102 refund records, 14010 clearing.
     BOOL SendMessageA(UINT id, void* param) override;
@@ -82,7 +80,7 @@ private:
     CString m_query;
     CString m_feeNames;
     BOOL m_printable = TRUE;
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
     CItemTexts m_ids;
     CFont m_noteFont;
 };

@@ -60,8 +60,7 @@ CColligateInfoDlg::~CColligateInfoDlg()
 
 void CColligateInfoDlg::FreeData()
 {
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    m_data.Free();
 }
 
 void CColligateInfoDlg::DoDataExchange(CDataExchange* dx)

@@ -5,7 +5,7 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -44,7 +44,7 @@ private:
     void FreeData();
 
     CString m_title;
-    CPtrList m_data;  // owned texts: the tree's item data
+    CItemTexts m_data;  // owned texts: the tree's item data
     CFont m_titleFont;
     CProgressDlg m_progress;
 };

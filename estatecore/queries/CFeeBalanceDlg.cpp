@@ -52,8 +52,7 @@ CFeeBalanceDlg::~CFeeBalanceDlg()
 
 void CFeeBalanceDlg::FreeData()
 {
-    while (!m_data.IsEmpty())
-        delete static_cast<CString*>(m_data.RemoveHead());
+    m_data.Free();
 }
 
 void CFeeBalanceDlg::DoDataExchange(CDataExchange* dx)

@@ -7,7 +7,7 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -51,7 +51,7 @@ protected:
     // The labels of the four refunded deposit rows.
     virtual const char* const* DepositLabels() const = 0;
 
-    CPtrList m_data;  // owned texts: the tree's item data
+    CItemTexts m_data;  // owned texts: the tree's item data
     CProgressDlg m_progress;
 
     DECLARE_MESSAGE_MAP()

@@ -2,7 +2,7 @@
 // The lines of one printed bill with their total; the bill can be voided
 // and printed again from here.
 
-#include "estatecore/collection/ItemTexts.h"
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEx.h"

@@ -48,12 +48,6 @@ BEGIN_MESSAGE_MAP(CFitQueryDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CFitQueryDlg::~CFitQueryDlg()
-{
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
-}
-
 void CFitQueryDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

@@ -5,7 +5,7 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -15,7 +15,6 @@ namespace first {
 class CFitQueryDlg : public CBusinessDlg {
 public:
     explicit CFitQueryDlg(CWnd* parent = nullptr) : CBusinessDlg(4119, parent) {}
-    ~CFitQueryDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -38,7 +37,7 @@ private:
     CString GetSql(const CString& cells, const CString& name, const CString& state);
     void FillListCtrl(const CString& call);
 
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
 };
 
 }  // namespace first

@@ -59,12 +59,6 @@ BEGIN_MESSAGE_MAP(COweQueryDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-COweQueryDlg::~COweQueryDlg()
-{
-    while (!m_itemData.IsEmpty())
-        delete static_cast<CString*>(m_itemData.RemoveHead());
-}
-
 void COweQueryDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -104,23 +98,18 @@ BOOL COweQueryDlg::OnInitDialog()
 
 void COweQueryDlg::FillFeeItemTree()
 {
-    auto keep = [this](const CString& text) {
-        auto* data = new CString(text);
-        m_itemData.AddTail(data);
-        return reinterpret_cast<DWORD_PTR>(data);
-    };
     HTREEITEM root = m_feeTree.InsertItem("所有费用");
-    m_feeTree.SetItemData(root, keep("%"));
+    m_feeTree.SetItemData(root, m_itemData.Keep("%"));
     m_feeTree.SetCheck(root, TRUE);
     CAdoRows rows;
     CAdoUtil::ReadRows("select name, id from chargeitem union all select chargename, id from waterchargeitem", rows);
     for (const auto& row : rows) {
         HTREEITEM item = m_feeTree.InsertItem(row[0], root);
-        m_feeTree.SetItemData(item, keep(row[1]));
+        m_feeTree.SetItemData(item, m_itemData.Keep(row[1]));
         m_feeTree.SetCheck(item, TRUE);
     }
     HTREEITEM car = m_feeTree.InsertItem("车位费", root);
-    m_feeTree.SetItemData(car, keep("车位费"));
+    m_feeTree.SetItemData(car, m_itemData.Keep("车位费"));
     m_feeTree.SetCheck(car, TRUE);
     m_feeTree.Expand(root, TVE_EXPAND);
 }
@@ -215,7 +204,7 @@ CString COweQueryDlg::GetAllFeeID()
     for (HTREEITEM item = m_feeTree.GetChildItem(root); item; item = m_feeTree.GetNextSiblingItem(item)) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         if (m_feeTree.GetCheck(item))
-            fees += "'" + DoubleQuotes(*reinterpret_cast<CString*>(m_feeTree.GetItemData(item))) + "',";
+            fees += "'" + DoubleQuotes(CItemTexts::Of(m_feeTree.GetItemData(item))) + "',";
     }
     fees.TrimRight(",");
     return fees;
@@ -316,7 +305,6 @@ void COweQueryDlg::OnClose()
 void COweQueryDlg::OnDestroy()
 {
     m_cancelWait = TRUE;
-    while (!m_itemData.IsEmpty())
-        delete static_cast<CString*>(m_itemData.RemoveHead());
+    m_itemData.Free();
     CBusinessDlg::OnDestroy();
 }

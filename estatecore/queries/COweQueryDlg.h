@@ -5,7 +5,7 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"
 
@@ -15,7 +15,6 @@ public:
     enum { SUMMARY = 1114, DETAIL = 1115, PRINT = 1116 };
 
     explicit COweQueryDlg(CWnd* parent = nullptr) : CBusinessDlg(19008, parent) {}
-    ~COweQueryDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -55,7 +54,7 @@ private:
     void FillListCtrl(CSortListCtrl& list, const CString& sql, int mode);
     void Show(BOOL summary);
 
-    CPtrList m_itemData;
+    CItemTexts m_itemData;
     BOOL m_summaryLoaded = TRUE;
     BOOL m_detailLoaded = TRUE;
     BOOL m_waiting = FALSE;

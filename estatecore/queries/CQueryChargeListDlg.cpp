@@ -107,12 +107,6 @@ BEGIN_MESSAGE_MAP(CQueryChargeListDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CQueryChargeListDlg::~CQueryChargeListDlg()
-{
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
-}
-
 BOOL CQueryChargeListDlg::SendMessageA(UINT id, void*)
 {
     const std::pair<UINT, int> modes[] = {{14101, 1049}, {14103, 1050}, {140104, 1051}};

@@ -6,7 +6,7 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -16,7 +16,6 @@
 class CQueryChargeListDlg : public CBusinessDlg {
 public:
     explicit CQueryChargeListDlg(CWnd* parent = nullptr) : CBusinessDlg(4114, parent) {}
-    ~CQueryChargeListDlg() override;
 
     // 14101 charge detail list, 14103 refund detail list, 140104 receivables.
     BOOL SendMessageA(UINT id, void* param) override;
@@ -72,7 +71,7 @@ private:
 
     int m_mode = 1049;
     std::vector<CString> m_fees;
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
     CString m_printQuery;
     CString m_start;
     CString m_end;

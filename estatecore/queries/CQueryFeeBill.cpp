@@ -35,12 +35,6 @@ CQueryFeeBill::CQueryFeeBill(CWnd* parent)
 {
 }
 
-CQueryFeeBill::~CQueryFeeBill()
-{
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
-}
-
 void CQueryFeeBill::DoDataExchange(CDataExchange* dx)
 {
     CBillQueryDlg::DoDataExchange(dx);

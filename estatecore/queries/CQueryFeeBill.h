@@ -3,14 +3,13 @@
 // notes or refund notes in a time window, voided, reprinted, shown line by
 // line and exported.
 
+#include "estatecore/core/ItemTexts.h"
 #include "estatecore/queries/CBillQueryDlg.h"
-#include "platform/afx/CList.h"
 #include "platform/afx/win/TreeCtrl.h"
 
 class CQueryFeeBill : public CBillQueryDlg {
 public:
     explicit CQueryFeeBill(CWnd* parent = nullptr);
-    ~CQueryFeeBill() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -37,5 +36,5 @@ protected:
 private:
     void CheckTree(BOOL check);
 
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
 };

@@ -60,11 +60,6 @@ BEGIN_MESSAGE_MAP(CQueryForegiftDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CQueryForegiftDlg::~CQueryForegiftDlg()
-{
-    FreeItemData(m_data);
-}
-
 void CQueryForegiftDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);
@@ -96,7 +91,7 @@ BOOL CQueryForegiftDlg::OnInitDialog()
 void CQueryForegiftDlg::OnDestroy()
 {
     CBusinessDlg::OnDestroy();
-    FreeItemData(m_data);
+    m_data.Free();
 }
 
 void CQueryForegiftDlg::OnFilterCheck(UINT id)
@@ -193,9 +188,7 @@ void CQueryForegiftDlg::FillListCtrl(const CString& sql)
             CString number;
             number.Format("%d", m_list.GetItemCount() + 1);
             const int index = m_list.InsertItem(m_list.GetItemCount(), number);
-            auto* id = new CString(row[0]);
-            m_data.AddTail(id);
-            m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(id));
+            m_list.SetItemData(index, m_data.Keep(row[0]));
             for (int column = 1; column < 14; ++column)
                 m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
         }
@@ -240,7 +233,7 @@ void CQueryForegiftDlg::OnPrintButton()
                         NoticeIcon::Information, "提示"});
             return;
         }
-        ids += ",'" + DoubleQuotes(*reinterpret_cast<CString*>(m_list.GetItemData(row))) + "'";
+        ids += ",'" + DoubleQuotes(CItemTexts::Of(m_list.GetItemData(row))) + "'";
         rows.push_back(row);
     }
     if (!ShowPrintDlg(PrintSql(ids), FALSE, m_paid ? 1049 : 1050, "现金", 0))

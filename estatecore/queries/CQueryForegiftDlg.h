@@ -4,14 +4,13 @@
 // printed for the listed deposits that have none yet.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
 class CQueryForegiftDlg : public CBusinessDlg {
 public:
     explicit CQueryForegiftDlg(CWnd* parent = nullptr) : CBusinessDlg(20033, parent) {}
-    ~CQueryForegiftDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -38,5 +37,5 @@ private:
     int StateColumn() const { return m_paid ? 8 : 13; }
 
     BOOL m_paid = TRUE;  // the mode of the last query: paid deposits, else refunded ones
-    CPtrList m_data;     // owned texts: the tree's item data and each row's deposit id
+    CItemTexts m_data;   // owned texts: the tree's item data and each row's deposit id
 };

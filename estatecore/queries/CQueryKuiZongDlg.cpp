@@ -41,12 +41,6 @@ BEGIN_MESSAGE_MAP(CQueryKuiZongDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CQueryKuiZongDlg::~CQueryKuiZongDlg()
-{
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
-}
-
 void CQueryKuiZongDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

@@ -3,7 +3,7 @@
 // received and what is still owed, with a totals row; printed and exported.
 
 #include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -11,7 +11,6 @@
 class CQueryKuiZongDlg : public CBusinessDlg {
 public:
     explicit CQueryKuiZongDlg(CWnd* parent = nullptr) : CBusinessDlg(20032, parent) {}
-    ~CQueryKuiZongDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -35,5 +34,5 @@ protected:
 private:
     BOOL FillListCtrl(const CString& query);
 
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
 };

@@ -3,9 +3,9 @@
 // time window (mode 1049) or their refunds (1050): listed with their totals,
 // printed as bills, exported and refunded.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CSortListCtrl.h"

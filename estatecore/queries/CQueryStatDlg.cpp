@@ -10,10 +10,8 @@ END_MESSAGE_MAP()
 
 HTREEITEM CQueryStatDlg::AddItem(HTREEITEM parent, const CString& text, const CString& data)
 {
-    auto* owned = new CString(data);
-    m_data.AddTail(owned);
     HTREEITEM item = m_tree.InsertItem(text, parent);
-    m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(owned));
+    m_tree.SetItemData(item, m_data.Keep(data));
     m_tree.SetCheck(item, TRUE);
     return item;
 }
@@ -48,7 +46,7 @@ CString CQueryStatDlg::GetAllFeeID()
     for (HTREEITEM item = root ? m_tree.GetChildItem(root) : nullptr; item; item = m_tree.GetNextSiblingItem(item)) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         if (m_tree.GetCheck(item))
-            ids += ",'" + DoubleQuotes(*reinterpret_cast<CString*>(m_tree.GetItemData(item))) + "'";
+            ids += ",'" + DoubleQuotes(CItemTexts::Of(m_tree.GetItemData(item))) + "'";
     }
     return ids;
 }

@@ -104,12 +104,6 @@ BEGIN_MESSAGE_MAP(CStatisticsDlg, CBusinessDlg)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-CStatisticsDlg::~CStatisticsDlg()
-{
-    while (!m_estateData.IsEmpty())
-        delete static_cast<CString*>(m_estateData.RemoveHead());
-}
-
 void CStatisticsDlg::DoDataExchange(CDataExchange* dx)
 {
     CBusinessDlg::DoDataExchange(dx);

@@ -4,10 +4,9 @@
 // refunded and balance totals, a totals row and, for the monthly fees, the
 // collection rate per month. A month or refund cell opens its details.
 
-#include "estatecore/collection/ItemTexts.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
-#include "platform/afx/CList.h"
+#include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -17,7 +16,6 @@
 class CStatisticsDlg : public CBusinessDlg {
 public:
     explicit CStatisticsDlg(CWnd* parent = nullptr) : CBusinessDlg(20000, parent) {}
-    ~CStatisticsDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -67,7 +65,7 @@ private:
     CString m_feeName;
     CString m_printedPattern = "%";
     CString m_kind;
-    CPtrList m_estateData;
+    CItemTexts m_estateData;
     CItemTexts m_texts;
     // GetInfo's answer for a room and the owner id the room holds, by room number.
     struct KnownRoom {

@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -153,7 +154,7 @@ void CExamRegisterDlg::IsSave()
 {
     if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled())
         return;
-    if (MessageBox("是否保存当前的设置。", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+    if (WantsToSave(this, "是否保存当前的设置。"))
         OnSaveButton();
     else
         OnEditButton();

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -225,7 +226,7 @@ void CVegeDIALOG::OnDeleteButton()
 
 void CVegeDIALOG::IsSave()
 {
-    if (m_bEditing && MessageBox("是否保存当前的设置。", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+    if (m_bEditing && WantsToSave(this, "是否保存当前的设置。"))
         Save();
     m_bEditing = FALSE;
 }

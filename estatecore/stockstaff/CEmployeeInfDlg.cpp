@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -465,7 +466,7 @@ BOOL CEmployeeInfDlg::IsSave()
 {
     if (Adding())
         return TRUE;
-    if (ShowNotice(this, {"是否保存当前的设置。", NoticeIcon::Information, "提示"}, MB_YESNO) == IDYES)
+    if (WantsToSave(this, "是否保存当前的设置。"))
         return Save();
     InitCtrl();
     return TRUE;

@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/stockstaff/StockEnumerations.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
@@ -114,7 +115,7 @@ void COperationDlg::LoadList()
 
 void COperationDlg::AskSave()
 {
-    if (m_bEdit && ShowNotice(this, {"是否保存当前的设置。", NoticeIcon::Information, "提示"}, MB_YESNO) == IDYES)
+    if (m_bEdit && WantsToSave(this, "是否保存当前的设置。"))
         Save();
     m_bEdit = FALSE;
 }
@@ -274,6 +275,16 @@ BOOL COperationDlg::CheckUnitPrice(CWnd* dialog, int editId)
     price->SetFocus();
     price->SetSel(0, -1);
     return FALSE;
+}
+
+void COperationDlg::ShowLineMoney(CWnd* dialog, int priceId, int amountId, int moneyId)
+{
+    CString price;
+    CString amount;
+    dialog->GetDlgItemText(priceId, price);
+    dialog->GetDlgItemText(amountId, amount);
+    dialog->SetDlgItemText(moneyId,
+                           CStringHelper::FormateFloat(CStringHelper::atold(price) * CStringHelper::atold(amount), -2));
 }
 
 void COperationDlg::OnKillfocusUnitPrice()

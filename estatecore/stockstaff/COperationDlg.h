@@ -22,6 +22,8 @@ public:
     // The unit-price check of the edit: a price not in its one written form
     // is refused and the edit becomes "0". FALSE when refused.
     static BOOL CheckUnitPrice(CWnd* dialog, int editId);
+    // A stock line's money, unit price times amount, shown in the money edit.
+    static void ShowLineMoney(CWnd* dialog, int priceId, int amountId, int moneyId);
 
     // The picker's output: the goods last clicked in a catalogue list.
     static CString m_strCodeName;

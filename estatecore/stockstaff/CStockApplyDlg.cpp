@@ -505,12 +505,7 @@ void CStockApplyDlg::OnSelectGoods()
 
 void CStockApplyDlg::Computing()
 {
-    CString price;
-    CString amount;
-    GetDlgItemText(IDC_PRICE, price);
-    GetDlgItemText(IDC_AMOUNT, amount);
-    SetDlgItemText(IDC_MONEY,
-                   CStringHelper::FormateFloat(CStringHelper::atold(price) * CStringHelper::atold(amount), -2));
+    COperationDlg::ShowLineMoney(this, IDC_PRICE, IDC_AMOUNT, IDC_MONEY);
 }
 
 void CStockApplyDlg::OnKillfocusAmount()

@@ -1,6 +1,5 @@
 #include "estatecore/stockstaff/CStockLineDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "platform/rowgate/RowGate.h"
@@ -75,12 +74,7 @@ void CStockLineDlg::OnSelectGoods()
 
 void CStockLineDlg::Computing()
 {
-    CString price;
-    CString amount;
-    GetDlgItemText(IDC_PRICE, price);
-    GetDlgItemText(IDC_AMOUNT, amount);
-    SetDlgItemText(IDC_MONEY,
-                   CStringHelper::FormateFloat(CStringHelper::atold(price) * CStringHelper::atold(amount), -2));
+    COperationDlg::ShowLineMoney(this, IDC_PRICE, IDC_AMOUNT, IDC_MONEY);
 }
 
 void CStockLineDlg::OnKillfocusAmount()

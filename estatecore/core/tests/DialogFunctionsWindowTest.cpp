@@ -41,8 +41,7 @@ protected:
 
     void TearDown() override
     {
-        while (!m_itemData.IsEmpty())
-            delete static_cast<CString*>(m_itemData.RemoveHead());
+        m_itemData.Free();
         AfxSetResourceFolder("");
         DialogFixture::TearDown();
     }
@@ -67,7 +66,7 @@ protected:
         }
     }
 
-    CPtrList m_itemData;
+    CItemTexts m_itemData;
 };
 
 TEST_F(DialogFunctionsWindowTest, EditGuardsLookAtBoundEditsOnly)

@@ -1,4 +1,4 @@
-#include "estatecore/collection/tests/RefundFixture.h"
+#include "estatecore/queries/tests/QueryFixture.h"
 
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
@@ -8,15 +8,10 @@ namespace {
 
 enum : int {
     DATE_TYPE = 3117,
-    START = 4019,
-    END = 4020,
-    START_TIME = 19127,
-    END_TIME = 19088,
     START_YEAR = 19174,
     START_MONTH = 1008,
     END_YEAR = 19175,
     END_MONTH = 1009,
-    QUERY = 3148,
     PRINT = 3138,
     EXPORT = 3179,
     CLEAR = 3149,
@@ -26,10 +21,8 @@ enum : int {
     GRAND = 19025
 };
 
-const char* const kFirstRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
-
 // Charges of rooms 0101 (owner 张三) and 0102 (company 华星公司) collected in 2024.
-class CChargeQueryDlgTest : public RefundFixture {
+class CChargeQueryDlgTest : public QueryFixture {
 protected:
     void SetUp() override
     {
@@ -54,27 +47,12 @@ protected:
         EXPECT_TRUE(dialog.SendMessageA(command, nullptr));
         RunModal<CChargeQueryDlg>(dialog, drive);
     }
-    static void Query2024(CChargeQueryDlg& dialog)
-    {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START_TIME))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END))->SetTime(CTime(2024, 12, 31, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END_TIME))->SetTime(CTime(2024, 12, 31, 23, 59, 59));
-        Click(dialog, QUERY);
-    }
     static void Select(CChargeQueryDlg& dialog, const CString& fee)
     {
         for (int row = 0; row < dialog.m_list.GetItemCount(); ++row) {
             if (dialog.m_list.GetItemText(row, 4) == fee)
                 dialog.m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         }
-    }
-    static std::string Column(CChargeQueryDlg& dialog, int column)
-    {
-        std::string texts;
-        for (int row = 0; row < dialog.m_list.GetItemCount(); ++row)
-            texts += dialog.m_list.GetItemText(row, column).toStdString() + "|";
-        return texts;
     }
 };
 
@@ -85,14 +63,14 @@ TEST_F(CChargeQueryDlgTest, ListsTheChargesWithTrailerRowsThatSurviveSorting)
         EXPECT_FALSE(Enabled(dialog, EXPORT));
         Query2024(dialog);
         // Room numbers shorter first, then the time; four trailer rows.
-        EXPECT_EQ(Column(dialog, 6), "100|120|1000.5|90.25|25||1245.5|90.25|1335.75|");
-        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|已退|未退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 6), "100|120|1000.5|90.25|25||1245.5|90.25|1335.75|");
+        EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|已退|未退|||||");
         EXPECT_EQ(Text(dialog, CHARGED) + "|" + Text(dialog, REFUNDED) + "|" + Text(dialog, GRAND),
                   CString("1245.5|90.25|1335.75"));
         EXPECT_TRUE(Enabled(dialog, EXPORT));
         EXPECT_TRUE(Enabled(dialog, PRINT));
         dialog.m_list.SortByColumn(6, false);
-        EXPECT_EQ(Column(dialog, 6), "1000.5|120|100|90.25|25||1245.5|90.25|1335.75|");
+        EXPECT_EQ(Column(dialog.m_list, 6), "1000.5|120|100|90.25|25||1245.5|90.25|1335.75|");
         ExpectTidyLayout(dialog, "CChargeQueryDlg", false);
     });
 }
@@ -123,7 +101,7 @@ TEST_F(CChargeQueryDlgTest, BelongingMonthsReachTheLastDayOfTheEndMonth)
                 dialog.SetDlgItemText(id, text);
             }
             Click(dialog, QUERY);
-            EXPECT_EQ(Column(dialog, 6), c.amounts) << c.from;
+            EXPECT_EQ(Column(dialog.m_list, 6), c.amounts) << c.from;
             EXPECT_EQ(Enabled(dialog, EXPORT), dialog.m_list.GetItemCount() > 4);
         });
     }
@@ -145,9 +123,9 @@ TEST_F(CChargeQueryDlgTest, RefundsTheSelectedRowsInOneTransaction)
         seam.AnswerMessageBox(IDNO);
         Click(dialog, REFUND);
         EXPECT_EQ(Shown().back(), CString("您已经成功退款。是否打印单据？"));
-        EXPECT_EQ(Column(dialog, 10), "已退|已退|未退|已退|已退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 10), "已退|已退|未退|已退|已退|||||");
         // Charged total less the refunded sum; the grand total stays.
-        EXPECT_EQ(Column(dialog, 6), "100|120|1000.5|90.25|25||1000.5|335.25|1335.75|");
+        EXPECT_EQ(Column(dialog.m_list, 6), "100|120|1000.5|90.25|25||1000.5|335.25|1335.75|");
         EXPECT_EQ(Text(dialog, CHARGED) + "|" + Text(dialog, REFUNDED), CString("1000.5|335.25"));
     });
     // One refund per room and holder, each with its owner; items carry the month they belong to.
@@ -186,7 +164,7 @@ TEST_F(CChargeQueryDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing
             seam.AnswerMessageBox(IDOK);
             Click(dialog, REFUND);
             EXPECT_EQ(seam.messageBoxes.back().caption, CString(c.caption));
-            EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|未退|||||");
+            EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|未退|未退|||||");
         });
         EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
         EXPECT_EQ(Count("select count(*) from propertyfee where isrefundment = '已退'"), "0");
@@ -207,7 +185,7 @@ TEST_F(CChargeQueryDlgTest, ARowRefundedElsewhereSinceTheListingRefusesTheRefund
         Click(dialog, REFUND);
         EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0102的冷水已经退款或作废，可能是其他收费台刚刚处理过。\n"
                                           "本次退款没有保存，请重新查询。"));
-        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|未退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|未退|未退|||||");
     });
     EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
     EXPECT_EQ(Count("select count(*) from propertyfee where isrefundment = '已退'"), "0");
@@ -226,7 +204,7 @@ TEST_F(CChargeQueryDlgTest, RefundRecordsListTwoTrailerRows)
         EXPECT_FALSE(Visible(dialog, CHARGED));
         EXPECT_FALSE(Visible(dialog, REFUND));
         Query2024(dialog);
-        EXPECT_EQ(Column(dialog, 6), "120||120|");
+        EXPECT_EQ(Column(dialog.m_list, 6), "120||120|");
         EXPECT_EQ(Text(dialog, GRAND), CString("120"));
         ExpectTidyLayout(dialog, "CChargeQueryDlg-refunds", false);
     });
@@ -241,7 +219,7 @@ TEST_F(CChargeQueryDlgTest, ClearingDeletesTheListedRecordsOnly)
         dialog.CheckDlgButton(19074, BST_CHECKED);
         Type(dialog, 4001, "0102");
         Query2024(dialog);
-        EXPECT_EQ(Column(dialog, 6), "90.25|25||115.25|0|115.25|");
+        EXPECT_EQ(Column(dialog.m_list, 6), "90.25|25||115.25|0|115.25|");
         seam.AnswerMessageBox(IDOK);
         Click(dialog, CLEAR);
         EXPECT_EQ(Shown().back(), CString("清理成功！"));

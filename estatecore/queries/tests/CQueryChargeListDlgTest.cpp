@@ -1,4 +1,4 @@
-#include "estatecore/collection/tests/RefundFixture.h"
+#include "estatecore/queries/tests/QueryFixture.h"
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
@@ -9,31 +9,13 @@
 
 namespace {
 
-enum : int {
-    KIND = 3114,
-    FEE_TREE = 19073,
-    START = 4019,
-    START_TIME = 19127,
-    END = 4020,
-    END_TIME = 19088,
-    PRINTED = 3115,
-    NUM_CHECK = 19074,
-    NUM = 4001,
-    NAME_CHECK = 19076,
-    NAME = 3006,
-    OP = 4002,
-    QUERY = 3148,
-    PRINT = 3138,
-    EXPORT = 3179
-};
-
-const char* const kFirstRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
+enum : int { KIND = 3114, FEE_TREE = 19073, PRINTED = 3115, OP = 4002, PRINT = 3138, EXPORT = 3179 };
 
 // Collections of 2024-03-05 and 2024-03-06: room 0101 (张三) pays a property fee
 // and a car-space fee at 10:00 and water with a printed bill at the same time;
 // room 0102 (华星公司) a property fee at 11:00; 0101 a cleaning fee the next day.
 // A void record and a record of another month are never listed.
-class CQueryChargeListDlgTest : public RefundFixture {
+class CQueryChargeListDlgTest : public QueryFixture {
 protected:
     void SetUp() override
     {
@@ -71,11 +53,7 @@ protected:
     }
     static void QueryMarch(CQueryChargeListDlg& dialog)
     {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START))->SetTime(CTime(2024, 3, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START_TIME))->SetTime(CTime(2024, 3, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END))->SetTime(CTime(2024, 3, 31, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END_TIME))->SetTime(CTime(2024, 3, 31, 23, 59, 59));
-        Click(dialog, QUERY);
+        QueryPeriod(dialog, CTime(2024, 3, 1, 0, 0, 0), CTime(2024, 3, 31, 0, 0, 0), CTime(2024, 3, 31, 23, 59, 59));
     }
     // Every row of the list, its cells joined by "|".
     static std::vector<std::string> Lines(CQueryChargeListDlg& dialog)

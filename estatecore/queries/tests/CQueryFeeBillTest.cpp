@@ -1,4 +1,4 @@
-#include "estatecore/collection/tests/RefundFixture.h"
+#include "estatecore/queries/tests/QueryFixture.h"
 
 #include "estatecore/queries/CFeeBillInfoDlg.h"
 #include "estatecore/queries/CQueryFeeBill.h"
@@ -11,19 +11,10 @@ namespace {
 enum : int {
     KIND = 4054,
     STATE = 4155,
-    START = 4019,
-    START_TIME = 19127,
-    END = 4020,
-    END_TIME = 19088,
     BILLNUM_CHECK = 19142,
     BILLNUM = 19141,
-    NUM_CHECK = 19074,
-    NUM = 4001,
-    NAME_CHECK = 19076,
-    NAME = 3006,
     ROOMNAME_CHECK = 19078,
     ROOMNAME = 19170,
-    QUERY = 3148,
     PRINT = 3138,
     VOID = 19165,
     EXPORT = 3179,
@@ -34,7 +25,7 @@ enum : int {
 // receipt of company 华星公司; N003 a receipt of another building whose state
 // is neither '0' nor '1'; N004 a dunning note; N005 a refund note for the
 // refund of P3; N006 a receipt of 2023.
-class CQueryFeeBillTest : public RefundFixture {
+class CQueryFeeBillTest : public QueryFixture {
 protected:
     void SetUp() override
     {
@@ -68,28 +59,6 @@ protected:
     {
         CQueryFeeBill dialog;
         RunModal<CQueryFeeBill>(dialog, drive);
-    }
-    static void Query2024(CQueryFeeBill& dialog)
-    {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START_TIME))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END))->SetTime(CTime(2024, 12, 31, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END_TIME))->SetTime(CTime(2024, 12, 31, 23, 59, 59));
-        Click(dialog, QUERY);
-    }
-    static std::string Column(CListCtrl& list, int column)
-    {
-        std::string texts;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            texts += list.GetItemText(row, column).toStdString() + "|";
-        return texts;
-    }
-    static void Check(CQueryFeeBill& dialog, int check, int edit, const CString& text)
-    {
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Click(dialog, check);
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Type(dialog, edit, text);
     }
     static int Row(CListCtrl& list, const CString& billNumber)
     {

@@ -1,29 +1,16 @@
-#include "estatecore/collection/tests/RefundFixture.h"
+#include "estatecore/queries/tests/QueryFixture.h"
 
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
 namespace {
 
-enum : int {
-    KIND = 4054,
-    START = 4019,
-    START_TIME = 19127,
-    END = 4020,
-    END_TIME = 19088,
-    NUM_CHECK = 19074,
-    NUM = 4001,
-    NAME_CHECK = 19076,
-    NAME = 3006,
-    QUERY = 3148,
-    VOID = 19165,
-    EXPORT = 3179
-};
+enum : int { KIND = 4054, VOID = 19165, EXPORT = 3179 };
 
 // Clients KH01 (东方商贸) and KH02 (西城物流); bills of 2024: M1 a receipt of
 // KH01 for the fees N1 and N2, M2 a receipt of KH02, M3 a refund note of KH01,
 // M4 a receipt of a room, which is no client.
-class CQueryNBFeeBillTest : public RefundFixture {
+class CQueryNBFeeBillTest : public QueryFixture {
 protected:
     void SetUp() override
     {
@@ -45,28 +32,6 @@ protected:
     {
         CQueryNBFeeBill dialog;
         RunModal<CQueryNBFeeBill>(dialog, drive);
-    }
-    static void Query2024(CQueryNBFeeBill& dialog)
-    {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START_TIME))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END))->SetTime(CTime(2024, 12, 31, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END_TIME))->SetTime(CTime(2024, 12, 31, 23, 59, 59));
-        Click(dialog, QUERY);
-    }
-    static std::string Column(CListCtrl& list, int column)
-    {
-        std::string texts;
-        for (int row = 0; row < list.GetItemCount(); ++row)
-            texts += list.GetItemText(row, column).toStdString() + "|";
-        return texts;
-    }
-    static void Check(CQueryNBFeeBill& dialog, int check, int edit, const CString& text)
-    {
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Click(dialog, check);
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Type(dialog, edit, text);
     }
 };
 

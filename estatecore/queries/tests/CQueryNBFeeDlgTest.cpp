@@ -1,4 +1,4 @@
-#include "estatecore/collection/tests/RefundFixture.h"
+#include "estatecore/queries/tests/QueryFixture.h"
 
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
@@ -7,19 +7,10 @@
 namespace {
 
 enum : int {
-    START = 4019,
-    START_TIME = 19127,
-    END = 4020,
-    END_TIME = 19088,
-    NUM_CHECK = 19074,
-    NUM = 4001,
-    NAME_CHECK = 19076,
-    NAME = 3006,
     OP_CHECK = 19077,
     OP = 3007,
     PRINTED = 3115,
     PAYMENT = 3114,
-    QUERY = 3148,
     PRINT = 3138,
     EXPORT = 3179,
     CHARGED = 19019,
@@ -31,7 +22,7 @@ enum : int {
 // Fees of 2024 from clients KH01 (东方商贸, N1 and N2 paid in cash, N3 by
 // cheque and printed) and KH02 (西城物流, N4, collected by 李四), and a void
 // fee N5.
-class CQueryNBFeeDlgTest : public RefundFixture {
+class CQueryNBFeeDlgTest : public QueryFixture {
 protected:
     void SetUp() override
     {
@@ -61,26 +52,9 @@ protected:
     // From 2024 to the end of 2024, or of today.
     static void Query2024(CQueryNBFeeDlg& dialog, bool untilToday = false)
     {
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(START_TIME))->SetTime(CTime(2024, 1, 1, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END))
-            ->SetTime(untilToday ? CTime::GetCurrentTime() : CTime(2024, 12, 31, 0, 0, 0));
-        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(END_TIME))->SetTime(CTime(2024, 12, 31, 23, 59, 59));
-        Click(dialog, QUERY);
-    }
-    static std::string Column(CQueryNBFeeDlg& dialog, int column)
-    {
-        std::string texts;
-        for (int row = 0; row < dialog.m_list.GetItemCount(); ++row)
-            texts += dialog.m_list.GetItemText(row, column).toStdString() + "|";
-        return texts;
-    }
-    static void Check(CQueryNBFeeDlg& dialog, int check, int edit, const CString& text)
-    {
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Click(dialog, check);
-        dialog.CheckDlgButton(check, BST_CHECKED);
-        Type(dialog, edit, text);
+        QueryPeriod(dialog, CTime(2024, 1, 1, 0, 0, 0),
+                    untilToday ? CTime::GetCurrentTime() : CTime(2024, 12, 31, 0, 0, 0),
+                    CTime(2024, 12, 31, 23, 59, 59));
     }
     void Refund(CQueryNBFeeDlg& dialog, std::initializer_list<int> rows)
     {
@@ -112,18 +86,18 @@ TEST_F(CQueryNBFeeDlgTest, ListsTheFeesWithTheirTotals)
             EXPECT_EQ(dialog.m_feeTree.GetCount(), 2U);
             c.filter(dialog);
             Query2024(dialog);
-            EXPECT_EQ(Column(dialog, 7), c.amounts);
+            EXPECT_EQ(Column(dialog.m_list, 7), c.amounts);
             EXPECT_TRUE(Enabled(dialog, EXPORT));
         });
     }
     Drive(24003, [&](CQueryNBFeeDlg& dialog) {
         Query2024(dialog);
-        EXPECT_EQ(Column(dialog, 1), "KH01|KH01|KH01|KH02|KH011||收费合计|退费合计|合计|");
-        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|未退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 1), "KH01|KH01|KH01|KH02|KH011||收费合计|退费合计|合计|");
+        EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|未退|未退|||||");
         // A printed fee in the list leaves print off.
         EXPECT_FALSE(Enabled(dialog, PRINT));
         dialog.m_list.SortByColumn(0, false);
-        EXPECT_EQ(Column(dialog, 7), "100|200|100|50.5|300||750.5|0|750.5|");
+        EXPECT_EQ(Column(dialog.m_list, 7), "100|200|100|50.5|300||750.5|0|750.5|");
         EXPECT_EQ(Text(dialog, GRAND), CString("750.5"));
     });
 }
@@ -148,8 +122,8 @@ TEST_F(CQueryNBFeeDlgTest, RefundsTheSelectedFeesInOneTransaction)
         seam.AnswerMessageBox(IDNO);
         Refund(dialog, {0, 1, 2});
         EXPECT_EQ(Shown().back(), CString("您已经成功退款。是否打印单据？"));
-        EXPECT_EQ(Column(dialog, 10), "已退|已退|已退|未退|||||");
-        EXPECT_EQ(Column(dialog, 7), "300|50.5|200|100||100|550.5|650.5|");
+        EXPECT_EQ(Column(dialog.m_list, 10), "已退|已退|已退|未退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 7), "300|50.5|200|100||100|550.5|650.5|");
         EXPECT_EQ(Text(dialog, CHARGED) + "|" + Text(dialog, REFUNDED), CString("100|550.5"));
         ExpectTidyLayout(dialog, "CQueryNBFeeDlg", true);
     });
@@ -168,8 +142,8 @@ TEST_F(CQueryNBFeeDlgTest, RefundsTheSelectedFeesInOneTransaction)
         EXPECT_FALSE(Visible(dialog, CHARGED));
         EXPECT_FALSE(Visible(dialog, PAYMENT));
         Query2024(dialog, true);
-        EXPECT_EQ(Column(dialog, 6), "300|50.5|200||550.5|");
-        EXPECT_EQ(Column(dialog, 2), "东方商贸|东方商贸|西城物流|||");
+        EXPECT_EQ(Column(dialog.m_list, 6), "300|50.5|200||550.5|");
+        EXPECT_EQ(Column(dialog.m_list, 2), "东方商贸|东方商贸|西城物流|||");
         ExpectTidyLayout(dialog, "CQueryNBFeeDlg-refunds", false);
     });
 }
@@ -197,7 +171,7 @@ TEST_F(CQueryNBFeeDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing)
             seam.AnswerMessageBox(IDOK);
             Refund(dialog, {0, 3});
             EXPECT_EQ(seam.messageBoxes.back().caption, CString(c.caption));
-            EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|未退|||||");
+            EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|未退|未退|||||");
         });
         EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
         EXPECT_EQ(Count("select count(*) from nbfee where isrefundment = '已退'"), "0");
@@ -216,7 +190,7 @@ TEST_F(CQueryNBFeeDlgTest, AFeeRefundedElsewhereSinceTheListingRefusesTheRefund)
         Refund(dialog, {0, 1, 2});
         EXPECT_EQ(Shown().back(), CString("客户KH02的场地费已经退款或作废，可能是其他收费台刚刚处理过。\n"
                                           "本次退款没有保存，请重新查询。"));
-        EXPECT_EQ(Column(dialog, 10), "未退|未退|未退|未退|||||");
+        EXPECT_EQ(Column(dialog.m_list, 10), "未退|未退|未退|未退|||||");
     });
     EXPECT_EQ(Count("select count(*) from refundment") + Count("select count(*) from refundmentc"), "00");
     EXPECT_EQ(Count("select group_concat(isrefundment, '') from (select isrefundment from nbfee order by id)"),
