@@ -39,14 +39,6 @@ long double Amount(CString text)
     return CStringHelper::atold(text);
 }
 
-int CurrentMonth()
-{
-    const CTime now = CTime::GetCurrentTime();
-    return now.GetYear() * 12 + now.GetMonth();
-}
-
-const char* const kMonthNumber = "convert(int, chargeyear) * 12 + convert(int, chargemonth)";
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCarVaryDlg, CDialog)

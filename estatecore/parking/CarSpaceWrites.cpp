@@ -14,14 +14,6 @@ CPopedomMng& Session()
     return *CPopedomMng::GetPopedomMng();
 }
 
-const char* const kMonthNumber = "convert(int, chargeyear) * 12 + convert(int, chargemonth)";
-
-int CurrentMonth()
-{
-    const CTime now = CTime::GetCurrentTime();
-    return now.GetYear() * 12 + now.GetMonth();
-}
-
 CString Number(const CString& text)
 {
     CString number;
@@ -107,6 +99,14 @@ Notice WriteRefundedMonth(const CString& refundId, const CString& lineName, cons
 }
 
 }  // namespace
+
+const char* const kMonthNumber = "convert(int, chargeyear) * 12 + convert(int, chargemonth)";
+
+int CurrentMonth()
+{
+    const CTime now = CTime::GetCurrentTime();
+    return now.GetYear() * 12 + now.GetMonth();
+}
 
 Notice CheckCarFee(const CarFee& fee, CarFeeAmount* wrong)
 {

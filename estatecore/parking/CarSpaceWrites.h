@@ -10,6 +10,11 @@
 
 #include <vector>
 
+// A car-space fee row's month as one number, year * 12 + month: in SQL, and
+// today's.
+extern const char* const kMonthNumber;
+int CurrentMonth();
+
 // The fee settings of one car space as its page holds them.
 struct CarFee {
     CString carNum;
