@@ -120,6 +120,9 @@ BOOL COweOperation::Compute(const CString& pattern)
         }
         if (!guard.Commit())
             return FALSE;
+        // The pages a batch wrote stay cached after its commit; a pass over
+        // every room would keep them all, the more the longer the history.
+        CAdoUtil::ReleaseMemory();
     }
     return TRUE;
 }

@@ -219,6 +219,12 @@ BOOL CAdoUtil::IsEmbeddedConnection(const CString& connectionText)
     }
 }
 
+void CAdoUtil::ReleaseMemory(CAdoConnection* connection)
+{
+    if (std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection))
+        session->releaseMemory();
+}
+
 CString CAdoUtil::GetLastError(CAdoConnection* connection)
 {
     if (connection) {

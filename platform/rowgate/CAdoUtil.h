@@ -42,6 +42,9 @@ public:
     static int ExecuteInt(const CString& sql, CAdoConnection* connection = nullptr);
     // Every row of the query as texts; FALSE, with rows empty, on failure.
     static BOOL ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection = nullptr);
+    // Gives back the memory of the pages the connection's cache holds
+    // unchanged, as a long run of transactions between two of them may.
+    static void ReleaseMemory(CAdoConnection* connection = nullptr);
 
     // Whether a connection text names the embedded engine's server "(local)"
     // or "(local)\NAME"; FALSE for a database server and for a text that

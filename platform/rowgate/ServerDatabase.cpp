@@ -204,6 +204,9 @@ public:
                    .toInteger() == 0;
     }
 
+    // The server's pages are the server's.
+    void releaseMemory() override {}
+
     std::vector<std::string> temporaryTables() override
     {
         std::vector<std::string> names;

@@ -252,6 +252,11 @@ bool Session::conditionHolds(const std::string& condition)
     return !connection_->run(test.statements->front().sql, test.ParametersOf(0)).rows.empty();
 }
 
+void Session::releaseMemory()
+{
+    connection_->releaseMemory();
+}
+
 std::set<std::string> Session::tempTables()
 {
     const std::vector<std::string> names = connection_->temporaryTables();

@@ -45,6 +45,8 @@ public:
     std::string closeTransaction(bool commit);
     // The first failure's text of the open transaction, "" when none.
     std::string transactionFailure();
+    // Gives back the memory of the engine's cached pages that are unchanged.
+    void releaseMemory();
 
 private:
     using Rows = std::optional<ResultSet>;

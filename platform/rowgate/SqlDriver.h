@@ -36,6 +36,10 @@ public:
     virtual bool takeExclusively() = 0;
     // The names of this connection's temporary tables.
     virtual std::vector<std::string> temporaryTables() = 0;
+    // Gives back the memory of the pages the connection's cache holds
+    // unchanged; a long run of transactions would otherwise keep every page
+    // it touched, up to the cache's limit.
+    virtual void releaseMemory() = 0;
 };
 
 // Opens the account-set database in the file at path; never creates one.

@@ -140,6 +140,8 @@ public:
         return names;
     }
 
+    void releaseMemory() override { sqlite3_db_release_memory(db_); }
+
     sqlite3* handle() const { return db_; }
 
 private:

@@ -1,8 +1,11 @@
 #include "AccountSetFixture.h"
 
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
 
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <set>
 
@@ -236,6 +239,31 @@ TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
     EXPECT_FALSE(CAdoUtil::ReadRows("select nosuchcolumn from fee", rows));
     EXPECT_TRUE(rows.empty());
     EXPECT_FALSE(CAdoUtil::GetLastError().IsEmpty());
+}
+
+// The pages a committed transaction wrote stay in the engine's cache until
+// given back; the rows read the same afterwards.
+TEST_F(AdoUtilTest, ReleaseMemoryGivesBackTheCachedPagesOfCommittedWrites)
+{
+    run("create table page (id int, body nvarchar(4000))");
+    const CString body(std::string(3000, 'x').c_str());
+    const sqlite3_int64 before = sqlite3_memory_used();
+    {
+        CTransactionGuard guard;
+        for (int id = 0; id < 2000; ++id) {
+            CString sql;
+            sql.Format("insert into page (id, body) values (%d, '%s')", id, body.GetString());
+            ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql));
+        }
+        ASSERT_TRUE(guard.Commit());
+    }
+    const sqlite3_int64 written = sqlite3_memory_used() - before;
+    constexpr sqlite3_int64 kMebibyte = 1 << 20;
+    ASSERT_GT(written, 4 * kMebibyte);
+
+    CAdoUtil::ReleaseMemory();
+    EXPECT_LT(sqlite3_memory_used() - before, written / 4);
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 2000);
 }
 
 TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
