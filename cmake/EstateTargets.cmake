@@ -19,6 +19,7 @@ function(estate_tests name)
   target_link_libraries(${name}_tests PRIVATE ${T_LINKS} TestMain GTest::gtest GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${name}_tests PROPERTIES
+    UNITY_BUILD OFF
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${ESTATE_HOME}")
   target_compile_definitions(${name}_tests PRIVATE

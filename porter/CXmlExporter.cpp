@@ -14,7 +14,7 @@
 
 namespace {
 
-const CString kCrLf = "\r\n";
+const CString kXmlLineEnd = "\r\n";
 const CString kDeclaration = "<?xml version='1.0' encoding='UTF-8' standalone='no' ?>\r\n";
 
 // Columns of the request files by position: the head columns start at 0, the
@@ -101,25 +101,26 @@ void CXmlExporter::ExportXml(const CString& tableOrQuery, bool tableMode)
         PrintLine(CAdoUtil::GetLastError(&m_porter.m_connection));
         return;
     }
-    const CString header = kDeclaration + (tableMode ? "<table name = '" + tableOrQuery + "'>" : "<table>") + kCrLf;
+    const CString header =
+        kDeclaration + (tableMode ? "<table name = '" + tableOrQuery + "'>" : "<table>") + kXmlLineEnd;
     const std::vector<CString> names = ColumnNames(records, records.GetFieldCount());
     CString text = header;
     int fileNumber = 0;
     for (int row = 1; !records.IsEOF(); records.MoveNext(), ++row) {
-        text += "<item>" + kCrLf;
+        text += "<item>" + kXmlLineEnd;
         for (size_t column = 0; column < names.size(); ++column) {
             text += "<" + names[column] + ">" + Escaped(records.GetCollectStr(static_cast<long>(column))) + "</" +
-                    names[column] + ">" + kCrLf;
+                    names[column] + ">" + kXmlLineEnd;
         }
-        text += "</item>" + kCrLf;
+        text += "</item>" + kXmlLineEnd;
         if (row % rowsPerFile == 0) {
-            if (!SaveRequestFile(base + CString(std::to_string(fileNumber)), text + "</table>" + kCrLf, true))
+            if (!SaveRequestFile(base + CString(std::to_string(fileNumber)), text + "</table>" + kXmlLineEnd, true))
                 return;
             ++fileNumber;
             text = header;
         }
     }
-    SaveRequestFile(base + CString(std::to_string(fileNumber)), text + "</table>" + kCrLf, true);
+    SaveRequestFile(base + CString(std::to_string(fileNumber)), text + "</table>" + kXmlLineEnd, true);
 }
 
 CString CXmlExporter::RequestFolder() const
@@ -154,7 +155,7 @@ CString CXmlExporter::DatabaseName() const
 
 CString CXmlExporter::WriteRequestHeader() const
 {
-    return kDeclaration + "<request url='http://" + Escaped(m_porter.m_ip) + "/services/'>" + kCrLf +
+    return kDeclaration + "<request url='http://" + Escaped(m_porter.m_ip) + "/services/'>" + kXmlLineEnd +
            "<commonInfo propNameId='" + Escaped(m_porter.m_propId) + " ' propNameName='" +
            Escaped(m_porter.m_propName) + "' ";
 }
@@ -162,7 +163,7 @@ CString CXmlExporter::WriteRequestHeader() const
 bool CXmlExporter::SaveGroupFile(int fileNumber, const CString& text, bool charges)
 {
     const CString base = m_folder + (charges ? "c" : "s") + DatabaseName() + CString(std::to_string(fileNumber));
-    return SaveRequestFile(base, text + "</request>" + kCrLf, false);
+    return SaveRequestFile(base, text + "</request>" + kXmlLineEnd, false);
 }
 
 void CXmlExporter::ExportRequests(bool charges)
@@ -205,8 +206,8 @@ void CXmlExporter::ExportRequests(bool charges)
             previousKey = key;
         }
         if (newGroup)
-            text += Attributes(records, names, 0, columns.head) + "/>" + kCrLf;
-        text += "<item " + Attributes(records, names, columns.head, columns.items) + "/>" + kCrLf;
+            text += Attributes(records, names, 0, columns.head) + "/>" + kXmlLineEnd;
+        text += "<item " + Attributes(records, names, columns.head, columns.items) + "/>" + kXmlLineEnd;
         newGroup = false;
         // The sender takes the files of every hundredth group slowly.
         if (fileNumber % 100 == 0)
@@ -219,11 +220,11 @@ void CXmlExporter::ExportRequests(bool charges)
 bool CXmlExporter::SaveRequestFile(const CString& baseName, const CString& text, bool keep)
 {
     if (FileExists(baseName + ".xml")) {
-        PrintLine(baseName + ".xml文件已经存在！" + kCrLf);
+        PrintLine(baseName + ".xml文件已经存在！" + kXmlLineEnd);
         return true;
     }
     if (FileExists(baseName + ".req")) {
-        PrintLine(baseName + ".req文件已经存在！" + kCrLf);
+        PrintLine(baseName + ".req文件已经存在！" + kXmlLineEnd);
         return true;
     }
     const std::string xmlPath = ToNativePath(baseName + ".xml");

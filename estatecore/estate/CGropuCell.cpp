@@ -34,12 +34,12 @@ std::map<std::string, TileMaker>& Makers()
     return makers;
 }
 
-bool IsEstate(UINT type)
+bool IsEstateType(UINT type)
 {
     return type == 1 || type == 4 || type == 8;
 }
 
-CString WithId(const char* format, const CString& id)
+CString SqlWithId(const char* format, const CString& id)
 {
     CString sql;
     sql.Format(format, DoubleQuotes(id));
@@ -199,15 +199,15 @@ void CGropuCell::Open(UINT type)
     if (type == 3) {
         CAdoUtil::ExecuteQuery(kEstates, records);
     } else if (type == 2 || type == 5) {
-        CAdoUtil::ExecuteQuery(WithId("SELECT * from buildandcell where cpID='%s'", m_pid), records);
+        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from buildandcell where cpID='%s'", m_pid), records);
     } else if (type == 11) {
-        CAdoUtil::ExecuteQuery(WithId(kParksOfGroup, m_pid), records);
-    } else if (IsEstate(type)) {
+        CAdoUtil::ExecuteQuery(SqlWithId(kParksOfGroup, m_pid), records);
+    } else if (IsEstateType(type)) {
         // An estate shows its buildings, or its park groups when it has no building.
-        CAdoUtil::ExecuteQuery(WithId("SELECT * from estateandbuild where BPID='%s'", m_pid), records);
+        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from estateandbuild where BPID='%s'", m_pid), records);
         if (records.IsEOF()) {
             CAdoRecordSet groups;
-            CAdoUtil::ExecuteQuery(WithId("select * from estateandparks where ppid = '%s'", m_pid), groups);
+            CAdoUtil::ExecuteQuery(SqlWithId("select * from estateandparks where ppid = '%s'", m_pid), groups);
             m_type = type;
             OpenPicture(11, &groups);
             return;
@@ -224,17 +224,17 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
 {
     CString cellType = type == 3                ? "EstateWnd"
                        : type == 2 || type == 5 ? "CellWnd"
-                       : IsEstate(type)         ? "BuildingWnd"
+                       : IsEstateType(type)     ? "BuildingWnd"
                                                 : "ParkWnd";
-    if (type == 11 && IsEstate(m_type))
+    if (type == 11 && IsEstateType(m_type))
         cellType = "ParksWnd";
     CRect rect = ViewRect();
     for (; !records->IsEOF(); records->MoveNext()) {
         CAdoRecordSet place;
         CAdoUtil::ExecuteQuery(
-            WithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'", records->GetCollectStr(0)),
+            SqlWithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'", records->GetCollectStr(0)),
             place);
-        CBaseWnd* tile = MakeTile(cellType, records, IsEstate(m_type) ? m_type : type);
+        CBaseWnd* tile = MakeTile(cellType, records, IsEstateType(m_type) ? m_type : type);
         if (!tile)
             continue;
         if (!place.IsEOF()) {
@@ -253,22 +253,23 @@ CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)
     CAdoRecordSet row;
     CString cellType;
     if (type == 2 || type == 5) {
-        CAdoUtil::ExecuteQuery(WithId("SELECT * from buildandcell where CID='%s'", entityId), row);
+        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from buildandcell where CID='%s'", entityId), row);
         cellType = "CellWnd";
-    } else if (IsEstate(type)) {
-        CAdoUtil::ExecuteQuery(WithId("select * from estateandparks where pid = '%s'", entityId), row);
+    } else if (IsEstateType(type)) {
+        CAdoUtil::ExecuteQuery(SqlWithId("select * from estateandparks where pid = '%s'", entityId), row);
         cellType = "ParksWnd";
         if (row.IsEOF()) {
             row.Close();
-            CAdoUtil::ExecuteQuery(WithId("SELECT * from estateandbuild where BID='%s'", entityId), row);
+            CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from estateandbuild where BID='%s'", entityId), row);
             cellType = "BuildingWnd";
         }
     } else if (type == 3) {
-        CAdoUtil::ExecuteQuery(WithId("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId), row);
+        CAdoUtil::ExecuteQuery(SqlWithId("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId),
+                               row);
         cellType = "EstateWnd";
     } else if (type == 11) {
-        CAdoUtil::ExecuteQuery(WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId),
-                               row);
+        CAdoUtil::ExecuteQuery(
+            SqlWithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId), row);
         cellType = "ParkWnd";
     }
     if (row.IsEOF())
@@ -296,12 +297,12 @@ void CGropuCell::RebuildTiles(const CString& sql, const CString& cellType)
 void CGropuCell::ChangeCell(CString id)
 {
     if (m_type == 2) {
-        RebuildTiles(WithId("SELECT * from buildandcell where CpID='%s'", id), "CellWnd");
+        RebuildTiles(SqlWithId("SELECT * from buildandcell where CpID='%s'", id), "CellWnd");
     } else if (m_type == 11) {
-        RebuildTiles(WithId(kParksOfGroup, id), "ParkWnd");
+        RebuildTiles(SqlWithId(kParksOfGroup, id), "ParkWnd");
     } else if (m_type == 5) {
         CAdoRecordSet records;
-        CAdoUtil::ExecuteQuery(WithId("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
+        CAdoUtil::ExecuteQuery(SqlWithId("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
         const int rows = records.GetRecordCount();
         int tiles = GetCellCount();
         CRect rect = ViewRect();
@@ -351,7 +352,7 @@ void CGropuCell::Save(CPoint point)
 
 BOOL CGropuCell::SaveToDataBase()
 {
-    BOOL saved = CAdoUtil::ExecuteNonQuerySql(WithId("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
+    BOOL saved = CAdoUtil::ExecuteNonQuerySql(SqlWithId("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
     for (POSITION pos = m_cells.GetHeadPosition(); pos && saved;)
         saved = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->SaveCell(m_pid);
     return saved;

@@ -13,11 +13,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 const char* const kRefused = "对不起，您的权限不足，不能执行此操作。";
 
 // The commands the room right "e" enables.
@@ -156,7 +151,7 @@ void CRoomWnd::OnPaint()
 
 BOOL CRoomWnd::HasRoomRight() const
 {
-    return Session().HavePopedom(m_number, "e", CPopedomMng::Room);
+    return CPopedomMng::GetPopedomMng()->HavePopedom(m_number, "e", CPopedomMng::Room);
 }
 
 BOOL CRoomWnd::CheckRoomRight()
@@ -169,7 +164,7 @@ BOOL CRoomWnd::CheckRoomRight()
 
 BOOL CRoomWnd::CheckMenuRight(const CString& name)
 {
-    if (Session().HavePopedom(name, 0))
+    if (CPopedomMng::GetPopedomMng()->HavePopedom(name, 0))
         return TRUE;
     MessageBox(kRefused, "提示", MB_ICONINFORMATION);
     return FALSE;
@@ -207,7 +202,7 @@ void CRoomWnd::OnRButtonUp(UINT flags, CPoint point)
     const BOOL right = HasRoomRight();
     for (UINT id : {1034u, 1035u, 1036u, 1038u, 1039u, 1040u, 1041u, 1042u})
         menu.EnableMenuItem(id, right ? MF_ENABLED : MF_GRAYED);
-    menu.EnableMenuItem(1147, right && Session().GetEdit() ? MF_ENABLED : MF_GRAYED);
+    menu.EnableMenuItem(1147, right && CPopedomMng::GetPopedomMng()->GetEdit() ? MF_ENABLED : MF_GRAYED);
     TrackAtCursor(menu);
     CWnd::OnRButtonUp(flags, point);
 }

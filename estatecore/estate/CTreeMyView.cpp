@@ -16,13 +16,6 @@
 namespace {
 
 const char* const kRootName = "所有管理区域";
-const char* const kRefused = "对不起，您的权限不足，不能执行此操作。";
-
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 bool IsEstate(int type)
 {
     return type == 1 || type == 4 || type == 8;
@@ -35,7 +28,7 @@ CString KindWord(int type)
 
 BOOL MayEdit()
 {
-    return Session().HavePopedom("编辑图层", 1);
+    return CPopedomMng::GetPopedomMng()->HavePopedom("编辑图层", 1);
 }
 
 }  // namespace
@@ -176,7 +169,7 @@ void CTreeMyView::OnSelchanged()
     SetChosenEstate(estate && IsEstate(estate->type) ? estate->id : CString());
     if (!record || !m_listener)
         return;
-    if (Session().GetEdit())
+    if (CPopedomMng::GetPopedomMng()->GetEdit())
         m_listener->SendMessageA(1235, nullptr);
     Notify(record->type, record->id);
 }
@@ -216,7 +209,7 @@ void CTreeMyView::OnRclick()
         m_menu.AppendMenu(MF_STRING, 1146, "修改分项");
         m_menu.AppendMenu(MF_STRING, 1147, "删除分项");
     }
-    const bool editing = MayEdit() && Session().GetEdit();
+    const bool editing = MayEdit() && CPopedomMng::GetPopedomMng()->GetEdit();
     for (int index = 2; index < m_menu.GetMenuItemCount(); ++index) {
         const UINT id = m_menu.GetMenuItemID(index);
         const bool grayed = !editing || (root && (id == 1146 || id == 1147));
@@ -242,7 +235,7 @@ BOOL CTreeMyView::OnCommand(WPARAM wParam, LPARAM lParam)
     default: return CTreeCtrl::OnCommand(wParam, lParam);
     }
     if (!MayEdit()) {
-        MessageBox(kRefused, "提示", MB_ICONINFORMATION);
+        MessageBox("对不起，您的权限不足，不能执行此操作。", "提示", MB_ICONINFORMATION);
         return FALSE;
     }
     tagTreeItem* record = GetRecord(GetSelectedItem());
@@ -411,7 +404,7 @@ void CTreeMyView::Exit()
 {
     if (m_exit)
         return;
-    if (Session().GetEdit() && Session().GetChangeState() &&
+    if (CPopedomMng::GetPopedomMng()->GetEdit() && CPopedomMng::GetPopedomMng()->GetChangeState() &&
         MessageBox("是否保存所作图形的修改？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES && m_listener)
         m_listener->SendMessageA(61458, nullptr);
     if (MessageBox("是否备份数据库？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)

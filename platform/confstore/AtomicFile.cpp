@@ -32,7 +32,7 @@ void removeStaleTemporaries(const QString& path)
         QRegularExpression::escape(target.fileName() + QLatin1String(kTemporaryMark)) +
         QStringLiteral("(\\d+)\\.\\d+")));
     QDir folder = target.absoluteDir();
-    for (const QString& file : folder.entryList({target.fileName() + QLatin1String(kTemporaryMark) + u'*'},
+    for (const QString& file : folder.entryList({target.fileName() + QLatin1String(kTemporaryMark) + QChar(u'*')},
                                                 QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = name.match(file);
         if (match.hasMatch() && !isRunning(match.captured(1).toLongLong()))

@@ -12,11 +12,6 @@ namespace dbadmin {
 
 namespace {
 
-[[noreturn]] void Fail(const QString& description)
-{
-    throw DbAdminError(description.toStdString());
-}
-
 std::string Std(const CString& text)
 {
     return text.toStdString();

@@ -1,6 +1,8 @@
 #pragma once
 // The failure of a server operation; what() is the description shown to the operator (UTF-8).
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 
@@ -20,5 +22,11 @@ public:
     {
     }
 };
+
+// Throws a DbAdminError with description.
+[[noreturn]] inline void Fail(const QString& description)
+{
+    throw DbAdminError(description.toStdString());
+}
 
 }  // namespace dbadmin

@@ -12,15 +12,6 @@
 
 namespace dbadmin {
 
-namespace {
-
-[[noreturn]] void Fail(const QString& description)
-{
-    throw DbAdminError(description.toStdString());
-}
-
-}  // namespace
-
 QByteArray PasswordFileField(const std::string& value)
 {
     QByteArray field;

@@ -20,11 +20,6 @@ namespace dbadmin {
 
 namespace {
 
-[[noreturn]] void Fail(const QString& description)
-{
-    throw DbAdminError(description.toStdString());
-}
-
 QString LocalPath(const CString& path)
 {
     return QString::fromStdString(ToNativePath(path));

@@ -23,11 +23,6 @@ namespace dbadmin {
 
 namespace {
 
-[[noreturn]] void Fail(const QString& description)
-{
-    throw DbAdminError(description.toStdString());
-}
-
 QString Text(const std::string& value)
 {
     return QString::fromStdString(value);

@@ -74,14 +74,6 @@ Reference ReadReference(const std::vector<SqlToken>& t, size_t i)
     return reference;
 }
 
-std::string QuotedIdentifier(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 }  // namespace
 
 bool MayNameRemoteTable(std::string_view batch)
@@ -108,7 +100,7 @@ std::string ResolveRemoteTables(std::string_view batch, const AttachDatabase& at
         if (file.empty())
             throw SqlError("database \"" + reference.database + "\" does not exist in the data folder");
         resolved.append(batch.substr(copied, tokens[i].offset - copied));
-        resolved += QuotedIdentifier(attach(file)) + "." + QuotedIdentifier(reference.table);
+        resolved += QuoteIdentifier(attach(file)) + "." + QuoteIdentifier(reference.table);
         copied = reference.end;
         while (i + 1 < tokens.size() && tokens[i + 1].offset < copied)
             ++i;

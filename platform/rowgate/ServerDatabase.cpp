@@ -334,14 +334,6 @@ private:
     std::unordered_map<Oid, std::vector<std::string>> declaredNames_;              // by table, then column number
 };
 
-std::string QuotedIdentifier(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (const char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 // A connection to the server's administration database.
 std::unique_ptr<ServerConnection> Administration(const ServerLogin& login)
 {
@@ -401,7 +393,7 @@ std::vector<std::string> ServerDatabases(const ServerLogin& login)
 
 void CreateServerDatabase(const ServerLogin& login, const std::string& database)
 {
-    Administration(login)->runServer("CREATE DATABASE " + QuotedIdentifier(database) +
+    Administration(login)->runServer("CREATE DATABASE " + QuoteIdentifier(database) +
                                      " ENCODING 'UTF8' TEMPLATE template0");
 }
 
@@ -411,7 +403,7 @@ void DropServerDatabase(const ServerLogin& login, const std::string& database)
     const int others = SessionsOn(*administration, database);
     if (others > 0)
         throw SqlError("the database " + database + " is in use by " + std::to_string(others) + " other sessions");
-    administration->runServer("DROP DATABASE " + QuotedIdentifier(database));
+    administration->runServer("DROP DATABASE " + QuoteIdentifier(database));
 }
 
 bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& database, const std::string& table)
@@ -425,7 +417,7 @@ bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& databas
 
 void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to)
 {
-    Administration(login)->runServer("ALTER DATABASE " + QuotedIdentifier(from) + " RENAME TO " + QuotedIdentifier(to));
+    Administration(login)->runServer("ALTER DATABASE " + QuoteIdentifier(from) + " RENAME TO " + QuoteIdentifier(to));
 }
 
 int OtherServerSessions(const ServerLogin& login, const std::string& database)

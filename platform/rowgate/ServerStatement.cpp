@@ -24,12 +24,12 @@ struct Piece {
 
 using Pieces = std::vector<Piece>;
 
-Piece Word(std::string text, bool space = true)
+Piece WordPiece(std::string text, bool space = true)
 {
     return {std::move(text), TokenKind::Word, space, false, {}};
 }
 
-Piece Sign(std::string text, bool space = false)
+Piece SignPiece(std::string text, bool space = false)
 {
     return {std::move(text), TokenKind::Symbol, space, false, {}};
 }
@@ -322,10 +322,10 @@ void RewriteCalls(Pieces& s)
             const char* function = FastConversion(s[i + 1].inner);
             TypeTextArguments(s[i + 1].inner);
             if (*type) {
-                Pieces cast{Word(function, false), s[i + 1], Word("AS"), Word(type)};
+                Pieces cast{WordPiece(function, false), s[i + 1], WordPiece("AS"), WordPiece(type)};
                 const bool space = s[i].space;
                 s.erase(s.begin() + long(i) + 1);
-                s[i] = Word("CAST", space);
+                s[i] = WordPiece("CAST", space);
                 s.insert(s.begin() + long(i) + 1, Group(std::move(cast)));
             }
             continue;
@@ -378,13 +378,13 @@ void RewriteLike(Pieces& s)
         const size_t patternEnd = OperandEndAfter(s, i + 1);
         size_t end = patternEnd;
         Pieces arguments = Slice(s, begin, valueEnd);
-        arguments.push_back(Sign(","));
+        arguments.push_back(SignPiece(","));
         Pieces pattern = Slice(s, i + 1, patternEnd);
         pattern.front().space = true;
         arguments.insert(arguments.end(), pattern.begin(), pattern.end());
         if (end < s.size() && s[end].IsWord("ESCAPE")) {
             end = OperandEndAfter(s, end + 1);
-            arguments.push_back(Sign(","));
+            arguments.push_back(SignPiece(","));
             Pieces escape = Slice(s, patternEnd + 1, end);
             escape.front().space = true;
             arguments.insert(arguments.end(), escape.begin(), escape.end());
@@ -393,8 +393,8 @@ void RewriteLike(Pieces& s)
             continue;
         Pieces call;
         if (negated)
-            call.push_back(Word("NOT", s[begin].space));
-        call.push_back(Word("rg_like", negated || s[begin].space));
+            call.push_back(WordPiece("NOT", s[begin].space));
+        call.push_back(WordPiece("rg_like", negated || s[begin].space));
         call.push_back(Group(std::move(arguments)));
         s.erase(s.begin() + long(begin), s.begin() + long(end));
         s.insert(s.begin() + long(begin), call.begin(), call.end());
@@ -425,7 +425,7 @@ void DropCollations(Pieces& s)
             Pieces collated{s[i - 1], s[i], s[i + 1]};
             collated[0].space = false;
             if (compared)
-                collated = {Word("rtrim", false), Group({collated[0]}), s[i], s[i + 1]};
+                collated = {WordPiece("rtrim", false), Group({collated[0]}), s[i], s[i + 1]};
             const bool space = s[i - 1].space;
             s.erase(s.begin() + long(i) - 1, s.begin() + long(i) + 2);
             s.insert(s.begin() + long(i) - 1, Group(std::move(collated), space));
@@ -446,8 +446,8 @@ void RewriteRaise(Pieces& s)
         const Pieces& inner = s[i + 2].inner;
         if (inner.size() != 3 || !inner[0].IsWord("ABORT") || inner[2].kind != TokenKind::String)
             continue;
-        Pieces raise{Word("RAISE", s[i].space), Word("EXCEPTION"), Word("USING"),
-                     Word("MESSAGE"),           Sign("=", true),   inner[2]};
+        Pieces raise{WordPiece("RAISE", s[i].space), WordPiece("EXCEPTION"), WordPiece("USING"),
+                     WordPiece("MESSAGE"),           SignPiece("=", true),   inner[2]};
         raise.back().space = true;
         s.erase(s.begin() + long(i), s.begin() + long(i) + 3);
         s.insert(s.begin() + long(i), raise.begin(), raise.end());
@@ -493,7 +493,7 @@ void NameDerivedTables(Pieces& s, int& count)
              (!s[i + 1].group && (s[i + 1].kind == TokenKind::QuotedName ||
                                   (s[i + 1].kind == TokenKind::Word && !HasRole(s[i + 1], kEndsTableTerm | kJoin)))));
         if (!named)
-            s.insert(s.begin() + long(i) + 1, Word("rg_derived" + std::to_string(++count)));
+            s.insert(s.begin() + long(i) + 1, WordPiece("rg_derived" + std::to_string(++count)));
     }
 }
 
@@ -515,7 +515,7 @@ void GroupDistinct(Pieces& s)
     }
     if (order == s.size() || from == s.size())
         return;
-    Pieces group{Word("GROUP"), Word("BY")};
+    Pieces group{WordPiece("GROUP"), WordPiece("BY")};
     for (size_t i = 2; i < from; ++i) {
         if (s[i].IsWord("AS")) {
             while (i + 1 < from && !s[i + 1].Is(","))

@@ -127,14 +127,6 @@ Node Group(Nodes inner, bool space = true)
     return node;
 }
 
-std::string QuotedIdentifier(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (char c : name)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 // ---- looking at nodes -----------------------------------------------------
 
 bool IsWord(const Nodes& s, size_t i, std::string_view keyword)
@@ -949,7 +941,7 @@ private:
         } else {
             // The name the engine gives a value without one.
             collate.push_back(Word("AS"));
-            collate.push_back(MakeNode(TokenKind::QuotedName, store_.Keep(QuotedIdentifier(Text(item)))));
+            collate.push_back(MakeNode(TokenKind::QuotedName, store_.Keep(QuoteIdentifier(Text(item)))));
         }
         item.insert(item.begin() + long(expressionEnd), collate.begin(), collate.end());
     }

@@ -328,6 +328,14 @@ std::string QuoteString(std::string_view value)
     return quoted;
 }
 
+std::string QuoteIdentifier(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (char c : name)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 std::string WithoutLiterals(std::string_view sql)
 {
     std::string shown;

@@ -57,6 +57,9 @@ std::string StringValue(std::string_view literal);
 // A string literal holding value.
 std::string QuoteString(std::string_view value);
 
+// A quoted name ("...") holding name.
+std::string QuoteIdentifier(std::string_view name);
+
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // The text with the value of each string literal replaced by "...", for a
