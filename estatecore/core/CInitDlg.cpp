@@ -8,11 +8,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 CString Switch(BOOL on)
 {
     return on ? "TRUE" : "FALSE";

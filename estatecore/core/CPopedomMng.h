@@ -101,3 +101,9 @@ private:
     BOOL m_isChargeAll = FALSE;
     int m_restore = 0;
 };
+
+// The operator's session, as every window and write asks for it.
+inline CPopedomMng& Session()
+{
+    return *CPopedomMng::GetPopedomMng();
+}

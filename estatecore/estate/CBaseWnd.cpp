@@ -15,11 +15,6 @@ namespace {
 constexpr int kCorner = 10;
 constexpr int kMinimumSize = 20;
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 BOOL MayEditLayout()
 {
     return Session().HavePopedom("编辑图层", 1);

@@ -16,11 +16,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 struct ToolItem {
     const char* caption;  // nullptr: a separator
     UINT command;

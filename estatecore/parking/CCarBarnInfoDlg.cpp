@@ -18,11 +18,6 @@ enum : int {
     IDC_CLOSE = 3003
 };
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCarBarnInfoDlg, CDialog)

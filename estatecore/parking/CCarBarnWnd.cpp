@@ -14,11 +14,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 const char* const kRow = "SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE ID = '%s'";
 
 }  // namespace

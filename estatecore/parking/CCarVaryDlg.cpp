@@ -28,11 +28,6 @@ enum : int {
 
 enum Column { YEAR, MONTH, TIME, CHARGE, REFUND, REMARK };
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 long double Amount(CString text)
 {
     text.Replace(",", "");

@@ -33,11 +33,6 @@ ListFormLayout CarbarnLayout()
             true};
 }
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCarbarnDlg, CListFormDlg)

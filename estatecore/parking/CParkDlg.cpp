@@ -32,11 +32,6 @@ ListFormLayout ParkLayout()
             true};
 }
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CParkDlg, CListFormDlg)

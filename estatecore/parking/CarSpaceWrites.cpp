@@ -9,11 +9,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 CString Number(const CString& text)
 {
     CString number;

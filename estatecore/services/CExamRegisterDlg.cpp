@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr const char* kModify = "修  改";
-constexpr const char* kCancel = "取  消";
+constexpr const char* kModifyCaption = "修  改";
+constexpr const char* kCancelCaption = "取  消";
 
 }  // namespace
 
@@ -72,7 +72,7 @@ BOOL CExamRegisterDlg::OnInitDialog()
     GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
     GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
     SetDlgItemText(IDC_SAVE, "保  存");
-    SetDlgItemText(IDC_MODIFY_CANCEL, kModify);
+    SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
     return TRUE;
 }
 
@@ -138,7 +138,7 @@ void CExamRegisterDlg::SetText(const CStringArray& values)
 
 void CExamRegisterDlg::InfChgAsListCtrlSelChg()
 {
-    if (ModifyCaption() != kModify)
+    if (ModifyCaption() != kModifyCaption)
         return;
     const int row = List()->GetSelectionMark();
     if (row < 0 || row >= List()->GetItemCount())
@@ -177,16 +177,16 @@ void CExamRegisterDlg::ListItemChanged(LRESULT* result)
 void CExamRegisterDlg::OnEditButton()
 {
     const CString caption = ModifyCaption();
-    if (caption == kModify) {
+    if (caption == kModifyCaption) {
         m_nEditRow = List()->GetSelectionMark();
         SetInfState(TRUE);
         GetDlgItem(m_layout.focusId)->SetFocus();
         GetDlgItem(IDC_SAVE)->EnableWindow(TRUE);
-        SetDlgItemText(IDC_MODIFY_CANCEL, kCancel);
-    } else if (caption == kCancel) {
+        SetDlgItemText(IDC_MODIFY_CANCEL, kCancelCaption);
+    } else if (caption == kCancelCaption) {
         SetInfState(FALSE);
         GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
-        SetDlgItemText(IDC_MODIFY_CANCEL, kModify);
+        SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
     }
 }
 
@@ -218,6 +218,6 @@ void CExamRegisterDlg::OnSaveButton()
     GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
     for (size_t index = 0; index < columns.size(); ++index)
         List()->SetItemText(m_nEditRow, columns[index], values[static_cast<int>(index)]);
-    SetDlgItemText(IDC_MODIFY_CANCEL, kModify);
+    SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
     SetInfState(FALSE);
 }

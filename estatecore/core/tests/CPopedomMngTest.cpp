@@ -9,11 +9,6 @@
 
 namespace {
 
-CPopedomMng& Session()
-{
-    return *CPopedomMng::GetPopedomMng();
-}
-
 using SessionTest = AccountSetFixture;
 
 TEST_F(SessionTest, ModuleRightsCompareWholeListEntries)
