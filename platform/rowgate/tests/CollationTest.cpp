@@ -137,8 +137,10 @@ TEST(CollationTest, KeepsTheOrderOfMixedTexts)
 }
 
 // The ASCII fast path must order exactly as the collator itself does, or
-// indexes built under one would be searched under the other.
-TEST(CollationTest, AsciiOrderMatchesTheCollatorExactly)
+// indexes built under one would be searched under the other; texts with a
+// character beyond ASCII anywhere, before or after a shared prefix, are the
+// collator's.
+TEST(CollationTest, OrderMatchesTheCollatorExactly)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open("zh", &status);
@@ -158,13 +160,20 @@ TEST(CollationTest, AsciiOrderMatchesTheCollatorExactly)
         return int(ucol_strcollUTF8(collator, x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), &error));
     };
     std::mt19937 random(20081106);
-    const std::string alphabet = std::string("aAbBzZ09-_ .,'%$#@!~()[]{}|/\\:;\"\t\x01\x7F") + "mMnN";
-    for (int round = 0; round < 20000; ++round) {
+    std::vector<std::string> characters;
+    for (const char c : std::string("aAbBzZ09-_ .,'%$#@!~()[]{}|/\\:;\"\t\x01\x7F") + "mMnN")
+        characters.emplace_back(1, c);
+    const size_t ascii = characters.size();
+    for (const char* c : {"安", "李", "é", "Ａ", "\xE5"})
+        characters.emplace_back(c);
+    for (int round = 0; round < 40000; ++round) {
+        // Every other round draws from ASCII alone.
+        const size_t drawn = round % 2 ? characters.size() : ascii;
         std::string a, b;
         for (std::string* s : {&a, &b}) {
             const int length = int(random() % 6);
             for (int k = 0; k < length; ++k)
-                *s += alphabet[random() % alphabet.size()];
+                *s += characters[random() % drawn];
         }
         if (round % 3 == 0)
             b = a.substr(0, a.size() / 2) + b;
