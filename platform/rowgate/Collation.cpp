@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -52,10 +53,19 @@ public:
     {
         a = WithoutTrailingBlanks(a);
         b = WithoutTrailingBlanks(b);
-        if (a == b)
+        // A shared prefix orders nothing among ASCII texts, whose characters
+        // each have one rank; a text with any other character is the collator's.
+        const size_t shorter = std::min(a.size(), b.size());
+        size_t i = 0;
+        uint64_t seen = 0;
+        for (; i + 8 <= shorter && Word(a, i) == Word(b, i); i += 8)
+            seen |= Word(a, i);
+        for (; i < shorter && a[i] == b[i]; ++i)
+            seen |= static_cast<unsigned char>(a[i]);
+        if (i == a.size() && i == b.size())
             return 0;
-        if (IsAscii(a) && IsAscii(b))
-            return CompareAscii(a, b);
+        if ((seen & kHighBits) == 0 && IsAscii(a.substr(i)) && IsAscii(b.substr(i)))
+            return CompareAscii(a.substr(i), b.substr(i));
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result =
             ucol_strcollUTF8(own, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
@@ -83,9 +93,25 @@ private:
         return s;
     }
 
+    static constexpr uint64_t kHighBits = 0x8080808080808080;
+
+    // Eight bytes of s from i on, in one number.
+    static uint64_t Word(std::string_view s, size_t i)
+    {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        return word;
+    }
+
     static bool IsAscii(std::string_view s)
     {
-        return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        uint64_t bits = 0;
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8)
+            bits |= Word(s, i);
+        for (; i < s.size(); ++i)
+            bits |= static_cast<unsigned char>(s[i]);
+        return (bits & kHighBits) == 0;
     }
 
     int CompareAscii(std::string_view a, std::string_view b) const
@@ -140,16 +166,24 @@ const SharedCollator& Collator()
     return collator;
 }
 
-int CompareForSqlite(void* own, int lengthA, const void* a, int lengthB, const void* b)
+// What one connection's collation holds: the shared collator and its own clone.
+struct ConnectionCollator {
+    const SharedCollator& shared;
+    UCollator* own;
+};
+
+int CompareForSqlite(void* collator, int lengthA, const void* a, int lengthB, const void* b)
 {
-    return Collator().Compare(static_cast<UCollator*>(own),
-                              std::string_view(static_cast<const char*>(a), size_t(lengthA)),
-                              std::string_view(static_cast<const char*>(b), size_t(lengthB)));
+    const auto* c = static_cast<const ConnectionCollator*>(collator);
+    return c->shared.Compare(c->own, std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                             std::string_view(static_cast<const char*>(b), size_t(lengthB)));
 }
 
-void CloseCollator(void* own)
+void CloseCollator(void* collator)
 {
-    ucol_close(static_cast<UCollator*>(own));
+    const auto* c = static_cast<const ConnectionCollator*>(collator);
+    ucol_close(c->own);
+    delete c;
 }
 
 }  // namespace
@@ -167,7 +201,8 @@ int CollationCompare(std::string_view a, std::string_view b)
 
 void RegisterCollation(sqlite3* db)
 {
-    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, Collator().Clone(), CompareForSqlite, CloseCollator);
+    auto* collator = new ConnectionCollator{Collator(), Collator().Clone()};
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, collator, CompareForSqlite, CloseCollator);
 }
 
 }  // namespace rowgate

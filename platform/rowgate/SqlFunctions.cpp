@@ -8,7 +8,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -182,6 +184,95 @@ std::string FormatDouble(double d)
     return PrintNumber("%.15g", d);
 }
 
+long double PowerOfTen(int digits)
+{
+    static const auto powers = [] {
+        std::array<long double, 16> table{};
+        for (int i = 0; i < 16; ++i)
+            table[size_t(i)] = std::pow(10.0L, i);
+        return table;
+    }();
+    return digits >= 0 && digits < 16 ? powers[size_t(digits)] : std::pow(10.0L, digits);
+}
+
+// A decimal number with few digits: its digits as one whole number and the
+// places of its fraction (negative when the digits are followed by zeros).
+struct ShortDecimal {
+    bool negative = false;
+    int64_t digits = 0;
+    int places = 0;
+};
+
+// Digits below this bound round exactly in the long form of RoundDecimal:
+// its errors (reading, 16 significant digits, the nudge) stay below one part
+// in 6e14, so they never carry such a number across a half.
+constexpr int64_t kShortDigits = 100000000000000;
+
+// Reads sign, digits, an optional fraction and, when allowed, an exponent;
+// none when the text is another or has too many digits.
+std::optional<ShortDecimal> ReadShortDecimal(std::string_view s, bool allowExponent)
+{
+    ShortDecimal d;
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        d.negative = s[i++] == '-';
+    size_t count = 0;
+    bool fraction = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.' && !fraction) {
+            fraction = true;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            break;
+        d.digits = d.digits * 10 + (s[i] - '0');
+        d.places += fraction;
+        ++count;
+        if (d.digits >= kShortDigits)
+            return std::nullopt;
+    }
+    if (count == 0)
+        return std::nullopt;
+    if (allowExponent && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        int exponent = 0;
+        const size_t from = i + 1 < s.size() && s[i + 1] == '+' ? i + 2 : i + 1;
+        const auto [end, error] = std::from_chars(s.data() + from, s.data() + s.size(), exponent);
+        if (error != std::errc() || exponent < -400 || exponent > 400)
+            return std::nullopt;
+        d.places -= exponent;
+        i = size_t(end - s.data());
+    }
+    if (i != s.size())
+        return std::nullopt;
+    return d;
+}
+
+// What the long form of RoundDecimal gives for d rounded half away from zero
+// to 0..15 places, worked out in whole numbers; none outside the short range.
+std::optional<double> RoundShortDecimal(const ShortDecimal& d, int digits)
+{
+    if (digits < 0 || digits > 15)
+        return std::nullopt;
+    int64_t whole = d.digits;
+    if (d.places > digits) {
+        if (d.places - digits > 18)
+            return std::nullopt;
+        int64_t unit = 1;
+        for (int k = digits; k < d.places; ++k)
+            unit *= 10;
+        whole = d.digits / unit + (d.digits % unit * 2 >= unit);
+    } else {
+        for (int k = d.places; k < digits; ++k, whole *= 10)
+            if (whole >= kShortDigits)
+                return std::nullopt;
+    }
+    if (whole >= kShortDigits)
+        return std::nullopt;
+    // The long form keeps the sign of a negative number that rounds to zero.
+    const long double scaled = d.negative && d.digits != 0 ? -(long double)whole : (long double)whole;
+    return double(scaled / PowerOfTen(digits));
+}
+
 // Rounds half away from zero on the number's shortest decimal form, so 2.675
 // rounds to 2.68 as a decimal number does.
 double RoundDecimal(double value, int digits, bool truncate)
@@ -190,10 +281,17 @@ double RoundDecimal(double value, int digits, bool truncate)
         return value;
     if (digits < -308)
         return 0.0;
-    long double scaled = ReadLongNumber(PrintNumber("%.15e", value).c_str()) * std::pow(10.0L, digits);
+    if (!truncate && digits >= 0) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        if (const auto d = ReadShortDecimal(std::string_view(text, size_t(end - text)), true))
+            if (const auto rounded = RoundShortDecimal(*d, digits))
+                return *rounded;
+    }
+    long double scaled = ReadLongNumber(PrintNumber("%.15e", value).c_str()) * PowerOfTen(digits);
     const long double nudge = std::fabs(scaled) * 1e-15L;
     scaled = truncate ? std::trunc(scaled) : std::round(scaled + (scaled < 0 ? -nudge : nudge));
-    return double(scaled / std::pow(10.0L, digits));
+    return double(scaled / PowerOfTen(digits));
 }
 
 // ---- dates -----------------------------------------------------------------
@@ -320,6 +418,7 @@ struct TargetType {
     std::string name;  // as the message names it
     int64_t minimum = 0, maximum = 0;
     int scale = 0;       // decimal places of a decimal
+    double limit = 0;    // the magnitude a decimal stays below
     int precision = 18;  // digits of a decimal
     int length = 30;     // characters of a text; 0 for no limit
 };
@@ -360,6 +459,7 @@ std::optional<TargetType> ParseTargetType(std::string_view written)
         t.scale = money ? 4 : sizes.size() > 1 ? sizes[1] : 0;
         t.precision = money ? 19 : sizes.empty() ? 18 : sizes[0];
         t.name = "numeric";
+        t.limit = std::pow(10.0, t.precision - t.scale);
         break;
     }
     case SystemType::Text:
@@ -418,8 +518,23 @@ void ConvertToInteger(sqlite3_context* ctx, sqlite3_value* value, const TargetTy
     sqlite3_result_int64(ctx, *result);
 }
 
+void ResultDecimal(sqlite3_context* ctx, double rounded, const TargetType& type)
+{
+    if (std::fabs(rounded) >= type.limit)
+        return Overflow(ctx, "numeric");
+    const std::optional<int64_t> whole = type.scale == 0 ? WholeNumber(rounded) : std::nullopt;
+    if (whole)
+        return sqlite3_result_int64(ctx, *whole);
+    sqlite3_result_double(ctx, rounded);
+}
+
 void ConvertToNumber(sqlite3_context* ctx, sqlite3_value* value, const TargetType& type)
 {
+    // Most decimal texts are short: they round exactly without reading them as a double.
+    if (type.kind == TargetType::Decimal && sqlite3_value_type(value) == SQLITE_TEXT)
+        if (const auto d = ReadShortDecimal(Trimmed(Text(value)), false))
+            if (const auto rounded = RoundShortDecimal(*d, type.scale))
+                return ResultDecimal(ctx, *rounded, type);
     std::optional<double> result;
     if (IsNumber(value))
         result = sqlite3_value_double(value);
@@ -429,13 +544,7 @@ void ConvertToNumber(sqlite3_context* ctx, sqlite3_value* value, const TargetTyp
         return ConvertFailed(ctx, type);
     if (type.kind == TargetType::Float)
         return sqlite3_result_double(ctx, *result);
-    const double rounded = RoundDecimal(*result, type.scale, false);
-    if (std::fabs(rounded) >= std::pow(10.0, type.precision - type.scale))
-        return Overflow(ctx, "numeric");
-    const std::optional<int64_t> whole = type.scale == 0 ? WholeNumber(rounded) : std::nullopt;
-    if (whole)
-        return sqlite3_result_int64(ctx, *whole);
-    sqlite3_result_double(ctx, rounded);
+    ResultDecimal(ctx, RoundDecimal(*result, type.scale, false), type);
 }
 
 void ConvertToText(sqlite3_context* ctx, sqlite3_value* value, const TargetType& type, int style)
