@@ -1,14 +1,9 @@
 #include "estatecore/stockstaff/CStockDocumentDlg.h"
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/stockstaff/StockDocumentWrites.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-namespace {
-
-const char kNotInStock[] = "删除该条目可能使库存数目与现实不符，请核对！";
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CStockDocumentDlg, CBusinessDlg)
     ON_BN_CLICKED(3003, OnCloseButton)
@@ -220,98 +215,11 @@ void CStockDocumentDlg::OnModifyCont()
     AfterContForm();
 }
 
-// The stock of the document's lines goes back to how it was before them. The
-// stock-in register refuses the document as not in stock whatever the cause.
-int CStockDocumentDlg::UnbookDocument(const CString& id)
+void CStockDocumentDlg::DeleteRows(const std::vector<int>& rows, size_t removed,
+                                   const std::function<void(int)>& deleteRow)
 {
-    const auto failure = [this](int result) {
-        return m_layout.stock == StockLedger::Direction::In ? StockLedger::kRefused : result;
-    };
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("SELECT DEPOT FROM %s WHERE ID = '%s'", m_layout.documentTable, DoubleQuotes(id));
-    const CString depot = CAdoUtil::ExecuteString(sql);
-    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", m_layout.lineTable, DoubleQuotes(id));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    for (const auto& row : rows) {
-        const int result = StockLedger::UnbookLine(m_layout.stock, row[0], depot, LeadingNumber(row[1]));
-        if (result != StockLedger::kDone)
-            return failure(result);
-    }
-    return guard.Commit() ? StockLedger::kDone : failure(StockLedger::kFailed);
-}
-
-int CStockDocumentDlg::RemoveDocument(const CString& number)
-{
-    CString sql;
-    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", m_layout.documentTable, DoubleQuotes(number));
-    const CString id = CAdoUtil::ExecuteString(sql);
-    if (!id.IsEmpty()) {
-        const int unbooked = UnbookDocument(id);
-        if (unbooked != StockLedger::kDone)
-            return unbooked;
-        sql.Format("DELETE %s WHERE PID = '%s'", m_layout.lineTable, DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", m_layout.documentTable, DoubleQuotes(number));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return StockLedger::kDone;
-}
-
-int CStockDocumentDlg::RemoveCont(const CString& lineId, const CString& code, int amount)
-{
-    if (!StockLedger::RemoveLine(m_layout.lineTable, lineId))
-        return kLineGone;
-    return StockLedger::UnbookLine(m_layout.stock, code, *m_layout.itemColumns[1], amount);
-}
-
-CStockDocumentDlg::Removal CStockDocumentDlg::RemoveInOneTransaction(const std::vector<int>& rows,
-                                                                     const std::function<int(int)>& remove)
-{
-    CTransactionGuard guard;
-    for (int row : rows) {
-        const int result = remove(row);
-        if (result != StockLedger::kDone)
-            return {result, guard.GetLastError()};
-    }
-    if (!guard.Commit())
-        return {StockLedger::kFailed, guard.GetLastError()};
-    return {};
-}
-
-CStockDocumentDlg::Removal CStockDocumentDlg::RemoveSelected(CListCtrlEx& list, const std::function<int(int)>& remove,
-                                                             const std::function<void(int)>& removed)
-{
-    const std::vector<int> rows = CViewKitHelper::SelectedRows(list);
-    if (!m_layout.rowsAlone) {
-        const Removal removal = RemoveInOneTransaction(rows, remove);
-        if (removal.result == StockLedger::kDone) {
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-                removed(*row);
-        }
-        return removal;
-    }
-    int gone = 0;
-    for (int selected : rows) {
-        const int row = selected - gone;
-        const Removal removal = RemoveInOneTransaction({row}, remove);
-        if (removal.result != StockLedger::kDone)
-            return removal;
-        removed(row);
-        ++gone;
-    }
-    return {};
-}
-
-void CStockDocumentDlg::TellRemovalFailed(const Removal& removal)
-{
-    if (removal.result == StockLedger::kRefused)
-        ShowNotice(this, {kNotInStock, NoticeIcon::None, "警告"});
-    else if (removal.result == kLineGone)
-        ShowNotice(this, {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"});
-    else
-        ShowNotice(this, WriteFailed("删除失败！", removal.reason));
+    for (size_t index = removed; index > 0; --index)
+        deleteRow(rows[index - 1]);
 }
 
 void CStockDocumentDlg::OnDeleteItem()
@@ -320,19 +228,21 @@ void CStockDocumentDlg::OnDeleteItem()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const auto remove = [this](int row) {
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
+    std::vector<CString> numbers;
+    for (int row : rows) {
         CString number = m_itemList.GetItemText(row, 0);
         number.Trim();
-        return RemoveDocument(number);
-    };
-    const auto removed = [this](int row) {
+        numbers.push_back(number);
+    }
+    const StockRemoval removal = RemoveStockDocuments(m_layout, numbers);
+    DeleteRows(rows, removal.removed, [this](int row) {
         m_itemList.DeleteItem(row);
         m_contList.DeleteAllItems();
         m_contIds.clear();
-    };
-    const Removal removal = RemoveSelected(m_itemList, remove, removed);
-    if (removal.result != StockLedger::kDone) {
-        TellRemovalFailed(removal);
+    });
+    if (removal.notice) {
+        ShowNotice(this, removal.notice);
         return;
     }
     *m_layout.itemId = "";
@@ -346,21 +256,23 @@ void CStockDocumentDlg::OnDeleteCont()
         return;
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    const auto remove = [this](int row) {
+    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
+    std::vector<ListedStockLine> lines;
+    for (int row : rows) {
         CString code = m_contList.GetItemText(row, 0);
         CString amount = m_contList.GetItemText(row, 2);
         code.Trim();
         amount.Trim();
-        return RemoveCont(m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount));
-    };
-    const auto removed = [this](int row) {
+        lines.push_back({m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount)});
+    }
+    const StockRemoval removal = RemoveStockLines(m_layout, *m_layout.itemColumns[1], lines);
+    DeleteRows(rows, removal.removed, [this](int row) {
         m_contList.DeleteItem(row);
         m_contIds.erase(m_contIds.begin() + row);
-    };
-    const Removal removal = RemoveSelected(m_contList, remove, removed);
-    if (removal.result != StockLedger::kDone)
-        TellRemovalFailed(removal);
+    });
+    if (removal.notice)
+        ShowNotice(this, removal.notice);
     // Rows deleted one by one may have left the list before the failure.
-    if (removal.result == StockLedger::kDone || m_layout.rowsAlone)
+    if (!removal.notice || m_layout.rowsAlone)
         DisableContButtons();
 }

@@ -1,16 +1,15 @@
 #include "estatecore/stockstaff/CStockLineDlg.h"
 
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/Notice.h"
 #include "estatecore/stockstaff/COperationDlg.h"
-#include "platform/rowgate/RowGate.h"
+#include "estatecore/stockstaff/StockDocumentWrites.h"
 
 #include <cstring>
 
 namespace {
 
 enum : int { IDC_NAME = 3006, IDC_AMOUNT = 3021, IDC_PRICE = 3010, IDC_MONEY = 3037, IDC_SELECT = 3041 };
-
-const char kNotInStock[] = "你的库存数量小于你要提取的数量，请核对！";
 
 }  // namespace
 
@@ -39,20 +38,20 @@ void CStockLineDlg::DoDataExchange(CDataExchange* dx)
     }
 }
 
-const StockLineField& CStockLineDlg::Field(const char* column) const
+const CString& CStockLineDlg::Listed(const char* column) const
 {
     for (const auto& field : m_layout.fields) {
         if (std::strcmp(field.column, column) == 0)
-            return field;
+            return *field.listed;
     }
-    return m_layout.fields.front();
+    return *m_layout.fields.front().listed;
 }
 
 BOOL CStockLineDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     SetEditLimit(this);
-    *m_layout.codeName = *Field("CODENAME").listed;
+    *m_layout.codeName = Listed("CODENAME");
     if (*m_layout.modifyMode == 1) {
         for (const auto& field : m_layout.fields) {
             if (field.id != 0)
@@ -88,82 +87,30 @@ void CStockLineDlg::OnKillfocusUnitPrice()
         Computing();
 }
 
-CString CStockLineDlg::ValueOf(const char* column)
-{
-    if (std::strcmp(column, "PID") == 0)
-        return *m_layout.documentId;
-    const StockLineField& field = Field(column);
-    if (field.id == 0)
-        return *m_layout.codeName;
-    CString text;
-    GetDlgItemText(field.id, text);
-    return text;
-}
-
 void CStockLineDlg::OnOK()
 {
     if (!IsEditLegit(this))
         return;
-    for (const auto& [id, text] : m_layout.required) {
+    StockLine line;
+    for (const auto& field : m_layout.fields) {
         CString value;
-        GetDlgItemText(id, value);
-        if (value.IsEmpty()) {
-            ShowNotice(this, {text, NoticeIcon::Warning, "提示"});
-            return;
-        }
+        if (field.id == 0)
+            value = *m_layout.codeName;
+        else
+            GetDlgItemText(field.id, value);
+        line.values.push_back(value);
     }
-    CString amount;
-    GetDlgItemText(IDC_AMOUNT, amount);
-    // Only a positive whole amount moves the same stock that the line shows.
-    if (!StockLedger::IsPositiveWholeAmount(amount)) {
-        ShowNotice(this, {"对不起，数量请输入正整数。", NoticeIcon::Warning, "提示"});
-        return;
-    }
-    const Notice refusal = Save(amount);
+    line.documentId = *m_layout.documentId;
+    line.depot = *m_layout.depot;
+    line.modify = *m_layout.modifyMode == 1;
+    line.listedCode = Listed("CODENAME");
+    line.listedAmount = Listed("AMOUNT");
+    line.lineId = *m_layout.lineId;
+    const Notice refusal = SaveStockLine(m_layout, line);
     if (refusal) {
         ShowNotice(this, refusal);
         return;
     }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     EndDialog(IDOK);
-}
-
-// A change gives the old line's amount back first, so that it counts for the
-// new one; a refusal leaves the guard without a commit: the old line and stock stay.
-Notice CStockLineDlg::Save(const CString& amount)
-{
-    const bool changing = *m_layout.modifyMode == 1;
-    const CString& code = *m_layout.codeName;
-    const CString& listedCode = *Field("CODENAME").listed;
-    CTransactionGuard guard;
-    CString sql;
-    CAdoRows found;
-    if (!changing || code != listedCode) {
-        CString where;
-        for (const char* column : m_layout.sameGoods)
-            where += CString(where.IsEmpty() ? "" : " AND ") + column + " = '" + DoubleQuotes(ValueOf(column)) + "'";
-        sql.Format("SELECT * FROM %s WHERE %s", m_layout.table, where);
-        CAdoUtil::ReadRows(sql, found);
-    }
-    if (!found.empty())
-        return {m_layout.sameGoodsRefusal, NoticeIcon::Warning, "提示"};
-    if (changing && StockLedger::UnbookLine(m_layout.stock, listedCode, *m_layout.depot,
-                                            LeadingNumber(*Field("AMOUNT").listed)) == StockLedger::kRefused)
-        return {kNotInStock, NoticeIcon::None, "警告"};
-    if (changing && !StockLedger::RemoveLine(m_layout.table, *m_layout.lineId))
-        return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
-    if (StockLedger::BookLine(m_layout.stock, code, *m_layout.depot, LeadingNumber(amount)) == StockLedger::kRefused)
-        return {kNotInStock, NoticeIcon::None, "警告"};
-    CString columns;
-    CString values;
-    for (const auto& field : m_layout.fields) {
-        columns += CString(", ") + field.column;
-        values += ", '" + DoubleQuotes(ValueOf(field.column)) + "'";
-    }
-    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '%s'%s)", m_layout.table, columns, CMyHelper::CreateGUID(),
-               DoubleQuotes(*m_layout.documentId), values);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
 }

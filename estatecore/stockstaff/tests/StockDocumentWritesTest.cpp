@@ -1,0 +1,305 @@
+#include "estatecore/stockstaff/StockDocumentWrites.h"
+
+#include "estatecore/core/tests/AccountSetFixture.h"
+
+#include <string>
+
+namespace {
+
+using Direction = StockLedger::Direction;
+
+const char kTaken[] = "对不起，该单据号已经存在，请重新输入新的单据号。";
+const char kTooLow[] = "你的库存数量小于你要提取的数量，请核对！";
+const char kNotInStock[] = "删除该条目可能使库存数目与现实不符，请核对！";
+
+// The stock-in and stock-out registers' tables and columns, without their controls.
+const StockHeaderLayout kEnterHeader{"ENTERMATERIAL",
+                                     "ENTERCONTENT",
+                                     Direction::In,
+                                     {{StockHeaderField::Edit, 1, "DOCNUMBER", nullptr, nullptr},
+                                      {StockHeaderField::Enumeration, 2, "DEPOT", nullptr, "仓库"},
+                                      {StockHeaderField::Edit, 3, "BUYER", nullptr, nullptr},
+                                      {StockHeaderField::Edit, 4, "DEPOTRULER", nullptr, nullptr},
+                                      {StockHeaderField::Date, 5, "ENTERDATE", nullptr, nullptr}},
+                                     {{1, "no number"}, {3, "no buyer"}},
+                                     nullptr,
+                                     nullptr};
+const StockLineLayout kEnterLine{"ENTERCONTENT",
+                                 Direction::In,
+                                 {{0, "CODENAME", nullptr},
+                                  {11, "NAME", nullptr},
+                                  {12, "AMOUNT", nullptr},
+                                  {13, "UNITPRICE", nullptr},
+                                  {14, "MONEY", nullptr},
+                                  {15, "PROVIDER", nullptr},
+                                  {16, "REMARK", nullptr}},
+                                 {{11, "no name"}, {15, "no provider"}},
+                                 {"CODENAME", "PID"},
+                                 "listed already",
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+const StockLineLayout kExportLine{"EXPORTCONTENT",
+                                  Direction::Out,
+                                  {{11, "NAME", nullptr},
+                                   {12, "AMOUNT", nullptr},
+                                   {13, "UNITPRICE", nullptr},
+                                   {14, "MONEY", nullptr},
+                                   {16, "REMARK", nullptr},
+                                   {0, "CODENAME", nullptr}},
+                                  {{11, "no name"}, {12, "no amount"}},
+                                  {"NAME", "PID", "UNITPRICE"},
+                                  "issued already",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
+
+StockDocumentLayout Register(const char* documents, const char* lines, Direction stock, bool rowsAlone)
+{
+    StockDocumentLayout layout{};
+    layout.documentTable = documents;
+    layout.lineTable = lines;
+    layout.stock = stock;
+    layout.rowsAlone = rowsAlone;
+    return layout;
+}
+const StockDocumentLayout kEnterRegister = Register("ENTERMATERIAL", "ENTERCONTENT", Direction::In, true);
+const StockDocumentLayout kExportRegister = Register("EXPORTMATERIAL", "EXPORTCONTENT", Direction::Out, false);
+
+// Stock-in R-001 (D1, 主仓库) holds 10 of A01 (all in stock) and 5 of B02 (3
+// of them issued); R-002 (D2, 二仓) holds 6 of A01. Stock-out C-001 (X1,
+// 主仓库) issued 4 of A01, C-002 (X2, 主仓库) 1 of B02.
+class StockDocumentWritesTest : public AccountSetFixture {
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        Run("insert into entermaterial (id, pid, docnumber, depot, buyer, depotruler) values "
+            "('D1', '0', 'R-001', '主仓库', '李四', '王五'), ('D2', '0', 'R-002', '二仓', '李四', '王五');"
+            "insert into entercontent (id, pid, codename, name, amount, provider) values "
+            "('L1', 'D1', 'A01', '扫帚', '10', '某厂'), ('L2', 'D1', 'B02', '水管', '5', '某厂'), "
+            "('L3', 'D2', 'A01', '扫帚', '6', '某厂');"
+            "insert into exportmaterial (id, pid, docnumber, depot, person) values "
+            "('X1', '0', 'C-001', '主仓库', '赵六'), ('X2', '0', 'C-002', '主仓库', '赵六');"
+            "insert into exportcontent (id, pid, codename, name, amount, unitprice) values "
+            "('E1', 'X1', 'A01', '扫帚', '4', '12.5'), ('E2', 'X2', 'B02', '水管', '1', '3');"
+            "insert into stockinfo (id, pid, codename, depot, stockamount) values "
+            "('S1', '0', 'A01', '主仓库', 10), ('S2', '0', 'B02', '主仓库', 2), ('S3', '0', 'A01', '二仓', 6)");
+    }
+    static std::string Rows(const std::string& sql) { return Value(CString(sql)).toStdString(); }
+    static std::string Stock()
+    {
+        return Rows("select group_concat(codename || '@' || depot || '=' || stockamount, ' ') from "
+                    "(select * from stockinfo order by codename, depot)");
+    }
+    static std::string Documents(const char* table)
+    {
+        return Rows(std::string("select group_concat(docnumber || '@' || depot || ':' || ifnull(buyer, ''), ' ') "
+                                "from (select * from ") +
+                    table + " order by docnumber)");
+    }
+    static std::string Lines(const char* table)
+    {
+        return Rows(std::string("select group_concat(pid || ':' || codename || ':' || amount, ' ') from "
+                                "(select * from ") +
+                    table + " order by pid, codename)");
+    }
+    // Everything the stock documents hold.
+    static std::string Books()
+    {
+        return Documents("entermaterial") + " | " + Lines("entercontent") + " | " + Lines("exportcontent") + " | " +
+               Rows("select group_concat(docnumber, ' ') from (select docnumber from exportmaterial order by "
+                    "docnumber)") +
+               " | " + Stock();
+    }
+    static StockHeader Header(const char* number, const char* depot, const char* buyer)
+    {
+        return {{number, depot, buyer, "王五", "2026-03-07"}, false, "", "", ""};
+    }
+    static StockHeader Changed(StockHeader header, const char* listedNumber, const char* listedDepot, const char* id)
+    {
+        header.modify = true;
+        header.listedNumber = listedNumber;
+        header.listedDepot = listedDepot;
+        header.documentId = id;
+        return header;
+    }
+    static StockLine EnterLine(const char* code, const char* amount, const char* provider = "某厂")
+    {
+        return {{code, "物品", amount, "2", "", provider, ""}, "D1", "主仓库", false, "", "", ""};
+    }
+    static StockLine ExportLine(const char* code, const char* amount, const char* document = "X1")
+    {
+        return {{"物品", amount, "3", "", "", code}, document, "主仓库", false, "", "", ""};
+    }
+    static StockLine Changed(StockLine line, const char* listedCode, const char* listedAmount, const char* id)
+    {
+        line.modify = true;
+        line.listedCode = listedCode;
+        line.listedAmount = listedAmount;
+        line.lineId = id;
+        return line;
+    }
+};
+
+TEST_F(StockDocumentWritesTest, HeadersAreSavedUnderUniqueNumbersAndMoveTheLinesWithTheirDepot)
+{
+    struct Step {
+        StockHeader header;
+        const char* text;  // the refusal; nullptr when saved
+        const char* documents;
+        const char* stock;
+    };
+    const Step steps[] = {
+        {Header("R-003", "主仓库", "孙'七"), nullptr, "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
+        {Header("R-001", "二仓", "孙七"), kTaken, "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
+        {Header("", "二仓", "孙七"), "no number", "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
+        {Header("R-004", "二仓", ""), "no buyer", "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
+        // Kept under its own number, a changed document is not taken by itself.
+        {Changed(Header("R-002", "主仓库", "周八"), "R-002", "二仓", "D2"), nullptr,
+         "R-001@主仓库:李四 R-002@主仓库:周八 R-003@主仓库:孙'七", "A01@二仓=0 A01@主仓库=16 B02@主仓库=2"},
+        {Changed(Header("R-003", "主仓库", "李四"), "R-001", "主仓库", "D1"), kTaken,
+         "R-001@主仓库:李四 R-002@主仓库:周八 R-003@主仓库:孙'七", "A01@二仓=0 A01@主仓库=16 B02@主仓库=2"},
+        // 主仓库 cannot give back the 5 of B02: A01's move is undone too.
+        {Changed(Header("R-005", "二仓", "李四"), "R-001", "主仓库", "D1"), kTooLow,
+         "R-001@主仓库:李四 R-002@主仓库:周八 R-003@主仓库:孙'七", "A01@二仓=0 A01@主仓库=16 B02@主仓库=2"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.header.values[0].toStdString()) + " " + step.documents);
+        const Notice notice = SaveStockHeader(kEnterHeader, step.header);
+        EXPECT_EQ(notice.text, CString(step.text ? step.text : ""));
+        EXPECT_EQ(Documents("entermaterial"), step.documents);
+        EXPECT_EQ(Stock(), step.stock);
+    }
+}
+
+TEST_F(StockDocumentWritesTest, LinesBookTheirAmountOrAreRefusedWithNothingMoved)
+{
+    struct Step {
+        const StockLineLayout& layout;
+        StockLine line;
+        const char* text;  // the refusal; nullptr when saved
+        const char* lines;
+        const char* stock;
+    };
+    const Step steps[] = {
+        {kEnterLine, EnterLine("C03", "3"), nullptr, "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
+        {kEnterLine, EnterLine("A01", "3"), "listed already", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
+        {kEnterLine, EnterLine("C04", "2.5"), "对不起，数量请输入正整数。", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
+        {kEnterLine, EnterLine("C04", "2", ""), "no provider", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
+        // The old amount goes back first, so that all 10 could become 4.
+        {kEnterLine, Changed(EnterLine("A01", "4"), "A01", "10", "L1"), nullptr, "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        // Changed into goods the document lists already.
+        {kEnterLine, Changed(EnterLine("B02", "4"), "A01", "4", "L1"), "listed already",
+         "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        // Only 2 of B02's 5 are still in stock.
+        {kEnterLine, Changed(EnterLine("B02", "1"), "B02", "5", "L2"), kTooLow, "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6",
+         "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        // Another desk removed the line: its amount is not given back twice.
+        {kEnterLine, Changed(EnterLine("C03", "1"), "C03", "3", "L9"), StockLedger::kLineChangedMeanwhile,
+         "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        {kExportLine, ExportLine("B02", "3"), kTooLow, "X1:A01:4 X2:B02:1",
+         "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        {kExportLine, ExportLine("B02", "2"), nullptr, "X1:A01:4 X1:B02:2 X2:B02:1",
+         "A01@二仓=6 A01@主仓库=4 B02@主仓库=0 C03@主仓库=3"},
+        // The same goods at the same price are issued once per document.
+        {kExportLine, ExportLine("B02", "1"), "issued already", "X1:A01:4 X1:B02:2 X2:B02:1",
+         "A01@二仓=6 A01@主仓库=4 B02@主仓库=0 C03@主仓库=3"},
+        {kExportLine, Changed(ExportLine("A01", "1", "X1"), "A01", "4", "E1"), nullptr, "X1:A01:1 X1:B02:2 X2:B02:1",
+         "A01@二仓=6 A01@主仓库=7 B02@主仓库=0 C03@主仓库=3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.layout.table) + " " + step.lines + " " + step.stock);
+        const Notice notice = SaveStockLine(step.layout, step.line);
+        EXPECT_EQ(notice.text, CString(step.text ? step.text : ""));
+        EXPECT_EQ(Lines(step.layout.table), step.lines);
+        EXPECT_EQ(Stock(), step.stock);
+    }
+}
+
+TEST_F(StockDocumentWritesTest, AFailedWriteKeepsNothing)
+{
+    Run("create trigger refuse_line before insert on entercontent begin select raise(abort, 'refused'); end;"
+        "create trigger refuse_header before update on entermaterial begin select raise(abort, 'refused'); end");
+    const std::string books = Books();
+    const Notice notices[] = {
+        SaveStockLine(kEnterLine, Changed(EnterLine("A01", "4"), "A01", "10", "L1")),
+        SaveStockLine(kEnterLine, EnterLine("C03", "3")),
+        SaveStockHeader(kEnterHeader, Changed(Header("R-002", "主仓库", "李四"), "R-002", "二仓", "D2")),
+    };
+    for (const Notice& notice : notices) {
+        EXPECT_EQ(notice.caption, CString("失败"));
+        EXPECT_NE(notice.text.Find("refused"), -1) << notice.text.toStdString();
+    }
+    EXPECT_EQ(Books(), books);
+}
+
+// The stock-in register removes each document in a transaction of its own:
+// R-002 stays removed when R-001's B02 is no longer in stock.
+TEST_F(StockDocumentWritesTest, StockInDocumentsGoOneByOneUntilTheLedgerRefuses)
+{
+    const StockRemoval removal = RemoveStockDocuments(kEnterRegister, {"R-002", "R-001", "R-003"});
+    EXPECT_EQ(removal.notice.text, CString(kNotInStock));
+    EXPECT_EQ(removal.notice.caption, CString("警告"));
+    EXPECT_EQ(removal.removed, 1u);
+    EXPECT_EQ(Documents("entermaterial"), "R-001@主仓库:李四");
+    EXPECT_EQ(Lines("entercontent"), "D1:A01:10 D1:B02:5");
+    EXPECT_EQ(Stock(), "A01@二仓=0 A01@主仓库=10 B02@主仓库=2");
+}
+
+// The stock-out register removes several documents in one transaction: when
+// the second fails, the first and its stock stay too.
+TEST_F(StockDocumentWritesTest, StockOutDocumentsGoAllOrNothing)
+{
+    Run("create trigger refuse before delete on exportmaterial when old.docnumber = 'C-002' begin "
+        "select raise(abort, 'refused'); end");
+    const std::string books = Books();
+    const StockRemoval refused = RemoveStockDocuments(kExportRegister, {"C-001", "C-002"});
+    EXPECT_EQ(refused.notice.caption, CString("失败"));
+    EXPECT_EQ(refused.removed, 0u);
+    EXPECT_EQ(Books(), books);
+
+    const StockRemoval removal = RemoveStockDocuments(kExportRegister, {"C-001"});
+    EXPECT_FALSE(removal.notice) << removal.notice.text.toStdString();
+    EXPECT_EQ(removal.removed, 1u);
+    EXPECT_EQ(Lines("exportcontent"), "X2:B02:1");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=14 B02@主仓库=2");
+}
+
+TEST_F(StockDocumentWritesTest, LinesGoWithTheirStockInTransactionsAsTheRegisterSays)
+{
+    // Stock-in, one by one: A01's line goes, B02's is refused and stays.
+    const StockRemoval entered = RemoveStockLines(kEnterRegister, "主仓库", {{"L1", "A01", 10}, {"L2", "B02", 5}});
+    EXPECT_EQ(entered.notice.text, CString(kNotInStock));
+    EXPECT_EQ(entered.removed, 1u);
+    EXPECT_EQ(Lines("entercontent"), "D1:B02:5 D2:A01:6");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
+
+    // Stock-out, together: a line removed elsewhere keeps the other one and its stock.
+    const StockRemoval issued = RemoveStockLines(kExportRegister, "主仓库", {{"E1", "A01", 4}, {"E9", "B02", 1}});
+    EXPECT_EQ(issued.notice.text, CString(StockLedger::kLineChangedMeanwhile));
+    EXPECT_EQ(issued.removed, 0u);
+    EXPECT_EQ(Lines("exportcontent"), "X1:A01:4 X2:B02:1");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
+
+    const StockRemoval both = RemoveStockLines(kExportRegister, "主仓库", {{"E1", "A01", 4}, {"E2", "B02", 1}});
+    EXPECT_FALSE(both.notice) << both.notice.text.toStdString();
+    EXPECT_EQ(both.removed, 2u);
+    EXPECT_EQ(Lines("exportcontent"), "");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=4 B02@主仓库=3");
+}
+
+}  // namespace
