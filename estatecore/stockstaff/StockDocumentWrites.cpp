@@ -11,7 +11,7 @@ namespace {
 const char kStockTooLow[] = "你的库存数量小于你要提取的数量，请核对！";
 const char kRemovalNotInStock[] = "删除该条目可能使库存数目与现实不符，请核对！";
 
-// A line that another desk removed or changed since it was listed.
+// A line or document that another desk removed or changed since it was listed.
 enum : int { kStockLineGone = -3 };
 
 // Inside the caller's transaction: the stock of the document's lines moves
@@ -116,7 +116,8 @@ int RemoveDocument(const StockDocumentLayout& layout, const CString& number)
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
     sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", layout.documentTable, DoubleQuotes(number));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return kStockLineGone;
     return StockLedger::kDone;
 }
 
@@ -189,7 +190,9 @@ Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& heade
         return {"对不起，该单据号已经存在，请重新输入新的单据号。", NoticeIcon::Warning, "提示"};
     if (header.modify && values[1] != header.listedDepot && !MoveStock(layout, header))
         return {kStockTooLow, NoticeIcon::None, "警告"};
-    CAdoUtil::ExecuteNonQuerySql(HeaderStatement(layout, header));
+    // A changed document that another desk removed or renumbered since it was listed changes no row.
+    if (CAdoUtil::ExecuteChanges(HeaderStatement(layout, header)) == 0)
+        return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};

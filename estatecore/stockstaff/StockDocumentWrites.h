@@ -21,7 +21,8 @@ struct StockHeader {
 };
 // Refused when a required value is empty or the number is taken; a changed
 // depot moves the stock of the document's lines, refused when the old depot
-// cannot give it.
+// cannot give it. A changed document that another desk removed meanwhile is
+// refused.
 Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& header);
 
 // A line as the form holds it, under the listed document.
@@ -47,7 +48,8 @@ struct StockRemoval {
     Notice notice;
     size_t removed = 0;
 };
-// Removes the documents of those numbers with their lines and their stock.
+// Removes the documents of those numbers with their lines and their stock;
+// a document that another desk removed meanwhile is refused.
 StockRemoval RemoveStockDocuments(const StockDocumentLayout& layout, const std::vector<CString>& numbers);
 
 // A listed line of a document: its id, goods code and amount.

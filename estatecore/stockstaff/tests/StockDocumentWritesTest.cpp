@@ -247,6 +247,22 @@ TEST_F(StockDocumentWritesTest, AFailedWriteKeepsNothing)
     EXPECT_EQ(Books(), books);
 }
 
+// Another desk removed or renumbered the document after this one listed it.
+TEST_F(StockDocumentWritesTest, ADocumentGoneMeanwhileIsRefusedAndNothingChanges)
+{
+    Run("update entermaterial set docnumber = 'R-009' where docnumber = 'R-002'");
+    const std::string books = Books();
+    const Notice changed =
+        SaveStockHeader(kEnterHeader, Changed(Header("R-002", "二仓", "周八"), "R-002", "二仓", "D2"));
+    EXPECT_EQ(changed.text, CString(StockLedger::kLineChangedMeanwhile));
+    for (const StockDocumentLayout* layout : {&kEnterRegister, &kExportRegister}) {
+        const StockRemoval removal = RemoveStockDocuments(*layout, {"R-002"});
+        EXPECT_EQ(removal.notice.text, CString(StockLedger::kLineChangedMeanwhile)) << layout->documentTable;
+        EXPECT_EQ(removal.removed, 0u);
+    }
+    EXPECT_EQ(Books(), books);
+}
+
 // The stock-in register removes each document in a transaction of its own:
 // R-002 stays removed when R-001's B02 is no longer in stock.
 TEST_F(StockDocumentWritesTest, StockInDocumentsGoOneByOneUntilTheLedgerRefuses)
