@@ -69,9 +69,10 @@ Notice CloneAttributes(const CloneRequest& request)
         request.carSpaces
             ? CopyStatement("carbarn", kCarSpaceColumns, std::size(kCarSpaceColumns), request.sourceNum, quoted)
             : CopyStatement("room", kRoomColumns, std::size(kRoomColumns), request.sourceNum, quoted));
+    // New fee settings change what every room owes: the arrears service recomputes them all.
+    if (request.fees)
+        Session().UpdateRoom("%");
     if (!guard.Commit())
         return failed;
-    if (request.fees)
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%");
     return {};
 }

@@ -9,13 +9,6 @@
 
 namespace {
 
-CString Number(const CString& text)
-{
-    CString number;
-    number.Format("%d", LeadingNumber(text));
-    return number;
-}
-
 // The room of the car space's holder, as the statements before left him, and
 // the day he took the car space; empty when nobody with a room holds it.
 std::vector<CString> Holder(const CString& num)
@@ -35,10 +28,10 @@ void WriteFeeItem(const CarFee& fee)
 {
     CString days[3];
     if (fee.dayWindow) {
-        days[0] = Number(fee.firstDay);
-        days[1] = Number(fee.lastDay);
+        days[0] = CStringHelper::IntToString(LeadingNumber(fee.firstDay));
+        days[1] = CStringHelper::IntToString(LeadingNumber(fee.lastDay));
     } else {
-        days[2] = Number(fee.dayCount);
+        days[2] = CStringHelper::IntToString(LeadingNumber(fee.dayCount));
     }
     const CString num = DoubleQuotes(fee.carNum);
     CString sql;

@@ -66,13 +66,15 @@ CString LineValue(const StockLineLayout& layout, const StockLine& line, const ch
     return {};
 }
 
-// The refusal of a form whose control of a required value was left empty.
-const char* EmptyRequired(const std::vector<std::pair<int, const char*>>& required, const std::vector<int>& ids,
+// The refusal of a form whose control of a required value was left empty;
+// the values stand in the order of the layout's fields.
+template <typename Field>
+const char* EmptyRequired(const std::vector<std::pair<int, const char*>>& required, const std::vector<Field>& fields,
                           const std::vector<CString>& values)
 {
     for (const auto& [id, text] : required) {
         for (size_t index = 0; index < values.size(); ++index) {
-            if (ids[index] == id && values[index].IsEmpty())
+            if (fields[index].id == id && values[index].IsEmpty())
                 return text;
         }
     }
@@ -175,10 +177,7 @@ StockRemoval RemoveInTransactions(const StockDocumentLayout& layout, size_t coun
 Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& header)
 {
     const std::vector<CString>& values = header.values;
-    std::vector<int> ids;
-    for (const auto& field : layout.fields)
-        ids.push_back(field.id);
-    if (const char* refusal = EmptyRequired(layout.required, ids, values))
+    if (const char* refusal = EmptyRequired(layout.required, layout.fields, values))
         return {refusal, NoticeIcon::Warning, "温馨提示"};
     const CString& number = values[0];
     CTransactionGuard guard;
@@ -200,10 +199,7 @@ Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& heade
 
 Notice SaveStockLine(const StockLineLayout& layout, const StockLine& line)
 {
-    std::vector<int> ids;
-    for (const auto& field : layout.fields)
-        ids.push_back(field.id);
-    if (const char* refusal = EmptyRequired(layout.required, ids, line.values))
+    if (const char* refusal = EmptyRequired(layout.required, layout.fields, line.values))
         return {refusal, NoticeIcon::Warning, "提示"};
     const CString amount = LineValue(layout, line, "AMOUNT");
     // Only a positive whole amount moves the same stock that the line shows.
