@@ -1,6 +1,6 @@
 #include "viewkit/CCommunalList.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 void CCommunalList::AddListener(ICommunalListener* listener)
 {
@@ -49,7 +49,7 @@ void CCommunalList::OnRclick(NMHDR*, LRESULT* result)
 
 int CCommunalList::RowUnderCursor() const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return -1;
     CPoint point;

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -261,7 +261,7 @@ TEST_F(ExportHelperTest, ColumnChooserListsTheTitlesUnchecked)
             EXPECT_FALSE(columns.GetCheck(row)) << row;
         EXPECT_EQ(columns.GetItemText(2, 1), CString("金额"));
         EXPECT_EQ(columns.GetExtendedStyle() & LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
-        EXPECT_EQ(qobject_cast<QTableWidget*>(columns.m_hWnd)->verticalHeader()->defaultSectionSize(), 20);
+        EXPECT_EQ(qobject_cast<QTableView*>(columns.m_hWnd)->verticalHeader()->defaultSectionSize(), 20);
         return Click(dialog, IDC_EXPORT_EXPORT);
     });
     dialog.DoModal();

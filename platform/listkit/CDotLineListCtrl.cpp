@@ -4,7 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -51,7 +51,7 @@ END_MESSAGE_MAP()
 void CDotLineListCtrl::OnAttached()
 {
     CListCtrl::OnAttached();
-    if (QTableWidget* table = Table())
+    if (QTableView* table = Table())
         new LineSheet(table, table->viewport());
 }
 
@@ -59,7 +59,7 @@ void CDotLineListCtrl::OnAttached()
 // as the columns lie within the list.
 void CDotLineListCtrl::DrawColumnLines(CDC& dc)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!m_drawLines || !table || (GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
         return;
     const QHeaderView* header = table->horizontalHeader();

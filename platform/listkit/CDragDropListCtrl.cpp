@@ -3,7 +3,7 @@
 #include "platform/afx/win/Desktop.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <numeric>
 
@@ -48,7 +48,7 @@ void CDragDropListCtrl::OnMouseMove(UINT flags, CPoint point)
     SetDropTarget(HitTest(CPoint(8, point.y)));
     CRect client;
     GetClientRect(&client);
-    const QTableWidget* table = Table();
+    const QTableView* table = Table();
     const int headerHeight = table ? table->horizontalHeader()->height() : 0;
     if (point.y < client.top + headerHeight)
         Autoscroll(ScrollUp);

@@ -1,7 +1,7 @@
 #include "platform/listkit/CHeaderSortListCtrl.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstring>
 
@@ -31,7 +31,7 @@ void CHeaderSortListCtrl::SortByColumn(int column)
 // way of the order; the other headings show their text only.
 void CHeaderSortListCtrl::ShowSortArrow()
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return;
     QHeaderView* header = table->horizontalHeader();

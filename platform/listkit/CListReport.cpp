@@ -1,7 +1,7 @@
 #include "platform/listkit/CListReport.h"
 
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 constexpr int kCellKindRole = Qt::UserRole + 1;
@@ -28,21 +28,21 @@ int CListReport::AddColumn(const CString& title, int column, int width, int, int
 
 BOOL CListReport::AddItem(int row, int column, const CString& text, const CString& property)
 {
-    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
-    if (!table || row < 0 || row > GetItemCount() || column < 0 || column >= table->columnCount())
+    auto* table = qobject_cast<QTableView*>(m_hWnd);
+    if (!table || row < 0 || row > GetItemCount() || column < 0 || column >= table->model()->columnCount())
         return FALSE;
     if (row == GetItemCount())
         InsertItem(row, column == 0 ? text : CString());
     SetItemText(row, column, text);
     const bool check = property == CListItemCheckBox::GenerateProperty();
-    QTableWidgetItem* cell = table->item(row, column);
-    cell->setData(kCellKindRole, check ? 1 : 0);
+    const QModelIndex cell = table->model()->index(row, column);
+    table->model()->setData(cell, check ? 1 : 0, kCellKindRole);
     if (check && !dynamic_cast<CheckCells*>(table->itemDelegateForColumn(column)))
         table->setItemDelegateForColumn(column, new CheckCells(table));
     if (check)
         ShowCheck(row, column, text == CString("1"));
     else
-        cell->setData(Qt::CheckStateRole, QVariant());
+        table->model()->setData(cell, QVariant(), Qt::CheckStateRole);
     return TRUE;
 }
 
@@ -53,17 +53,16 @@ void CListReport::DeleteAll()
 
 BOOL CListReport::IsCheckCell(int row, int column) const
 {
-    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
-    QTableWidgetItem* cell = table && row >= 0 && row < table->rowCount() ? table->item(row, column) : nullptr;
-    return cell && cell->data(kCellKindRole).toInt() == 1 ? TRUE : FALSE;
+    auto* table = qobject_cast<QTableView*>(m_hWnd);
+    return table && table->model()->index(row, column).data(kCellKindRole).toInt() == 1 ? TRUE : FALSE;
 }
 
 // The box shows the state; the cell's text stays "1" or "0" for the owner to read.
 void CListReport::ShowCheck(int row, int column, bool checked)
 {
-    auto* table = qobject_cast<QTableWidget*>(m_hWnd);
-    QTableWidgetItem* cell = table->item(row, column);
-    cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    auto* table = qobject_cast<QTableView*>(m_hWnd);
+    table->model()->setData(table->model()->index(row, column), static_cast<int>(checked ? Qt::Checked : Qt::Unchecked),
+                            Qt::CheckStateRole);
 }
 
 BOOL CListReport::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

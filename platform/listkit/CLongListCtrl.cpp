@@ -4,7 +4,7 @@
 
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <vector>
 
@@ -17,7 +17,7 @@ constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLI
 // The control is looked up by its widget, which it leaves when it goes.
 class RowDelegate : public QStyledItemDelegate {
 public:
-    explicit RowDelegate(QTableWidget* table) : QStyledItemDelegate(table), m_table(table) {}
+    explicit RowDelegate(QTableView* table) : QStyledItemDelegate(table), m_table(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -27,7 +27,7 @@ public:
             return;
         }
         const int row = index.row();
-        const int last = m_table->columnCount() - 1;
+        const int last = m_table->model()->columnCount() - 1;
         const QRect first = m_table->visualRect(m_table->model()->index(row, 0));
         const QRect end = m_table->visualRect(m_table->model()->index(row, last));
         const QRect bounds(first.topLeft(), QPoint(end.right(), first.bottom()));
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    QTableWidget* m_table;
+    QTableView* m_table;
 };
 
 }  // namespace
@@ -52,7 +52,7 @@ private:
 void CLongListCtrl::OnAttached()
 {
     CListCtrl::OnAttached();
-    if (QTableWidget* table = Table())
+    if (QTableView* table = Table())
         table->setItemDelegate(new RowDelegate(table));
 }
 
@@ -70,8 +70,7 @@ CString CLongListCtrl::GetItemText(int row, int column) const
 
 UINT CLongListCtrl::ColumnFormat(int column) const
 {
-    const QTableWidgetItem* header = Table()->horizontalHeaderItem(column);
-    const int align = header ? header->data(Qt::UserRole).toInt() : 0;
+    const int align = Table()->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     if (align & Qt::AlignRight)
         return DT_RIGHT;
     return (align & Qt::AlignHCenter) ? DT_CENTER : DT_LEFT;

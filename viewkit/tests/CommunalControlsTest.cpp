@@ -4,7 +4,7 @@
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/Wnd.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST_F(CommunalControlsTest, ListReportsClicksWithTheSelectionMark)
     list.RightClickItem(-1);
     EXPECT_TRUE(listener.calls.empty());
 
-    auto* table = qobject_cast<QTableWidget*>(list.widget());
+    auto* table = qobject_cast<QTableView*>(list.widget());
     const QRect cell = table->visualRect(table->model()->index(1, 0));
     seam.cursor = CPoint(table->viewport()->mapToGlobal(cell.center()));
     list.RightClickItem(1);

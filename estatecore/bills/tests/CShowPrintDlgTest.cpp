@@ -5,7 +5,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 
 #include <QFontMetrics>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -27,12 +27,11 @@ TEST_F(CShowPrintDlgTest, OpensWithTheSettingsOfTheBillAndALayoutThatFits)
         EXPECT_EQ(TextOf(dialog, 3139), CString("删　除"));
         EXPECT_TRUE(dialog.GetDlgItem(PRINT)->IsWindowEnabled());
         ExpectTidyLayout(dialog, "CShowPrintDlg", true);
-        auto* list = qobject_cast<QTableWidget*>(dialog.GetDlgItem(3000)->widget());
+        auto* list = qobject_cast<QTableView*>(dialog.GetDlgItem(3000)->widget());
         const QFontMetrics metrics(list->font());
-        for (int row = 0; row < list->rowCount(); ++row) {
-            for (int column = 0; column < list->columnCount(); ++column) {
-                const QTableWidgetItem* cell = list->item(row, column);
-                const QString text = cell ? cell->text() : QString();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                const QString text = list->model()->index(row, column).data().toString();
                 EXPECT_LE(metrics.horizontalAdvance(text), list->columnWidth(column))
                     << row << "," << column << " " << text.toStdString();
             }

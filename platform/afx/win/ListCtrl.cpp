@@ -6,13 +6,14 @@
 #include "platform/afx/win/UiSeam.h"
 #include "platform/afx/win/WndPrivate.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 #include <numeric>
@@ -21,28 +22,241 @@ namespace {
 
 constexpr int kCheckBoxWidth = 22;
 constexpr int kDefaultColumnWidth = 80;
+constexpr int kNoCheckBox = -1;
 
-// The list's widget, with the state the list keeps beside its rows.
-class ListTable : public QTableWidget {
+// A cell that was set, even to an empty text, shows a text; a cell never set shows nothing.
+QString CellText(const CString& text)
+{
+    const QString& value = text.toQString();
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+// The rows of a list: each row keeps its cell texts, item data and check box; the
+// columns their headings and alignment. The list sets cells without telling the
+// view and repaints instead; an owner that sets a cell's data through the model
+// is heard as usual.
+class ListRows : public QAbstractTableModel {
 public:
-    using QTableWidget::QTableWidget;
+    using QAbstractTableModel::QAbstractTableModel;
 
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        const Row& row = m_rows[static_cast<size_t>(index.row())];
+        const int column = index.column();
+        const QString& text = row.texts[static_cast<size_t>(column)];
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return text.isNull() ? QVariant() : QVariant(text);
+        case Qt::TextAlignmentRole:
+            return text.isNull() ? QVariant() : QVariant(int(Alignment(column) | Qt::AlignVCenter));
+        case Qt::CheckStateRole:
+            if (column == 0)
+                return row.check == kNoCheckBox ? QVariant() : QVariant(row.check);
+            [[fallthrough]];
+        default:
+            for (const CellRole& extra : row.roles)
+                if (extra.column == column && extra.role == role)
+                    return extra.value;
+            return QVariant();
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid())
+            return false;
+        Row& row = m_rows[static_cast<size_t>(index.row())];
+        const int column = index.column();
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            row.texts[static_cast<size_t>(column)] = CellText(CString(value.toString()));
+        else if (role == Qt::CheckStateRole && column == 0)
+            row.check = value.isValid() ? value.toInt() : kNoCheckBox;
+        else
+            SetRole(row, column, role, value);
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return QAbstractTableModel::headerData(section, orientation, role);
+        if (role == Qt::DisplayRole)
+            return m_columns[static_cast<size_t>(section)].heading;
+        if (role == Qt::TextAlignmentRole)
+            return int(Alignment(section) | Qt::AlignVCenter);
+        return QVariant();
+    }
+
+    // ---- what the list does with its rows ----
+
+    void InsertColumn(int position, const QString& heading, Qt::Alignment align)
+    {
+        beginInsertColumns(QModelIndex(), position, position);
+        m_columns.insert(m_columns.begin() + position, Column{heading, align});
+        for (Row& row : m_rows) {
+            row.texts.insert(row.texts.begin() + position, QString());
+            for (CellRole& extra : row.roles)
+                extra.column += extra.column >= position ? 1 : 0;
+        }
+        endInsertColumns();
+    }
+
+    void RemoveColumn(int column)
+    {
+        beginRemoveColumns(QModelIndex(), column, column);
+        m_columns.erase(m_columns.begin() + column);
+        for (Row& row : m_rows) {
+            row.texts.erase(row.texts.begin() + column);
+            std::erase_if(row.roles, [column](const CellRole& extra) { return extra.column == column; });
+            for (CellRole& extra : row.roles)
+                extra.column -= extra.column > column ? 1 : 0;
+        }
+        endRemoveColumns();
+    }
+
+    const QString& Heading(int column) const { return m_columns[static_cast<size_t>(column)].heading; }
+    Qt::Alignment Alignment(int column) const { return m_columns[static_cast<size_t>(column)].align; }
+
+    void InsertRow(int position, const CString& text, bool checkBox)
+    {
+        beginInsertRows(QModelIndex(), position, position);
+        Row row;
+        row.texts.resize(m_columns.size());
+        row.texts[0] = CellText(text);
+        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
+        m_rows.insert(m_rows.begin() + position, std::move(row));
+        endInsertRows();
+    }
+
+    void RemoveRow(int row)
+    {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.erase(m_rows.begin() + row);
+        endRemoveRows();
+    }
+
+    void RemoveAllRows()
+    {
+        if (m_rows.empty())
+            return;
+        beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+        m_rows.clear();
+        endRemoveRows();
+    }
+
+    // Sets a cell without telling the view, which the list repaints instead.
+    void SetText(int row, int column, const CString& text)
+    {
+        m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)] = CellText(text);
+    }
+    const QString& Text(int row, int column) const
+    {
+        return m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)];
+    }
+
+    DWORD_PTR ItemData(int row) const { return m_rows[static_cast<size_t>(row)].data; }
+    void SetItemData(int row, DWORD_PTR data) { m_rows[static_cast<size_t>(row)].data = data; }
+
+    // A row without a box reads as unchecked.
+    Qt::CheckState Check(int row) const
+    {
+        return m_rows[static_cast<size_t>(row)].check == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    }
+    bool HasCheck(int row) const { return m_rows[static_cast<size_t>(row)].check != kNoCheckBox; }
+    void SetCheck(int first, int last, Qt::CheckState check)
+    {
+        for (int row = first; row <= last; ++row)
+            m_rows[static_cast<size_t>(row)].check = check;
+        emit dataChanged(index(first, 0), index(last, 0), {Qt::CheckStateRole});
+    }
+
+    // Row i of the new order is the row that stood at order[i].
+    void Reorder(const std::vector<int>& order)
+    {
+        std::vector<Row> reordered;
+        reordered.reserve(order.size());
+        for (int row : order)
+            reordered.push_back(std::move(m_rows[static_cast<size_t>(row)]));
+        m_rows = std::move(reordered);
+        if (!m_rows.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+
+private:
+    struct Column {
+        QString heading;
+        Qt::Alignment align;
+    };
+    // A role an owner set on a cell beyond its text and check box.
+    struct CellRole {
+        int column;
+        int role;
+        QVariant value;
+    };
+    struct Row {
+        std::vector<QString> texts;  // one a column; null for a cell never set
+        DWORD_PTR data = 0;
+        int check = kNoCheckBox;  // a Qt::CheckState, or no box
+        std::vector<CellRole> roles;
+    };
+
+    static void SetRole(Row& row, int column, int role, const QVariant& value)
+    {
+        for (CellRole& extra : row.roles) {
+            if (extra.column == column && extra.role == role) {
+                extra.value = value;
+                return;
+            }
+        }
+        row.roles.push_back(CellRole{column, role, value});
+    }
+
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+};
+
+// The list's widget, with its rows and the state the list keeps beside them.
+class ListTable : public QTableView {
+public:
+    explicit ListTable(QWidget* parent) : QTableView(parent), rows(new ListRows(this)) { setModel(rows); }
+
+    ListRows* rows;
     int quiet = 0;      // depth of changes the list makes for itself
     int mark = -1;      // the row with the selection mark
     DWORD exStyle = 0;  // the extended list-view styles
 };
 
 // Every table a list reaches is a ListTable: Table() gives no other.
-ListTable* ListOf(QTableWidget* table)
+ListTable* ListOf(QTableView* table)
 {
     return static_cast<ListTable*>(table);
 }
-const ListTable* ListOf(const QTableWidget* table)
+const ListTable* ListOf(const QTableView* table)
 {
     return static_cast<const ListTable*>(table);
 }
+ListRows* RowsOf(const QTableView* table)
+{
+    return ListOf(table)->rows;
+}
 
-bool Quiet(const QTableWidget* table)
+bool Quiet(const QTableView* table)
 {
     return ListOf(table)->quiet > 0;
 }
@@ -50,36 +264,41 @@ bool Quiet(const QTableWidget* table)
 // Holds back the selection notifications of changes the list makes for itself.
 class QuietScope {
 public:
-    explicit QuietScope(QTableWidget* table) : m_table(ListOf(table)) { ++m_table->quiet; }
+    explicit QuietScope(QTableView* table) : m_table(ListOf(table)) { ++m_table->quiet; }
     ~QuietScope() { --m_table->quiet; }
 
 private:
     ListTable* m_table;
 };
 
-int Mark(const QTableWidget* table)
+int Mark(const QTableView* table)
 {
     return ListOf(table)->mark;
 }
-void SetMark(QTableWidget* table, int row)
+void SetMark(QTableView* table, int row)
 {
     ListOf(table)->mark = row;
 }
 
-bool HasCheckBoxes(const QTableWidget* table)
+bool HasCheckBoxes(const QTableView* table)
 {
     return ListOf(table)->exStyle & LVS_EX_CHECKBOXES;
 }
 
-UINT StateOf(const QTableWidget* table, int row)
+int CurrentRow(const QTableView* table)
+{
+    return table->currentIndex().row();
+}
+
+UINT StateOf(const QTableView* table, int row)
 {
     UINT state = 0;
     if (table->selectionModel()->isRowSelected(row, QModelIndex()))
         state |= LVIS_SELECTED;
-    if (table->currentRow() == row)
+    if (CurrentRow(table) == row)
         state |= LVIS_FOCUSED;
-    if (HasCheckBoxes(table) && table->item(row, 0))
-        state |= INDEXTOSTATEIMAGEMASK(table->item(row, 0)->checkState() == Qt::Checked ? 2 : 1);
+    if (HasCheckBoxes(table))
+        state |= INDEXTOSTATEIMAGEMASK(RowsOf(table)->Check(row) == Qt::Checked ? 2 : 1);
     return state;
 }
 
@@ -88,7 +307,7 @@ UINT StateOf(const QTableWidget* table, int row)
 // Mouse clicks on the rows become the operator's notifications.
 class ListViewport : public QObject {
 public:
-    explicit ListViewport(QTableWidget* table) : QObject(table), m_table(table) {}
+    explicit ListViewport(QTableView* table) : QObject(table), m_table(table) {}
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -151,7 +370,7 @@ private:
         return false;
     }
 
-    QTableWidget* m_table;
+    QTableView* m_table;
     int m_pressRow = -1;
     QPoint m_pressPoint;
 };
@@ -160,7 +379,7 @@ private:
 // that its cells show their part of.
 class OwnerDrawnRows : public QStyledItemDelegate {
 public:
-    explicit OwnerDrawnRows(QTableWidget* table) : QStyledItemDelegate(table), m_table(table) {}
+    explicit OwnerDrawnRows(QTableView* table) : QStyledItemDelegate(table), m_table(table) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -201,12 +420,12 @@ public:
     }
 
 private:
-    QTableWidget* m_table;
+    QTableView* m_table;
 };
 
 int CHeaderCtrl::GetItemCount() const
 {
-    return m_table ? m_table->columnCount() : 0;
+    return m_table ? m_table->model()->columnCount() : 0;
 }
 
 QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
@@ -259,7 +478,7 @@ QWidget* CListCtrl::CreateListWidget(DWORD style, QWidget* parent)
 
 void CListCtrl::ApplyRowHeight(QWidget* list, int height)
 {
-    auto* table = qobject_cast<QTableWidget*>(list);
+    auto* table = qobject_cast<QTableView*>(list);
     if (!table || height <= 0)
         return;
     table->verticalHeader()->setMinimumSectionSize(std::min(height, table->verticalHeader()->minimumSectionSize()));
@@ -267,7 +486,7 @@ void CListCtrl::ApplyRowHeight(QWidget* list, int height)
     table->verticalHeader()->setDefaultSectionSize(height);
 }
 
-QTableWidget* CListCtrl::Table() const
+QTableView* CListCtrl::Table() const
 {
     return dynamic_cast<ListTable*>(static_cast<QWidget*>(m_hWnd));
 }
@@ -281,18 +500,14 @@ BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 int CListCtrl::InsertColumn(int column, const CString& heading, int format, int width, int)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table || column < 0)
         return -1;
-    const int position = std::min(column, table->columnCount());
-    table->insertColumn(position);
-    auto* header = new QTableWidgetItem(heading.toQString());
+    const int position = std::min(column, table->model()->columnCount());
     const Qt::Alignment align = format == LVCFMT_RIGHT    ? Qt::AlignRight
                                 : format == LVCFMT_CENTER ? Qt::AlignHCenter
                                                           : Qt::AlignLeft;
-    header->setTextAlignment(align | Qt::AlignVCenter);
-    header->setData(Qt::UserRole, static_cast<int>(align));
-    table->setHorizontalHeaderItem(position, header);
+    RowsOf(table)->InsertColumn(position, heading.toQString(), align);
     table->setColumnWidth(position, width < 0 ? kDefaultColumnWidth : width);
     return position;
 }
@@ -307,17 +522,17 @@ int CListCtrl::InsertColumn(int column, const LVCOLUMN* info)
 
 BOOL CListCtrl::DeleteColumn(int column)
 {
-    QTableWidget* table = Table();
-    if (!table || column < 0 || column >= table->columnCount())
+    QTableView* table = Table();
+    if (!table || column < 0 || column >= table->model()->columnCount())
         return FALSE;
-    table->removeColumn(column);
+    RowsOf(table)->RemoveColumn(column);
     return TRUE;
 }
 
 BOOL CListCtrl::SetColumnWidth(int column, int width)
 {
-    QTableWidget* table = Table();
-    if (!table || column < 0 || column >= table->columnCount())
+    QTableView* table = Table();
+    if (!table || column < 0 || column >= table->model()->columnCount())
         return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
         table->resizeColumnToContents(column);
@@ -328,22 +543,21 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
 
 int CListCtrl::GetColumnWidth(int column) const
 {
-    QTableWidget* table = Table();
-    return table && column >= 0 && column < table->columnCount() ? table->columnWidth(column) : 0;
+    QTableView* table = Table();
+    return table && column >= 0 && column < table->model()->columnCount() ? table->columnWidth(column) : 0;
 }
 
 CString CListCtrl::GetColumnHeading(int column) const
 {
-    QTableWidget* table = Table();
-    QTableWidgetItem* header =
-        table && column >= 0 && column < table->columnCount() ? table->horizontalHeaderItem(column) : nullptr;
-    return header ? CString(header->text()) : CString();
+    QTableView* table = Table();
+    return table && column >= 0 && column < table->model()->columnCount() ? CString(RowsOf(table)->Heading(column))
+                                                                          : CString();
 }
 
 BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const
 {
-    QTableWidget* table = Table();
-    if (!table || column < 0 || column >= table->columnCount())
+    QTableView* table = Table();
+    if (!table || column < 0 || column >= table->model()->columnCount())
         return FALSE;
     if (info->mask & LVCF_WIDTH)
         info->cx = table->columnWidth(column);
@@ -367,49 +581,28 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl()
 
 namespace {
 
-// A cell for a column, not yet in the table: filled before it is placed, the
-// table reports one change instead of one per setting.
-QTableWidgetItem* NewCell(QTableWidget* table, int column, const CString& text)
+bool ValidRow(const QTableView* table, int row)
 {
-    auto* item = new QTableWidgetItem(text.toQString());
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (QTableWidgetItem* header = table->horizontalHeaderItem(column))
-        item->setTextAlignment(Qt::Alignment(header->data(Qt::UserRole).toInt()) | Qt::AlignVCenter);
-    return item;
+    return table && row >= 0 && row < table->model()->rowCount();
 }
 
-QTableWidgetItem* Cell(QTableWidget* table, int row, int column)
+bool ValidCell(const QTableView* table, int row, int column)
 {
-    QTableWidgetItem* item = table->item(row, column);
-    if (!item) {
-        item = NewCell(table, column, CString());
-        table->setItem(row, column, item);
-    }
-    return item;
-}
-
-bool ValidRow(const QTableWidget* table, int row)
-{
-    return table && row >= 0 && row < table->rowCount();
+    return ValidRow(table, row) && column >= 0 && column < table->model()->columnCount();
 }
 
 }  // namespace
 
 int CListCtrl::InsertItem(int row, const CString& text)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table || row < 0)
         return -1;
     const QuietScope quiet(table);
-    const int position = std::min(row, table->rowCount());
-    table->insertRow(position);
-    if (table->columnCount() == 0)
+    const int position = std::min(row, table->model()->rowCount());
+    if (table->model()->columnCount() == 0)
         InsertColumn(0, CString());
-    QTableWidgetItem* first = NewCell(table, 0, text);
-    first->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
-    if (HasCheckBoxes(table))
-        first->setCheckState(Qt::Unchecked);
-    table->setItem(position, 0, first);
+    RowsOf(table)->InsertRow(position, text, HasCheckBoxes(table));
     if (Mark(table) >= position)
         SetMark(table, Mark(table) + 1);
     return position;
@@ -434,11 +627,11 @@ int CListCtrl::InsertItem(const LVITEM* item)
 
 BOOL CListCtrl::DeleteItem(int row)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!ValidRow(table, row))
         return FALSE;
     const QuietScope quiet(table);
-    table->removeRow(row);
+    RowsOf(table)->RemoveRow(row);
     const int mark = Mark(table);
     if (mark == row)
         SetMark(table, -1);
@@ -449,46 +642,35 @@ BOOL CListCtrl::DeleteItem(int row)
 
 BOOL CListCtrl::DeleteAllItems()
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return FALSE;
     const QuietScope quiet(table);
-    table->setRowCount(0);
+    RowsOf(table)->RemoveAllRows();
     SetMark(table, -1);
     return TRUE;
 }
 
 int CListCtrl::GetItemCount() const
 {
-    return Table() ? Table()->rowCount() : 0;
+    return Table() ? Table()->model()->rowCount() : 0;
 }
 
 BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
 {
-    QTableWidget* table = Table();
-    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
+    QTableView* table = Table();
+    if (!ValidCell(table, row, column))
         return FALSE;
-    if (QTableWidgetItem* item = table->item(row, column)) {
-        item->setText(text.toQString());
-        return TRUE;
-    }
-    // A new cell changes no row or column (the table never sorts itself): the
-    // view is asked to paint again instead of hearing of each cell, which
-    // costs more than the cell.
-    {
-        const QSignalBlocker quiet(table->model());
-        table->setItem(row, column, NewCell(table, column, text));
-    }
+    // Telling the view of each cell costs more than the cell: it paints again instead.
+    RowsOf(table)->SetText(row, column, text);
     table->viewport()->update();
     return TRUE;
 }
 
 CString CListCtrl::GetItemText(int row, int column) const
 {
-    QTableWidget* table = Table();
-    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount() || !table->item(row, column))
-        return CString();
-    return table->item(row, column)->text();
+    QTableView* table = Table();
+    return ValidCell(table, row, column) ? CString(RowsOf(table)->Text(row, column)) : CString();
 }
 
 int CListCtrl::GetItemText(int row, int column, LPTSTR buffer, int length) const
@@ -503,19 +685,17 @@ int CListCtrl::GetItemText(int row, int column, LPTSTR buffer, int length) const
 
 BOOL CListCtrl::SetItemData(int row, DWORD_PTR data)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!ValidRow(table, row))
         return FALSE;
-    Cell(table, row, 0)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+    RowsOf(table)->SetItemData(row, data);
     return TRUE;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int row) const
 {
-    QTableWidget* table = Table();
-    if (!ValidRow(table, row) || !table->item(row, 0))
-        return 0;
-    return static_cast<DWORD_PTR>(table->item(row, 0)->data(Qt::UserRole).toULongLong());
+    QTableView* table = Table();
+    return ValidRow(table, row) ? RowsOf(table)->ItemData(row) : 0;
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* item)
@@ -572,10 +752,10 @@ int CListCtrl::FindItem(const LVFINDINFO* find, int start) const
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table || !compare)
         return FALSE;
-    std::vector<int> order(static_cast<size_t>(table->rowCount()));
+    std::vector<int> order(static_cast<size_t>(table->model()->rowCount()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return compare(static_cast<LPARAM>(GetItemData(a)), static_cast<LPARAM>(GetItemData(b)),
@@ -588,24 +768,17 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR sortData)
 // Rows are reordered whole: texts, data, check and selection go with the row.
 void CListCtrl::ReorderRows(const std::vector<int>& order)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return;
     const QuietScope quiet(table);
-    std::vector<std::vector<QTableWidgetItem*>> rows;
     std::vector<bool> selected;
-    for (int row : order) {
-        std::vector<QTableWidgetItem*> cells;
-        for (int column = 0; column < table->columnCount(); ++column)
-            cells.push_back(table->item(row, column) ? table->item(row, column)->clone() : nullptr);
-        rows.push_back(cells);
+    for (int row : order)
         selected.push_back(table->selectionModel()->isRowSelected(row, QModelIndex()));
-    }
     const int mark = Mark(table);
+    RowsOf(table)->Reorder(order);
     table->clearSelection();
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column)
-            table->setItem(row, column, rows[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+    for (int row = 0; row < static_cast<int>(order.size()); ++row) {
         if (selected[static_cast<size_t>(row)])
             table->selectionModel()->select(table->model()->index(row, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -619,7 +792,7 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
     info->flags = LVHT_NOWHERE;
     info->iItem = -1;
     info->iSubItem = 0;
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return -1;
     const QPoint inViewport = table->viewport()->mapFrom(table, QPoint(info->pt.x, info->pt.y));
@@ -652,7 +825,7 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const
 void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
 {
     UiSeam* seam = UiSeam::Current();
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!seam || !table)
         return;
     QPoint spot;
@@ -661,7 +834,7 @@ void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
         spot = onCheckBox ? QPoint(cell.left() + kCheckBoxWidth / 2, cell.center().y()) : cell.center();
     } else {
         // A click on no row: below the last one, or past the right edge when the rows fill the list.
-        const int last = table->rowCount() - 1;
+        const int last = table->model()->rowCount() - 1;
         const int below = last < 0 ? 2 : table->visualRect(table->model()->index(last, 0)).bottom() + 3;
         spot = below < table->viewport()->height() ? QPoint(2, below) : QPoint(table->viewport()->width() + 2, 2);
     }
@@ -670,8 +843,8 @@ void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
 
 BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
 {
-    QTableWidget* table = Table();
-    if (!ValidRow(table, row) || column < 0 || column >= table->columnCount())
+    QTableView* table = Table();
+    if (!ValidRow(table, row) || column < 0 || column >= table->model()->columnCount())
         return FALSE;
     QRect cell = table->visualRect(table->model()->index(row, column));
     cell.translate(table->viewport()->mapTo(table, QPoint(0, 0)));
@@ -681,10 +854,10 @@ BOOL CListCtrl::GetSubItemRect(int row, int column, int, CRect& rect) const
 
 BOOL CListCtrl::GetItemRect(int row, LPRECT rect, UINT area) const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     CRect first;
     CRect last;
-    if (!rect || !GetSubItemRect(row, 0, 0, first) || !GetSubItemRect(row, table->columnCount() - 1, 0, last))
+    if (!rect || !GetSubItemRect(row, 0, 0, first) || !GetSubItemRect(row, table->model()->columnCount() - 1, 0, last))
         return FALSE;
     *rect = area == LVIR_BOUNDS ? CRect(first.left, first.top, last.right, first.bottom) : first;
     return TRUE;
@@ -695,7 +868,7 @@ CImageList* CListCtrl::CreateDragImage(int row, LPPOINT upLeft)
     CRect bounds;
     if (!GetItemRect(row, &bounds, LVIR_BOUNDS))
         return nullptr;
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     const QRect inViewport = bounds.toQRect().translated(-table->viewport()->mapTo(table, QPoint(0, 0)));
     auto* images = new CImageList;
     images->Create(bounds.Width(), bounds.Height(), ILC_COLOR32 | ILC_MASK, 1, 1);
@@ -707,10 +880,10 @@ CImageList* CListCtrl::CreateDragImage(int row, LPPOINT upLeft)
 
 BOOL CListCtrl::EnsureVisible(int row, BOOL)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!ValidRow(table, row))
         return FALSE;
-    table->scrollToItem(Cell(table, row, 0));
+    table->scrollTo(table->model()->index(row, 0));
     return TRUE;
 }
 
@@ -721,7 +894,7 @@ int CListCtrl::GetTopIndex() const
 
 int CListCtrl::GetCountPerPage() const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return 0;
     return table->viewport()->height() / std::max(1, table->verticalHeader()->defaultSectionSize());
@@ -731,12 +904,12 @@ int CListCtrl::GetCountPerPage() const
 
 BOOL CListCtrl::SetCheck(int row, BOOL check)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!ValidRow(table, row) || !HasCheckBoxes(table))
         return FALSE;
     const UINT oldState = StateOf(table, row);
     const Qt::CheckState wanted = check ? Qt::Checked : Qt::Unchecked;
-    if (Cell(table, row, 0)->checkState() == wanted)
+    if (RowsOf(table)->Check(row) == wanted)
         return TRUE;
     NMLISTVIEW changing;
     changing.iItem = row;
@@ -746,25 +919,24 @@ BOOL CListCtrl::SetCheck(int row, BOOL check)
     changing.lParam = static_cast<LPARAM>(GetItemData(row));
     if (NotifyParent(changing.hdr, LVN_ITEMCHANGING) != 0)
         return FALSE;
-    Cell(table, row, 0)->setCheckState(wanted);
+    RowsOf(table)->SetCheck(row, row, wanted);
     NotifyItemChanged(row, oldState, StateOf(table, row));
     return TRUE;
 }
 
 BOOL CListCtrl::GetCheck(int row) const
 {
-    QTableWidget* table = Table();
-    return ValidRow(table, row) && table->item(row, 0) && table->item(row, 0)->checkState() == Qt::Checked ? TRUE
-                                                                                                           : FALSE;
+    QTableView* table = Table();
+    return ValidRow(table, row) && RowsOf(table)->Check(row) == Qt::Checked ? TRUE : FALSE;
 }
 
 BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return FALSE;
     if (row == -1) {
-        for (int each = 0; each < table->rowCount(); ++each)
+        for (int each = 0; each < table->model()->rowCount(); ++each)
             SetItemState(each, state, mask);
         return TRUE;
     }
@@ -775,7 +947,7 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
     const QModelIndex index = table->model()->index(row, 0);
     if (mask & LVIS_FOCUSED && state & LVIS_FOCUSED)
         table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    else if (mask & LVIS_FOCUSED && table->currentRow() == row)
+    else if (mask & LVIS_FOCUSED && CurrentRow(table) == row)
         table->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (mask & LVIS_SELECTED) {
         const auto command = (state & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
@@ -789,13 +961,13 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask)
 
 UINT CListCtrl::GetItemState(int row, UINT mask) const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     return ValidRow(table, row) ? StateOf(table, row) & mask : 0;
 }
 
 UINT CListCtrl::GetSelectedCount() const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     return table ? static_cast<UINT>(table->selectionModel()->selectedRows().size()) : 0;
 }
 
@@ -806,7 +978,7 @@ int CListCtrl::GetSelectionMark() const
 
 int CListCtrl::SetSelectionMark(int row)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return -1;
     const int old = Mark(table);
@@ -816,10 +988,10 @@ int CListCtrl::SetSelectionMark(int row)
 
 int CListCtrl::GetNextItem(int start, int flags) const
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return -1;
-    for (int row = std::max(start + 1, 0); row < table->rowCount(); ++row) {
+    for (int row = std::max(start + 1, 0); row < table->model()->rowCount(); ++row) {
         const UINT state = StateOf(table, row);
         if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
             continue;
@@ -849,16 +1021,15 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const
 
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return 0;
     const DWORD old = GetExtendedStyle();
     ListOf(table)->exStyle = exStyle;
     table->setShowGrid(exStyle & LVS_EX_GRIDLINES);
-    if ((exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
-        for (int row = 0; row < table->rowCount(); ++row)
-            Cell(table, row, 0)->setCheckState(Qt::Unchecked);
-    }
+    const int rows = table->model()->rowCount();
+    if ((exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES) && rows > 0)
+        RowsOf(table)->SetCheck(0, rows - 1, Qt::Unchecked);
     return old;
 }
 
@@ -868,7 +1039,7 @@ DWORD CListCtrl::GetExtendedStyle() const
 }
 
 namespace {
-void SetRole(QTableWidget* table, QPalette::ColorRole role, COLORREF color)
+void SetRole(QTableView* table, QPalette::ColorRole role, COLORREF color)
 {
     QPalette palette = table->palette();
     palette.setColor(role, QColorFromCOLORREF(color));
@@ -931,7 +1102,7 @@ void CListCtrl::NotifyItemChanged(int row, UINT oldState, UINT newState)
 
 void CListCtrl::OperatorClick(int row, int column, bool onCheckBox, UINT code)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return;
     if (row >= 0 && code != NM_DBLCLK)
@@ -952,7 +1123,7 @@ void CListCtrl::OperatorClick(int row, int column, bool onCheckBox, UINT code)
 
 void CListCtrl::ClickItem(int row, int column)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!table)
         return;
     PlaceCursor(row, column, false);
@@ -967,7 +1138,7 @@ void CListCtrl::ClickItem(int row, int column)
 
 void CListCtrl::ClickCheckBox(int row)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     if (!ValidRow(table, row))
         return;
     PlaceCursor(row, 0, true);
@@ -986,7 +1157,7 @@ void CListCtrl::DoubleClickItem(int row, int column)
 
 void CListCtrl::RightClickItem(int row, int column)
 {
-    QTableWidget* table = Table();
+    QTableView* table = Table();
     PlaceCursor(row, column, false);
     if (ValidRow(table, row))
         SetMark(table, row);

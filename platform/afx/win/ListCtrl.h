@@ -6,7 +6,7 @@
 
 #include <vector>
 
-class QTableWidget;
+class QTableView;
 class CImageList;
 
 constexpr UINT LVIF_TEXT = 0x0001;
@@ -93,11 +93,11 @@ using PFNLVCOMPARE = int (*)(LPARAM first, LPARAM second, LPARAM sortData);
 
 class CHeaderCtrl {
 public:
-    explicit CHeaderCtrl(QTableWidget* table = nullptr) : m_table(table) {}
+    explicit CHeaderCtrl(QTableView* table = nullptr) : m_table(table) {}
     int GetItemCount() const;
 
 private:
-    QTableWidget* m_table;
+    QTableView* m_table;
 };
 
 class CListCtrl : public CControl {
@@ -193,7 +193,7 @@ protected:
     // Puts the rows in the given order of their current indexes; data, checks and selection go along.
     void ReorderRows(const std::vector<int>& order);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    QTableWidget* Table() const;
+    QTableView* Table() const;
     // A click of the operator after its selection took place: the check box toggles, then NM_CLICK.
     void OperatorClick(int row, int column, bool onCheckBox, UINT code);
 

@@ -12,7 +12,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -215,7 +215,7 @@ TEST_F(ListControlsTest, HeaderClickSortsAndTurnsTheOrderRound)
             list.SetItemText(row, 1, rows[row][1]);
             list.SetItemData(row, static_cast<DWORD_PTR>(row + 1));
         }
-        const QHeaderView* header = qobject_cast<QTableWidget*>(list.m_hWnd)->horizontalHeader();
+        const QHeaderView* header = qobject_cast<QTableView*>(list.m_hWnd)->horizontalHeader();
         struct Case {
             int column;
             std::vector<CString> texts;  // of that column after the click
@@ -289,7 +289,7 @@ TEST_F(ListControlsTest, DotLineListDrawsColumnEdges)
         list.SetBkColor(RGB(151, 203, 255));
         list.InsertColumn(0, "编号", LVCFMT_LEFT, 60);
         list.InsertColumn(1, "名称", LVCFMT_LEFT, 50);
-        const QImage image = qobject_cast<QTableWidget*>(list.m_hWnd)->viewport()->grab().toImage();
+        const QImage image = qobject_cast<QTableView*>(list.m_hWnd)->viewport()->grab().toImage();
         const QRgb line = RgbOf(GetSysColor(COLOR_HIGHLIGHTTEXT));
         ASSERT_NE(line & 0xFFFFFF, RgbOf(RGB(151, 203, 255)) & 0xFFFFFF);
         EXPECT_TRUE(ColumnsHave(image, 59, 60, line));

@@ -14,7 +14,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -219,7 +219,7 @@ TEST_F(ListKitTest, SortListKeepsColumnWidths)
 TEST_F(ListKitTest, CurrencyEditorWritesTheCellAndTellsTheOwner)
 {
     CListCtrlEx& list = dialog.m_plain;
-    EXPECT_EQ(qobject_cast<QTableWidget*>(list.widget())->verticalHeader()->defaultSectionSize(), 20);
+    EXPECT_EQ(qobject_cast<QTableView*>(list.widget())->verticalHeader()->defaultSectionSize(), 20);
     list.InsertItem(0, "1");
     list.SetItemText(0, 2, "10.00");
     EXPECT_EQ(list.GetItemText(-1, 0), CString(""));

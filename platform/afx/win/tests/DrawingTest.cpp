@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -267,7 +267,7 @@ TEST_F(SeamTest, OwnerDrawnListRowsPaintThemselves)
     list.InsertItem(0, "101");
     list.InsertItem(1, "102");
     list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    auto* table = qobject_cast<QTableWidget*>(list.m_hWnd);
+    auto* table = qobject_cast<QTableView*>(list.m_hWnd);
     const QImage picture = table->viewport()->grab().toImage();
     for (const auto& [row, colour] : {std::pair{0, QColor(Qt::green)}, std::pair{1, QColor(Qt::blue)}}) {
         for (int column : {0, 1}) {

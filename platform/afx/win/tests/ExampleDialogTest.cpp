@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -279,7 +279,7 @@ TEST_F(ExampleDialogTest, DataExchangeAndControlRules)
     moveIn->GetTime(read);
     EXPECT_EQ(read.GetTime(), july.GetTime());
     // Owner-drawn rows take the height the dialog answers.
-    EXPECT_EQ(static_cast<QTableWidget*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
+    EXPECT_EQ(static_cast<QTableView*>(dialog.m_list.widget())->verticalHeader()->defaultSectionSize(), 20);
     dialog.DestroyWindow();
 }
 
@@ -415,7 +415,7 @@ TEST_F(ExampleDialogTest, ACellSetInCodeIsPainted)
     ASSERT_TRUE(dialog.Create(9001));
     dialog.ShowWindow(SW_SHOW);
     dialog.m_list.InsertItem(0, "101");
-    auto* table = static_cast<QTableWidget*>(dialog.m_list.widget());
+    auto* table = static_cast<QTableView*>(dialog.m_list.widget());
     QApplication::processEvents();
     PaintCount count;
     table->viewport()->installEventFilter(&count);
@@ -424,7 +424,7 @@ TEST_F(ExampleDialogTest, ACellSetInCodeIsPainted)
     dialog.m_list.SetItemText(0, 1, "商铺");
     QApplication::processEvents();
     EXPECT_GT(count.paints, 0);
-    EXPECT_EQ(table->item(0, 1)->text(), QString("商铺"));
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), QString("商铺"));
     table->viewport()->removeEventFilter(&count);
     dialog.DestroyWindow();
 }
