@@ -25,10 +25,9 @@ constexpr int kDefaultColumnWidth = 80;
 constexpr int kNoCheckBox = -1;
 
 // A cell that was set, even to an empty text, shows a text; a cell never set shows nothing.
-QString CellText(const CString& text)
+QString CellText(const QString& text)
 {
-    const QString& value = text.toQString();
-    return value.isNull() ? QStringLiteral("") : value;
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 // The rows of a list: each row keeps its cell texts, item data and check box; the
@@ -83,7 +82,7 @@ public:
         Row& row = m_rows[static_cast<size_t>(index.row())];
         const int column = index.column();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            row.texts[static_cast<size_t>(column)] = CellText(CString(value.toString()));
+            row.texts[static_cast<size_t>(column)] = CellText(value.toString());
         else if (role == Qt::CheckStateRole && column == 0)
             row.check = value.isValid() ? value.toInt() : kNoCheckBox;
         else
@@ -138,7 +137,7 @@ public:
         beginInsertRows(QModelIndex(), position, position);
         Row row;
         row.texts.resize(m_columns.size());
-        row.texts[0] = CellText(text);
+        row.texts[0] = CellText(text.toQString());
         row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
         m_rows.insert(m_rows.begin() + position, std::move(row));
         endInsertRows();
@@ -163,7 +162,7 @@ public:
     // Sets a cell without telling the view, which the list repaints instead.
     void SetText(int row, int column, const CString& text)
     {
-        m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)] = CellText(text);
+        m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)] = CellText(text.toQString());
     }
     const QString& Text(int row, int column) const
     {
