@@ -71,9 +71,7 @@ double AreaOf(const CString& basis, double buildArea, double innerArea)
 
 CString FirstOfMonth(int year, int month)
 {
-    CString text;
-    text.Format("%04d-%02d-01", year, month);
-    return text;
+    return CStringHelper::FormateInt(year, 4) + "-" + CStringHelper::FormateInt(month, 2) + "-01";
 }
 
 }  // namespace
