@@ -432,11 +432,15 @@ CString CStringHelper::GetDate(CString date, int years, int months, int days)
     const int year = ReadInt(CutAt(rest, '-'));
     const int month = ReadInt(CutAt(rest, '-'));
     const int day = ReadInt(rest);
+    return DateOf(year + years, month + months, day + days);
+}
 
+CString CStringHelper::DateOf(int year, int month, int day)
+{
     std::tm fields = LocalNow();
-    fields.tm_year = year + years - 1900;
-    fields.tm_mon = month + months - 1;
-    fields.tm_mday = day + days;
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
     if (!Normalise(fields))
         return CString();
     return PrintDate(fields);

@@ -57,6 +57,8 @@ TEST(ChargeRulesTest, AMonthsDueDateRollsOverMonthEndsAndLeapYears)
              Case{2008, 3, 0, "2008-02-29"},
              Case{2009, 1, -1, "2008-12-30"},
              Case{999, 6, 5, "0999-06-05"},
+             // A negative year reads back from "-005-06-01" as year 0, month 5, day 6.
+             Case{-5, 6, 5, "0000-05-10"},
          }) {
         EXPECT_EQ(MonthDueDate(c.year, c.month, c.day), CString(c.due)) << c.year << "-" << c.month << " day " << c.day;
     }
@@ -80,6 +82,9 @@ TEST(ChargeRulesTest, LateFeeDateOfADatedCharge)
              // After e: the (e + 1)-th day of the next month, December into January.
              Case{"2008-06-15", "", "1", "10", "", "2008-07-11"},
              Case{"2008-12-15", "", "1", "10", "", "2009-01-11"},
+             // The (e + 1)-th day of a short month runs into the next one.
+             Case{"2008-01-31", "", "1", "30", "", "2008-03-02"},
+             Case{"2009-01-31", "", "1", "29", "", "2009-03-02"},
              // bday after eday adds 30; equal days add nothing.
              Case{"2008-06-15", "", "25", "5", "", "2008-07-06"},
              Case{"2008-06-05", "", "10", "10", "", "2008-06-11"},
