@@ -477,14 +477,15 @@ CString CStringHelper::GetTime(CString timeOfDay, int hours, int minutes, int se
 
 long CStringHelper::GetTimeSpan(CString first, CString second, CString unit)
 {
+    static const CString kDay("D"), kHour("h"), kMinute("m"), kSecond("s");
     long seconds = 0;
-    if (unit == CString("D"))
+    if (unit == kDay)
         seconds = 86400;
-    else if (unit == CString("h"))
+    else if (unit == kHour)
         seconds = 3600;
-    else if (unit == CString("m"))
+    else if (unit == kMinute)
         seconds = 60;
-    else if (unit == CString("s"))
+    else if (unit == kSecond)
         seconds = 1;
     std::time_t from = 0;
     std::time_t to = 0;
