@@ -3,6 +3,8 @@
 #include "platform/afx/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -18,6 +20,46 @@ bool IsBlank(char ch)
 bool IsDigit(char ch)
 {
     return ch >= '0' && ch <= '9';
+}
+
+// Appends value as printf's "%0*d" writes it: the sign counts in the width and
+// the zeros go after it. Dates and amounts are printed thousands of times a
+// list, and vsnprintf costs ten times as much.
+void AppendPadded(std::string& text, int value, int width)
+{
+    char digits[10];
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int sign = value < 0 ? 1 : 0;
+    if (sign)
+        text += '-';
+    text.append(static_cast<size_t>(std::max(width - sign - count, 0)), '0');
+    while (count > 0)
+        text += digits[--count];
+}
+
+std::string Padded(int value, int width)
+{
+    std::string text;
+    AppendPadded(text, value, width);
+    return text;
+}
+
+// printf's "%.*f" in the "C" locale.
+std::string Fixed(double value, int precision)
+{
+    char buffer[400];
+    if (std::isfinite(value)) {
+        const auto [end, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+        if (error == std::errc())
+            return std::string(buffer, end);
+    }
+    return PrintNumber("%.*f", precision, value);
 }
 
 size_t SkipDigits(const std::string& text, size_t pos)
@@ -152,12 +194,24 @@ bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 
 CString PrintDate(const std::tm& fields)
 {
-    return CString(PrintNumber("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday));
+    std::string text;
+    AppendPadded(text, fields.tm_year + 1900, 4);
+    text += '-';
+    AppendPadded(text, fields.tm_mon + 1, 2);
+    text += '-';
+    AppendPadded(text, fields.tm_mday, 2);
+    return CString(text);
 }
 
 CString PrintTimeOfDay(const std::tm& fields)
 {
-    return CString(PrintNumber("%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec));
+    std::string text;
+    AppendPadded(text, fields.tm_hour, 2);
+    text += ':';
+    AppendPadded(text, fields.tm_min, 2);
+    text += ':';
+    AppendPadded(text, fields.tm_sec, 2);
+    return CString(text);
 }
 
 // ReadInt on a part of a text: lists of dates read thousands of them.
@@ -183,6 +237,17 @@ int ReadNextField(std::string_view& text, char sep)
     const int value = ReadInt(text.substr(0, pos));
     text = pos == std::string_view::npos ? std::string_view() : text.substr(pos + 1);
     return value;
+}
+
+// CutAt on a part of a text.
+std::string_view CutAt(std::string_view& text, char sep)
+{
+    const size_t pos = text.find(sep);
+    if (pos == std::string_view::npos)
+        return {};
+    const std::string_view head = text.substr(0, pos);
+    text = text.substr(pos + 1);
+    return head;
 }
 
 // Reads "y-m-d h:m:s" (any part may be missing) into a local time.
@@ -259,15 +324,15 @@ CString CStringHelper::FormateFloat(long double value, int decimals)
     static const double units[] = {1, 0.1, 0.01, 0.001, 0.0001, 0.00001};
     const double amount = static_cast<double>(value);
     if (decimals < -1)
-        return CString(PrintNumber("%f", amount));
+        return CString(Fixed(amount, 6));
     if (decimals == -1 || decimals > 5) {
-        std::string text = PrintNumber("%.3f", amount);
+        std::string text = Fixed(amount, 3);
         TrimAmount(text);
         return CString(text);
     }
     // Print two decimals more than kept, cut them off and round away from
     // zero on the first cut digit: amounts are rounded twice on purpose.
-    const std::string printed = PrintNumber("%.*f", decimals + 2, amount);
+    const std::string printed = Fixed(amount, decimals + 2);
     const size_t kept = printed.size() - 2;
     double rounded = ReadDecimal(printed.substr(0, kept));
     const char firstCut = printed[kept];
@@ -283,11 +348,7 @@ void CStringHelper::FormateFloat(CString& amount, int decimals)
 
 CString CStringHelper::FormateInt(int value, int width)
 {
-    if (width == 0)
-        return CString(PrintNumber("%d", value));
-    if (width >= 1 && width <= 9)
-        return CString(PrintNumber("%0*d", width, value));
-    return CString(PrintNumber("%010d", value));
+    return CString(Padded(value, width >= 0 && width <= 9 ? width : 10));
 }
 
 CString CStringHelper::TimeToString(const CTime& time, int withTimeOfDay)
@@ -366,14 +427,20 @@ void CStringHelper::DateTimeFormate(CString& dateTime)
 
 CString CStringHelper::GetDate(CString date, int years, int months, int days)
 {
-    const int year = ReadInt(CutAt(date, u'-'));
-    const int month = ReadInt(CutAt(date, u'-'));
-    const int day = ReadInt(date);
+    const std::string bytes = date.toStdString();
+    std::string_view rest(bytes);
+    const int year = ReadInt(CutAt(rest, '-'));
+    const int month = ReadInt(CutAt(rest, '-'));
+    const int day = ReadInt(rest);
+    return DateOf(year + years, month + months, day + days);
+}
 
+CString CStringHelper::DateOf(int year, int month, int day)
+{
     std::tm fields = LocalNow();
-    fields.tm_year = year + years - 1900;
-    fields.tm_mon = month + months - 1;
-    fields.tm_mday = day + days;
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
     if (!Normalise(fields))
         return CString();
     return PrintDate(fields);
@@ -410,14 +477,15 @@ CString CStringHelper::GetTime(CString timeOfDay, int hours, int minutes, int se
 
 long CStringHelper::GetTimeSpan(CString first, CString second, CString unit)
 {
+    static const CString kDay("D"), kHour("h"), kMinute("m"), kSecond("s");
     long seconds = 0;
-    if (unit == CString("D"))
+    if (unit == kDay)
         seconds = 86400;
-    else if (unit == CString("h"))
+    else if (unit == kHour)
         seconds = 3600;
-    else if (unit == CString("m"))
+    else if (unit == kMinute)
         seconds = 60;
-    else if (unit == CString("s"))
+    else if (unit == kSecond)
         seconds = 1;
     std::time_t from = 0;
     std::time_t to = 0;

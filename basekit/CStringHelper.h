@@ -37,6 +37,9 @@ public:
     static void TimeFormate(CString& time, UINT number);
     static void DateTimeFormate(CString& dateTime);
     static CString GetDate(CString date, int years, int months, int days);
+    // "yyyy-mm-dd" of a month and day that may run past their ranges, rolled
+    // over as the calendar does; "" when no local time has it.
+    static CString DateOf(int year, int month, int day);
     static CString GetDate(CString dateTime, int years, int months, int days, int hours, int minutes, int seconds);
     static CString GetTime(CString timeOfDay, int hours, int minutes, int seconds);
     static long GetTimeSpan(CString first, CString second, CString unit);

@@ -69,11 +69,14 @@ double AreaOf(const CString& basis, double buildArea, double innerArea)
     return 1;
 }
 
-CString FirstOfMonth(int year, int month)
+// The day-th day of a month, counted on past its end. A negative year or month
+// is read back from its "yyyy-mm-01" text as a different one, as it always was.
+CString DayOfMonth(int year, int month, int day)
 {
-    CString text;
-    text.Format("%04d-%02d-01", year, month);
-    return text;
+    if (year >= 0 && month >= 0)
+        return CStringHelper::DateOf(year, month, day);
+    const CString first = CStringHelper::FormateInt(year, 4) + "-" + CStringHelper::FormateInt(month, 2) + "-01";
+    return CStringHelper::GetDate(first, 0, 0, day - 1);
 }
 
 }  // namespace
@@ -102,7 +105,7 @@ int MonthlyLateFeeDay(const CString& cdays, const CString& bday, const CString& 
 
 CString MonthDueDate(int year, int month, int lateFeeDay)
 {
-    return CStringHelper::GetDate(FirstOfMonth(year, month), 0, 0, lateFeeDay - 1);
+    return DayOfMonth(year, month, lateFeeDay);
 }
 
 CString GetLateFeeDate(const CString& chargeDate, const CString& cdays, const CString& bday, const CString& eday,
@@ -124,7 +127,7 @@ CString GetLateFeeDate(const CString& chargeDate, const CString& cdays, const CS
         m = 1;
         ++y;
     }
-    return CStringHelper::GetDate(FirstOfMonth(y, m), 0, 0, e);
+    return DayOfMonth(y, m, e + 1);
 }
 
 long OverdueDays(const CString& today, const CString& dueDate)

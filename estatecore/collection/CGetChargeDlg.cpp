@@ -174,7 +174,7 @@ void CGetChargeDlg::InitDlg()
         if (CChargePage* page = m_tab.GetPage(tab))
             page->SetArea(build, inner);
     }
-    m_tab.SetRoomID(m_room);
+    LoadPages();
 }
 
 void CGetChargeDlg::SelectStarting(CComboBox& combo, const CString& text)
@@ -261,9 +261,18 @@ void CGetChargeDlg::OnOkButton()
     InitDlg();
 }
 
+void CGetChargeDlg::LoadPages()
+{
+    // Each page tells its total as it loads; the sum is shown once.
+    m_loadingPages = true;
+    m_tab.SetRoomID(m_room);
+    m_loadingPages = false;
+    ChangeCharge(0, 0);
+}
+
 LRESULT CGetChargeDlg::ChangeCharge(WPARAM, LPARAM)
 {
-    if (!GetDlgItem(IDC_RECEIVED))
+    if (m_loadingPages || !GetDlgItem(IDC_RECEIVED))
         return 0;
     const int digit = CPopedomMng::GetPopedomMng()->GetDigit();
     double sum = 0;
@@ -329,7 +338,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     if (refused) {
         ShowNotice(this, refused);
         // What another desk collected meanwhile is no longer listed.
-        m_tab.SetRoomID(m_room);
+        LoadPages();
         return;
     }
     AfterCollect(chargeTime);
@@ -369,7 +378,7 @@ void CGetChargeDlg::AfterCollect(const CString& chargeTime)
     // The room is shown afresh: what was left unticked is still owed, and the
     // cash of this collection belongs to it alone.
     ShowBalance();
-    m_tab.SetRoomID(m_room);
+    LoadPages();
     SetDlgItemText(IDC_TENDERED, "");
     SetDlgItemText(IDC_CHANGE, "0");
 }

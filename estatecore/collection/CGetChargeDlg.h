@@ -55,6 +55,8 @@ private:
     void ShowBalance();
     void SelectStarting(CComboBox& combo, const CString& text);
     void PlaceTab();
+    // Loads the room into every page, then shows the sum of their totals.
+    void LoadPages();
     // The confirmation's lines, one per page with a total above 0.
     CString ConfirmLines() const;
     // Writes what the pages show ticked; the refusal or failure to show,
@@ -70,6 +72,7 @@ private:
     CProgressDlg m_progress;
     CXInfoTip m_tip;
     bool m_tabMade = false;
+    bool m_loadingPages = false;
 };
 
 // Runs the desk for the room of a tile or a hub.

@@ -35,6 +35,35 @@ TEST(ChargeRulesTest, MonthlyLateFeeDayAndTheMonthsDueDate)
     }
 }
 
+TEST(ChargeRulesTest, AMonthsDueDateRollsOverMonthEndsAndLeapYears)
+{
+    struct Case {
+        int year;
+        int month;
+        int day;
+        const char* due;
+    };
+    for (const Case c : {
+             Case{2008, 2, 29, "2008-02-29"},
+             Case{2008, 2, 30, "2008-03-01"},
+             Case{2009, 2, 29, "2009-03-01"},
+             Case{2000, 2, 30, "2000-03-01"},
+             Case{1900, 2, 29, "1900-03-01"},
+             Case{2008, 1, 31, "2008-01-31"},
+             Case{2008, 4, 31, "2008-05-01"},
+             Case{2008, 12, 32, "2009-01-01"},
+             Case{2008, 12, 61, "2009-01-30"},
+             Case{2008, 11, 91, "2009-01-30"},
+             Case{2008, 3, 0, "2008-02-29"},
+             Case{2009, 1, -1, "2008-12-30"},
+             Case{999, 6, 5, "0999-06-05"},
+             // A negative year reads back from "-005-06-01" as year 0, month 5, day 6.
+             Case{-5, 6, 5, "0000-05-10"},
+         }) {
+        EXPECT_EQ(MonthDueDate(c.year, c.month, c.day), CString(c.due)) << c.year << "-" << c.month << " day " << c.day;
+    }
+}
+
 TEST(ChargeRulesTest, LateFeeDateOfADatedCharge)
 {
     struct Case {
@@ -53,6 +82,9 @@ TEST(ChargeRulesTest, LateFeeDateOfADatedCharge)
              // After e: the (e + 1)-th day of the next month, December into January.
              Case{"2008-06-15", "", "1", "10", "", "2008-07-11"},
              Case{"2008-12-15", "", "1", "10", "", "2009-01-11"},
+             // The (e + 1)-th day of a short month runs into the next one.
+             Case{"2008-01-31", "", "1", "30", "", "2008-03-02"},
+             Case{"2009-01-31", "", "1", "29", "", "2009-03-02"},
              // bday after eday adds 30; equal days add nothing.
              Case{"2008-06-15", "", "25", "5", "", "2008-07-06"},
              Case{"2008-06-05", "", "10", "10", "", "2008-06-11"},
