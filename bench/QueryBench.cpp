@@ -702,8 +702,10 @@ bool Report(const Query& query, const Measured& measured, double unindexed)
 
 }  // namespace
 
-int main()
+// With an argument, only the queries whose description holds it are measured (for a profiler's run).
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AfxEnsureApplication();
@@ -752,15 +754,20 @@ int main()
         {"arrears summary of one estate", [&] { return ArrearsFill(seam, true); },
          [&] { return ArrearsStatements(cells, true); }, [&] { return ReadFloor(db, ArrearsFloor(true), 3); }},
     };
+    std::vector<const Query*> chosen;
+    for (const Query& query : queries) {
+        if (std::string(query.what).find(only) != std::string::npos)
+            chosen.push_back(&query);
+    }
     std::vector<Measured> measured;
-    for (const Query& query : queries)
-        measured.push_back(Measure(query));
+    for (const Query* query : chosen)
+        measured.push_back(Measure(*query));
     for (const char* index : kQueryIndexes)
         Exec(db, std::string("drop index ") + index);
     std::printf("processor time, medians of %d runs; a ratio is the fill's time over the other's\n", kRuns);
     bool same = true;
     for (size_t i = 0; i < measured.size(); ++i)
-        same = Report(queries[i], measured[i], Time([&] { queries[i].statements(); })) && same;
+        same = Report(*chosen[i], measured[i], Time([&] { chosen[i]->statements(); })) && same;
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();

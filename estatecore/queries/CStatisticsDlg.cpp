@@ -256,8 +256,9 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
             newKeys = newKeys || row[shape.keys[i]] != keys[i];
         const int month = shape.monthColumn < 0 ? 0 : LeadingNumber(row[shape.monthColumn]);
         const int monthCell = (month == 0 && layout != METER ? 12 : month) + shape.monthOffset;
-        const long double amount = CStringHelper::atold(row[shape.collectedColumn]) -
-                                   (shape.refundedColumn < 0 ? 0 : CStringHelper::atold(row[shape.refundedColumn]));
+        const long double rowCollected = CStringHelper::atold(row[shape.collectedColumn]);
+        const long double rowRefunded = shape.refundedColumn < 0 ? 0 : CStringHelper::atold(row[shape.refundedColumn]);
+        const long double amount = rowCollected - rowRefunded;
         bool writeAmount = layout != PERIOD;
         if (newKeys) {
             const CString info = GetInfo(row[0], row[shape.dataColumn]);
@@ -290,9 +291,8 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
         }
         if (writeAmount && monthCell > shape.monthOffset && monthCell <= shape.monthOffset + 12)
             m_list.SetItemText(current, monthCell, Amount(amount));
-        collected += CStringHelper::atold(row[shape.collectedColumn]);
-        if (shape.refundedColumn >= 0)
-            refunded += CStringHelper::atold(row[shape.refundedColumn]);
+        collected += rowCollected;
+        refunded += rowRefunded;
     }
     if (current >= 0)
         CloseRow(current, layout, collected, refunded, grandCollected, grandRefunded);

@@ -122,6 +122,40 @@ TEST_F(ChargeStatisticsTest, GivesTheShapeOfEachKind)
         EXPECT_EQ(Rows(c.name, c.kind, c.printed), c.rows) << c.kind << " " << c.name << " " << c.printed;
 }
 
+// Collections, refunds and assigned fees of room B02-5-1-0101, whose cell is not chosen, change no kind's rows.
+TEST_F(ChargeStatisticsTest, LeavesOutTheRoomsOfUnchosenCells)
+{
+    const char* const kinds[][2] = {{"冷水", "水表"},     {"水电混合费用", "水电表"}, {"物业管理费", "物业费"},
+                                    {"车位费", "车位费"}, {"卫生费", "周期性费用"},   {"维修费", "其它费用"}};
+    std::vector<std::vector<CString>> chosen;
+    for (const auto& kind : kinds)
+        chosen.push_back(Rows(kind[0], kind[1], "%"));
+    Run("insert into watandele (id, roomid, type, name, charge, chargetime, ownerid, isblank, isp) values "
+        "('W6', 'B02-5-1-0101', '水表', '冷水', '40', '2024-05-03 10:00:00', '', '0', '否'), "
+        "('W7', 'B02-5-1-0101', '电表', '照明电', '6', '2024-05-03 10:00:00', '', '0', '否');"
+        "insert into propertyfee (id, name, roomid, chargeyear, chargemonth, charge, chargetime, ownerid, style, pid, "
+        "isblank, isp) values ('P8', '车位费', 'B02-5-1-0101', '2024', '02', '90', '2024-02-02 10:00:00', '', "
+        "'车位费', 'P-02', '0', '否');"
+        "insert into usercharge (id, roomid, chargetype, style, bdate) values "
+        "('U5', 'B02-5-1-0101', 'P-03', '车位费', '2024-01-01');"
+        "insert into othercharge (id, roomid, name, starttime, endtime, charge, chargetime, ownerid, isblank, isp) "
+        "values ('H4', 'B02-5-1-0101', '卫生费', '2024-01-01', '2024-12-31', '10', '2024-01-05 10:00:00', '', '0', "
+        "'否');"
+        "insert into oncecharge (id, roomid, name, charge, chargetime, ownerid, isblank, isp) values "
+        "('N2', 'B02-5-1-0101', '维修费', '15', '2024-07-01 10:00:00', '', '0', '否');"
+        "insert into refundment (id, roomid, ownerid, redate, isp, isblank) values "
+        "('RF2', 'B02-5-1-0101', '', '2024-08-01 10:00:00', '否', '0');"
+        "insert into refundmentc (id, pid, name, charge, belongdate, carnum) values "
+        "('RC3', 'RF2', '物业管理费', '20', '2024-03-01', ''), ('RC4', 'RF2', '冷水', '3', '2024-05-01', ''), "
+        "('RC5', 'RF2', '车位费', '30', '2024-02-01', 'P-02')");
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(Rows(kinds[i][0], kinds[i][1], "%"), chosen[i]) << kinds[i][1] << " " << kinds[i][0];
+    // The same rows count once their cell is chosen.
+    EXPECT_TRUE(FillTempTable("temptable", "'','C1','C2','C3'"));
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_GT(Rows(kinds[i][0], kinds[i][1], "%").size(), chosen[i].size()) << kinds[i][1] << " " << kinds[i][0];
+}
+
 // The monthly collections agree with the charge list of the same year and cells.
 TEST_F(ChargeStatisticsTest, AgreesWithTheChargeList)
 {
