@@ -11,47 +11,60 @@ namespace rowgate {
 namespace {
 
 constexpr size_t kCacheLimit = 4096;
+// Longer batches (imports, scripts) rarely come back word for word: they are
+// remembered by their shape alone.
+constexpr size_t kTextLimit = 4096;
 
 struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-// A translated shape or batch text. For a shape, sources[k][j] is the lifted
-// value that statement k's parameter j + 1 takes; a shape whose literals
-// cannot become parameters has no statements.
+// A translated shape. sources[k][j] is the lifted value that statement k's
+// parameter j + 1 takes; a shape whose literals cannot become parameters has
+// no statements.
 struct Entry {
     Translation statements;
     std::vector<std::vector<uint32_t>> sources;
 };
 using EntryPointer = std::shared_ptr<const Entry>;
+using BatchPointer = std::shared_ptr<const BatchTranslation>;
 
+template <class Value>
 class Cache {
 public:
     template <class Translate>
-    EntryPointer Find(std::string_view key, Translate translate)
+    Value Find(std::string_view key, Translate translate)
     {
         {
             std::lock_guard lock(mutex_);
             if (auto found = entries_.find(key); found != entries_.end())
                 return found->second;
         }
-        auto entry = std::make_shared<const Entry>(translate());
+        Value value = translate();
         std::lock_guard lock(mutex_);
         if (entries_.size() >= kCacheLimit)
             entries_.clear();
-        entries_.emplace(std::string(key), entry);
-        return entry;
+        entries_.emplace(std::string(key), value);
+        return value;
     }
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, EntryPointer, TextHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, Value, TextHash, std::equal_to<>> entries_;
 };
 
-Cache& cache()
+// By shape key.
+Cache<EntryPointer>& shapes()
 {
-    static Cache instance;
+    static Cache<EntryPointer> instance;
+    return instance;
+}
+
+// By batch text, with the values of its lifted literals bound.
+Cache<BatchPointer>& texts()
+{
+    static Cache<BatchPointer> instance;
     return instance;
 }
 
@@ -81,6 +94,23 @@ BatchTranslation Bind(const Entry& entry, const std::vector<std::string>& values
     return translation;
 }
 
+BatchPointer Translated(std::string_view batch)
+{
+    return std::make_shared<const BatchTranslation>(
+        BatchTranslation{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}});
+}
+
+BatchPointer TranslateText(std::string_view batch)
+{
+    if (std::optional<StatementShape> shape = ShapeOf(batch)) {
+        EntryPointer entry =
+            shapes().Find(shape->key, [&] { return std::make_shared<const Entry>(TranslateShape(shape->key)); });
+        if (entry->statements)
+            return std::make_shared<const BatchTranslation>(Bind(*entry, shape->values));
+    }
+    return Translated(batch);
+}
+
 }  // namespace
 
 const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement) const
@@ -89,20 +119,14 @@ const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement)
     return statement < parameters.size() ? parameters[statement] : none;
 }
 
-BatchTranslation TranslateCached(std::string_view batch)
+BatchPointer TranslateCached(std::string_view batch)
 {
-    if (std::optional<StatementShape> shape = ShapeOf(batch)) {
-        EntryPointer entry = cache().Find(shape->key, [&] { return TranslateShape(shape->key); });
-        if (entry->statements)
-            return Bind(*entry, shape->values);
-    } else if (batch.find('\x01') != std::string_view::npos) {
-        // Could pass for a shape's key.
-        return {std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
-    }
-    EntryPointer entry = cache().Find(batch, [&] {
-        return Entry{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
-    });
-    return {entry->statements, {}};
+    // A text holding the marker could pass for a shape's key.
+    if (batch.find('\x01') != std::string_view::npos)
+        return Translated(batch);
+    if (batch.size() > kTextLimit)
+        return TranslateText(batch);
+    return texts().Find(batch, [&] { return TranslateText(batch); });
 }
 
 }  // namespace rowgate
