@@ -1,5 +1,6 @@
 #include "platform/rowgate/TranslationCache.h"
 
+#include "platform/rowgate/SqlTokenizer.h"
 #include "platform/rowgate/StatementShape.h"
 
 #include <mutex>
@@ -30,23 +31,53 @@ struct Entry {
 using EntryPointer = std::shared_ptr<const Entry>;
 using BatchPointer = std::shared_ptr<const BatchTranslation>;
 
+// A shape found by the skeleton of a batch's literals: lifted[j] is the
+// skeleton's quoted text that the shape's value j comes from; the shape
+// holds the others as they are written in kept.
+struct Pattern {
+    EntryPointer entry;
+    std::vector<uint32_t> lifted;
+    std::vector<std::pair<uint32_t, std::string>> kept;
+
+    bool Keeps(std::string_view batch, const LiteralSkeleton& skeleton) const
+    {
+        for (const auto& [k, text] : kept) {
+            const auto [begin, end] = skeleton.quoted[k];
+            if (batch.substr(begin, end - begin) != text)
+                return false;
+        }
+        return true;
+    }
+};
+using PatternPointer = std::shared_ptr<const Pattern>;
+
 template <class Value>
 class Cache {
 public:
     template <class Translate>
     Value Find(std::string_view key, Translate translate)
     {
-        {
-            std::lock_guard lock(mutex_);
-            if (auto found = entries_.find(key); found != entries_.end())
-                return found->second;
-        }
+        if (Value found = Get(key))
+            return found;
         Value value = translate();
+        Put(key, value);
+        return value;
+    }
+
+    // Null when the key is not there.
+    Value Get(std::string_view key)
+    {
+        std::lock_guard lock(mutex_);
+        auto found = entries_.find(key);
+        return found != entries_.end() ? found->second : nullptr;
+    }
+
+    void Put(std::string_view key, const Value& value)
+    {
         std::lock_guard lock(mutex_);
         if (entries_.size() >= kCacheLimit)
             entries_.clear();
-        entries_.emplace(std::string(key), value);
-        return value;
+        entries_.insert_or_assign(std::string(key), value);
     }
 
 private:
@@ -58,6 +89,13 @@ private:
 Cache<EntryPointer>& shapes()
 {
     static Cache<EntryPointer> instance;
+    return instance;
+}
+
+// By the skeleton of a batch's literals (LiteralSkeleton).
+Cache<PatternPointer>& patterns()
+{
+    static Cache<PatternPointer> instance;
     return instance;
 }
 
@@ -100,13 +138,48 @@ BatchPointer Translated(std::string_view batch)
         BatchTranslation{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}});
 }
 
+BatchPointer Bound(const Pattern& pattern, std::string_view batch, const LiteralSkeleton& skeleton)
+{
+    std::vector<std::string> values;
+    values.reserve(pattern.lifted.size());
+    for (uint32_t k : pattern.lifted) {
+        const auto [begin, end] = skeleton.quoted[k];
+        values.push_back(StringValue(batch.substr(begin, end - begin)));
+    }
+    return std::make_shared<const BatchTranslation>(Bind(*pattern.entry, values));
+}
+
+PatternPointer PatternOf(EntryPointer entry, std::string_view batch, const LiteralSkeleton& skeleton,
+                         const StatementShape& shape)
+{
+    auto pattern = std::make_shared<Pattern>();
+    pattern->entry = std::move(entry);
+    for (uint32_t k = 0; k < shape.literals.size(); ++k) {
+        const auto [begin, end] = skeleton.quoted[k];
+        if (shape.literals[k].second)
+            pattern->lifted.push_back(k);
+        else
+            pattern->kept.emplace_back(k, std::string(batch.substr(begin, end - begin)));
+    }
+    return pattern;
+}
+
+// A batch whose skeleton was seen with a usable shape is bound without
+// being read token by token.
 BatchPointer TranslateText(std::string_view batch)
 {
+    const std::optional<LiteralSkeleton> skeleton = SkeletonOf(batch);
+    if (skeleton)
+        if (PatternPointer pattern = patterns().Get(skeleton->key); pattern && pattern->Keeps(batch, *skeleton))
+            return Bound(*pattern, batch, *skeleton);
     if (std::optional<StatementShape> shape = ShapeOf(batch)) {
         EntryPointer entry =
             shapes().Find(shape->key, [&] { return std::make_shared<const Entry>(TranslateShape(shape->key)); });
-        if (entry->statements)
+        if (entry->statements) {
+            if (skeleton && SkeletonMatches(*skeleton, *shape))
+                patterns().Put(skeleton->key, PatternOf(entry, batch, *skeleton, *shape));
             return std::make_shared<const BatchTranslation>(Bind(*entry, shape->values));
+        }
     }
     return Translated(batch);
 }

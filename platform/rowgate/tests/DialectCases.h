@@ -300,6 +300,11 @@ const ValueChange kValueChanges[] = {
      "update config set va = 'a  b' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "a  b"},
     {"select count(*) from room where num in ('a-01')", "1", "select count(*) from room where num in ('a-01', 'B-01')",
      "2"},
+    // Quotes the lexer reads as no text literal.
+    {"select num from room /* 'x' */ where num = 'a-01'", "A-01", "select num from room /* 'y' */ where num = 'b-01'",
+     "B-01"},
+    {"select num from room where num = 'a-01' and 'it''s' <> num", "A-01",
+     "select num from room where num = 'b-01' and 'its' <> num", "B-01"},
 };
 
 }  // namespace dialect_cases
