@@ -80,6 +80,15 @@ public:
         entries_.insert_or_assign(std::string(key), value);
     }
 
+    // Keeps the value already there, if any.
+    void Add(std::string_view key, const Value& value)
+    {
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kCacheLimit)
+            entries_.clear();
+        entries_.try_emplace(std::string(key), value);
+    }
+
 private:
     std::mutex mutex_;
     std::unordered_map<std::string, Value, TextHash, std::equal_to<>> entries_;
@@ -165,19 +174,25 @@ PatternPointer PatternOf(EntryPointer entry, std::string_view batch, const Liter
 }
 
 // A batch whose skeleton was seen with a usable shape is bound without
-// being read token by token.
-BatchPointer TranslateText(std::string_view batch)
+// being read token by token. remember is false when the skeleton was seen
+// with other kept literals: such texts tend to carry new ones each time.
+BatchPointer TranslateText(std::string_view batch, bool& remember)
 {
+    remember = true;
     const std::optional<LiteralSkeleton> skeleton = SkeletonOf(batch);
-    if (skeleton)
-        if (PatternPointer pattern = patterns().Get(skeleton->key); pattern && pattern->Keeps(batch, *skeleton))
-            return Bound(*pattern, batch, *skeleton);
+    const PatternPointer pattern = skeleton ? patterns().Get(skeleton->key) : nullptr;
+    if (pattern && pattern->Keeps(batch, *skeleton))
+        return Bound(*pattern, batch, *skeleton);
     if (std::optional<StatementShape> shape = ShapeOf(batch)) {
         EntryPointer entry =
             shapes().Find(shape->key, [&] { return std::make_shared<const Entry>(TranslateShape(shape->key)); });
         if (entry->statements) {
-            if (skeleton && SkeletonMatches(*skeleton, *shape))
-                patterns().Put(skeleton->key, PatternOf(entry, batch, *skeleton, *shape));
+            // The first pattern of a skeleton stays: replacing it on every
+            // new kept literal would cost more than it finds.
+            if (pattern)
+                remember = false;
+            else if (skeleton && SkeletonMatches(*skeleton, *shape))
+                patterns().Add(skeleton->key, PatternOf(entry, batch, *skeleton, *shape));
             return std::make_shared<const BatchTranslation>(Bind(*entry, shape->values));
         }
     }
@@ -197,9 +212,15 @@ BatchPointer TranslateCached(std::string_view batch)
     // A text holding the marker could pass for a shape's key.
     if (batch.find('\x01') != std::string_view::npos)
         return Translated(batch);
-    if (batch.size() > kTextLimit)
-        return TranslateText(batch);
-    return texts().Find(batch, [&] { return TranslateText(batch); });
+    bool remember = batch.size() <= kTextLimit;
+    if (!remember)
+        return TranslateText(batch, remember);
+    if (BatchPointer found = texts().Get(batch))
+        return found;
+    BatchPointer translation = TranslateText(batch, remember);
+    if (remember)
+        texts().Put(batch, translation);
+    return translation;
 }
 
 }  // namespace rowgate

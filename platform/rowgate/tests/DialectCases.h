@@ -292,6 +292,7 @@ const ValueChange kValueChanges[] = {
      "update room set ownerid = '' where num = 'B-01'; select num from room where ownerid = ''", "B-01"},
     // Texts that differ only in a literal's letter case or blanks, kept or bound, or in its count of literals.
     {"select 'a' + num from room where id = 'r1'", "aA-01", "select 'A' + num from room where id = 'r1'", "AA-01"},
+    {"select 'a' + num from room where id = 'r1'", "aA-01", "select 'b' + num from room where id = 'r3'", "bB-01"},
     {"select 'a b' + num from room where id = 'r1'", "a bA-01", "select 'a  b' + num from room where id = 'r1'",
      "a  bA-01"},
     {"update config set va = 'Ab' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "Ab",
