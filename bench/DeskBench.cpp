@@ -147,7 +147,7 @@ public:
         auto found = m_translations.find(sql.toStdString());
         if (found == m_translations.end())
             found = m_translations.emplace(sql.toStdString(), rowgate::TranslateCached(sql.toStdString())).first;
-        const rowgate::BatchTranslation& translation = found->second;
+        const rowgate::BatchTranslation& translation = *found->second;
         CAdoRows rows;
         for (size_t at = 0; at < translation.statements->size(); ++at)
             Step((*translation.statements)[at].sql, translation.ParametersOf(at), rows);
@@ -183,7 +183,7 @@ private:
     }
 
     sqlite3* m_db = nullptr;
-    std::map<std::string, rowgate::BatchTranslation> m_translations;
+    std::map<std::string, std::shared_ptr<const rowgate::BatchTranslation>> m_translations;
     std::map<std::string, sqlite3_stmt*> m_prepared;
 };
 

@@ -26,22 +26,6 @@ bool IsName(const Tokens& tokens, size_t i)
     return i < tokens.size() && (tokens[i].kind == TokenKind::Word || tokens[i].kind == TokenKind::QuotedName);
 }
 
-// Every statement passes here. The byte under the last letter of "like" is
-// looked at first: unless it is one of its letters the word cannot overlap
-// it, and the search moves four bytes on. The 0x20 bit folds letter case.
-bool MayHoldLike(std::string_view sql)
-{
-    constexpr std::string_view like = "like";
-    for (size_t i = 0; i + like.size() <= sql.size();) {
-        const char last = char(sql[i + 3] | 0x20);
-        if (last == 'e' && (sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k')
-            return true;
-        const bool letterOfLike = last == 'l' || last == 'i' || last == 'k' || last == 'e';
-        i += letterOfLike ? 1 : like.size();
-    }
-    return false;
-}
-
 // Statements that run, perhaps explained; a view or trigger keeps the text
 // it was given.
 bool IsDataStatement(const Tokens& tokens)
@@ -184,6 +168,22 @@ std::optional<std::string> BoundArguments(std::string_view sql, const Tokens& to
 }
 
 }  // namespace
+
+// Every statement passes here. The byte under the last letter of "like" is
+// looked at first: unless it is one of its letters the word cannot overlap
+// it, and the search moves four bytes on. The 0x20 bit folds letter case.
+bool MayHoldLike(std::string_view sql)
+{
+    constexpr std::string_view like = "like";
+    for (size_t i = 0; i + like.size() <= sql.size();) {
+        const char last = char(sql[i + 3] | 0x20);
+        if (last == 'e' && (sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k')
+            return true;
+        const bool letterOfLike = last == 'l' || last == 'i' || last == 'k' || last == 'e';
+        i += letterOfLike ? 1 : like.size();
+    }
+    return false;
+}
 
 std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::string>& parameters)
 {

@@ -21,4 +21,8 @@ namespace rowgate {
 // pattern that begins with a wildcard would make the range the whole index.
 std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::string>& parameters);
 
+// Whether the text may hold the word LIKE; when it does not,
+// WithPrefixLikeRanges gives it back unchanged.
+bool MayHoldLike(std::string_view sql);
+
 }  // namespace rowgate

@@ -4,6 +4,7 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <array>
 #include <vector>
 
 namespace rowgate {
@@ -76,11 +77,32 @@ Reference ReadReference(const std::vector<SqlToken>& t, size_t i)
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kRemoteWord = "opendatasource";
+
+// How far the search may move on when the byte under the word's last letter
+// is c: to put the nearest same letter before it there, or past the byte.
+constexpr std::array<uint8_t, 256> kRemoteWordSkips = [] {
+    std::array<uint8_t, 256> skips{};
+    skips.fill(uint8_t(kRemoteWord.size()));
+    for (size_t i = 0; i + 1 < kRemoteWord.size(); ++i) {
+        const auto distance = uint8_t(kRemoteWord.size() - 1 - i);
+        skips[uint8_t(kRemoteWord[i])] = distance;
+        skips[uint8_t(kRemoteWord[i] - 'a' + 'A')] = distance;
+    }
+    return skips;
+}();
+
+}  // namespace
+
+// Every batch passes here: the search looks at one byte per step and moves on
+// by up to the word's length.
 bool MayNameRemoteTable(std::string_view batch)
 {
-    constexpr std::string_view word = "opendatasource";
-    for (size_t at = 0; at + word.size() <= batch.size(); ++at)
-        if ((batch[at] | 0x20) == 'o' && EqualsNoCase(batch.substr(at, word.size()), word))
+    const size_t last = kRemoteWord.size() - 1;
+    for (size_t at = last; at < batch.size(); at += kRemoteWordSkips[uint8_t(batch[at])])
+        if (EqualsNoCase(batch.substr(at - last, kRemoteWord.size()), kRemoteWord))
             return true;
     return false;
 }

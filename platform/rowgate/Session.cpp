@@ -39,15 +39,15 @@ struct Session::BatchPlan {
     std::string_view batch;
     bool createsProcedure = false;
     bool runsAsBody = false;
-    BatchTranslation statements;
+    std::shared_ptr<const BatchTranslation> statements;
     bool write = false;
     bool transaction = false;
 
     // One statement that runs no stored procedure.
     bool singleStatement() const
     {
-        return !createsProcedure && !runsAsBody && statements.statements->size() == 1 &&
-               statements.statements->front().procedure.empty();
+        return !createsProcedure && !runsAsBody && statements->statements->size() == 1 &&
+               statements->statements->front().procedure.empty();
     }
 };
 
@@ -64,8 +64,8 @@ Session::BatchPlan Session::planBatch(std::string_view batch)
     plan.runsAsBody = closerLook && !plan.createsProcedure && (IsControlFlowBatch(batch) || IsDropProcedure(batch));
     if (!plan.createsProcedure && !plan.runsAsBody)
         plan.statements = TranslateCached(batch);
-    plan.write = !plan.statements.statements || writes(*plan.statements.statements);
-    plan.transaction = plan.write || plan.statements.statements->size() > 1;
+    plan.write = !plan.statements || writes(*plan.statements->statements);
+    plan.transaction = plan.write || plan.statements->statements->size() > 1;
     return plan;
 }
 
@@ -76,7 +76,7 @@ void Session::execute(const BatchPlan& plan, Rows& rows)
     else if (plan.runsAsBody)
         runStep(ParseProcedureBody(plan.batch), 0, rows);
     else
-        runStatements(plan.statements, 0, rows);
+        runStatements(*plan.statements, 0, rows);
 }
 
 ResultSet Session::runBatch(std::string_view text)
@@ -229,7 +229,7 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
         if (IsDropProcedure(step.text))
             DropProcedure(*connection_, step.text);
         else
-            runStatements(TranslateCached(step.text), depth, rows);
+            runStatements(*TranslateCached(step.text), depth, rows);
         break;
     case ProcedureStep::Kind::If:
         if (conditionHolds(step.text))
@@ -246,10 +246,10 @@ void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)
 
 bool Session::conditionHolds(const std::string& condition)
 {
-    BatchTranslation test = TranslateCached("SELECT 1 WHERE " + condition);
-    if (test.statements->size() != 1 || !test.statements->front().returnsRows)
+    const std::shared_ptr<const BatchTranslation> test = TranslateCached("SELECT 1 WHERE " + condition);
+    if (test->statements->size() != 1 || !test->statements->front().returnsRows)
         throw SqlError("IF condition is not an expression: " + condition);
-    return !connection_->run(test.statements->front().sql, test.ParametersOf(0)).rows.empty();
+    return !connection_->run(test->statements->front().sql, test->ParametersOf(0)).rows.empty();
 }
 
 void Session::releaseMemory()

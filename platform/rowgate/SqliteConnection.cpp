@@ -75,7 +75,7 @@ public:
 
     ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
     {
-        sqlite3_stmt* statement = prepared(WithPrefixLikeRanges(sql, parameters));
+        sqlite3_stmt* statement = MayHoldLike(sql) ? prepared(WithPrefixLikeRanges(sql, parameters)) : prepared(sql);
         bind(statement, parameters);
         const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
         ResultSet result;

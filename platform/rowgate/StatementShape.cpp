@@ -113,6 +113,8 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
         const bool lift =
             token.kind == TokenKind::String && dataStatement && (previous & kIntroducesValue) && !lists.Inside();
         previous = roles;
+        if (token.kind == TokenKind::String)
+            shape.literals.emplace_back(token.end - token.text.size(), lift);
         if (!lift)
             continue;
         shape.key.append(batch, copied, token.offset - copied);
@@ -140,6 +142,39 @@ std::optional<StatementShape> ShapeOf(std::string_view batch)
     } catch (const SqlDialectError&) {
         return std::nullopt;  // the translation reports it
     }
+}
+
+std::optional<LiteralSkeleton> SkeletonOf(std::string_view batch)
+{
+    LiteralSkeleton skeleton;
+    skeleton.key.reserve(batch.size());
+    size_t copied = 0;
+    for (size_t open; (open = batch.find('\'', copied)) != std::string_view::npos;) {
+        size_t close = open + 1;
+        for (;; close += 2) {
+            close = batch.find('\'', close);
+            if (close == std::string_view::npos)
+                return std::nullopt;
+            if (close + 1 >= batch.size() || batch[close + 1] != '\'')
+                break;
+        }
+        skeleton.key.append(batch, copied, open - copied);
+        skeleton.key += "''";
+        skeleton.quoted.emplace_back(open, close + 1);
+        copied = close + 1;
+    }
+    skeleton.key.append(batch, copied);
+    return skeleton;
+}
+
+bool SkeletonMatches(const LiteralSkeleton& skeleton, const StatementShape& shape)
+{
+    if (skeleton.quoted.size() != shape.literals.size())
+        return false;
+    for (size_t k = 0; k < shape.literals.size(); ++k)
+        if (skeleton.quoted[k].first != shape.literals[k].first)
+            return false;
+    return true;
 }
 
 bool MarkersToParameters(std::vector<SqlStatement>& statements, std::vector<std::vector<uint32_t>>& sources)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rowgate {
@@ -21,7 +22,25 @@ namespace rowgate {
 struct StatementShape {
     std::string key;                  // the batch with each lifted literal replaced by a marker
     std::vector<std::string> values;  // the lifted literals' values, in order
+    // Each text literal the lexer read: where its opening quote stands, and
+    // whether it was lifted.
+    std::vector<std::pair<size_t, bool>> literals;
 };
+
+// The batch with the content of each quoted text left out ('' in its place)
+// and where each quoted text stands, quotes included. A quote outside any
+// other quote opens one, so two batches with the same skeleton differ only
+// inside their quoted texts. None when a quote is left open.
+struct LiteralSkeleton {
+    std::string key;
+    std::vector<std::pair<size_t, size_t>> quoted;  // [begin, end) in the batch
+};
+std::optional<LiteralSkeleton> SkeletonOf(std::string_view batch);
+
+// Whether the lexer read exactly the skeleton's quoted texts as text
+// literals: a batch with the same skeleton then has the same tokens but for
+// the literals' contents, and the same literals lifted.
+bool SkeletonMatches(const LiteralSkeleton& skeleton, const StatementShape& shape);
 
 // The batch's shape; none when no literal can be lifted.
 std::optional<StatementShape> ShapeOf(std::string_view batch);

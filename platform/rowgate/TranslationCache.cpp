@@ -1,5 +1,6 @@
 #include "platform/rowgate/TranslationCache.h"
 
+#include "platform/rowgate/SqlTokenizer.h"
 #include "platform/rowgate/StatementShape.h"
 
 #include <mutex>
@@ -11,47 +12,106 @@ namespace rowgate {
 namespace {
 
 constexpr size_t kCacheLimit = 4096;
+// Longer batches (imports, scripts) rarely come back word for word: they are
+// remembered by their shape alone.
+constexpr size_t kTextLimit = 4096;
 
 struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
 
-// A translated shape or batch text. For a shape, sources[k][j] is the lifted
-// value that statement k's parameter j + 1 takes; a shape whose literals
-// cannot become parameters has no statements.
+// A translated shape. sources[k][j] is the lifted value that statement k's
+// parameter j + 1 takes; a shape whose literals cannot become parameters has
+// no statements.
 struct Entry {
     Translation statements;
     std::vector<std::vector<uint32_t>> sources;
 };
 using EntryPointer = std::shared_ptr<const Entry>;
+using BatchPointer = std::shared_ptr<const BatchTranslation>;
 
+// A shape found by the skeleton of a batch's literals: lifted[j] is the
+// skeleton's quoted text that the shape's value j comes from; the shape
+// holds the others as they are written in kept.
+struct Pattern {
+    EntryPointer entry;
+    std::vector<uint32_t> lifted;
+    std::vector<std::pair<uint32_t, std::string>> kept;
+
+    bool Keeps(std::string_view batch, const LiteralSkeleton& skeleton) const
+    {
+        for (const auto& [k, text] : kept) {
+            const auto [begin, end] = skeleton.quoted[k];
+            if (batch.substr(begin, end - begin) != text)
+                return false;
+        }
+        return true;
+    }
+};
+using PatternPointer = std::shared_ptr<const Pattern>;
+
+template <class Value>
 class Cache {
 public:
     template <class Translate>
-    EntryPointer Find(std::string_view key, Translate translate)
+    Value Find(std::string_view key, Translate translate)
     {
-        {
-            std::lock_guard lock(mutex_);
-            if (auto found = entries_.find(key); found != entries_.end())
-                return found->second;
-        }
-        auto entry = std::make_shared<const Entry>(translate());
+        if (Value found = Get(key))
+            return found;
+        Value value = translate();
+        Put(key, value);
+        return value;
+    }
+
+    // Null when the key is not there.
+    Value Get(std::string_view key)
+    {
+        std::lock_guard lock(mutex_);
+        auto found = entries_.find(key);
+        return found != entries_.end() ? found->second : nullptr;
+    }
+
+    void Put(std::string_view key, const Value& value)
+    {
         std::lock_guard lock(mutex_);
         if (entries_.size() >= kCacheLimit)
             entries_.clear();
-        entries_.emplace(std::string(key), entry);
-        return entry;
+        entries_.insert_or_assign(std::string(key), value);
+    }
+
+    // Keeps the value already there, if any.
+    void Add(std::string_view key, const Value& value)
+    {
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kCacheLimit)
+            entries_.clear();
+        entries_.try_emplace(std::string(key), value);
     }
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, EntryPointer, TextHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, Value, TextHash, std::equal_to<>> entries_;
 };
 
-Cache& cache()
+// By shape key.
+Cache<EntryPointer>& shapes()
 {
-    static Cache instance;
+    static Cache<EntryPointer> instance;
+    return instance;
+}
+
+// By the skeleton of a batch's literals (LiteralSkeleton).
+Cache<PatternPointer>& patterns()
+{
+    static Cache<PatternPointer> instance;
+    return instance;
+}
+
+// By batch text, with the values of its lifted literals bound.
+Cache<BatchPointer>& texts()
+{
+    static Cache<BatchPointer> instance;
     return instance;
 }
 
@@ -81,6 +141,64 @@ BatchTranslation Bind(const Entry& entry, const std::vector<std::string>& values
     return translation;
 }
 
+BatchPointer Translated(std::string_view batch)
+{
+    return std::make_shared<const BatchTranslation>(
+        BatchTranslation{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}});
+}
+
+BatchPointer Bound(const Pattern& pattern, std::string_view batch, const LiteralSkeleton& skeleton)
+{
+    std::vector<std::string> values;
+    values.reserve(pattern.lifted.size());
+    for (uint32_t k : pattern.lifted) {
+        const auto [begin, end] = skeleton.quoted[k];
+        values.push_back(StringValue(batch.substr(begin, end - begin)));
+    }
+    return std::make_shared<const BatchTranslation>(Bind(*pattern.entry, values));
+}
+
+PatternPointer PatternOf(EntryPointer entry, std::string_view batch, const LiteralSkeleton& skeleton,
+                         const StatementShape& shape)
+{
+    auto pattern = std::make_shared<Pattern>();
+    pattern->entry = std::move(entry);
+    for (uint32_t k = 0; k < shape.literals.size(); ++k) {
+        const auto [begin, end] = skeleton.quoted[k];
+        if (shape.literals[k].second)
+            pattern->lifted.push_back(k);
+        else
+            pattern->kept.emplace_back(k, std::string(batch.substr(begin, end - begin)));
+    }
+    return pattern;
+}
+
+// A batch whose skeleton was seen with a usable shape is bound without
+// being read token by token. remember is false when the skeleton was seen
+// with other kept literals: such texts tend to carry new ones each time.
+BatchPointer TranslateText(std::string_view batch, bool& remember)
+{
+    remember = true;
+    const std::optional<LiteralSkeleton> skeleton = SkeletonOf(batch);
+    const PatternPointer pattern = skeleton ? patterns().Get(skeleton->key) : nullptr;
+    if (pattern && pattern->Keeps(batch, *skeleton))
+        return Bound(*pattern, batch, *skeleton);
+    if (std::optional<StatementShape> shape = ShapeOf(batch)) {
+        EntryPointer entry =
+            shapes().Find(shape->key, [&] { return std::make_shared<const Entry>(TranslateShape(shape->key)); });
+        if (entry->statements) {
+            // The first pattern of a skeleton stays: replacing it on every
+            // new kept literal would cost more than it finds.
+            if (pattern)
+                remember = false;
+            else if (skeleton && SkeletonMatches(*skeleton, *shape))
+                patterns().Add(skeleton->key, PatternOf(entry, batch, *skeleton, *shape));
+            return std::make_shared<const BatchTranslation>(Bind(*entry, shape->values));
+        }
+    }
+    return Translated(batch);
+}
+
 }  // namespace
 
 const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement) const
@@ -89,20 +207,20 @@ const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement)
     return statement < parameters.size() ? parameters[statement] : none;
 }
 
-BatchTranslation TranslateCached(std::string_view batch)
+BatchPointer TranslateCached(std::string_view batch)
 {
-    if (std::optional<StatementShape> shape = ShapeOf(batch)) {
-        EntryPointer entry = cache().Find(shape->key, [&] { return TranslateShape(shape->key); });
-        if (entry->statements)
-            return Bind(*entry, shape->values);
-    } else if (batch.find('\x01') != std::string_view::npos) {
-        // Could pass for a shape's key.
-        return {std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
-    }
-    EntryPointer entry = cache().Find(batch, [&] {
-        return Entry{std::make_shared<const std::vector<SqlStatement>>(TranslateBatch(batch)), {}};
-    });
-    return {entry->statements, {}};
+    // A text holding the marker could pass for a shape's key.
+    if (batch.find('\x01') != std::string_view::npos)
+        return Translated(batch);
+    bool remember = batch.size() <= kTextLimit;
+    if (!remember)
+        return TranslateText(batch, remember);
+    if (BatchPointer found = texts().Get(batch))
+        return found;
+    BatchPointer translation = TranslateText(batch, remember);
+    if (remember)
+        texts().Put(batch, translation);
+    return translation;
 }
 
 }  // namespace rowgate

@@ -21,9 +21,11 @@ struct BatchTranslation {
     const std::vector<std::string>& ParametersOf(size_t statement) const;
 };
 
-// TranslateBatch, remembered by the batch's shape (see StatementShape.h):
-// a statement the program runs again, with the same or other values in its
-// literals, costs one lookup. Shared by every connection of the process.
-BatchTranslation TranslateCached(std::string_view batch);
+// TranslateBatch, remembered by the batch's text and by its shape (see
+// StatementShape.h): a text the program runs again costs one lookup, and one
+// with other values in its literals costs lifting them out and one more
+// lookup. Shared by every connection of the process; the translation is
+// shared too, never copied.
+std::shared_ptr<const BatchTranslation> TranslateCached(std::string_view batch);
 
 }  // namespace rowgate

@@ -290,6 +290,22 @@ const ValueChange kValueChanges[] = {
      "insert into config values (N'张', ''); select count(*) from config where name = '张' and va = ''", "1"},
     {"update room set ownerid = 'o9' where num = 'A-01'; select ownerid from room where num = 'a-01'", "o9",
      "update room set ownerid = '' where num = 'B-01'; select num from room where ownerid = ''", "B-01"},
+    // Texts that differ only in a literal's letter case or blanks, kept or bound, or in its count of literals.
+    {"select 'a' + num from room where id = 'r1'", "aA-01", "select 'A' + num from room where id = 'r1'", "AA-01"},
+    {"select 'a' + num from room where id = 'r1'", "aA-01", "select 'b' + num from room where id = 'r3'", "bB-01"},
+    {"select 'a b' + num from room where id = 'r1'", "a bA-01", "select 'a  b' + num from room where id = 'r1'",
+     "a  bA-01"},
+    {"update config set va = 'Ab' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "Ab",
+     "update config set va = 'aB' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "aB"},
+    {"update config set va = 'a b' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "a b",
+     "update config set va = 'a  b' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "a  b"},
+    {"select count(*) from room where num in ('a-01')", "1", "select count(*) from room where num in ('a-01', 'B-01')",
+     "2"},
+    // Quotes the lexer reads as no text literal.
+    {"select num from room /* 'x' */ where num = 'a-01'", "A-01", "select num from room /* 'y' */ where num = 'b-01'",
+     "B-01"},
+    {"select num from room where num = 'a-01' and 'it''s' <> num", "A-01",
+     "select num from room where num = 'b-01' and 'its' <> num", "B-01"},
 };
 
 }  // namespace dialect_cases

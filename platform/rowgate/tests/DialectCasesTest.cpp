@@ -68,8 +68,8 @@ std::string RunDialect(sqlite3* db, const std::string& batch)
 std::string RunCached(sqlite3* db, const std::string& batch)
 {
     try {
-        const rowgate::BatchTranslation translation = rowgate::TranslateCached(batch);
-        return RunStatements(db, *translation.statements, translation.parameters);
+        const auto translation = rowgate::TranslateCached(batch);
+        return RunStatements(db, *translation->statements, translation->parameters);
     } catch (const rowgate::SqlDialectError&) {
         return "error";
     }

@@ -104,3 +104,27 @@ TEST_F(RemoteSourceTest, InsideATransactionOnlyAnAttachedDatabaseIsReached)
 }
 
 }  // namespace
+
+// The quick test every batch passes: the word may stand anywhere, in any
+// letter case, also right after a part of itself.
+TEST(MayNameRemoteTableTest, FindsTheWordWhereverItStands)
+{
+    const struct {
+        const char* batch;
+        bool found;
+    } cases[] = {
+        {"OPENDATASOURCE('p', 'd').[db].[dbo].[T]", true},
+        {"select * from openDataSource('p', 'd').[db].[dbo].[T]", true},
+        {"select 1 from t opendatasource", true},
+        {"x oopendatasource", true},
+        {"openopendatasource", true},
+        {"opendatasourcopendatasource", true},
+        {"select opendata, source from t", false},
+        {"opendatasourc", false},
+        {"pendatasource", false},
+        {"", false},
+        {"select * from room where name = 'datasource'", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowgate::MayNameRemoteTable(c.batch), c.found) << c.batch;
+}

@@ -32,7 +32,7 @@ class LiftedLiteralsTest : public ::testing::TestWithParam<LiftCase> {};
 
 TEST_P(LiftedLiteralsTest, BindsOnlyValuesTheTranslationIgnores)
 {
-    EXPECT_EQ(BoundValues(rowgate::TranslateCached(GetParam().batch)), GetParam().bound) << GetParam().batch;
+    EXPECT_EQ(BoundValues(*rowgate::TranslateCached(GetParam().batch)), GetParam().bound) << GetParam().batch;
 }
 
 const LiftCase kLiftCases[] = {
