@@ -26,6 +26,10 @@ constexpr const char* kOweColumns =
 constexpr size_t kColumnCount = 13;
 constexpr size_t kRoomsPerCommit = 500;
 constexpr size_t kRowsPerInsert = 64;
+// The engine's page cache while a pass runs: a batch's rows land all over the
+// id index, whose changed pages would otherwise stay in memory until the
+// commit, the more the longer the history.
+constexpr int kPassCacheKibibytes = 4 * 1024;
 constexpr const char* kColumns[] = {"id",        "pid",       "name",   "roomid", "charge",   "endtime", "type",
                                     "ownername", "unitprice", "amount", "unit",   "chargeid", "remark"};
 
@@ -79,6 +83,15 @@ YearMonthDay SplitDate(CString date)
     return {Int(year), Int(month), Int(date)};
 }
 
+// Caps the engine's page cache while alive.
+class SmallCache {
+public:
+    SmallCache() { CAdoUtil::LimitCache(kPassCacheKibibytes); }
+    ~SmallCache() { CAdoUtil::LimitCache(0); }
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
+};
+
 std::vector<CString> Slice(const std::vector<CString>& rooms, size_t first, size_t end)
 {
     return {rooms.begin() + static_cast<std::ptrdiff_t>(first), rooms.begin() + static_cast<std::ptrdiff_t>(end)};
@@ -101,19 +114,20 @@ BOOL COweOperation::Compute(const CString& pattern)
 {
     CAdoRows items;
     std::vector<CString> rooms;
-    if (!CAdoUtil::ReadRows(kItemList, items) || !DuesRecords::ReadRooms(pattern, rooms))
+    if (!CAdoUtil::ReadRows(kItemList, items) || !DuesRecords::ReadRooms(pattern, rooms) || !LoadMeterItems())
         return FALSE;
     // The rows are recomputed from the charge records on every pass, so a
     // pass over many rooms commits them in batches: a failure loses only
     // rows that the next pass writes again. A single room is one batch.
     // Inside a batch the records are read a few rooms at a time, so that
     // the memory held does not grow with the rooms or their history.
+    const SmallCache cache;
     for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
         const size_t end = std::min(rooms.size(), first + kRoomsPerCommit);
         CTransactionGuard guard;
         for (size_t slice = first; slice < end && !guard.Failed(); slice += m_roomsPerRead) {
             const std::vector<CString> read = Slice(rooms, slice, std::min(end, slice + m_roomsPerRead));
-            if (!LoadRecords(read))
+            if (!m_records.Load(read))
                 return FALSE;
             for (size_t room = 0; room < read.size() && !guard.Failed(); ++room)
                 ComputeRoom(read[room], items);
@@ -129,13 +143,18 @@ BOOL COweOperation::Compute(const CString& pattern)
 
 BOOL COweOperation::LoadRecords(const std::vector<CString>& rooms)
 {
+    return LoadMeterItems() && m_records.Load(rooms);
+}
+
+BOOL COweOperation::LoadMeterItems()
+{
     m_meterItems.clear();
     CAdoRows names;
     if (!CAdoUtil::ReadRows("select chargename from waterchargeitem", names))
         return FALSE;
     for (auto& name : names)
         m_meterItems.insert(name[0].MakeLower());
-    return m_records.Load(rooms);
+    return TRUE;
 }
 
 void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)

@@ -15,7 +15,7 @@
 class COweOperation {
 public:
     // roomsPerRead: the rooms whose records a pass reads and holds at once.
-    explicit COweOperation(DuesClock clock = SystemClock, size_t roomsPerRead = 50);
+    explicit COweOperation(DuesClock clock = SystemClock, size_t roomsPerRead = 20);
     virtual ~COweOperation() = default;
 
     // Recomputes every room whose number matches the LIKE pattern, 500
@@ -63,6 +63,8 @@ public:
     int m_nDiscount = 100;  // the item's discount in percent
 
 private:
+    // The names of the meter items, read once a pass.
+    BOOL LoadMeterItems();
     void ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
     void ComputeItem(const std::vector<CString>& item);
     CString Today() const;

@@ -142,8 +142,13 @@ BOOL DuesRecords::LoadReadings(const CString& condition)
                                 "u.chargename = w.name) order by w.readtime desc",
                             readings))
         return FALSE;
-    for (const auto& reading : readings)
-        m_readings[Key(reading[8], reading[9])].push_back(Row(reading.begin(), reading.begin() + 8));
+    // The rows move into the records: a long history's readings are the
+    // most rows a read holds.
+    for (auto& reading : readings) {
+        Rows& meter = m_readings[Key(reading[8], reading[9])];
+        reading.resize(8);
+        meter.push_back(std::move(reading));
+    }
     return TRUE;
 }
 

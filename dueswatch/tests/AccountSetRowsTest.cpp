@@ -252,4 +252,36 @@ TEST_F(AccountSetRows, RoomsReadAFewAtATimeGiveTheRowsOfOneRead)
     }
 }
 
+// A pass over more rooms than one commit holds, read seven at a time so
+// that the reads end short of each commit's edge: every room gets the rows
+// of its own readings, once.
+TEST_F(DuesAccountSet, RoomsOfSeveralCommitsReadAFewAtATimeEachGetTheirOwnRows)
+{
+    constexpr int kRooms = 1010;
+    Run("insert into waterchargeitem(id, chargename, type, unitprice, isapportion, latefee, wdays, bday, mul, rorder, "
+        "stop) values('w1', '冷水', '水表', '1.5', '0', '0', '0', '', '1', 'UP', '0')");
+    std::string rooms;
+    std::string meters;
+    std::string readings;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= kRooms; ++i) {
+        const std::string num = "B-" + std::to_string(10000 + i);
+        const std::string comma = i > 1 ? ", " : "";
+        rooms += comma + "('r" + num + "', '" + num + "', '50', '40', 'o1')";
+        meters += comma + "('m" + num + "', '" + num + "', '冷水')";
+        readings += comma + "('a" + num + "', '" + num + "', 'o1', '水表', '冷水', '2009-03-01 08:00:00', '" +
+                    std::to_string(i) + "', '已收', '未退'), ('b" + num + "', '" + num +
+                    "', 'o1', '水表', '冷水', '2009-04-01 08:00:00', '" + std::to_string(2 * i) + "', '未收', '未退')";
+        expected.push_back(num + "|b" + num + "|" + std::to_string(i) + "-" + std::to_string(2 * i));
+    }
+    Run("insert into room(id, num, buildarea, usearea, ownerid) values" + rooms);
+    Run("insert into usermeter(id, roomid, chargename) values" + meters);
+    Run("insert into watandele(id, roomid, ownerid, type, name, readtime, reading, state, isrefundment) values" +
+        readings);
+
+    COweOperation operation(ClockAt(Day(2009, 5, 15)), 7);
+    ASSERT_TRUE(operation.Compute("%"));
+    EXPECT_EQ(Rows("select roomid, chargeid, remark from oweinfo where type = '水费' order by roomid"), expected);
+}
+
 }  // namespace

@@ -201,11 +201,14 @@ BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* conn
     if (!run(sql, connection, result).empty())
         return FALSE;
     rows.reserve(result.rows.size());
-    for (const auto& values : result.rows) {
+    // Each row's values are given back once they are texts, so that a large
+    // read does not hold all its rows twice.
+    for (auto& values : result.rows) {
         auto& row = rows.emplace_back();
         row.reserve(values.size());
         for (const rowgate::SqlValue& value : values)
             row.push_back(CString(value.toText()));
+        std::vector<rowgate::SqlValue>().swap(values);
     }
     return TRUE;
 }
@@ -223,6 +226,12 @@ void CAdoUtil::ReleaseMemory(CAdoConnection* connection)
 {
     if (std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection))
         session->releaseMemory();
+}
+
+void CAdoUtil::LimitCache(int kibibytes, CAdoConnection* connection)
+{
+    if (std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection))
+        session->limitCache(kibibytes);
 }
 
 CString CAdoUtil::GetLastError(CAdoConnection* connection)

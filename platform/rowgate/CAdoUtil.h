@@ -45,6 +45,11 @@ public:
     // Gives back the memory of the pages the connection's cache holds
     // unchanged, as a long run of transactions between two of them may.
     static void ReleaseMemory(CAdoConnection* connection = nullptr);
+    // Caps the connection's cache of the embedded engine's pages at that
+    // many KiB, so that a long transaction writes its changed pages beyond
+    // it out to the log before its commit instead of holding them; 0 gives
+    // the cache its usual size.
+    static void LimitCache(int kibibytes, CAdoConnection* connection = nullptr);
 
     // Whether a connection text names the embedded engine's server "(local)"
     // or "(local)\NAME"; FALSE for a database server and for a text that

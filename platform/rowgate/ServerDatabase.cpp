@@ -206,6 +206,7 @@ public:
 
     // The server's pages are the server's.
     void releaseMemory() override {}
+    void limitCache(int) override {}
 
     std::vector<std::string> temporaryTables() override
     {

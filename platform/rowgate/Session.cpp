@@ -257,6 +257,11 @@ void Session::releaseMemory()
     connection_->releaseMemory();
 }
 
+void Session::limitCache(int kibibytes)
+{
+    connection_->limitCache(kibibytes);
+}
+
 std::set<std::string> Session::tempTables()
 {
     const std::vector<std::string> names = connection_->temporaryTables();

@@ -47,6 +47,8 @@ public:
     std::string transactionFailure();
     // Gives back the memory of the engine's cached pages that are unchanged.
     void releaseMemory();
+    // Caps the engine's page cache; 0 gives it its usual size.
+    void limitCache(int kibibytes);
 
 private:
     using Rows = std::optional<ResultSet>;

@@ -40,6 +40,9 @@ public:
     // unchanged; a long run of transactions would otherwise keep every page
     // it touched, up to the cache's limit.
     virtual void releaseMemory() = 0;
+    // Caps the connection's page cache at that many KiB (0: the usual
+    // size); changed pages beyond it go out to the log before the commit.
+    virtual void limitCache(int kibibytes) = 0;
 };
 
 // Opens the account-set database in the file at path; never creates one.

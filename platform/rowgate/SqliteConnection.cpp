@@ -142,6 +142,12 @@ public:
 
     void releaseMemory() override { sqlite3_db_release_memory(db_); }
 
+    void limitCache(int kibibytes) override
+    {
+        const std::string sql = "PRAGMA cache_size = -" + std::to_string(kibibytes > 0 ? kibibytes : kCacheKibibytes);
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+
     sqlite3* handle() const { return db_; }
 
 private:

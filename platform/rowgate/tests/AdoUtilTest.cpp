@@ -266,6 +266,34 @@ TEST_F(AdoUtilTest, ReleaseMemoryGivesBackTheCachedPagesOfCommittedWrites)
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 2000);
 }
 
+// Under a capped cache a long transaction's changed pages go out to the log
+// before its commit; the rows commit all the same, and 0 gives the cache
+// back its usual size.
+TEST_F(AdoUtilTest, LimitCacheKeepsALongTransactionsChangedPagesOutOfMemory)
+{
+    run("create table page (id int, body nvarchar(4000))");
+    const CString body(std::string(3000, 'x').c_str());
+    constexpr sqlite3_int64 kMebibyte = 1 << 20;
+    auto write = [&](int first) {
+        const sqlite3_int64 before = sqlite3_memory_used();
+        CTransactionGuard guard;
+        for (int id = first; id < first + 2000; ++id) {
+            CString sql;
+            sql.Format("insert into page (id, body) values (%d, '%s')", id, body.GetString());
+            EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql));
+        }
+        const sqlite3_int64 held = sqlite3_memory_used() - before;
+        EXPECT_TRUE(guard.Commit());
+        CAdoUtil::ReleaseMemory();
+        return held;
+    };
+    CAdoUtil::LimitCache(1024);
+    EXPECT_LT(write(0), 3 * kMebibyte);
+    CAdoUtil::LimitCache(0);
+    EXPECT_GT(write(2000), 4 * kMebibyte);
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 4000);
+}
+
 TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
 {
     QRegularExpression form("^[0-9A-F]{32}$");
