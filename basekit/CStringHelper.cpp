@@ -265,6 +265,33 @@ bool ParseDateTime(const CString& text, std::time_t& result)
     return Normalise(fields, &result);
 }
 
+// ParseDateTime remembering its last text: lists of rows count days from the
+// same today. The time is the same while the text and the zone stay (mktime
+// reads the zone again only when TZ changes); without TZ nothing is kept.
+bool ParseDateTimeKept(const CString& text, std::time_t& result)
+{
+    struct Kept {
+        CString text;
+        std::string zone;
+        std::time_t value = 0;
+        bool parsed = false;
+        bool valid = false;
+    };
+    thread_local Kept kept;
+    KeepLocalZone();
+    const char* zone = std::getenv("TZ");
+    if (!zone)
+        return ParseDateTime(text, result);
+    if (!kept.valid || kept.text != text || kept.zone != zone) {
+        kept.parsed = ParseDateTime(text, kept.value);
+        kept.text = text;
+        kept.zone = zone;
+        kept.valid = true;
+    }
+    result = kept.value;
+    return kept.parsed;
+}
+
 }  // namespace
 
 void CStringHelper::DismemberCString(CString& head, CString& text, CString separator)
@@ -489,7 +516,7 @@ long CStringHelper::GetTimeSpan(CString first, CString second, CString unit)
         seconds = 1;
     std::time_t from = 0;
     std::time_t to = 0;
-    if (seconds == 0 || !ParseDateTime(first, to) || !ParseDateTime(second, from))
+    if (seconds == 0 || !ParseDateTimeKept(first, to) || !ParseDateTime(second, from))
         return 0;
     return static_cast<long>(to - from) / seconds;
 }

@@ -132,7 +132,8 @@ CString GetLateFeeDate(const CString& chargeDate, const CString& cdays, const CS
 
 long OverdueDays(const CString& today, const CString& dueDate)
 {
-    const long days = CStringHelper::GetTimeSpan(today, dueDate, "D");
+    static const CString kDay("D");
+    const long days = CStringHelper::GetTimeSpan(today, dueDate, kDay);
     return days > 0 ? days : 0;
 }
 

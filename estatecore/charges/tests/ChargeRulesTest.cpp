@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 TEST(ChargeRulesTest, MonthlyLateFeeDayAndTheMonthsDueDate)
@@ -91,6 +95,61 @@ TEST(ChargeRulesTest, LateFeeDateOfADatedCharge)
          }) {
         EXPECT_EQ(GetLateFeeDate(c.date, c.cdays, c.bday, c.eday, c.wdays), CString(c.due)) << c.date << " " << c.bday;
     }
+}
+
+// The days as they were counted: both dates made local times by mktime, the
+// seconds between them cut to whole days.
+long MktimeOverdueDays(int todayYear, int todayMonth, int todayDay, int dueYear, int dueMonth, int dueDay)
+{
+    auto local = [](int year, int month, int day) {
+        std::tm fields{};
+        fields.tm_year = year - 1900;
+        fields.tm_mon = month - 1;
+        fields.tm_mday = day;
+        fields.tm_isdst = -1;
+        return std::mktime(&fields);
+    };
+    const long days =
+        static_cast<long>(local(todayYear, todayMonth, todayDay) - local(dueYear, dueMonth, dueDay)) / 86400;
+    return days > 0 ? days : 0;
+}
+
+TEST(ChargeRulesTest, OverdueDaysCountAsMktimeDoesInZonesWithDaylightSaving)
+{
+    const char* const before = std::getenv("TZ");
+    const std::string kept = before ? before : "";
+    struct Today {
+        int year;
+        int month;
+        int day;
+    };
+    // Days next to the switches of each zone, so a day's span is 23 or 25 hours;
+    // each today is counted in every zone in turn: a today read in one zone must not serve another.
+    const Today todays[] = {{2024, 3, 10}, {2024, 3, 11}, {2024, 11, 4}, {2024, 4, 7}, {2024, 10, 7}, {2025, 1, 1}};
+    for (const Today& t : todays) {
+        const CString today = CStringHelper::DateOf(t.year, t.month, t.day);
+        for (const char* zone : {"America/New_York", "Australia/Sydney", "UTC", "Europe/Berlin"}) {
+            setenv("TZ", zone, 1);
+            tzset();
+            for (int offset = -3; offset <= 400; ++offset) {
+                std::tm due{};
+                due.tm_year = t.year - 1900;
+                due.tm_mon = t.month - 1;
+                due.tm_mday = t.day - offset;
+                due.tm_hour = 12;
+                timegm(&due);
+                const int y = due.tm_year + 1900, m = due.tm_mon + 1, d = due.tm_mday;
+                ASSERT_EQ(OverdueDays(today, CStringHelper::DateOf(y, m, d)),
+                          MktimeOverdueDays(t.year, t.month, t.day, y, m, d))
+                    << zone << " " << today << " " << y << "-" << m << "-" << d;
+            }
+        }
+    }
+    if (before)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(ChargeRulesTest, FeesOverdueDaysAndLateFeesToTheCent)

@@ -473,6 +473,27 @@ bool IsDead(const QWidget* widget)
     return tag && tag->dead;
 }
 
+QWidget* FindLayerChild(const QWidget* parent, int id)
+{
+    // The child first in layer order, as the sorted walk of the children would
+    // meet it: the lowest number wins, and among equal ones the earliest child.
+    QWidget* found = nullptr;
+    qint64 foundOrder = 0;
+    for (QObject* object : parent->children()) {
+        if (!object->isWidgetType())
+            continue;
+        const LayerTag* tag = FindTag(static_cast<QWidget*>(object));
+        if (!tag || tag->id != id || tag->order == 0 || tag->dead)
+            continue;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow() || (found && tag->order >= foundOrder))
+            continue;
+        found = widget;
+        foundOrder = tag->order;
+    }
+    return found;
+}
+
 QString WidgetText(const QWidget* widget)
 {
     if (auto* dock = qobject_cast<const QDockWidget*>(widget->parentWidget()); dock && dock->widget() == widget)

@@ -603,11 +603,8 @@ CWnd* CWnd::GetDlgItem(int id) const
 {
     if (!m_hWnd)
         return nullptr;
-    for (QWidget* child : LayerChildren(m_hWnd)) {
-        if (afxwin::WidgetId(child) == id)
-            return FromHandle(child);
-    }
-    return nullptr;
+    QWidget* child = afxwin::FindLayerChild(m_hWnd, id);
+    return child ? FromHandle(child) : nullptr;
 }
 
 CWnd* CWnd::GetWindow(UINT relation) const

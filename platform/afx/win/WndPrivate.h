@@ -24,6 +24,8 @@ qint64 LayerOrder(const QWidget* widget);
 // A destroyed window's widget may live on until the event loop deletes it: it no longer counts.
 void MarkDead(QWidget* widget);
 bool IsDead(const QWidget* widget);
+// The first window of the layer under a parent, in creation order, with the id; null for none.
+QWidget* FindLayerChild(const QWidget* parent, int id);
 
 QString WidgetText(const QWidget* widget);
 void SetWidgetText(QWidget* widget, const QString& text);
