@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,12 @@ std::string Fixed(double value, int precision)
             return std::string(buffer, end);
     }
     return PrintNumber("%.*f", precision, value);
+}
+
+// A date part moved past the range of the calendar's fields has no date.
+bool FitsInt(long long value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 size_t SkipDigits(const std::string& text, size_t pos)
@@ -456,14 +463,18 @@ CString CStringHelper::GetDate(CString date, int years, int months, int days)
 {
     const std::string bytes = date.toStdString();
     std::string_view rest(bytes);
-    const int year = ReadInt(CutAt(rest, '-'));
-    const int month = ReadInt(CutAt(rest, '-'));
-    const int day = ReadInt(rest);
-    return DateOf(year + years, month + months, day + days);
+    const long long year = static_cast<long long>(ReadInt(CutAt(rest, '-'))) + years;
+    const long long month = static_cast<long long>(ReadInt(CutAt(rest, '-'))) + months;
+    const long long day = static_cast<long long>(ReadInt(rest)) + days;
+    if (!FitsInt(year) || !FitsInt(month) || !FitsInt(day))
+        return CString();
+    return DateOf(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
 CString CStringHelper::DateOf(int year, int month, int day)
 {
+    if (!FitsInt(year - 1900LL) || !FitsInt(month - 1LL))
+        return CString();
     std::tm fields = LocalNow();
     fields.tm_year = year - 1900;
     fields.tm_mon = month - 1;

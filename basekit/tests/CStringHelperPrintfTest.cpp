@@ -87,15 +87,19 @@ CString CutAtDash(CString& text)
 
 std::string MktimeDate(CString date, int years, int months, int days)
 {
-    const int year = AtoiPart(CutAtDash(date));
-    const int month = AtoiPart(CutAtDash(date));
-    const int day = AtoiPart(date);
+    const long long year = static_cast<long long>(AtoiPart(CutAtDash(date))) + years;
+    const long long month = static_cast<long long>(AtoiPart(CutAtDash(date))) + months;
+    const long long day = static_cast<long long>(AtoiPart(date)) + days;
+    // Parts that leave int's range, before or after the calendar's offsets, give no date rather than wrap.
+    for (const long long part : {year, month, day, year - 1900, month - 1})
+        if (part < INT_MIN || part > INT_MAX)
+            return "";
     const std::time_t now = std::time(nullptr);
     std::tm fields{};
     localtime_r(&now, &fields);
-    fields.tm_year = year + years - 1900;
-    fields.tm_mon = month + months - 1;
-    fields.tm_mday = day + days;
+    fields.tm_year = static_cast<int>(year - 1900);
+    fields.tm_mon = static_cast<int>(month - 1);
+    fields.tm_mday = static_cast<int>(day);
     fields.tm_isdst = -1;
     if (std::mktime(&fields) == static_cast<std::time_t>(-1))
         return "";
