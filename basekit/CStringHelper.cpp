@@ -63,12 +63,6 @@ std::string Fixed(double value, int precision)
     return PrintNumber("%.*f", precision, value);
 }
 
-// A date part moved past the range of the calendar's fields has no date.
-bool FitsInt(long long value)
-{
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
-
 size_t SkipDigits(const std::string& text, size_t pos)
 {
     while (pos < text.size() && IsDigit(text[pos]))
@@ -189,6 +183,12 @@ std::tm LocalNow()
 }
 
 // Normalises fields as mktime does; false when they give no local time.
+// A date part moved past the range of the calendar's fields has no date.
+bool FitsInt(long long value)
+{
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
 bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 {
     KeepLocalZone();
@@ -201,6 +201,8 @@ bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 
 CString PrintDate(const std::tm& fields)
 {
+    if (!FitsInt(fields.tm_year + 1900LL))
+        return CString();
     std::string text;
     AppendPadded(text, fields.tm_year + 1900, 4);
     text += '-';

@@ -101,7 +101,7 @@ std::string MktimeDate(CString date, int years, int months, int days)
     fields.tm_mon = static_cast<int>(month - 1);
     fields.tm_mday = static_cast<int>(day);
     fields.tm_isdst = -1;
-    if (std::mktime(&fields) == static_cast<std::time_t>(-1))
+    if (std::mktime(&fields) == static_cast<std::time_t>(-1) || fields.tm_year > INT_MAX - 1900)
         return "";
     return PrintNumber("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
 }
