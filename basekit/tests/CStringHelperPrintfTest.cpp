@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/NumberText.h"
+#include "testsupport/LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,6 @@
 #include <string>
 
 namespace {
-
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-    {
-        const char* previous = std::getenv("TZ");
-        m_hadZone = previous != nullptr;
-        m_previous = previous ? previous : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_previous;
-    bool m_hadZone = false;
-};
 
 // The rounding as it was written with printf: two decimals more than kept,
 // cut, and rounded away from zero on the first cut digit.

@@ -1,5 +1,6 @@
 #include "basekit/CStringHelper.h"
 #include "testsupport/CommaLocale.h"
+#include "testsupport/LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -11,30 +12,6 @@
 namespace {
 
 // Dates are read and written in the local time zone: the tests pin it.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-    {
-        const char* previous = std::getenv("TZ");
-        m_previous = previous ? previous : "";
-        m_hadZone = previous != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_previous.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_previous;
-    bool m_hadZone = false;
-};
-
 constexpr const char* kChinaZone = "CST-8";
 constexpr const char* kCentralEuropeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
 constexpr std::time_t k20090307At0805 = 1236384300;  // 2009-03-07 08:05:00 in China

@@ -1,4 +1,5 @@
 #include "estatecore/charges/ChargeRules.h"
+#include "testsupport/LocalZone.h"
 
 #include "basekit/CStringHelper.h"
 
@@ -116,8 +117,6 @@ long MktimeOverdueDays(int todayYear, int todayMonth, int todayDay, int dueYear,
 
 TEST(ChargeRulesTest, OverdueDaysCountAsMktimeDoesInZonesWithDaylightSaving)
 {
-    const char* const before = std::getenv("TZ");
-    const std::string kept = before ? before : "";
     struct Today {
         int year;
         int month;
@@ -129,8 +128,7 @@ TEST(ChargeRulesTest, OverdueDaysCountAsMktimeDoesInZonesWithDaylightSaving)
     for (const Today& t : todays) {
         const CString today = CStringHelper::DateOf(t.year, t.month, t.day);
         for (const char* zone : {"America/New_York", "Australia/Sydney", "UTC", "Europe/Berlin"}) {
-            setenv("TZ", zone, 1);
-            tzset();
+            LocalZone local(zone);
             for (int offset = -3; offset <= 400; ++offset) {
                 std::tm due{};
                 due.tm_year = t.year - 1900;
@@ -145,11 +143,6 @@ TEST(ChargeRulesTest, OverdueDaysCountAsMktimeDoesInZonesWithDaylightSaving)
             }
         }
     }
-    if (before)
-        setenv("TZ", kept.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 TEST(ChargeRulesTest, FeesOverdueDaysAndLateFeesToTheCent)
