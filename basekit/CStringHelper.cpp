@@ -3,11 +3,13 @@
 #include "platform/afx/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -101,6 +103,16 @@ double ReadDecimal(const std::string& text)
     return ReadNumber(text.substr(start, end - start).c_str());
 }
 
+// The first length characters of a finite number Fixed printed, as
+// ReadDecimal reads them: plain decimal, which from_chars reads without the
+// copy and the locale.
+double ReadPrinted(const std::string& printed, size_t length)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(printed.data(), printed.data() + length, value);
+    return error == std::errc() ? value : ReadDecimal(printed.substr(0, length));
+}
+
 // An integer part of a date or time text, as atoi reads it: 0 when there is none.
 int ReadInt(const CString& text)
 {
@@ -172,14 +184,18 @@ void KeepLocalZone()
     (void)kept;
 }
 
-std::tm LocalNow()
+std::tm LocalTimeAt(std::time_t time)
 {
     KeepLocalZone();
     tzset();
-    const std::time_t now = std::time(nullptr);
     std::tm fields{};
-    localtime_r(&now, &fields);
+    localtime_r(&time, &fields);
     return fields;
+}
+
+std::tm LocalNow()
+{
+    return LocalTimeAt(std::time(nullptr));
 }
 
 // Normalises fields as mktime does; false when they give no local time.
@@ -274,31 +290,77 @@ bool ParseDateTime(const CString& text, std::time_t& result)
     return Normalise(fields, &result);
 }
 
-// ParseDateTime remembering its last text: lists of rows count days from the
-// same today. The time is the same while the text and the zone stay (mktime
-// reads the zone again only when TZ changes); without TZ nothing is kept.
-bool ParseDateTimeKept(const CString& text, std::time_t& result)
+// The date of day of month of year at the time of day of fields, as mktime
+// moves it: a day the zone skips gives the next.
+CString LocalDateOf(std::tm fields, int year, int month, int day)
+{
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    if (!Normalise(fields))
+        return CString();
+    return PrintDate(fields);
+}
+
+// LocalDateOf at the present time of day, remembering the dates it gave while
+// the clock stays in the same second and TZ names the same zone: the rows of a
+// list ask for the same due dates again and again. Without TZ nothing is kept.
+CString LocalDateNow(int year, int month, int day)
 {
     struct Kept {
-        CString text;
         std::string zone;
-        std::time_t value = 0;
-        bool parsed = false;
+        std::time_t second = 0;
+        std::tm now{};
         bool valid = false;
+        std::map<std::array<int, 3>, CString> dates;
     };
     thread_local Kept kept;
     KeepLocalZone();
     const char* zone = std::getenv("TZ");
     if (!zone)
-        return ParseDateTime(text, result);
-    if (!kept.valid || kept.text != text || kept.zone != zone) {
-        kept.parsed = ParseDateTime(text, kept.value);
-        kept.text = text;
+        return LocalDateOf(LocalNow(), year, month, day);
+    const std::time_t second = std::time(nullptr);
+    if (!kept.valid || kept.second != second || kept.zone != zone) {
+        kept.now = LocalTimeAt(second);
+        kept.second = second;
         kept.zone = zone;
         kept.valid = true;
+        kept.dates.clear();
     }
-    result = kept.value;
-    return kept.parsed;
+    const auto [at, added] = kept.dates.try_emplace({year, month, day});
+    if (added)
+        at->second = LocalDateOf(kept.now, year, month, day);
+    return at->second;
+}
+
+// ParseDateTime remembering the texts it read: lists of rows count days
+// between the same few dates. A time is the same while the zone stays (mktime
+// reads the zone again only when TZ changes); without TZ nothing is kept.
+bool ParseDateTimeKept(const CString& text, std::time_t& result)
+{
+    struct Parsed {
+        std::time_t value = 0;
+        bool parsed = false;
+    };
+    struct Kept {
+        std::string zone;
+        std::map<CString, Parsed> texts;
+    };
+    constexpr size_t kMostTexts = 4096;
+    thread_local Kept kept;
+    KeepLocalZone();
+    const char* zone = std::getenv("TZ");
+    if (!zone)
+        return ParseDateTime(text, result);
+    if (kept.zone != zone || kept.texts.size() >= kMostTexts) {
+        kept.zone = zone;
+        kept.texts.clear();
+    }
+    const auto [at, added] = kept.texts.try_emplace(text);
+    if (added)
+        at->second.parsed = ParseDateTime(text, at->second.value);
+    result = at->second.value;
+    return at->second.parsed;
 }
 
 }  // namespace
@@ -370,7 +432,7 @@ CString CStringHelper::FormateFloat(long double value, int decimals)
     // zero on the first cut digit: amounts are rounded twice on purpose.
     const std::string printed = Fixed(amount, decimals + 2);
     const size_t kept = printed.size() - 2;
-    double rounded = ReadDecimal(printed.substr(0, kept));
+    double rounded = std::isfinite(amount) ? ReadPrinted(printed, kept) : ReadDecimal(printed.substr(0, kept));
     const char firstCut = printed[kept];
     if (firstCut >= '5' && firstCut <= '9')
         rounded = printed[0] == '-' ? rounded - units[decimals] : rounded + units[decimals];
@@ -477,13 +539,7 @@ CString CStringHelper::DateOf(int year, int month, int day)
 {
     if (!FitsInt(year - 1900LL) || !FitsInt(month - 1LL))
         return CString();
-    std::tm fields = LocalNow();
-    fields.tm_year = year - 1900;
-    fields.tm_mon = month - 1;
-    fields.tm_mday = day;
-    if (!Normalise(fields))
-        return CString();
-    return PrintDate(fields);
+    return LocalDateNow(year, month, day);
 }
 
 CString CStringHelper::GetDate(CString dateTime, int years, int months, int days, int hours, int minutes, int seconds)
@@ -529,7 +585,7 @@ long CStringHelper::GetTimeSpan(CString first, CString second, CString unit)
         seconds = 1;
     std::time_t from = 0;
     std::time_t to = 0;
-    if (seconds == 0 || !ParseDateTimeKept(first, to) || !ParseDateTime(second, from))
+    if (seconds == 0 || !ParseDateTimeKept(first, to) || !ParseDateTimeKept(second, from))
         return 0;
     return static_cast<long>(to - from) / seconds;
 }

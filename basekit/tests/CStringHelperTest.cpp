@@ -226,6 +226,56 @@ TEST(StringHelperTest, DaylightSavingIsDecidedByTheZone)
     EXPECT_EQ(Str(CStringHelper::GetDate("2009-03-28", 0, 0, 1)), "2009-03-29");
 }
 
+// Dates asked for one after another under changing zones are each the zone's
+// own: Apia skipped 2011-12-30, and a date asked again after the zone changed
+// is not the one the other zone gave.
+TEST(StringHelperTest, DatesFollowTheZoneTheyAreAskedIn)
+{
+    struct Case {
+        const char* zone;
+        int year, month, day;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"UTC", 2011, 12, 30, "2011-12-30"},
+        {"Pacific/Apia", 2011, 12, 30, "2011-12-31"},
+        {"Pacific/Apia", 2011, 12, 29, "2011-12-29"},
+        {"UTC", 2011, 12, 30, "2011-12-30"},
+        {kCentralEuropeZone, 2009, 3, 29, "2009-03-29"},
+        {kCentralEuropeZone, 2009, 10, 25, "2009-10-25"},
+        {kCentralEuropeZone, 2009, 14, 0, "2010-01-31"},
+        {kChinaZone, 2008, 2, 30, "2008-03-01"},
+        {kChinaZone, 2009, 0, 1, "2008-12-01"},
+        {"Pacific/Apia", 2011, 12, 30, "2011-12-31"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            LocalZone zone(c.zone);
+            EXPECT_EQ(Str(CStringHelper::DateOf(c.year, c.month, c.day)), c.expected)
+                << c.zone << " " << c.year << "-" << c.month << "-" << c.day;
+            EXPECT_EQ(Str(CStringHelper::DateOf(c.year, c.month, c.day)), c.expected) << c.zone << " again";
+        }
+    }
+}
+
+// The same two dates asked for again under another zone are measured in it:
+// the night the clocks go forward in Central Europe has 23 hours, in China 24.
+TEST(StringHelperTest, TimeSpansFollowTheZoneTheyAreAskedIn)
+{
+    const struct {
+        const char* zone;
+        long hours;
+    } cases[] = {{kCentralEuropeZone, 23}, {kChinaZone, 24}, {kCentralEuropeZone, 23}, {"UTC", 24}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            LocalZone zone(c.zone);
+            EXPECT_EQ(CStringHelper::GetTimeSpan("2009-03-30 00:00:00", "2009-03-29 00:00:00", "h"), c.hours) << c.zone;
+            EXPECT_EQ(CStringHelper::GetTimeSpan("2009-03-29 00:00:00", "2009-03-30 00:00:00", "h"), -c.hours)
+                << c.zone;
+        }
+    }
+}
+
 TEST(StringHelperTest, TimeSpansTruncateTowardZero)
 {
     LocalZone zone(kChinaZone);

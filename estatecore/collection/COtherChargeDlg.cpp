@@ -57,20 +57,21 @@ void COtherChargeDlg::LoadCharges()
                DoubleQuotes(m_room), DoubleQuotes(m_room));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
+    const CString today = Today();
+    int at = m_list.InsertItems(m_list.GetItemCount(), static_cast<int>(rows.size()));
     for (const auto& row : rows)
-        AddRow(row);
+        FillRow(at++, row, today);
 }
 
-void COtherChargeDlg::AddRow(const std::vector<CString>& values)
+void COtherChargeDlg::FillRow(int row, const std::vector<CString>& values, const CString& today)
 {
-    const int row = m_list.InsertItem(m_list.GetItemCount(), "");
     m_list.SetItemText(row, COL_NAME, values[0]);
     m_list.SetItemText(row, COL_CHARGE, values[1]);
     m_list.SetItemText(row, COL_TIME, values[2]);
     m_list.SetItemText(row, COL_REMARK, values[3]);
     const double charge = Number(values[1]);
     const CString due = GetLateFeeDate(values[2], values[6], values[7], values[8], values[9]);
-    const double lateFee = LateFee(OverdueDays(Today(), due), values[5], charge);
+    const double lateFee = LateFee(OverdueDays(today, due), values[5], charge);
     m_list.SetItemText(row, COL_LATE, CStringHelper::FormateFloat(lateFee, -1));
     m_list.SetItemText(row, COL_TOTAL, CStringHelper::FormateFloat(charge + lateFee, m_digit));
     m_list.SetItemText(row, COL_AMOUNT, values[10]);

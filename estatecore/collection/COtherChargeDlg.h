@@ -20,7 +20,7 @@ protected:
 
 private:
     void LoadCharges();
-    void AddRow(const std::vector<CString>& values);
+    void FillRow(int row, const std::vector<CString>& values, const CString& today);
 
     std::vector<CString> m_ids;
 };

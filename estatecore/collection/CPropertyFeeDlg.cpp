@@ -229,19 +229,27 @@ void CPropertyFeeDlg::FillOwedMonths(const FeeSource& source)
     const YearMonth start = SplitDate(source.startDate);
     if (start.year == 0 || start.year > now.year)
         return;
+    std::vector<Month> owed;
     for (int year = start.year; year <= now.year; ++year) {
         // Months before the start month count neither as owed nor as paid.
         for (int month : UnpaidMonths(source, year)) {
             if (year == now.year && month > now.month)
                 break;
-            AppendRow(source, year, month, FALSE, today);
+            owed.push_back({year, month});
         }
     }
+    int row = m_list.InsertItems(m_list.GetItemCount(), static_cast<int>(owed.size()));
+    for (const Month& month : owed)
+        FillRow(row++, source, month.year, month.month, FALSE, today);
 }
 
 void CPropertyFeeDlg::AppendRow(const FeeSource& source, int year, int month, BOOL checked, const CString& today)
 {
-    const int row = m_list.InsertItem(m_list.GetItemCount(), "");
+    FillRow(m_list.InsertItem(m_list.GetItemCount(), ""), source, year, month, checked, today);
+}
+
+void CPropertyFeeDlg::FillRow(int row, const FeeSource& source, int year, int month, BOOL checked, const CString& today)
+{
     if (KeyColumn() >= 0)
         m_list.SetItemText(row, KeyColumn(), source.key);
     m_list.SetItemText(row, Col(COL_YEAR), Year(year));

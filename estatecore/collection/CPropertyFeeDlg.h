@@ -87,6 +87,7 @@ private:
     };
     void FillOwedMonths(const FeeSource& source);
     void AppendRow(const FeeSource& source, int year, int month, BOOL checked, const CString& today);
+    void FillRow(int row, const FeeSource& source, int year, int month, BOOL checked, const CString& today);
     const FeeSource* SourceOf(int row) const;
     const FeeSource* CurrentSource() const;
     // The unpaid months of the year from the source's start month on.

@@ -79,12 +79,14 @@ void CWaterChargeDlg::LoadReadings()
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     std::map<int, PreviousReadings> previous;
+    const CString today = Today();
+    int at = m_list.InsertItems(m_list.GetItemCount(), static_cast<int>(rows.size()));
     for (const auto& row : rows) {
         const int sign = SignOf(row);
         if (!previous.count(sign))
             previous[sign] = ReadPreviousReadings(sign);
         const auto found = previous[sign].find(row[10]);
-        AddRow(row, found == previous[sign].end() ? nullptr : &found->second);
+        FillRow(at++, row, found == previous[sign].end() ? nullptr : &found->second, today);
     }
     EnableButtons();
 }
@@ -117,7 +119,8 @@ CWaterChargeDlg::PreviousReadings CWaterChargeDlg::ReadPreviousReadings(int sign
     return previous;
 }
 
-void CWaterChargeDlg::AddRow(const std::vector<CString>& values, const std::vector<CString>* previous)
+void CWaterChargeDlg::FillRow(int row, const std::vector<CString>& values, const std::vector<CString>* previous,
+                              const CString& today)
 {
     Reading reading;
     reading.id = values[10];
@@ -129,7 +132,6 @@ void CWaterChargeDlg::AddRow(const std::vector<CString>& values, const std::vect
     reading.wdays = values[9];
     reading.reading = values[3];
 
-    const int row = m_list.InsertItem(m_list.GetItemCount(), "");
     m_list.SetItemText(row, COL_TYPE, values[0]);
     m_list.SetItemText(row, COL_NAME, values[1]);
     m_list.SetItemText(row, COL_TIME, values[2]);
@@ -141,10 +143,10 @@ void CWaterChargeDlg::AddRow(const std::vector<CString>& values, const std::vect
     m_list.SetItemText(row, COL_PRICE, values[4]);
     m_list.SetItemText(row, COL_MUL, values[12]);
     m_readings.push_back(reading);
-    ComputeRow(row, TRUE);
+    ComputeRow(row, TRUE, today);
 }
 
-void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee)
+void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee, const CString& today)
 {
     const Reading& reading = m_readings[row];
     const double current = Number(m_list.GetItemText(row, COL_READING));
@@ -157,7 +159,7 @@ void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee)
     if (newLateFee) {
         const CString due =
             GetLateFeeDate(m_list.GetItemText(row, COL_TIME), reading.cdays, reading.bday, reading.eday, reading.wdays);
-        lateFee = LateFee(OverdueDays(Today(), due), reading.latefee, fee);
+        lateFee = LateFee(OverdueDays(today, due), reading.latefee, fee);
     }
     m_list.SetItemText(row, COL_USAGE, CStringHelper::FormateFloat(std::abs(previous - current), -1));
     m_list.SetItemText(row, COL_FEE, CStringHelper::FormateFloat(fee, -1));
@@ -181,7 +183,7 @@ void CWaterChargeDlg::CorrectRow(int row, int column)
     const CString before = m_list.GetItemText(row, COL_TOTAL);
     const BOOL newReading = current != reading.reading && !current.IsEmpty();
     reading.reading = current;
-    ComputeRow(row, newReading);
+    ComputeRow(row, newReading, Today());
     if (m_list.GetItemText(row, COL_TOTAL) == before)
         return;
     Tick(row, TRUE);

@@ -40,9 +40,10 @@ private:
     void LoadReadings();
     static int SignOf(const std::vector<CString>& values);
     PreviousReadings ReadPreviousReadings(int sign) const;
-    void AddRow(const std::vector<CString>& values, const std::vector<CString>* previous);
+    void FillRow(int row, const std::vector<CString>& values, const std::vector<CString>* previous,
+                 const CString& today);
     // Usage, fee, late fee and total of a row from its current and previous readings.
-    void ComputeRow(int row, BOOL newLateFee);
+    void ComputeRow(int row, BOOL newLateFee, const CString& today);
     void TickAll(BOOL ticked);
     void EnableButtons();
 

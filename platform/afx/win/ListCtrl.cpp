@@ -135,11 +135,19 @@ public:
     void InsertRow(int position, const CString& text, bool checkBox)
     {
         beginInsertRows(QModelIndex(), position, position);
-        Row row;
-        row.texts.resize(m_columns.size());
+        Row row = NewRow(checkBox);
         row.texts[0] = CellText(text.toQString());
-        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
         m_rows.insert(m_rows.begin() + position, std::move(row));
+        endInsertRows();
+    }
+
+    // Rows whose first text is set empty, told to the view as one insertion.
+    void InsertRows(int position, int count, bool checkBox)
+    {
+        beginInsertRows(QModelIndex(), position, position + count - 1);
+        Row row = NewRow(checkBox);
+        row.texts[0] = CellText(QString());
+        m_rows.insert(m_rows.begin() + position, static_cast<size_t>(count), row);
         endInsertRows();
     }
 
@@ -214,6 +222,14 @@ private:
         int check = kNoCheckBox;  // a Qt::CheckState, or no box
         std::vector<CellRole> roles;
     };
+
+    Row NewRow(bool checkBox) const
+    {
+        Row row;
+        row.texts.resize(m_columns.size());
+        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
+        return row;
+    }
 
     static void SetRole(Row& row, int column, int role, const QVariant& value)
     {
@@ -607,6 +623,21 @@ int CListCtrl::InsertItem(int row, const CString& text)
     return position;
 }
 
+int CListCtrl::InsertItems(int row, int count)
+{
+    QTableView* table = Table();
+    if (!table || row < 0 || count <= 0)
+        return -1;
+    const QuietScope quiet(table);
+    const int position = std::min(row, table->model()->rowCount());
+    if (table->model()->columnCount() == 0)
+        InsertColumn(0, CString());
+    RowsOf(table)->InsertRows(position, count, HasCheckBoxes(table));
+    if (Mark(table) >= position)
+        SetMark(table, Mark(table) + count);
+    return position;
+}
+
 int CListCtrl::InsertItem(int row, const CString& text, int)
 {
     return InsertItem(row, text);
@@ -660,9 +691,11 @@ BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
     QTableView* table = Table();
     if (!ValidCell(table, row, column))
         return FALSE;
-    // Telling the view of each cell costs more than the cell: it paints again instead.
+    // Telling the view of each cell costs more than the cell: it paints again
+    // instead, when it shows; a hidden one paints all when it is shown.
     RowsOf(table)->SetText(row, column, text);
-    table->viewport()->update();
+    if (QWidget* viewport = table->viewport(); viewport->isVisible())
+        viewport->update();
     return TRUE;
 }
 

@@ -118,6 +118,8 @@ public:
     int InsertItem(int row, const CString& text);
     int InsertItem(int row, const CString& text, int image);
     int InsertItem(const LVITEM* item);
+    // Inserts count rows as InsertItem(row, "") would, told to the view at once; gives the first one's index.
+    int InsertItems(int row, int count);
     BOOL DeleteItem(int row);
     BOOL DeleteAllItems();
     int GetItemCount() const;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +88,14 @@ TEST_F(ListRowsTest, RowsKeepTheirStateThroughReorderInsertAndDelete)
          [](CListCtrl& l) { l.InsertItem(1, "100"); },
          {"103|c||3|off|shown off|selected", "100|||0|off|shown off", "101|a||1|on|shown on",
           "104|||4|off|shown off|selected", "102|b||2|on|shown on", "mark 3"}},
+        {"insert three between",
+         [](CListCtrl& l) { l.InsertItems(1, 3); },
+         {"103|c||3|off|shown off|selected", "|||0|off|shown off", "|||0|off|shown off", "|||0|off|shown off",
+          "101|a||1|on|shown on", "104|||4|off|shown off|selected", "102|b||2|on|shown on", "mark 5"}},
+        {"insert two past the end",
+         [](CListCtrl& l) { l.InsertItems(9, 2); },
+         {"103|c||3|off|shown off|selected", "101|a||1|on|shown on", "104|||4|off|shown off|selected",
+          "102|b||2|on|shown on", "|||0|off|shown off", "|||0|off|shown off", "mark 2"}},
         {"delete a selected row above the mark",
          [](CListCtrl& l) { l.DeleteItem(0); },
          {"101|a||1|on|shown on", "104|||4|off|shown off|selected", "102|b||2|on|shown on", "mark 1"}},
@@ -109,6 +118,40 @@ TEST_F(ListRowsTest, RowsKeepTheirStateThroughReorderInsertAndDelete)
             << c.name;
         dialog.DestroyWindow();
     }
+}
+
+// Rows inserted together show as rows inserted one by one, and the view hears of them once.
+TEST_F(ListRowsTest, RowsInsertedTogetherAreToldOnce)
+{
+    const auto shown = [](CListCtrl& list) {
+        QAbstractItemModel* model = static_cast<QTableView*>(list.widget())->model();
+        std::vector<std::string> cells;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                for (int role : {Qt::DisplayRole, Qt::TextAlignmentRole, Qt::CheckStateRole})
+                    cells.push_back(model->index(row, column).data(role).toString().toStdString() + "/" +
+                                    std::to_string(model->index(row, column).data(role).isValid()));
+        return cells;
+    };
+    CExampleDlg one;
+    ASSERT_TRUE(one.Create(9001));
+    Fill(one.m_list);
+    for (int row = 0; row < 3; ++row)
+        one.m_list.InsertItem(1, "");
+
+    CExampleDlg together;
+    ASSERT_TRUE(together.Create(9001));
+    Fill(together.m_list);
+    std::vector<std::pair<int, int>> inserted;
+    QObject::connect(static_cast<QTableView*>(together.m_list.widget())->model(), &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    EXPECT_EQ(together.m_list.InsertItems(1, 3), 1);
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(Describe(together.m_list), Describe(one.m_list));
+    EXPECT_EQ(shown(together.m_list), shown(one.m_list));
+    EXPECT_EQ(together.m_list.InsertItems(1, 0), -1);
+    one.DestroyWindow();
+    together.DestroyWindow();
 }
 
 // Columns inserted or deleted move the texts of the later columns; data and checks stay with the rows.
