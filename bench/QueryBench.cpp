@@ -25,6 +25,11 @@
 
 #include <QCoreApplication>
 #include <sqlite3.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -622,8 +627,8 @@ int ArrearsStatements(const CString& cells, bool summary)
     CString sql;
     if (summary)
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "
-                   "charge)) as '费用金额' from oweinfo o where %s group by roomid, ownername, name order by "
-                   "len(roomid), roomid, 费用名称",
+                   "charge)) as '费用金额' from oweinfo o where %s group by len(roomid), roomid, name, ownername "
+                   "order by len(roomid), roomid, 费用名称, ownername",
                    condition);
     else
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', charge as '费用金额', endtime "
@@ -735,6 +740,8 @@ int main(int argc, char** argv)
         SeedArrears(db);
     });
     std::printf("seeded 10000 rooms and %lld fee rows in %.1f s\n", FeeRows(db), seeding / 1000);
+    // Under callgrind --instr-atstart=no, only the measuring is counted.
+    CALLGRIND_START_INSTRUMENTATION;
     CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
     CPopedomMng::GetPopedomMng()->SetDigit(2);
 

@@ -232,9 +232,10 @@ CString COweQueryDlg::GetQuerySql(int mode)
     condition.Format(kOweCondition, fees, fees, "%", fees, rooms, HolderCondition(typed));
     CString sql;
     if (mode == SUMMARY) {
+        // Grouped in the order listed, so that one sort serves both.
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', sum(convert(decimal(19, 4), "
-                   "charge)) as '费用金额' from oweinfo o where %s group by roomid, ownername, name order by "
-                   "len(roomid), roomid, 费用名称",
+                   "charge)) as '费用金额' from oweinfo o where %s group by len(roomid), roomid, name, ownername "
+                   "order by len(roomid), roomid, 费用名称, ownername",
                    condition);
     } else if (mode == DETAIL) {
         sql.Format("select roomid as '房间号', ownername as '名称', name as '费用名称', charge as '费用金额', endtime "

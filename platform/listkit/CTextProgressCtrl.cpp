@@ -75,9 +75,17 @@ int CTextProgressCtrl::SetPos(int pos)
     CRect client;
     GetClientRect(&client);
     const int width = BarWidth(client.Width());
-    if (width != m_barWidth) {
-        m_barWidth = width;
-        Invalidate();
+    const CString text = m_showText && m_max > m_min ? ShownText() : CString();
+    if (width == m_barWidth && text == m_shownText)
+        return previous;
+    m_barWidth = width;
+    m_shownText = text;
+    Invalidate();
+    // A long fill moves the bar thousands of times without returning to the event loop: it is
+    // painted at once only as often as the eye can follow, the last move with the next paint.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastRepaint >= kRepaintInterval) {
+        m_lastRepaint = now;
         UpdateWindow();
     }
     return previous;

@@ -6,6 +6,7 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dc.h"
 
+#include <chrono>
 #include <memory>
 
 class QObject;
@@ -22,6 +23,10 @@ public:
     int SetStep(int step);
     int GetPos() const { return m_pos; }
     void SetShowText(BOOL show);
+
+    // The shortest time between two paints that a change of position makes at once; a change
+    // sooner than that only marks the bar for the next paint.
+    static constexpr std::chrono::milliseconds kRepaintInterval{40};
 
     afx_msg void OnPaint();
 
@@ -43,7 +48,10 @@ private:
     int m_max = 100;
     CString m_text;
     BOOL m_showText = TRUE;
+    // What the last change of position showed: the bar's width and its text.
     int m_barWidth = -1;
+    CString m_shownText;
+    std::chrono::steady_clock::time_point m_lastRepaint;
     COLORREF m_barColour;
     COLORREF m_backColour;
     COLORREF m_textColour;

@@ -130,6 +130,34 @@ TEST_F(COweQueryDlgTest, AFeeNamedByTwoItemsIsListedOnceWhileEitherIsChecked)
     }
 }
 
+TEST_F(COweQueryDlgTest, TheSummaryListsTheHoldersOfOneRoomAndFeeByNameInAnyLetterCase)
+{
+    // Room 0101 changed hands: its property fee is owed under three holders, one of them twice.
+    Run("insert into oweinfo (id, roomid, ownername, name, charge, endtime, unitprice, unit) values "
+        "('H1', 'A01-3-1-0101', 'carl', '物业管理费', '1', '2024-06-30', '1.5', '平方米'), "
+        "('H2', 'A01-3-1-0101', 'Bob', '物业管理费', '2', '2024-07-31', '1.5', '平方米'), "
+        "('H3', 'A01-3-1-0101', 'Alice', '物业管理费', '4', '2024-08-31', '1.5', '平方米'), "
+        "('H4', 'A01-3-1-0101', 'Bob', '物业管理费', '8', '2024-09-30', '1.5', '平方米')");
+    Drive([&](COweQueryDlg& dialog) {
+        Click(dialog, QUERY);
+        Click(dialog, SUMMARY);
+        struct Case {
+            int column;
+            const char* texts;
+        };
+        const Case cases[] = {
+            {1, "A01-3-1-010|A01-3-1-0101|A01-3-1-0101|A01-3-1-0101|A01-3-1-0101|A01-3-1-0101|A01-3-1-0102|"
+                "A01-4-1-0101|"},
+            {2, "王五|张三|Alice|Bob|carl|张三|华星公司|李四|"},
+            {3, "卫生费|A车位车位费|物业管理费|物业管理费|物业管理费|物业管理费|冷水|暖气费|"},
+            {4, "10|100|4|10|1|240.5|25.5|600|"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Rows(dialog.m_summary, c.column), c.texts) << c.column;
+        EXPECT_EQ(Text(dialog, TOTAL), CString("991"));
+    });
+}
+
 TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
 {
     Run("update config set va = 'FALSE' where name = 'UpdateOwe'");

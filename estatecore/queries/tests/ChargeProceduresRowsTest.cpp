@@ -91,6 +91,43 @@ TEST_F(ChargeProceduresRowsTest, ChargeRecords)
         EXPECT_EQ(Rows(c.call), c.rows) << c.call;
 }
 
+TEST_F(ChargeProceduresRowsTest, ChargeRecordsOfOneRoomTimeAndFeeComeByHolderMonthOperatorStateAndId)
+{
+    // One visit to the desk pays several months of one fee of one room, some twice, one in the name of another
+    // holder; the collation puts "未退" before "已退".
+    Run("insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, style, opid, "
+        "ownerid, isp, isrefundment) values "
+        "('Q9', '0', '物业管理费', 'A01-3-1-0101', '2024', '11', '1', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'否', '未退'), "
+        "('Q8', '0', '物业管理费', 'A01-3-1-0101', '2024', '09', '2', '2024-09-01 09:00:00', '物业费', 'OP3', 'O1', "
+        "'否', '未退'), "
+        "('Q7', '0', '物业管理费', 'A01-3-1-0101', '2024', '09', '4', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'否', '未退'), "
+        "('Q6', '0', '物业管理费', 'A01-3-1-0101', '2024', '10', '8', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'是', '未退'), "
+        "('Q5', '0', '物业管理费', 'A01-3-1-0101', '2024', '10', '16', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'否', '已退'), "
+        "('Q4', '0', '物业管理费', 'A01-3-1-0101', '2024', '10', '32', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'否', '未退'), "
+        "('Q3', '0', '物业管理费', 'A01-3-1-0101', '2024', '10', '64', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1', "
+        "'否', '未退'), "
+        "('Q2', '0', '物业管理费', 'A01-3-1-0101', '2024', '11', '128', '2024-09-01 09:00:00', '物业费', 'OP2', "
+        "'K1', '否', '未退')");
+    const Case cases[] = {
+        {"exec QueryCharge '2024-09-01 09:00:00', '2024-09-01 09:00:00', '%', '%', '%', '%', '%', '%', '1'",
+         "Q2|Q7|Q8|Q3|Q4|Q5|Q6|Q9|"},
+        {"exec QueryCharge '2024-09-01', '2024-11-30', '%', '%', '%', '否', '未退', '%', '0'", "Q2|Q7|Q8|Q3|Q4|Q9|H1|"},
+    };
+    for (const Case& c : cases) {
+        CAdoRows rows;
+        ASSERT_TRUE(CAdoUtil::ReadRows(c.call, rows)) << CAdoUtil::GetLastError().toStdString();
+        std::string ids;
+        for (const auto& row : rows)
+            ids += row[10].toStdString() + "|";
+        EXPECT_EQ(ids, c.rows) << c.call;
+    }
+}
+
 TEST_F(ChargeProceduresRowsTest, ChargeLists)
 {
     const Case cases[] = {

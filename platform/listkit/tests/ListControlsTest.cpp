@@ -10,14 +10,17 @@
 #include "platform/afx/win/UiSeam.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -336,6 +339,55 @@ TEST_F(ListControlsTest, TextProgressDrawsBarAndTextItself)
         char16_t buffer[5];
         EXPECT_EQ(bar.SendMessage(WM_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer)), 4);
         EXPECT_EQ(CString(QString::fromUtf16(buffer)), CString("8888"));
+    });
+}
+
+// Counts the bar's paints and notes the position each one showed.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(CTextProgressCtrl& bar) : m_bar(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            shown = m_bar.GetPos();
+        }
+        return false;
+    }
+    int paints = 0;
+    int shown = -1;
+
+private:
+    CTextProgressCtrl& m_bar;
+};
+
+TEST_F(ListControlsTest, TextProgressPaintsAMoveAtMostOncePerIntervalAndTheLastOneLater)
+{
+    RunLists([&](CListsDlg& dialog) {
+        dialog.ShowWindow(SW_SHOWNORMAL);
+        CTextProgressCtrl& bar = dialog.m_bar;
+        bar.SetRange(0, 1000);
+        struct Case {
+            BOOL showText;  // the percentage changes more often than the bar's width
+        };
+        for (const Case c : {Case{FALSE}, Case{TRUE}}) {
+            bar.SetShowText(c.showText);
+            bar.SetPos(0);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(CTextProgressCtrl::kRepaintInterval);
+            PaintCounter counter(bar);
+            bar.m_hWnd->installEventFilter(&counter);
+            const auto start = std::chrono::steady_clock::now();
+            for (int pos = 1; pos <= 997; ++pos)
+                bar.SetPos(pos);
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            // Every move changes what the bar shows; the first of each interval is painted at once, no other.
+            EXPECT_GE(counter.paints, 1) << c.showText;
+            EXPECT_LE(counter.paints, elapsed / CTextProgressCtrl::kRepaintInterval + 1) << c.showText;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(counter.shown, 997) << c.showText;
+            bar.m_hWnd->removeEventFilter(&counter);
+        }
     });
 }
 
