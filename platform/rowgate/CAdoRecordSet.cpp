@@ -14,6 +14,19 @@ const rowgate::SqlValue* valueAt(const rowgate::ResultSet* result, size_t row, l
 
 }  // namespace
 
+CString rowgate::ValueText(const SqlValue& value)
+{
+    switch (value.type) {
+    case SqlValue::Type::Null: return CString(std::string());
+    case SqlValue::Type::Text: return CString(value.text);
+    case SqlValue::Type::Integer:
+    case SqlValue::Type::Real: break;
+    }
+    char buffer[SqlValue::kNumberTextSize];
+    const std::string_view text = value.numberText(buffer);
+    return CString(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 CAdoRecordSet::CAdoRecordSet() = default;
 CAdoRecordSet::~CAdoRecordSet() = default;
 
@@ -33,7 +46,7 @@ CString CAdoRecordSet::GetCollectStr(long column) const
     const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
     if (!value)
         return CString();
-    return value->type == rowgate::SqlValue::Type::Text ? CString(value->text) : CString(value->toText());
+    return rowgate::ValueText(*value);
 }
 
 int CAdoRecordSet::GetCollectInt(long column) const

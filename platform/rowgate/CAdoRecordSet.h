@@ -7,7 +7,12 @@
 
 namespace rowgate {
 struct ResultSet;
-}
+struct SqlValue;
+
+// The value's text as SqlValue::toText gives it, made into a CString without
+// a copy on the way.
+CString ValueText(const SqlValue& value);
+}  // namespace rowgate
 
 // The rows of one query, read forward; columns by position from 0. A NULL
 // reads as "", 0 or 0.0; so does a column past the last one.

@@ -39,7 +39,8 @@ std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultS
         std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection);
         if (!session)
             throw rowgate::SqlError(connection ? "the connection is not open" : "no default connection is open");
-        result = session->runBatch(sql.toStdString());
+        const QByteArray text = sql.toUtf8();
+        result = session->runBatch(std::string_view(text.constData(), static_cast<size_t>(text.size())));
         rowgate::RecordResult(connection, {});
         return {};
     } catch (const std::exception& e) {
@@ -183,7 +184,7 @@ CString CAdoUtil::ExecuteString(const CString& sql, CAdoConnection* connection)
     rowgate::ResultSet result;
     if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
         return CString();
-    return CString(result.rows[0][0].toText());
+    return rowgate::ValueText(result.rows[0][0]);
 }
 
 int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
@@ -207,7 +208,7 @@ BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* conn
         auto& row = rows.emplace_back();
         row.reserve(values.size());
         for (const rowgate::SqlValue& value : values)
-            row.push_back(CString(value.toText()));
+            row.push_back(rowgate::ValueText(value));
         std::vector<rowgate::SqlValue>().swap(values);
     }
     return TRUE;

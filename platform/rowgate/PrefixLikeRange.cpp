@@ -169,19 +169,15 @@ std::optional<std::string> BoundArguments(std::string_view sql, const Tokens& to
 
 }  // namespace
 
-// Every statement passes here. The byte under the last letter of "like" is
-// looked at first: unless it is one of its letters the word cannot overlap
-// it, and the search moves four bytes on. The 0x20 bit folds letter case.
+// Every statement passes here. The text is searched for the letter K, which
+// the engine's texts seldom hold, with the library's vectorised search; only
+// around a K are the other letters looked at. The 0x20 bit folds letter case.
 bool MayHoldLike(std::string_view sql)
 {
-    constexpr std::string_view like = "like";
-    for (size_t i = 0; i + like.size() <= sql.size();) {
-        const char last = char(sql[i + 3] | 0x20);
-        if (last == 'e' && (sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k')
-            return true;
-        const bool letterOfLike = last == 'l' || last == 'i' || last == 'k' || last == 'e';
-        i += letterOfLike ? 1 : like.size();
-    }
+    for (const char k : {'k', 'K'})
+        for (size_t i = sql.find(k, 2); i != std::string_view::npos && i + 1 < sql.size(); i = sql.find(k, i + 1))
+            if ((sql[i - 2] | 0x20) == 'l' && (sql[i - 1] | 0x20) == 'i' && (sql[i + 1] | 0x20) == 'e')
+                return true;
     return false;
 }
 

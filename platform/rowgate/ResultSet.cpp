@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 
 namespace rowgate {
 
@@ -13,45 +12,58 @@ namespace {
 
 // The quick way for the common case, amounts with at most two decimals: the
 // double nearest to a decimal of at most 15 digits shows as that decimal.
-std::optional<std::string> centsToText(double value)
+// Null when the value is not such an amount.
+char* writeCents(double value, char* out, char* end)
 {
     constexpr double kMaxCents = 1e15;
+    if (value == 0) {
+        if (std::signbit(value))
+            return nullptr;
+        *out = '0';
+        return out + 1;
+    }
     const double cents = std::round(value * 100);
-    if (value == 0 || !(std::fabs(cents) < kMaxCents) || cents / 100 != value)
-        return value == 0 && !std::signbit(value) ? std::optional<std::string>("0") : std::nullopt;
+    if (!(std::fabs(cents) < kMaxCents) || cents / 100 != value)
+        return nullptr;
     const int64_t whole = static_cast<int64_t>(cents);
-    std::string text = std::to_string(whole / 100);
     if (whole < 0 && whole > -100)
-        text.insert(text.begin(), '-');
+        *out++ = '-';
+    out = std::to_chars(out, end, whole / 100).ptr;
     const int64_t fraction = std::abs(whole % 100);
     if (fraction != 0) {
-        text += '.';
-        text += char('0' + fraction / 10);
+        *out++ = '.';
+        *out++ = char('0' + fraction / 10);
         if (fraction % 10 != 0)
-            text += char('0' + fraction % 10);
+            *out++ = char('0' + fraction % 10);
     }
-    return text;
+    return out;
 }
 
 // Floats as the old layer showed them: up to 15 significant digits, no
 // trailing zeros, whole numbers without a decimal point.
-std::string realToText(double value)
+char* writeReal(double value, char* out, char* end)
 {
-    if (std::optional<std::string> text = centsToText(value))
-        return *text;
-    char buffer[40];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
-    return std::string(buffer, end);
+    if (char* written = writeCents(value, out, end))
+        return written;
+    return std::to_chars(out, end, value, std::chars_format::general, 15).ptr;
 }
 
 }  // namespace
 
+std::string_view SqlValue::numberText(char (&buffer)[kNumberTextSize]) const
+{
+    char* const end = buffer + kNumberTextSize;
+    char* written = type == Type::Real ? writeReal(real, buffer, end) : std::to_chars(buffer, end, integer).ptr;
+    return {buffer, static_cast<size_t>(written - buffer)};
+}
+
 std::string SqlValue::toText() const
 {
+    char buffer[kNumberTextSize];
     switch (type) {
     case Type::Null: return {};
-    case Type::Integer: return std::to_string(integer);
-    case Type::Real: return realToText(real);
+    case Type::Integer:
+    case Type::Real: return std::string(numberText(buffer));
     case Type::Text: return text;
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rowgate {
@@ -17,6 +18,10 @@ struct SqlValue {
     std::string text;  // UTF-8; also holds blobs as bytes
 
     std::string toText() const;
+    // The text toText gives for an Integer or a Real, written into buffer
+    // without allocating; the part of buffer written.
+    static constexpr size_t kNumberTextSize = 32;
+    std::string_view numberText(char (&buffer)[kNumberTextSize]) const;
     int64_t toInteger() const;
     double toReal() const;
 };

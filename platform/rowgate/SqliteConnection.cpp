@@ -55,7 +55,8 @@ SqlValue readColumn(sqlite3_stmt* statement, int column)
     default: {
         value.type = SqlValue::Type::Text;
         const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        value.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        // Built whole: assigning into the empty string takes the slower path of a general replace.
+        value.text = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
     }
     }
     return value;

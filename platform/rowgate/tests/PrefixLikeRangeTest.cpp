@@ -204,3 +204,54 @@ TEST(PrefixLikeRangeTest, RandomTextsMatchAsWithoutTheRange)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the text holds "like" in any letter case, the slow plain way.
+bool HoldsLike(std::string_view sql)
+{
+    for (size_t i = 0; i + 4 <= sql.size(); ++i)
+        if ((sql[i] | 0x20) == 'l' && (sql[i + 1] | 0x20) == 'i' && (sql[i + 2] | 0x20) == 'k' &&
+            (sql[i + 3] | 0x20) == 'e')
+            return true;
+    return false;
+}
+
+TEST(MayHoldLikeTest, FindsTheWordWhereverItStandsAndInAnyCase)
+{
+    const struct {
+        std::string_view sql;
+        bool holds;
+    } cases[] = {
+        {"like", true},
+        {"LiKe", true},
+        {"select a from t where a LIKE ?1", true},
+        {"select a from t where a like", true},
+        {"alike", true},
+        {"lik", false},
+        {"ike", false},
+        {"likke", false},
+        {"lIKk", false},
+        {"k", false},
+        {"ke", false},
+        {"select a from t where a = 'bike' and b = 'k'", false},
+        {"select a COLLATE Chinese_PRC_CI_AS AS a from t", false},
+        {std::string_view("li\0ke like", 10), true},
+        {std::string_view("li\0ke", 5), false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowgate::MayHoldLike(c.sql), c.holds) << c.sql;
+
+    std::mt19937 random(7);
+    const std::string letters = "likeLIKE k\xe5";
+    std::uniform_int_distribution<size_t> letter(0, letters.size() - 1), length(0, 12);
+    for (int k = 0; k < 100000; ++k) {
+        std::string sql(length(random), ' ');
+        for (char& ch : sql)
+            ch = letters[letter(random)];
+        ASSERT_EQ(rowgate::MayHoldLike(sql), HoldsLike(sql)) << sql;
+    }
+}
+
+}  // namespace
