@@ -241,7 +241,7 @@ int main(int argc, char** argv)
     if (!SameRowCounts())
         return 1;
 
-    std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.5s",
+    std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.5",
                                          "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true"};
     std::vector<char*> arguments(argv, argv + argc);
     for (size_t k = 0; k < defaults.size(); ++k)

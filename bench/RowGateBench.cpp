@@ -177,9 +177,13 @@ void runNativeBound(sqlite3_stmt* prepared, const Statement& statement, int vari
 sqlite3* openNative()
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Opened as the dialect opens its own: no per-call mutex, the same cache and memory map.
+    sqlite3_open_v2("data/bench.db", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -65536; "
+                 "PRAGMA mmap_size = 1073741824;",
+                 nullptr, nullptr, nullptr);
     rowgate::RegisterSqlFunctions(db);
     return db;
 }
@@ -274,7 +278,7 @@ int main(int argc, char** argv)
 
     // Repeated and interleaved, compared by their medians: other work on the
     // machine moves single runs a lot. Options given on the command line win.
-    std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.5s",
+    std::vector<std::string> defaults = {"--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.5",
                                          "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true"};
     std::vector<char*> arguments(argv, argv + argc);
     for (size_t k = 0; k < defaults.size(); ++k)
