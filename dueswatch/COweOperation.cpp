@@ -119,7 +119,8 @@ BOOL COweOperation::Compute(const CString& pattern)
     // The rows are recomputed from the charge records on every pass, so a
     // pass over many rooms commits them in batches: a failure loses only
     // rows that the next pass writes again. A single room is one batch.
-    // Inside a batch the records are read a few rooms at a time, so that
+    // Inside a batch the records are read a few rooms at a time and the
+    // meter readings, a room's longest history, a room at a time, so that
     // the memory held does not grow with the rooms or their history.
     const SmallCache cache;
     for (size_t first = 0; first < rooms.size(); first += kRoomsPerCommit) {
@@ -129,8 +130,10 @@ BOOL COweOperation::Compute(const CString& pattern)
             const std::vector<CString> read = Slice(rooms, slice, std::min(end, slice + m_roomsPerRead));
             if (!m_records.Load(read))
                 return FALSE;
-            for (size_t room = 0; room < read.size() && !guard.Failed(); ++room)
-                ComputeRoom(read[room], items);
+            for (size_t room = 0; room < read.size() && !guard.Failed(); ++room) {
+                if (!ComputeRoom(read[room], items))
+                    return FALSE;
+            }
         }
         if (!guard.Commit())
             return FALSE;
@@ -143,7 +146,7 @@ BOOL COweOperation::Compute(const CString& pattern)
 
 BOOL COweOperation::LoadRecords(const std::vector<CString>& rooms)
 {
-    return LoadMeterItems() && m_records.Load(rooms);
+    return LoadMeterItems() && m_records.Load(rooms) && m_records.LoadReadings(rooms);
 }
 
 BOOL COweOperation::LoadMeterItems()
@@ -157,13 +160,16 @@ BOOL COweOperation::LoadMeterItems()
     return TRUE;
 }
 
-void COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
+BOOL COweOperation::ComputeRoom(const CString& room, const CAdoRows& items)
 {
+    // Only the room's own readings are held while it is computed.
+    if (!m_records.LoadReadings({room}))
+        return FALSE;
     m_strRoomPattern = room;
     m_computed.clear();
     for (const auto& item : items)
         ComputeItem(item);
-    WriteRows(room);
+    return WriteRows(room);
 }
 
 void COweOperation::LoadItem(const std::vector<CString>& item)
@@ -217,13 +223,14 @@ void COweOperation::Insert(const std::vector<CString>& values)
     m_computed.push_back(values);
 }
 
-void COweOperation::WriteRows(const CString& room)
+BOOL COweOperation::WriteRows(const CString& room)
 {
     CString sql;
     sql.Format("select %s, case when remark is null then 0 else 1 end from oweinfo where roomid = '%s'", kOweColumns,
                DoubleQuotes(room));
     CAdoRows stored;
-    CAdoUtil::ReadRows(sql, stored);
+    if (!CAdoUtil::ReadRows(sql, stored))
+        return FALSE;
     // A stored row equal to a computed one stays as it is.
     std::vector<std::vector<CString>> added;
     for (auto& row : m_computed) {
@@ -241,31 +248,38 @@ void COweOperation::WriteRows(const CString& room)
             added.push_back(row);
     }
     // The others are rewritten in place, deleted or inserted.
+    // Each statement rewrites or deletes the one row it names; one that
+    // fails or finds its row gone fails the batch at once.
     size_t reused = 0;
-    for (; reused < added.size() && reused < stored.size(); ++reused)
-        WriteRow(added[reused], stored[reused][0]);
+    for (; reused < added.size() && reused < stored.size(); ++reused) {
+        if (!WriteRow(added[reused], stored[reused][0]))
+            return FALSE;
+    }
     for (size_t left = reused; left < stored.size(); ++left) {
         sql.Format("delete from oweinfo where id = '%s'", DoubleQuotes(stored[left][0]));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+        if (CAdoUtil::ExecuteChanges(sql) != 1)
+            return FALSE;
     }
     added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(reused));
-    InsertRows(added);
+    return InsertRows(added);
 }
 
 // With a stored row's id rewrites that row, marked for upload again.
-void COweOperation::WriteRow(const std::vector<CString>& row, const CString& storedId)
+BOOL COweOperation::WriteRow(const std::vector<CString>& row, const CString& storedId)
 {
     CString changes;
     for (size_t i = 1; i < kColumnCount; ++i)
         changes += CString(kColumns[i]) + " = " + Literal(row, i) + ", ";
-    CAdoUtil::ExecuteNonQuerySql("update oweinfo set " + changes + "isup = 0 where id = '" + DoubleQuotes(storedId) +
-                                 "'");
+    return CAdoUtil::ExecuteChanges("update oweinfo set " + changes + "isup = 0 where id = '" + DoubleQuotes(storedId) +
+                                    "'") == 1
+               ? TRUE
+               : FALSE;
 }
 
 // Inserts the rows a statement for up to kRowsPerInsert of them, those
 // without a remark apart, so that the statements take few shapes and each
 // runs compiled with its values bound.
-void COweOperation::InsertRows(const std::vector<std::vector<CString>>& rows)
+BOOL COweOperation::InsertRows(const std::vector<std::vector<CString>>& rows)
 {
     for (const bool remark : {true, false}) {
         const size_t columns = remark ? kColumnCount : kColumnCount - 1;
@@ -282,14 +296,16 @@ void COweOperation::InsertRows(const std::vector<std::vector<CString>>& rows)
                 texts += CString(i ? ", " : "") + Literal(row, i);
             values += CString(count ? ", (" : "(") + texts + ")";
             if (++count == kRowsPerInsert) {
-                CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values);
+                if (!CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values))
+                    return FALSE;
                 values.Empty();
                 count = 0;
             }
         }
-        if (count)
-            CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values);
+        if (count && !CAdoUtil::ExecuteNonQuerySql("insert into oweinfo(" + names + ") values" + values))
+            return FALSE;
     }
+    return TRUE;
 }
 
 void COweOperation::ComputeMonthlyCharge(const CString& feeName, const CString& room, const CString& startDate,

@@ -65,14 +65,15 @@ public:
 private:
     // The names of the meter items, read once a pass.
     BOOL LoadMeterItems();
-    void ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
+    BOOL ComputeRoom(const CString& room, const std::vector<std::vector<CString>>& items);
     void ComputeItem(const std::vector<CString>& item);
     CString Today() const;
     void Insert(const std::vector<CString>& values);
-    // Makes the room's stored rows the computed ones, writing only what differs.
-    void WriteRows(const CString& room);
-    void WriteRow(const std::vector<CString>& row, const CString& storedId);
-    static void InsertRows(const std::vector<std::vector<CString>>& rows);
+    // Makes the room's stored rows the computed ones, writing only what
+    // differs; FALSE as soon as a statement fails.
+    BOOL WriteRows(const CString& room);
+    BOOL WriteRow(const std::vector<CString>& row, const CString& storedId);
+    static BOOL InsertRows(const std::vector<std::vector<CString>>& rows);
 
     DuesClock m_clock;
     size_t m_roomsPerRead;

@@ -69,8 +69,17 @@ BOOL DuesRecords::Load(const std::vector<CString>& rooms)
     for (const auto& room : rooms)
         list += CString(list.IsEmpty() ? "('" : ", '") + DoubleQuotes(room) + "'";
     list += ")";
-    return LoadOwners(InRooms("r.num", list)) && LoadFees(list) && LoadReadings(InRooms("w.roomid", list)) &&
-           LoadCharges(list);
+    return LoadOwners(InRooms("r.num", list)) && LoadFees(list) && LoadCharges(list);
+}
+
+BOOL DuesRecords::LoadReadings(const std::vector<CString>& rooms)
+{
+    m_readings.clear();
+    for (const auto& room : rooms) {
+        if (!AddReadings("w.roomid = '" + DoubleQuotes(room) + "'"))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL DuesRecords::LoadOwners(const CString& condition)
@@ -132,7 +141,7 @@ BOOL DuesRecords::LoadFees(const CString& rooms)
     return TRUE;
 }
 
-BOOL DuesRecords::LoadReadings(const CString& condition)
+BOOL DuesRecords::AddReadings(const CString& condition)
 {
     CAdoRows readings;
     if (!CAdoUtil::ReadRows("select w.id, w.type, w.ownerid, w.readtime, w.reading, w.state, w.isrefundment, "

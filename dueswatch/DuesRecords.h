@@ -1,6 +1,7 @@
 #pragma once
 // The charge records the arrears of a batch of rooms are computed from,
-// read in a few statements over all those rooms at once and kept by room
+// read in a few statements over all those rooms at once (the meter
+// readings, a room's longest history, a room at a time) and kept by room
 // (and item), so that a pass over every room does not ask the database once
 // per room, item and month, nor holds the records of every room at once.
 // Texts are compared as the database compares them: without regard to case.
@@ -21,9 +22,13 @@ public:
     // one room), with those gone from the register that still owe; FALSE
     // when the statement fails.
     static BOOL ReadRooms(const CString& pattern, std::vector<CString>& rooms);
-    // Replaces the records held by every record of the rooms; FALSE when a
-    // statement fails.
+    // Replaces the records held by every record of the rooms but their
+    // meter readings; FALSE when a statement fails.
     BOOL Load(const std::vector<CString>& rooms);
+    // Replaces the meter readings held by those of the rooms, read a room at
+    // a time: a meter's readings are its whole history, the most rows a room
+    // has. FALSE when a statement fails.
+    BOOL LoadReadings(const std::vector<CString>& rooms);
     // The holder of the room: name, building area, inner area; none when vacant.
     const Row* Owner(const CString& room) const;
     // Property fee assignments of the room and item: roomid, item, bdate, holder id.
@@ -51,7 +56,7 @@ private:
     static CString Key(const CString& room, const CString& item = CString());
     BOOL LoadOwners(const CString& condition);
     BOOL LoadFees(const CString& rooms);
-    BOOL LoadReadings(const CString& condition);
+    BOOL AddReadings(const CString& condition);
     BOOL LoadCharges(const CString& rooms);
 
     std::map<CString, Row> m_owners;

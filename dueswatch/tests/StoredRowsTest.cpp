@@ -78,4 +78,59 @@ TEST_F(StoredRows, OnlyChangedRowsAreWritten)
     EXPECT_EQ(Value("select isnull(remark, 'NULL') from oweinfo where type = '其它费用'"), "NULL");
 }
 
+// One statement of a room's writing fails: the pass stops there, runs
+// nothing after it, and the batch writes nothing, neither the rows written
+// before the failure nor the fee's next-look stamp.
+TEST_F(StoredRows, AFailingStatementEndsTheBatchWithNothingWritten)
+{
+    struct Case {
+        const char* statement;
+        const char* stale;  // written before the failing pass
+        const char* refusal;
+        int day;
+        const char* error;
+        const char* undo;
+    };
+    const Case cases[] = {
+        // Two rows with a remark and one without: two inserts.
+        {"insert", "", "create trigger refuse before insert on oweinfo begin select raise(abort, 'refused'); end", 15,
+         "refused", "drop trigger refuse"},
+        // The late fees grew a day later: both property months are rewritten.
+        {"update", "", "create trigger refuse before update on oweinfo begin select raise(abort, 'refused'); end", 16,
+         "refused", "drop trigger refuse"},
+        {"delete",
+         "insert into oweinfo(id, roomid, type, charge) values('old1', 'A-101', 'x', '1'), ('old2', 'A-101', 'x', '2')",
+         "create trigger refuse before delete on oweinfo begin select raise(abort, 'refused'); end", 15, "refused",
+         "drop trigger refuse"},
+        // The read of the stored rows misses a column; the inserts would follow it.
+        {"read", "",
+         "alter table oweinfo rename to kept; create view oweinfo as select id, pid, name, roomid, charge, endtime, "
+         "type, ownername, amount, unit, chargeid, remark, isup from kept",
+         16, "unitprice", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Run("delete from oweinfo");
+        if (std::string(c.statement) != "insert")
+            Compute(Day(2009, 5, 15));
+        if (*c.stale)
+            Run(c.stale);
+        Run("update usercharge set codate = ''");
+        const std::vector<std::string> before = Stored();
+        Run(c.refusal);
+
+        COweOperation operation(ClockAt(Day(2009, 5, c.day)));
+        testing::internal::CaptureStderr();
+        const BOOL computed = operation.Compute("%");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(computed);
+        EXPECT_EQ(log.find("not run"), std::string::npos) << log;
+        EXPECT_NE(CAdoUtil::GetLastError().Find(c.error), -1);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(Value("select codate from usercharge"), "");
+        if (*c.undo)
+            Run(c.undo);
+    }
+}
+
 }  // namespace
