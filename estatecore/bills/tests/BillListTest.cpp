@@ -154,9 +154,10 @@ TEST_F(BillListTest, DunningListsGroupByRoomAndName)
         EXPECT_EQ(dialog.m_list.GetColumnHeading(7), CString("到期日"));
         EXPECT_FALSE(dialog.GetDlgItem(19148)->IsWindowVisible());
         EXPECT_FALSE(dialog.GetDlgItem(19205)->IsWindowVisible());
-        const CString filled = dialog.m_list.GetItemText(0, 3);
-        EXPECT_EQ(filled.GetLength(), 19);
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 3).GetLength(), 19);
+        // Each fill stamps its rows with the time it ran, which the next click may find a second later.
         auto rows = [&](std::vector<std::string> expected) {
+            const CString filled = dialog.m_list.GetItemText(0, 3);
             for (auto& row : expected) {
                 const size_t at = row.find("@");
                 if (at != std::string::npos)
