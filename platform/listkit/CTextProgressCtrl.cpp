@@ -75,11 +75,11 @@ int CTextProgressCtrl::SetPos(int pos)
     CRect client;
     GetClientRect(&client);
     const int width = BarWidth(client.Width());
-    const CString text = m_showText && m_max > m_min ? ShownText() : CString();
-    if (width == m_barWidth && text == m_shownText)
+    const int percent = m_showText && m_max > m_min ? Percent() : -1;
+    if (width == m_barWidth && percent == m_shownPercent)
         return previous;
     m_barWidth = width;
-    m_shownText = text;
+    m_shownPercent = percent;
     Invalidate();
     // A long fill moves the bar thousands of times without returning to the event loop: it is
     // painted at once only as often as the eye can follow, the last move with the next paint.
@@ -140,12 +140,17 @@ int CTextProgressCtrl::BarWidth(int clientWidth) const
     return static_cast<int>(static_cast<double>(m_pos - m_min) / (m_max - m_min) * clientWidth);
 }
 
+int CTextProgressCtrl::Percent() const
+{
+    return static_cast<int>(static_cast<double>(m_pos - m_min) / (m_max - m_min) * 100);
+}
+
 CString CTextProgressCtrl::ShownText() const
 {
     if (!m_text.IsEmpty())
         return m_text;
     CString percent;
-    percent.Format("%d%%", static_cast<int>(static_cast<double>(m_pos - m_min) / (m_max - m_min) * 100));
+    percent.Format("%d%%", Percent());
     return percent;
 }
 

@@ -39,6 +39,8 @@ protected:
 
 private:
     int BarWidth(int clientWidth) const;
+    // The position's share of a non-empty range.
+    int Percent() const;
     CString ShownText() const;
     void DrawTextClipped(CDC& dc, const CString& text, CRect client, const CRect& clip, COLORREF colour);
 
@@ -48,9 +50,9 @@ private:
     int m_max = 100;
     CString m_text;
     BOOL m_showText = TRUE;
-    // What the last change of position showed: the bar's width and its text.
+    // What the last change of position showed: the bar's width and its percentage (-1 for none).
     int m_barWidth = -1;
-    CString m_shownText;
+    int m_shownPercent = -1;
     std::chrono::steady_clock::time_point m_lastRepaint;
     COLORREF m_barColour;
     COLORREF m_backColour;

@@ -132,21 +132,14 @@ public:
     const QString& Heading(int column) const { return m_columns[static_cast<size_t>(column)].heading; }
     Qt::Alignment Alignment(int column) const { return m_columns[static_cast<size_t>(column)].align; }
 
-    void InsertRow(int position, const CString& text, bool checkBox)
-    {
-        beginInsertRows(QModelIndex(), position, position);
-        Row row = NewRow(checkBox);
-        row.texts[0] = CellText(text.toQString());
-        m_rows.insert(m_rows.begin() + position, std::move(row));
-        endInsertRows();
-    }
-
-    // Rows whose first text is set empty, told to the view as one insertion.
-    void InsertRows(int position, int count, bool checkBox)
+    // Rows whose first text is set, told to the view as one insertion.
+    void InsertRows(int position, int count, const CString& text, bool checkBox)
     {
         beginInsertRows(QModelIndex(), position, position + count - 1);
-        Row row = NewRow(checkBox);
-        row.texts[0] = CellText(QString());
+        Row row;
+        row.texts.resize(m_columns.size());
+        row.texts[0] = CellText(text.toQString());
+        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
         m_rows.insert(m_rows.begin() + position, static_cast<size_t>(count), row);
         endInsertRows();
     }
@@ -222,14 +215,6 @@ private:
         int check = kNoCheckBox;  // a Qt::CheckState, or no box
         std::vector<CellRole> roles;
     };
-
-    Row NewRow(bool checkBox) const
-    {
-        Row row;
-        row.texts.resize(m_columns.size());
-        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
-        return row;
-    }
 
     static void SetRole(Row& row, int column, int role, const QVariant& value)
     {
@@ -610,20 +595,15 @@ bool ValidCell(const QTableView* table, int row, int column)
 
 int CListCtrl::InsertItem(int row, const CString& text)
 {
-    QTableView* table = Table();
-    if (!table || row < 0)
-        return -1;
-    const QuietScope quiet(table);
-    const int position = std::min(row, table->model()->rowCount());
-    if (table->model()->columnCount() == 0)
-        InsertColumn(0, CString());
-    RowsOf(table)->InsertRow(position, text, HasCheckBoxes(table));
-    if (Mark(table) >= position)
-        SetMark(table, Mark(table) + 1);
-    return position;
+    return InsertRows(row, 1, text);
 }
 
 int CListCtrl::InsertItems(int row, int count)
+{
+    return InsertRows(row, count, CString());
+}
+
+int CListCtrl::InsertRows(int row, int count, const CString& text)
 {
     QTableView* table = Table();
     if (!table || row < 0 || count <= 0)
@@ -632,7 +612,7 @@ int CListCtrl::InsertItems(int row, int count)
     const int position = std::min(row, table->model()->rowCount());
     if (table->model()->columnCount() == 0)
         InsertColumn(0, CString());
-    RowsOf(table)->InsertRows(position, count, HasCheckBoxes(table));
+    RowsOf(table)->InsertRows(position, count, text, HasCheckBoxes(table));
     if (Mark(table) >= position)
         SetMark(table, Mark(table) + count);
     return position;

@@ -206,5 +206,7 @@ private:
     // Under the test seam the mouse stands where the operator's click was.
     void PlaceCursor(int row, int column, bool onCheckBox) const;
     void NotifyItemChanged(int row, UINT oldState, UINT newState);
+    // count rows whose first text is text, told to the view at once; the first one's index, -1 when none.
+    int InsertRows(int row, int count, const CString& text);
     CHeaderCtrl m_header;
 };
