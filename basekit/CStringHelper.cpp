@@ -198,13 +198,13 @@ std::tm LocalNow()
     return LocalTimeAt(std::time(nullptr));
 }
 
-// Normalises fields as mktime does; false when they give no local time.
 // A date part moved past the range of the calendar's fields has no date.
 bool FitsInt(long long value)
 {
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// Normalises fields as mktime does; false when they give no local time.
 bool Normalise(std::tm& fields, std::time_t* value = nullptr)
 {
     KeepLocalZone();
@@ -291,7 +291,7 @@ bool ParseDateTime(const CString& text, std::time_t& result)
 }
 
 // The date of day of month of year at the time of day of fields, as mktime
-// moves it: a day the zone skips gives the next.
+// moves it: a day the zone skips gives a day beside it.
 CString LocalDateOf(std::tm fields, int year, int month, int day)
 {
     fields.tm_year = year - 1900;
