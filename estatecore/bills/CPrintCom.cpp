@@ -166,6 +166,7 @@ BOOL CPrintCom::PrintFY(CString value, CString column, CString& reason)
     sql.Format("select name, roomid, id, chargetime, opid from feebill where %s = '%s'", column, DoubleQuotes(value));
     CAdoRows bills;
     CAdoUtil::ReadRows(sql, bills);
+    const ReceiptOfficeSession office;
     for (const auto& bill : bills) {
         const CString& name = bill[0];
         const CString& room = bill[1];

@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/bills/BillMerge.h"
 #include "estatecore/bills/CPrintCom.h"
+#include "estatecore/bills/office/ReceiptOffice.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/CommonDialogs.h"
@@ -483,12 +484,14 @@ void CShowPrintDlg::PrintDirect(CString query, int mode, int nonBusiness)
         CAdoRows bills;
         CAdoUtil::ReadRows(sql, bills);
         CString reason;
-        for (const auto& bill : bills) {
-            if (!CPrintCom::PrintFY(bill[0], "id", reason)) {
-                AfxMessageBox(reason, MB_ICONINFORMATION);
-                return;
-            }
+        BOOL printed = TRUE;
+        {
+            const ReceiptOfficeSession office;
+            for (size_t i = 0; i < bills.size() && printed; ++i)
+                printed = CPrintCom::PrintFY(bills[i][0], "id", reason);
         }
+        if (!printed)
+            AfxMessageBox(reason, MB_ICONINFORMATION);
         return;
     }
     PrintOnPage(query + kBillOrder, false);

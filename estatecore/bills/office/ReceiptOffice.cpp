@@ -1,5 +1,7 @@
 #include "estatecore/bills/office/ReceiptOffice.h"
 
+#include "estatecore/bills/office/OfficeProcess.h"
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -20,19 +22,11 @@
 #include <osl/file.hxx>
 #include <rtl/bootstrap.hxx>
 
-#include <atomic>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <memory>
 #include <thread>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -106,67 +100,48 @@ Reference<css::uno::XComponentContext> LocalContext(const std::string& program)
     return context;
 }
 
-// The office as a child process with a profile and pipe of its own.
-class OfficeProcess {
+// A started office and its desktop, once its pipe answers.
+class RunningOffice {
 public:
-    ~OfficeProcess()
+    ~RunningOffice()
     {
-        Quit();
-        std::error_code error;
-        if (!m_profile.empty())
-            std::filesystem::remove_all(m_profile, error);
+        if (!m_desktop.is())
+            return;
+        try {
+            m_desktop->terminate();
+        } catch (const css::uno::Exception&) {
+            // The bridge goes down with the office; Stop settles it.
+        }
+        m_desktop.clear();
+        m_process.Stop(kQuitLimit);
     }
 
     bool Start(const std::string& program, std::string& reason)
     {
-        static std::atomic<int> serial{0};
-        char profile[] = "/tmp/receipt-office-XXXXXX";
-        if (!mkdtemp(profile)) {
-            reason = "不能建立电子表格程序的临时配置目录。";
+        if (!m_process.Start(program, reason))
             return false;
-        }
-        m_profile = profile;
-        m_pipe = "receipt_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "_" +
-                 std::filesystem::path(m_profile).filename().string().substr(14);
-        const std::string soffice = program + "/soffice";
-        const std::string user = "-env:UserInstallation=" + Utf8(FileUrl(m_profile));
-        const std::string accept = "--accept=pipe,name=" + m_pipe + ";urp;StarOffice.ComponentContext";
-        std::vector<std::string> words = {soffice,       "--headless",    "--invisible", "--norestore", "--nologo",
-                                          "--nodefault", "--nolockcheck", user,          accept};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        // The office's own chatter (a missing Java and the like) stays off our console.
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&m_pid, soffice.c_str(), &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0) {
-            m_pid = 0;
-            reason = "不能启动电子表格程序 LibreOffice。";
+        const auto remote = Connect(LocalContext(program), reason);
+        if (!remote.is())
             return false;
-        }
+        m_desktop = css::frame::Desktop::create(remote);
         return true;
     }
 
-    // The office's own component context, once its pipe answers.
+    const Reference<css::frame::XDesktop2>& Desktop() const { return m_desktop; }
+
+private:
     Reference<css::uno::XComponentContext> Connect(const Reference<css::uno::XComponentContext>& local,
                                                    std::string& reason)
     {
         const auto resolver = css::bridge::UnoUrlResolver::create(local);
-        const OUString url = Utf16("uno:pipe,name=" + m_pipe + ";urp;StarOffice.ComponentContext");
+        const OUString url = Utf16("uno:pipe,name=" + m_process.Pipe() + ";urp;StarOffice.ComponentContext");
         const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
         while (std::chrono::steady_clock::now() < deadline) {
             try {
                 return Reference<css::uno::XComponentContext>(resolver->resolve(url), UNO_QUERY_THROW);
             } catch (const css::connection::NoConnectException&) {
             }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = 0;
+            if (m_process.Ended()) {
                 reason = "电子表格程序 LibreOffice 启动后立即退出了。";
                 return {};
             }
@@ -176,39 +151,13 @@ public:
         return {};
     }
 
-    void Attach(const Reference<css::frame::XDesktop2>& desktop) { m_desktop = desktop; }
-
-private:
-    void Quit()
-    {
-        if (m_desktop.is()) {
-            try {
-                m_desktop->terminate();
-            } catch (const css::uno::Exception&) {
-                // The bridge goes down with the office; the wait below settles it.
-            }
-            m_desktop.clear();
-        }
-        if (m_pid == 0)
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + kQuitLimit;
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        m_pid = 0;
-    }
-
-    pid_t m_pid = 0;
-    std::string m_profile;
-    std::string m_pipe;
+    OfficeProcess m_process;
     Reference<css::frame::XDesktop2> m_desktop;
 };
+
+// The office of the live ReceiptOfficeSession, started with its first receipt.
+bool g_sessionOpen = false;
+std::unique_ptr<RunningOffice> g_sessionOffice;
 
 class OpenReceipt : public ReceiptSheet {
 public:
@@ -279,17 +228,16 @@ bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>
         reason = "找不到收据模板 " + templatePath + "。";
         return false;
     }
-    const std::string program = ProgramFolder();
+    std::unique_ptr<RunningOffice> ownOffice;
+    std::unique_ptr<RunningOffice>& office = g_sessionOpen ? g_sessionOffice : ownOffice;
     try {
-        const auto local = LocalContext(program);
-        OfficeProcess office;
-        if (!office.Start(program, reason))
-            return false;
-        const auto remote = office.Connect(local, reason);
-        if (!remote.is())
-            return false;
-        const auto desktop = css::frame::Desktop::create(remote);
-        office.Attach(desktop);
+        if (!office) {
+            auto started = std::make_unique<RunningOffice>();
+            if (!started->Start(ProgramFolder(), reason))
+                return false;
+            office = std::move(started);
+        }
+        const auto& desktop = office->Desktop();
         const auto options =
             Properties({Property("Hidden", css::uno::Any(true)),
                         Property("MacroExecutionMode", css::uno::Any(css::document::MacroExecMode::NEVER_EXECUTE))});
@@ -302,7 +250,22 @@ bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>
         receipt.Fill(cells);
         return preview(receipt, reason);
     } catch (const css::uno::Exception& failure) {
+        // An office that failed once is not trusted with the session's next receipt.
+        office.reset();
         reason = "电子表格程序出错：" + Utf8(failure.Message);
         return false;
     }
+}
+
+ReceiptOfficeSession::ReceiptOfficeSession() : m_outermost(!g_sessionOpen)
+{
+    g_sessionOpen = true;
+}
+
+ReceiptOfficeSession::~ReceiptOfficeSession()
+{
+    if (!m_outermost)
+        return;
+    g_sessionOffice.reset();
+    g_sessionOpen = false;
 }

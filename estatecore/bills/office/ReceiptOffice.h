@@ -1,6 +1,7 @@
 #pragma once
 // Receipt templates filled in the spreadsheet office, run headless as a child
-// process for each receipt. Nothing of the office's own interface shows here.
+// process for each receipt or each session of receipts. Nothing of the
+// office's own interface shows here.
 
 #include <functional>
 #include <string>
@@ -29,3 +30,17 @@ bool ReceiptOfficeReady(std::string& reason);
 // closes the template unsaved. False with the reason when any step fails.
 bool FillReceipt(const std::string& templatePath, const std::vector<ReceiptCell>& cells, const ReceiptPreview& preview,
                  std::string& reason);
+
+// While one lives, the receipts filled share one office, started with the
+// first of them, as one print of several receipts does; a session opened
+// inside another adds nothing to it.
+class ReceiptOfficeSession {
+public:
+    ReceiptOfficeSession();
+    ~ReceiptOfficeSession();
+    ReceiptOfficeSession(const ReceiptOfficeSession&) = delete;
+    ReceiptOfficeSession& operator=(const ReceiptOfficeSession&) = delete;
+
+private:
+    bool m_outermost;
+};

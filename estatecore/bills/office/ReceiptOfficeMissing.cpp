@@ -12,3 +12,7 @@ bool FillReceipt(const std::string&, const std::vector<ReceiptCell>&, const Rece
 {
     return ReceiptOfficeReady(reason);
 }
+
+ReceiptOfficeSession::ReceiptOfficeSession() : m_outermost(false) {}
+
+ReceiptOfficeSession::~ReceiptOfficeSession() = default;
