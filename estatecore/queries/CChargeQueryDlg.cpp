@@ -386,9 +386,10 @@ void CChargeQueryDlg::FillListCtrl(const CString& query)
     if (!query.IsEmpty())
         CAdoUtil::ReadRows(sql, rows);
     long double grand = 0, charged = 0, refunded = 0;
+    int index = m_list.InsertItems(0, static_cast<int>(rows.size()));
     for (const auto& row : rows) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const int index = m_list.AddItem(CStringHelper::IntToString(m_list.GetItemCount() + 1));
+        m_list.SetItemText(index, 0, CStringHelper::IntToString(index + 1));
         const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[5]), -1);
         // Cell by cell, so that a value holding a comma stays whole; the amount as the totals count it.
         for (int column = 0; column < 9; ++column)
@@ -401,6 +402,7 @@ void CChargeQueryDlg::FillListCtrl(const CString& query)
         const long double value = CStringHelper::atold(amount);
         grand += value;
         (row[9] == "未退" ? charged : refunded) += value;
+        ++index;
     }
     m_list.AddItem(",,,,,,,,,");
     if (m_mode != 1050) {

@@ -262,10 +262,11 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     CAdoRows rows;
     if (!sql.IsEmpty())
         CAdoUtil::ReadRows(sql, rows);
+    int index = list.InsertItems(0, static_cast<int>(rows.size()));
     for (const auto& row : rows) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[3]), -1);
-        const int index = list.AddItem(CStringHelper::IntToString(list.GetItemCount() + 1));
+        list.SetItemText(index, 0, CStringHelper::IntToString(index + 1));
         for (int column = 0; column < 3; ++column)
             list.SetItemText(index, column + 1, row[column]);
         list.SetItemText(index, 4, amount);
@@ -273,6 +274,7 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
             list.SetItemText(index, 5, row[4]);
         // The total is the sum of the amounts as shown.
         total += CStringHelper::atold(amount);
+        ++index;
     }
     SetDlgItemText(IDC_TOTAL, CStringHelper::FormateFloat(total, -1));
     list.SetRedraw(TRUE);
