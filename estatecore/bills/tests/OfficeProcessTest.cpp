@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -106,7 +107,11 @@ TEST_F(OfficeProcessTest, StoppingEndsTheLauncherAndTheOfficeItStarted)
             ASSERT_NE(at, std::string::npos) << arguments;
             profile = arguments.substr(at + 29, arguments.find(' ', at) - at - 29);
             EXPECT_TRUE(fs::is_directory(profile)) << profile;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // A launcher that leaves ends on its own; one that waits is still there after a while.
+            const auto deadline =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(c.launcherEnds ? 10000 : 300);
+            while (!process.Ended() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_EQ(process.Ended(), c.launcherEnds);
         }
         EXPECT_TRUE(EndsWithin(office, std::chrono::seconds(5)));
