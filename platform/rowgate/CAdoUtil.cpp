@@ -4,6 +4,8 @@
 #include "platform/rowgate/Session.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <iostream>
 #include <mutex>
@@ -31,6 +33,37 @@ void report(const std::string& error, const CString& sql)
         std::cerr << "\n  in: " << rowgate::WithoutLiterals(sql.toStdString());
     std::cerr << std::endl;
 }
+
+// The texts last read in one column. A text that repeats down a column (a
+// fee's name, a month, a holder's name) is given as a copy of the string made
+// before, which shares its characters, instead of being converted again.
+class RecentTexts {
+public:
+    CString textOf(const rowgate::SqlValue& value)
+    {
+        if (value.type != rowgate::SqlValue::Type::Text)
+            return rowgate::ValueText(value);
+        for (size_t i = 0; i < filled_; ++i) {
+            if (recent_[i].utf8 == value.text)
+                return recent_[i].text;
+        }
+        Recent& replaced = recent_[next_];
+        next_ = (next_ + 1) % recent_.size();
+        filled_ = std::max(filled_, next_ == 0 ? recent_.size() : next_);
+        replaced.utf8 = value.text;
+        replaced.text = rowgate::ValueText(value);
+        return replaced.text;
+    }
+
+private:
+    struct Recent {
+        std::string utf8;
+        CString text;
+    };
+    std::array<Recent, 4> recent_;
+    size_t filled_ = 0;
+    size_t next_ = 0;
+};
 
 // Runs a batch on the connection; the error text (empty on success).
 std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
@@ -202,13 +235,15 @@ BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* conn
     if (!run(sql, connection, result).empty())
         return FALSE;
     rows.reserve(result.rows.size());
+    std::vector<RecentTexts> columns(result.columns.size());
     // Each row's values are given back once they are texts, so that a large
     // read does not hold all its rows twice.
     for (auto& values : result.rows) {
         auto& row = rows.emplace_back();
         row.reserve(values.size());
-        for (const rowgate::SqlValue& value : values)
-            row.push_back(rowgate::ValueText(value));
+        for (size_t column = 0; column < values.size(); ++column)
+            row.push_back(column < columns.size() ? columns[column].textOf(values[column])
+                                                  : rowgate::ValueText(values[column]));
         std::vector<rowgate::SqlValue>().swap(values);
     }
     return TRUE;
