@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -55,16 +56,10 @@ public:
         b = WithoutTrailingBlanks(b);
         // A shared prefix orders nothing among ASCII texts, whose characters
         // each have one rank; a text with any other character is the collator's.
-        const size_t shorter = std::min(a.size(), b.size());
-        size_t i = 0;
-        uint64_t seen = 0;
-        for (; i + 8 <= shorter && Word(a, i) == Word(b, i); i += 8)
-            seen |= Word(a, i);
-        for (; i < shorter && a[i] == b[i]; ++i)
-            seen |= static_cast<unsigned char>(a[i]);
+        const size_t i = SharedPrefix(a, b);
         if (i == a.size() && i == b.size())
             return 0;
-        if ((seen & kHighBits) == 0 && IsAscii(a.substr(i)) && IsAscii(b.substr(i)))
+        if (IsAscii(a) && IsAscii(b))
             return CompareAscii(a.substr(i), b.substr(i));
         UErrorCode status = U_ZERO_ERROR;
         const UCollationResult result =
@@ -103,14 +98,33 @@ private:
         return word;
     }
 
+    // The length of the bytes a and b begin with alike, eight at a time:
+    // the lowest differing bit of two words falls in their first differing byte.
+    static size_t SharedPrefix(std::string_view a, std::string_view b)
+    {
+        static_assert(std::endian::native == std::endian::little);
+        const size_t shorter = std::min(a.size(), b.size());
+        size_t i = 0;
+        for (; i + 8 <= shorter; i += 8) {
+            if (const uint64_t differing = Word(a, i) ^ Word(b, i))
+                return i + size_t(std::countr_zero(differing)) / 8;
+        }
+        while (i < shorter && a[i] == b[i])
+            ++i;
+        return i;
+    }
+
     static bool IsAscii(std::string_view s)
     {
         uint64_t bits = 0;
         size_t i = 0;
         for (; i + 8 <= s.size(); i += 8)
             bits |= Word(s, i);
-        for (; i < s.size(); ++i)
-            bits |= static_cast<unsigned char>(s[i]);
+        if (s.size() >= 8)
+            bits |= Word(s, s.size() - 8);  // the last bytes, read again with some before them
+        else
+            for (; i < s.size(); ++i)
+                bits |= static_cast<unsigned char>(s[i]);
         return (bits & kHighBits) == 0;
     }
 

@@ -167,17 +167,31 @@ TEST(CollationTest, OrderMatchesTheCollatorExactly)
     for (const char* c : {"安", "李", "é", "Ａ", "\xE5"})
         characters.emplace_back(c);
     for (int round = 0; round < 40000; ++round) {
-        // Every other round draws from ASCII alone.
+        // Every other round draws from ASCII alone; half the rounds draw texts
+        // longer than a machine word.
         const size_t drawn = round % 2 ? characters.size() : ascii;
+        const unsigned longest = round % 4 < 2 ? 6 : 20;
         std::string a, b;
         for (std::string* s : {&a, &b}) {
-            const int length = int(random() % 6);
+            const int length = int(random() % longest);
             for (int k = 0; k < length; ++k)
                 *s += characters[random() % drawn];
         }
         if (round % 3 == 0)
             b = a.substr(0, a.size() / 2) + b;
         ASSERT_EQ(Sign(rowgate::CollationCompare(a, b)), Sign(reference(a, b))) << "[" << a << "] vs [" << b << "]";
+    }
+    // Two characters after a shared prefix, which ends before, on or after a
+    // machine word's end.
+    const std::string prefix = "E1-01-1-0012";
+    for (size_t shared = 0; shared <= prefix.size(); ++shared) {
+        for (const std::string& c : characters) {
+            for (const std::string& d : characters) {
+                const std::string a = prefix.substr(0, shared) + c, b = prefix.substr(0, shared) + d;
+                ASSERT_EQ(Sign(rowgate::CollationCompare(a, b)), Sign(reference(a, b)))
+                    << "[" << a << "] vs [" << b << "]";
+            }
+        }
     }
     for (int c = 0; c < 128; ++c) {
         for (int d = 0; d < 128; ++d) {
