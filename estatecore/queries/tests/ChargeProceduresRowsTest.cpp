@@ -142,4 +142,19 @@ TEST_F(ChargeProceduresRowsTest, ChargeLists)
         EXPECT_EQ(Rows(c.call), c.rows) << c.call;
 }
 
+TEST_F(ChargeProceduresRowsTest, ChargeListRowsOfOneRoomTimeAndFeeComeByHolderAndOperator)
+{
+    // One visit pays a fee of one room in the names of two holders, through two operators.
+    Run("insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, style, opid, "
+        "ownerid) values "
+        "('Q4', '0', '物业管理费', 'A01-3-1-0101', '2024', '09', '8', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1'), "
+        "('Q3', '0', '物业管理费', 'A01-3-1-0101', '2024', '10', '4', '2024-09-01 09:00:00', '物业费', 'OP2', 'O1'), "
+        "('Q2', '0', '物业管理费', 'A01-3-1-0101', '2024', '11', '2', '2024-09-01 09:00:00', '物业费', 'OP3', 'O1'), "
+        "('Q1', '0', '物业管理费', 'A01-3-1-0101', '2024', '12', '1', '2024-09-01 09:00:00', '物业费', 'OP2', 'K1')");
+    EXPECT_EQ(Rows("exec QueryChargeList '2024-09-01 09:00:00', '2024-09-01 09:00:00', '%', '%', '%', '%', '%'"),
+              "2024-09-01 09:00:00|A01-3-1-0101|华星公司|物业管理费|1|li|否|\n"
+              "2024-09-01 09:00:00|A01-3-1-0101|张三|物业管理费|12|li|否|\n"
+              "2024-09-01 09:00:00|A01-3-1-0101|张三|物业管理费|2|wang|否|\n");
+}
+
 }  // namespace
