@@ -65,7 +65,7 @@ std::string Fixed(double value, int precision)
     return PrintNumber("%.*f", precision, value);
 }
 
-size_t SkipDigits(const std::string& text, size_t pos)
+size_t SkipDigits(std::string_view text, size_t pos)
 {
     while (pos < text.size() && IsDigit(text[pos]))
         ++pos;
@@ -74,7 +74,7 @@ size_t SkipDigits(const std::string& text, size_t pos)
 
 // The decimal number at the start of text, as the C library's atof reads it,
 // but decimal only: no hexadecimal, infinity or NaN forms.
-double ReadDecimal(const std::string& text)
+double ReadDecimal(std::string_view text)
 {
     size_t pos = 0;
     while (pos < text.size() && IsBlank(text[pos]))
@@ -100,7 +100,14 @@ double ReadDecimal(const std::string& text)
         if (exponentEnd > exponent)
             end = exponentEnd;
     }
-    return ReadNumber(text.substr(start, end - start).c_str());
+    // from_chars rounds as strtod does, without a copy or the locale; strtod
+    // reads what it refuses: a leading '+' and values beyond a double's range.
+    const std::string_view number = text.substr(start, end - start);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc() && stop == number.data() + number.size())
+        return value;
+    return ReadNumber(std::string(number).c_str());
 }
 
 // The first length characters of a finite number Fixed printed, as
@@ -401,7 +408,17 @@ CString CStringHelper::IntToString(int value)
 
 long double CStringHelper::atold(CString text)
 {
-    return ReadDecimal(text.toStdString());
+    // An amount is short and ASCII: read from a copy on the stack.
+    const QString& chars = text.toQString();
+    std::array<char, 64> ascii;
+    if (chars.size() > qsizetype(ascii.size()))
+        return ReadDecimal(text.toStdString());
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        if (chars[i].unicode() >= 0x80)
+            return ReadDecimal(text.toStdString());
+        ascii[size_t(i)] = char(chars[i].unicode());
+    }
+    return ReadDecimal(std::string_view(ascii.data(), size_t(chars.size())));
 }
 
 BOOL CStringHelper::IsNumber(CString text)

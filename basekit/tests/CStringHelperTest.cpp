@@ -1,12 +1,16 @@
 #include "basekit/CStringHelper.h"
+#include "platform/afx/NumberText.h"
 #include "testsupport/CommaLocale.h"
 #include "testsupport/LocalZone.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -151,6 +155,48 @@ TEST(StringHelperTest, NumbersReadFromText)
         CString amount = c.text;
         CStringHelper::FormateFloat(amount, 2);
         EXPECT_EQ(Str(amount), c.formatted);
+    }
+}
+
+// Every decimal text reads as the C library's strtod reads it, to the last
+// bit: amounts sum and compare on these values.
+TEST(StringHelperTest, NumbersReadAsTheCLibraryReadsThem)
+{
+    std::vector<std::string> texts{"+1.5",
+                                   "-0",
+                                   "+0.0",
+                                   "1e400",
+                                   "-1e400",
+                                   "1e-400",
+                                   "4.9e-324",
+                                   "2.2250738585072011e-308",
+                                   "9007199254740993",
+                                   "0.1",
+                                   "5.",
+                                   "00012.3400",
+                                   "1234567.891",
+                                   "+.5e+3"};
+    std::mt19937 random(20261216);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += char('0' + random() % 10);
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = std::string(random() % 3 == 0   ? "-"
+                                       : random() % 4 == 0 ? "+"
+                                                           : "") +
+                           digits(int(random() % 12)) + "." + digits(int(random() % (round % 2 ? 4 : 20)));
+        if (round % 5 == 0)
+            text += "e" + std::to_string(int(random() % 700) - 350);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const double expected = ReadNumber(text.c_str());
+        const double read = static_cast<double>(CStringHelper::atold(CString(text)));
+        ASSERT_EQ(read, expected) << text;
+        ASSERT_EQ(std::signbit(read), std::signbit(expected)) << text;
     }
 }
 
