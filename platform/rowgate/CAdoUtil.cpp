@@ -49,7 +49,7 @@ public:
         }
         Recent& replaced = recent_[next_];
         next_ = (next_ + 1) % recent_.size();
-        filled_ = std::max(filled_, next_ == 0 ? recent_.size() : next_);
+        filled_ = std::min(filled_ + 1, recent_.size());
         replaced.utf8 = value.text;
         replaced.text = rowgate::ValueText(value);
         return replaced.text;

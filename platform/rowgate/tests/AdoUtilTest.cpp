@@ -242,15 +242,15 @@ TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
 }
 
 // Texts repeat down a column in runs and in cycles longer than the texts
-// ReadRows keeps to share; each row still reads its own value, and changing
-// one read text changes no other.
+// ReadRows keeps to share; each row still reads its own value (an empty one
+// first of all), and changing one read text changes no other.
 TEST_F(AdoUtilTest, ReadRowsGivesRepeatedTextsUnchanged)
 {
     run("create table fee (n int, name nvarchar(50), room nvarchar(50))");
-    const std::vector<std::string> names{"水费", "", "物业管理费", "水费 ", "1", "电费", "水费", "车位费"};
+    const std::vector<std::string> names{"", "水费", "物业管理费", "水费 ", "1", "电费", "水费", "车位费"};
     CAdoRows expected;
     for (int n = 0; n < 40; ++n) {
-        const std::string& name = names[n * n % names.size()];
+        const std::string& name = names[n * 5 / 2 % names.size()];
         const std::string room = "R" + std::to_string(n / 3);
         const std::string value = n % 11 == 5 ? "null" : "'" + name + "'";
         run(("insert into fee values (" + std::to_string(n) + ", " + value + ", '" + room + "')").c_str());
@@ -259,9 +259,12 @@ TEST_F(AdoUtilTest, ReadRowsGivesRepeatedTextsUnchanged)
     CAdoRows rows;
     ASSERT_TRUE(CAdoUtil::ReadRows("select name, room from fee order by n", rows));
     EXPECT_EQ(rows, expected);
+    // An empty text is a text: a list shows it, unlike a cell never set.
+    for (const auto& row : rows)
+        EXPECT_FALSE(row[0].toQString().isNull());
 
-    rows[0][0] += "x";
-    EXPECT_EQ(rows[4][0], CString("水费"));
+    rows[7][0] += "x";
+    EXPECT_EQ(rows[9][0], CString("水费"));
 }
 
 // The pages a committed transaction wrote stay in the engine's cache until
