@@ -20,6 +20,7 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlFunctions.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -118,15 +119,20 @@ public:
         m_stop = true;
         m_sampler.join();
     }
-    // Runs the step with its memory sampled.
+    // Runs the step with its memory sampled. The heap that the seeding and the
+    // floors freed is given back first, so that it does not count as the step's.
     void Watch(const std::function<void()>& step)
     {
+        malloc_trim(0);
+        m_before = std::max(m_before, AnonymousMebibytes());
         m_watching = true;
         step();
         Sample();
         m_watching = false;
     }
     double Mebibytes() const { return m_peak; }
+    // The most anonymous memory held as a step began.
+    double MebibytesBefore() const { return m_before; }
 
 private:
     void Sample()
@@ -138,6 +144,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_watching{false};
     std::atomic<double> m_peak{0};
+    double m_before = 0;
     std::thread m_sampler;
 };
 
@@ -333,8 +340,9 @@ int main(int argc, char** argv)
     std::printf("(processor time, medians of %d runs; %lld oweinfo rows, %lld differing from the floor's)\n", kRuns,
                 Count(db, "select count(*) from oweinfo"), differences);
     std::printf("one room    %9.2f ms\n", Median(room));
-    std::printf("peak memory %9.1f MiB resident, of the passes %.1f MiB anonymous (sampled)\n", PeakMebibytes(),
-                anonymous.Mebibytes());
+    std::printf("peak memory %9.1f MiB resident, of the passes %.1f MiB anonymous (sampled; %.1f MiB held as they "
+                "began)\n",
+                PeakMebibytes(), anonymous.Mebibytes(), anonymous.MebibytesBefore());
 
     sqlite3_close(db);
     CAdoUtil::ReleaseConnection();
