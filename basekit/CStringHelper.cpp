@@ -403,7 +403,7 @@ CString CStringHelper::BOOLToString(BOOL value)
 
 CString CStringHelper::IntToString(int value)
 {
-    return CString(PrintNumber("%d", value));
+    return CString(Padded(value, 0));
 }
 
 long double CStringHelper::atold(CString text)

@@ -65,6 +65,8 @@ TEST(StringHelperTest, SmallTextConversions)
     EXPECT_FALSE(CStringHelper::StringToBOOL("true"));
     EXPECT_EQ(Str(CStringHelper::BOOLToString(5)), "TRUE");
     EXPECT_EQ(Str(CStringHelper::BOOLToString(FALSE)), "FALSE");
+    for (const int value : {0, 7, -7, 31500, 2147483647, -2147483647 - 1})
+        EXPECT_EQ(Str(CStringHelper::IntToString(value)), std::to_string(value));
     EXPECT_EQ(Str(CStringHelper::IntToString(-42)), "-42");
 }
 

@@ -78,13 +78,6 @@ CString Amount(long double value)
     return CStringHelper::FormateFloat(value, -1);
 }
 
-CString Number(int value)
-{
-    CString text;
-    text.Format("%d", value);
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQueryChargeListDlg, CBusinessDlg)
@@ -429,7 +422,8 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
     }
     const int totalColumn = kFirstDetailFee + FeeCount();
     int current = -1;
-    CString day, key;
+    CString day;
+    const std::vector<CString>* opening = nullptr;  // the first result row of the current list row
     long double rowSum = 0;
     const auto closeRow = [&] {
         if (current >= 0 && m_list.GetItemText(m_list.GetItemCount() - 1, 1) != kDayTotal)
@@ -437,7 +431,7 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
     };
     const auto addDayTotal = [&] {
         closeRow();
-        SetTotalText(AddRow(Number(m_list.GetItemCount() + 1)));
+        SetTotalText(AddRow(CStringHelper::IntToString(m_list.GetItemCount() + 1)));
         rowSum = 0;
     };
     for (const auto& row : rows) {
@@ -452,11 +446,12 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
         if (row[PRINTED] == "是")
             m_printable = FALSE;
         const CString amount = Amount(CStringHelper::atold(row[AMOUNT]));
-        const CString rowKey = row[ROOM] + "\n" + row[TIME] + "\n" + row[PRINTED];
-        if (current < 0 || rowKey != key || m_list.GetItemText(m_list.GetItemCount() - 1, 1) == kDayTotal) {
+        const bool sameCollection = opening && (*opening)[ROOM] == row[ROOM] && (*opening)[TIME] == row[TIME] &&
+                                    (*opening)[PRINTED] == row[PRINTED];
+        if (!sameCollection || m_list.GetItemText(m_list.GetItemCount() - 1, 1) == kDayTotal) {
             closeRow();
-            key = rowKey;
-            current = AddRow(Number(m_list.GetItemCount() + 1));
+            opening = &row;
+            current = AddRow(CStringHelper::IntToString(m_list.GetItemCount() + 1));
             m_list.SetItemText(current, 1, row[TIME]);
             m_list.SetItemText(current, 2, row[ROOM]);
             m_list.SetItemText(current, 3, row[NAME]);
@@ -498,7 +493,7 @@ void CQueryChargeListDlg::FillOweListCtrl(const CString& query)
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         if (current < 0 || m_list.GetItemText(current, 1) != row[ROOM] || m_list.GetItemText(current, 2) != row[NAME]) {
             closeRow();
-            current = AddRow(Number(m_list.GetItemCount() + 1));
+            current = AddRow(CStringHelper::IntToString(m_list.GetItemCount() + 1));
             m_list.SetItemText(current, 1, row[ROOM]);
             m_list.SetItemText(current, 2, row[NAME]);
             rowSum = 0;
@@ -516,7 +511,7 @@ void CQueryChargeListDlg::FillOweListCtrl(const CString& query)
 void CQueryChargeListDlg::AddClosingRows()
 {
     AddRow("");
-    const int totals = AddRow(Number(m_list.GetItemCount()));
+    const int totals = AddRow(CStringHelper::IntToString(m_list.GetItemCount()));
     m_list.SetItemText(totals, 1, "合计");
     SetTotalText(totals);
 }
