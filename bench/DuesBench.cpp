@@ -119,16 +119,18 @@ public:
         m_stop = true;
         m_sampler.join();
     }
-    // Runs the step with its memory sampled. The heap that the seeding and the
-    // floors freed is given back first, so that it does not count as the step's.
-    void Watch(const std::function<void()>& step)
+    // Runs the step with its memory sampled; its processor time. The heap that
+    // the seeding and the floors freed is given back first, outside the time,
+    // so that it does not count as the step's.
+    double Watch(const std::function<void()>& step)
     {
         malloc_trim(0);
         m_before = std::max(m_before, AnonymousMebibytes());
         m_watching = true;
-        step();
+        const double milliseconds = Time(step);
         Sample();
         m_watching = false;
+        return milliseconds;
     }
     double Mebibytes() const { return m_peak; }
     // The most anonymous memory held as a step began.
@@ -319,11 +321,11 @@ int main(int argc, char** argv)
         Exec(db, "delete from oweinfo; delete from floor_owe");
         const int day = 15 + run;
         firstFloor.push_back(Time([&] { Floor(db, day); }));
-        first.push_back(Time([&] { anonymous.Watch([&] { pass(day); }); }));
+        first.push_back(anonymous.Watch([&] { pass(day); }));
         firstRatio.push_back(first.back() / firstFloor.back());
         differences += Differences(db);
         dailyFloor.push_back(Time([&] { Floor(db, day + 1); }));
-        daily.push_back(Time([&] { anonymous.Watch([&] { pass(day + 1); }); }));
+        daily.push_back(anonymous.Watch([&] { pass(day + 1); }));
         dailyRatio.push_back(daily.back() / dailyFloor.back());
         differences += Differences(db);
         for (const char* num : {"A-00042", "A-05000", "A-09990"}) {
