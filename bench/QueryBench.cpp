@@ -739,6 +739,8 @@ int main(int argc, char** argv)
         Seed(db);
         SeedArrears(db);
     });
+    // An office's log is folded back into the file as it goes; the seeding's one large log is folded here.
+    Exec(db, "pragma wal_checkpoint(truncate)");
     std::printf("seeded 10000 rooms and %lld fee rows in %.1f s\n", FeeRows(db), seeding / 1000);
     // Under callgrind --instr-atstart=no, only the measuring is counted.
     CALLGRIND_START_INSTRUMENTATION;

@@ -23,6 +23,15 @@ constexpr size_t kStatementCacheLimit = 1024;
 constexpr int kCacheKibibytes = 64 * 1024;
 constexpr long long kMemoryMapBytes = 1LL << 30;
 
+// The engine keeps no process-wide count of its memory: with the count, every
+// allocation of every connection takes a global lock to update it, and
+// nothing here reads it. The setting holds only before the engine's first use.
+int openFile(const std::string& path, int flags, sqlite3** db)
+{
+    [[maybe_unused]] static const int uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+}
+
 // Whether the open file holds a database: the engine reads the header. A
 // descriptor of our own would be worse than useless: closing any descriptor
 // of a file drops every lock the process holds on it, the engine's too, and
@@ -244,7 +253,7 @@ std::unique_ptr<SqlConnection> OpenDatabaseFile(const std::string& path, bool re
     if (!std::filesystem::is_regular_file(path, error))
         throw SqlError("database file " + path + " does not exist");
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = openFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, &db);
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot open " + path + ": " + sqlite3_errmsg(db));
@@ -265,7 +274,7 @@ std::unique_ptr<SqlConnection> OpenRawDatabaseFile(const std::string& path, File
         CreatePrivateFile(path);
     const int flags = access == FileAccess::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = openFile(path, flags | SQLITE_OPEN_NOMUTEX, &db);
     auto connection = std::make_unique<SqliteConnection>(db);
     if (rc != SQLITE_OK)
         throw SqlError(path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
@@ -279,7 +288,7 @@ bool IsDatabaseFile(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error))
         return false;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = openFile(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, &db);
     const bool found = rc == SQLITE_OK && holdsDatabase(db);
     sqlite3_close_v2(db);
     return found;
@@ -289,7 +298,7 @@ void CreateDatabaseFile(const std::string& path)
 {
     CreatePrivateFile(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = openFile(path, SQLITE_OPEN_READWRITE, &db);
     SqliteConnection connection(db);
     if (rc != SQLITE_OK)
         throw SqlError("cannot create " + path + ": " + sqlite3_errmsg(db));

@@ -5,8 +5,7 @@
 
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
+#include <malloc.h>
 #include <set>
 
 namespace {
@@ -267,29 +266,47 @@ TEST_F(AdoUtilTest, ReadRowsGivesRepeatedTextsUnchanged)
     EXPECT_EQ(rows[9][0], CString("水费"));
 }
 
+// The bytes of the process's heap in use: the engine's page cache lives there.
+long long HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long long>(heap.uordblks + heap.hblkhd);
+}
+
+constexpr int kPages = 2048;
+constexpr long long kMebibyte = 1 << 20;
+
+// Writes kPages rows of 3000 bytes, ids from first on, in a dozen statements,
+// so that what the statements themselves keep stays small beside the pages.
+bool WritePages(int first)
+{
+    CString sql;
+    sql.Format("insert into page (id, body) values (%d, '%s')", first, std::string(3000, 'x').c_str());
+    bool written = CAdoUtil::ExecuteNonQuerySql(sql);
+    for (int done = 1; done < kPages; done *= 2) {
+        sql.Format("insert into page (id, body) select id + %d, body from page where id >= %d", done, first);
+        written = CAdoUtil::ExecuteNonQuerySql(sql) && written;
+    }
+    return written;
+}
+
 // The pages a committed transaction wrote stay in the engine's cache until
 // given back; the rows read the same afterwards.
 TEST_F(AdoUtilTest, ReleaseMemoryGivesBackTheCachedPagesOfCommittedWrites)
 {
     run("create table page (id int, body nvarchar(4000))");
-    const CString body(std::string(3000, 'x').c_str());
-    const sqlite3_int64 before = sqlite3_memory_used();
+    const long long before = HeapInUse();
     {
         CTransactionGuard guard;
-        for (int id = 0; id < 2000; ++id) {
-            CString sql;
-            sql.Format("insert into page (id, body) values (%d, '%s')", id, body.GetString());
-            ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql));
-        }
+        ASSERT_TRUE(WritePages(0));
         ASSERT_TRUE(guard.Commit());
     }
-    const sqlite3_int64 written = sqlite3_memory_used() - before;
-    constexpr sqlite3_int64 kMebibyte = 1 << 20;
+    const long long written = HeapInUse() - before;
     ASSERT_GT(written, 4 * kMebibyte);
 
     CAdoUtil::ReleaseMemory();
-    EXPECT_LT(sqlite3_memory_used() - before, written / 4);
-    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 2000);
+    EXPECT_LT(HeapInUse() - before, written / 4);
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), kPages);
 }
 
 // Under a capped cache a long transaction's changed pages go out to the log
@@ -298,17 +315,11 @@ TEST_F(AdoUtilTest, ReleaseMemoryGivesBackTheCachedPagesOfCommittedWrites)
 TEST_F(AdoUtilTest, LimitCacheKeepsALongTransactionsChangedPagesOutOfMemory)
 {
     run("create table page (id int, body nvarchar(4000))");
-    const CString body(std::string(3000, 'x').c_str());
-    constexpr sqlite3_int64 kMebibyte = 1 << 20;
     auto write = [&](int first) {
-        const sqlite3_int64 before = sqlite3_memory_used();
+        const long long before = HeapInUse();
         CTransactionGuard guard;
-        for (int id = first; id < first + 2000; ++id) {
-            CString sql;
-            sql.Format("insert into page (id, body) values (%d, '%s')", id, body.GetString());
-            EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql(sql));
-        }
-        const sqlite3_int64 held = sqlite3_memory_used() - before;
+        EXPECT_TRUE(WritePages(first));
+        const long long held = HeapInUse() - before;
         EXPECT_TRUE(guard.Commit());
         CAdoUtil::ReleaseMemory();
         return held;
@@ -316,8 +327,8 @@ TEST_F(AdoUtilTest, LimitCacheKeepsALongTransactionsChangedPagesOutOfMemory)
     CAdoUtil::LimitCache(1024);
     EXPECT_LT(write(0), 3 * kMebibyte);
     CAdoUtil::LimitCache(0);
-    EXPECT_GT(write(2000), 4 * kMebibyte);
-    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 4000);
+    EXPECT_GT(write(kPages), 4 * kMebibyte);
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from page where len(body) = 3000"), 2 * kPages);
 }
 
 TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
