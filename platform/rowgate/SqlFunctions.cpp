@@ -766,7 +766,13 @@ void LenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, int64_t(WithoutTrailingBlanks(Decode(Text(argv[0]))).size()));
+    const std::string_view text = Text(argv[0]);
+    // An ASCII text, as room numbers are, has a character a byte: no decoding.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const size_t last = text.find_last_not_of(' ');
+        return sqlite3_result_int64(ctx, last == std::string_view::npos ? 0 : int64_t(last + 1));
+    }
+    sqlite3_result_int64(ctx, int64_t(WithoutTrailingBlanks(Decode(text)).size()));
 }
 
 bool LengthArgument(sqlite3_context* ctx, sqlite3_value* v, const char* function, int64_t& length)

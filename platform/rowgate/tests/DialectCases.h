@@ -82,7 +82,7 @@ const DialectCase kConversions[] = {
 };
 
 const DialectCase kFunctions[] = {
-    {"select len('ab '), len(N'中文  '), len(''), len(null)", "2|2|0|NULL"},
+    {"select len('ab '), len(N'中文  '), len(''), len(null), len('   '), len(' a b ')", "2|2|0|NULL|0|4"},
     {"select substring('A-01-07', len('A-01')+2, 2), substring('abc', 0, 2), substring('abc', -1, 3)", "07|a|a"},
     {"select substring('abc', 1, -1)", "error"},
     {"select substring('abc', 2, 9223372036854775807), substring('abc', -9223372036854775807, 9223372036854775807), "
