@@ -242,35 +242,40 @@ Floor ReadFloor(sqlite3* db, const std::string& sql, int amountColumn)
     return floor;
 }
 
-// The charge records of estate E1 collected in 2024, as the charge-records query lists them.
+// The charge records of estate E1 collected in 2024, as the charge-records query lists them: rows equal in
+// every listed column (a fee item entered twice) make one, as there.
 std::string ChargeRecordsFloor()
 {
     const std::string window = std::string(" between '") + kYearStart + "' and '" + kYearEnd + "' ";
     const std::string holder = "coalesce((select o.name from ownerinfo o where o.id = f.ownerid), (select c.name from "
                                "companyinfo c where c.id = f.ownerid))";
-    const std::string user = "(select username from operatorpopedom where id = f.opid)";
     const std::string rooms = "join room r on r.num = f.roomid and r.pid in (select c.id from cell c, building b "
                               "where c.pid = b.id and b.pid = 'E1') ";
-    return "select * from (select f.roomid as room, " + holder +
-           ", f.chargetime as time, f.name as fee, i.unitprice, " + "cast(f.charge as real), " + user +
-           ", f.chargeyear || '-' || f.chargemonth, f.isp, f.isrefundment, f.id from propertyfee f " + rooms +
-           "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" + window +
+    const std::string keys = "length(room), room, time, fee, holder, description, opid, price, name, isp, refunded, id";
+    return "select room, holder, time, fee, price, sum(amount), (select username from operatorpopedom where id = "
+           "opid), description, isp, refunded, id from (select f.roomid as room, " +
+           holder +
+           " as holder, f.chargetime as time, f.name as fee, i.unitprice as price, cast(f.charge as real) "
+           "as amount, f.opid as opid, f.chargeyear || '-' || f.chargemonth as description, f.name as name, "
+           "f.isp as isp, f.isrefundment as refunded, f.id as id from propertyfee f " +
+           rooms + "join chargeitem i on i.name = f.name and i.chargetype = '物业费' where f.chargetime" + window +
            "and f.style = '物业费' and f.isblank = '0' union all select f.roomid, " + holder +
-           ", f.chargetime, v.name || f.name, i.unprice, cast(f.charge as real), " + user +
-           ", f.chargeyear || '-' || f.chargemonth, f.isp, f.isrefundment, f.id from propertyfee f " + rooms +
-           "join carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" + window +
-           "and f.style = '车位费' and f.isblank = '0' union all select f.roomid, " + holder +
-           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), " + user +
-           ", f.starttime || '至' || f.endtime, f.isp, f.isrefundment, f.id from othercharge f " + rooms +
+           ", f.chargetime, v.name || f.name, i.unprice, cast(f.charge as real), f.opid, f.chargeyear || '-' || "
+           "f.chargemonth, f.name, f.isp, f.isrefundment, f.id from propertyfee f " +
+           rooms + "join carchargeitem i on i.carid = f.pid join carbarn v on v.num = i.carid where f.chargetime" +
+           window + "and f.style = '车位费' and f.isblank = '0' union all select f.roomid, " + holder +
+           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), f.opid, f.starttime || '至' || f.endtime, "
+           "f.name, f.isp, f.isrefundment, f.id from othercharge f " +
+           rooms +
            "join chargeitem i on i.name = f.name and i.chargetype in ('周期性费用', '采暖费') where f.chargetime" +
            window + "and f.charge > '0' and f.isblank = '0' union all select f.roomid, " + holder +
-           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), " + user +
-           ", f.begindata || '－' || f.enddata, f.isp, f.isrefundment, f.id from watandele f " + rooms +
-           "join waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
+           ", f.chargetime, f.name, i.unitprice, cast(f.charge as real), f.opid, f.begindata || '－' || f.enddata, "
+           "f.name, f.isp, f.isrefundment, f.id from watandele f " +
+           rooms + "join waterchargeitem i on i.chargename = f.name and i.type in ('水表', '电表') where f.chargetime" +
            window + "and f.charge > '0' and f.isblank = '0' union all select f.roomid, " + holder +
-           ", f.chargetime, f.name, '', cast(f.charge as real), " + user +
-           ", '', f.isp, f.isrefundment, f.id from oncecharge f " + rooms + "where f.chargetime" + window +
-           "and f.isblank = '0') order by length(room), room, time, fee";
+           ", f.chargetime, f.name, '', cast(f.charge as real), f.opid, '', f.name, f.isp, f.isrefundment, f.id "
+           "from oncecharge f " +
+           rooms + "where f.chargetime" + window + "and f.isblank = '0') group by " + keys + " order by " + keys;
 }
 
 // The charge rows of every estate collected in March 2024, as the charge lists sum them.
