@@ -386,6 +386,7 @@ void CChargeQueryDlg::FillListCtrl(const CString& query)
     if (!query.IsEmpty())
         CAdoUtil::ReadRows(sql, rows);
     long double grand = 0, charged = 0, refunded = 0;
+    const CString printed("是"), notRefunded("未退");
     int index = m_list.InsertItems(0, static_cast<int>(rows.size()));
     for (const auto& row : rows) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
@@ -397,11 +398,11 @@ void CChargeQueryDlg::FillListCtrl(const CString& query)
         if (m_mode == 1049)
             m_list.SetItemText(index, REFUND_STATE, row[9]);
         m_list.SetItemData(index, m_ids.Keep(row[10]));
-        if (row[8] == "是")
+        if (row[8] == printed)
             m_printable = FALSE;
         const long double value = CStringHelper::atold(amount);
         grand += value;
-        (row[9] == "未退" ? charged : refunded) += value;
+        (row[9] == notRefunded ? charged : refunded) += value;
         ++index;
     }
     m_list.AddItem(",,,,,,,,,");
