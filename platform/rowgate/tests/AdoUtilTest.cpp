@@ -8,6 +8,11 @@
 #include <malloc.h>
 #include <set>
 
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer's own count of the heap in use (its runtime's interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 class AdoUtilTest : public AccountSetFixture {};
@@ -269,8 +274,12 @@ TEST_F(AdoUtilTest, ReadRowsGivesRepeatedTextsUnchanged)
 // The bytes of the process's heap in use: the engine's page cache lives there.
 long long HeapInUse()
 {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<long long>(heap.uordblks + heap.hblkhd);
+#endif
 }
 
 constexpr int kPages = 2048;
