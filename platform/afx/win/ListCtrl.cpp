@@ -38,14 +38,14 @@ class ListRows : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : Rows(); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+        return parent.isValid() ? 0 : Columns();
     }
+    // The counts without a call through the model: every cell a list sets checks them.
+    int Rows() const { return static_cast<int>(m_rows.size()); }
+    int Columns() const { return static_cast<int>(m_columns.size()); }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
@@ -583,12 +583,12 @@ namespace {
 
 bool ValidRow(const QTableView* table, int row)
 {
-    return table && row >= 0 && row < table->model()->rowCount();
+    return table && row >= 0 && row < RowsOf(table)->Rows();
 }
 
 bool ValidCell(const QTableView* table, int row, int column)
 {
-    return ValidRow(table, row) && column >= 0 && column < table->model()->columnCount();
+    return ValidRow(table, row) && column >= 0 && column < RowsOf(table)->Columns();
 }
 
 }  // namespace
