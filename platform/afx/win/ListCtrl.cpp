@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 namespace {
 
@@ -486,9 +487,12 @@ void CListCtrl::ApplyRowHeight(QWidget* list, int height)
     table->verticalHeader()->setDefaultSectionSize(height);
 }
 
+// Every cell a list sets asks for its table: an exact type check costs less
+// than a cast that searches the class tree. Nothing derives from ListTable.
 QTableView* CListCtrl::Table() const
 {
-    return dynamic_cast<ListTable*>(static_cast<QWidget*>(m_hWnd));
+    QWidget* widget = static_cast<QWidget*>(m_hWnd);
+    return widget && typeid(*widget) == typeid(ListTable) ? static_cast<ListTable*>(widget) : nullptr;
 }
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
