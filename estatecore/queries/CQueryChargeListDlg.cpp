@@ -424,6 +424,7 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
     int current = -1;
     CString day;
     const std::vector<CString>* opening = nullptr;  // the first result row of the current list row
+    const CString printed("是");
     long double rowSum = 0;
     const auto closeRow = [&] {
         if (current >= 0 && m_list.GetItemText(m_list.GetItemCount() - 1, 1) != kDayTotal)
@@ -443,7 +444,7 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
             if (current >= 0)
                 addDayTotal();
         }
-        if (row[PRINTED] == "是")
+        if (row[PRINTED] == printed)
             m_printable = FALSE;
         const CString amount = Amount(CStringHelper::atold(row[AMOUNT]));
         const bool sameCollection = opening && (*opening)[ROOM] == row[ROOM] && (*opening)[TIME] == row[TIME] &&
