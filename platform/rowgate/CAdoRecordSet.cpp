@@ -14,17 +14,26 @@ const rowgate::SqlValue* valueAt(const rowgate::ResultSet* result, size_t row, l
 
 }  // namespace
 
-CString rowgate::ValueText(const SqlValue& value)
+CString rowgate::ValueText(const SqlValueView& value)
 {
     switch (value.type) {
     case SqlValue::Type::Null: return CString(std::string());
-    case SqlValue::Type::Text: return CString(value.text);
+    case SqlValue::Type::Text:
+        // An empty text is an empty string, never a null one.
+        return CString(
+            QString::fromUtf8(value.text.empty() ? "" : value.text.data(), static_cast<qsizetype>(value.text.size())));
     case SqlValue::Type::Integer:
     case SqlValue::Type::Real: break;
     }
+    const SqlValue number{value.type, value.integer, value.real, {}};
     char buffer[SqlValue::kNumberTextSize];
-    const std::string_view text = value.numberText(buffer);
+    const std::string_view text = number.numberText(buffer);
     return CString(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+CString rowgate::ValueText(const SqlValue& value)
+{
+    return ValueText(SqlValueView{value.type, value.integer, value.real, value.text});
 }
 
 CAdoRecordSet::CAdoRecordSet() = default;

@@ -8,10 +8,12 @@
 namespace rowgate {
 struct ResultSet;
 struct SqlValue;
+struct SqlValueView;
 
 // The value's text as SqlValue::toText gives it, made into a CString without
 // a copy on the way.
 CString ValueText(const SqlValue& value);
+CString ValueText(const SqlValueView& value);
 }  // namespace rowgate
 
 // The rows of one query, read forward; columns by position from 0. A NULL

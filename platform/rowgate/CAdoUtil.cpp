@@ -39,7 +39,7 @@ void report(const std::string& error, const CString& sql)
 // before, which shares its characters, instead of being converted again.
 class RecentTexts {
 public:
-    CString textOf(const rowgate::SqlValue& value)
+    CString textOf(const rowgate::SqlValueView& value)
     {
         if (value.type != rowgate::SqlValue::Type::Text)
             return rowgate::ValueText(value);
@@ -65,15 +65,37 @@ private:
     size_t next_ = 0;
 };
 
-// Runs a batch on the connection; the error text (empty on success).
-std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
+// Makes each row texts as the engine reads it, so that a large read is not
+// held twice.
+class TextRows final : public rowgate::RowReader {
+public:
+    explicit TextRows(CAdoRows& rows) : rows_(rows) {}
+
+    void begin(const std::vector<std::string>& columns) override { columns_.resize(columns.size()); }
+
+    void row(const std::vector<rowgate::SqlValueView>& values) override
+    {
+        auto& row = rows_.emplace_back();
+        row.reserve(values.size());
+        for (size_t column = 0; column < values.size(); ++column)
+            row.push_back(columns_[column].textOf(values[column]));
+    }
+
+private:
+    CAdoRows& rows_;
+    std::vector<RecentTexts> columns_;
+};
+
+// Runs a batch on the connection, its rows given to reader; the error text
+// (empty on success).
+std::string read(const CString& sql, CAdoConnection* connection, rowgate::RowReader& reader, int64_t& changed)
 {
     try {
         std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection);
         if (!session)
             throw rowgate::SqlError(connection ? "the connection is not open" : "no default connection is open");
         const QByteArray text = sql.toUtf8();
-        result = session->runBatch(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+        changed = session->readBatch(std::string_view(text.constData(), static_cast<size_t>(text.size())), reader);
         rowgate::RecordResult(connection, {});
         return {};
     } catch (const std::exception& e) {
@@ -86,6 +108,16 @@ std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultS
         rowgate::RecordResult(connection, "database error");
         return "database error";
     }
+}
+
+std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
+{
+    rowgate::ResultCollector rows;
+    int64_t changed = 0;
+    std::string error = read(sql, connection, rows, changed);
+    result = std::move(rows.result);
+    result.changed = changed;
+    return error;
 }
 
 // The session, or null with the error in error.
@@ -231,22 +263,12 @@ int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
 BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection)
 {
     rows.clear();
-    rowgate::ResultSet result;
-    if (!run(sql, connection, result).empty())
-        return FALSE;
-    rows.reserve(result.rows.size());
-    std::vector<RecentTexts> columns(result.columns.size());
-    // Each row's values are given back once they are texts, so that a large
-    // read does not hold all its rows twice.
-    for (auto& values : result.rows) {
-        auto& row = rows.emplace_back();
-        row.reserve(values.size());
-        for (size_t column = 0; column < values.size(); ++column)
-            row.push_back(column < columns.size() ? columns[column].textOf(values[column])
-                                                  : rowgate::ValueText(values[column]));
-        std::vector<rowgate::SqlValue>().swap(values);
-    }
-    return TRUE;
+    TextRows reader(rows);
+    int64_t changed = 0;
+    if (read(sql, connection, reader, changed).empty())
+        return TRUE;
+    rows.clear();
+    return FALSE;
 }
 
 BOOL CAdoUtil::IsEmbeddedConnection(const CString& connectionText)

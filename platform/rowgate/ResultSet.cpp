@@ -94,4 +94,34 @@ int64_t SqlValue::toInteger() const
     return 0;
 }
 
+SqlValue SqlValueView::value() const
+{
+    return SqlValue{type, integer, real, std::string(text)};
+}
+
+void ResultCollector::begin(const std::vector<std::string>& columns)
+{
+    result.columns = columns;
+}
+
+void ResultCollector::row(const std::vector<SqlValueView>& values)
+{
+    auto& row = result.rows.emplace_back();
+    row.reserve(values.size());
+    for (const SqlValueView& value : values)
+        row.push_back(value.value());
+}
+
+void GiveRows(const ResultSet& result, RowReader& reader)
+{
+    reader.begin(result.columns);
+    std::vector<SqlValueView> views;
+    for (const auto& row : result.rows) {
+        views.clear();
+        for (const SqlValue& value : row)
+            views.push_back({value.type, value.integer, value.real, value.text});
+        reader.row(views);
+    }
+}
+
 }  // namespace rowgate

@@ -36,4 +36,40 @@ struct ResultSet {
     int64_t changed = 0;
 };
 
+// A value of a result row where the engine holds it: a text's characters
+// stay in place only until the engine moves to its next row.
+struct SqlValueView {
+    SqlValue::Type type = SqlValue::Type::Null;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string_view text;
+
+    SqlValue value() const;
+};
+
+// Takes the rows of one result as the engine reads them, so that a reader
+// that keeps them in a form of its own does not hold them twice.
+class RowReader {
+public:
+    // The result's column names, once, before its first row (also for a
+    // result without rows).
+    virtual void begin(const std::vector<std::string>& columns) = 0;
+    virtual void row(const std::vector<SqlValueView>& values) = 0;
+
+protected:
+    ~RowReader() = default;
+};
+
+// Keeps the whole result it is given.
+class ResultCollector final : public RowReader {
+public:
+    void begin(const std::vector<std::string>& columns) override;
+    void row(const std::vector<SqlValueView>& values) override;
+
+    ResultSet result;
+};
+
+// Gives a result already read to a reader, columns first.
+void GiveRows(const ResultSet& result, RowReader& reader);
+
 }  // namespace rowgate

@@ -52,9 +52,9 @@ bool Succeeded(const PGresult* result)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-SqlValue ReadValue(const PGresult* result, int row, int column)
+SqlValueView ReadValue(const PGresult* result, int row, int column)
 {
-    SqlValue value;
+    SqlValueView value;
     if (PQgetisnull(result, row, column))
         return value;
     const char* text = PQgetvalue(result, row, column);
@@ -85,7 +85,7 @@ SqlValue ReadValue(const PGresult* result, int row, int column)
         break;
     default:
         value.type = SqlValue::Type::Text;
-        value.text.assign(text, static_cast<size_t>(PQgetlength(result, row, column)));
+        value.text = std::string_view(text, static_cast<size_t>(PQgetlength(result, row, column)));
     }
     return value;
 }
@@ -103,22 +103,24 @@ int64_t ChangedRows(const PGresult* result)
     return 0;
 }
 
-ResultSet ReadResult(const PGresult* result)
+std::vector<std::string> ColumnNames(const PGresult* result)
 {
-    ResultSet rows;
-    rows.changed = ChangedRows(result);
-    const int columns = PQnfields(result);
-    for (int column = 0; column < columns; ++column)
-        rows.columns.emplace_back(PQfname(result, column));
-    const int count = PQntuples(result);
-    rows.rows.reserve(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        auto& values = rows.rows.emplace_back();
-        values.reserve(static_cast<size_t>(columns));
-        for (int column = 0; column < columns; ++column)
-            values.push_back(ReadValue(result, row, column));
+    std::vector<std::string> names;
+    for (int column = 0; column < PQnfields(result); ++column)
+        names.emplace_back(PQfname(result, column));
+    return names;
+}
+
+// Gives the result's rows to reader under those column names.
+void GiveResult(const PGresult* result, const std::vector<std::string>& columns, RowReader& reader)
+{
+    reader.begin(columns);
+    std::vector<SqlValueView> values(columns.size());
+    for (int row = 0; row < PQntuples(result); ++row) {
+        for (size_t column = 0; column < values.size(); ++column)
+            values[column] = ReadValue(result, row, static_cast<int>(column));
+        reader.row(values);
     }
-    return rows;
 }
 
 void IgnoreNotice(void*, const char*) {}
@@ -166,10 +168,13 @@ public:
 
     using SqlConnection::run;
 
-    ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
+    int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) override
     {
-        if (sql == "BEGIN IMMEDIATE")
-            return runServer(std::string("BEGIN; ") + kWriterLock);
+        if (sql == "BEGIN IMMEDIATE") {
+            const ResultSet begun = runServer(std::string("BEGIN; ") + kWriterLock);
+            GiveRows(begun, reader);
+            return begun.changed;
+        }
         const Statement& statement = prepared(sql);
         Result result;
         std::vector<const char*> values;
@@ -183,9 +188,9 @@ public:
         else
             result.reset(PQexecParams(connection_, statement.text.c_str(), int(values.size()), nullptr, values.data(),
                                       nullptr, nullptr, 0));
-        ResultSet rows = resultOf(result.get());
-        spell(rows, result.get(), statement.names);
-        return rows;
+        check(result.get());
+        GiveResult(result.get(), spelledNames(result.get(), statement.names), reader);
+        return ChangedRows(result.get());
     }
 
     bool inTransaction() const override { return PQtransactionStatus(connection_) != PQTRANS_IDLE; }
@@ -221,7 +226,11 @@ public:
     ResultSet runServer(const std::string& sql)
     {
         Result result(PQexec(connection_, sql.c_str()));
-        return resultOf(result.get());
+        check(result.get());
+        ResultCollector rows;
+        GiveResult(result.get(), ColumnNames(result.get()), rows);
+        rows.result.changed = ChangedRows(result.get());
+        return std::move(rows.result);
     }
 
 private:
@@ -231,26 +240,27 @@ private:
         std::vector<std::string> names;  // of the result's columns as written (ServerResultNames)
     };
 
-    ResultSet resultOf(const PGresult* result)
+    void check(const PGresult* result)
     {
         if (!Succeeded(result))
             throw SqlError(ErrorOf(result, connection_));
-        return ReadResult(result);
     }
 
     // The result's column names as the embedded engine gives them: a name the
     // statement writes keeps its letter case, and a table's column is named
     // as the table declares it (its comment, ServerStatement.h).
-    void spell(ResultSet& rows, const PGresult* result, const std::vector<std::string>& written)
+    std::vector<std::string> spelledNames(const PGresult* result, const std::vector<std::string>& written)
     {
-        for (size_t column = 0; column < rows.columns.size(); ++column) {
-            std::string& name = rows.columns[column];
+        std::vector<std::string> names = ColumnNames(result);
+        for (size_t column = 0; column < names.size(); ++column) {
+            std::string& name = names[column];
             const std::string* spelling = column < written.size() && !written[column].empty()
                                               ? &written[column]
                                               : declaredName(result, int(column));
             if (spelling && EqualsNoCase(*spelling, name))
                 name = *spelling;
         }
+        return names;
     }
 
     // The declared name of the table column a result column reads, null

@@ -69,54 +69,62 @@ Session::BatchPlan Session::planBatch(std::string_view batch)
     return plan;
 }
 
-void Session::execute(const BatchPlan& plan, Rows& rows)
+// A single statement's rows go to the reader as the engine reads them; a
+// batch's rows are known only once its last statement has run.
+void Session::execute(const BatchPlan& plan, RowReader& reader)
 {
+    if (plan.singleStatement()) {
+        changed_ +=
+            connection_->read(plan.statements->statements->front().sql, plan.statements->ParametersOf(0), reader);
+        return;
+    }
+    Rows rows;
     if (plan.createsProcedure)
         SaveProcedure(*connection_, plan.batch);
     else if (plan.runsAsBody)
         runStep(ParseProcedureBody(plan.batch), 0, rows);
     else
         runStatements(*plan.statements, 0, rows);
+    GiveRows(rows ? *rows : ResultSet(), reader);
 }
 
-ResultSet Session::runBatch(std::string_view text)
+ResultSet Session::runBatch(std::string_view batch)
+{
+    ResultCollector rows;
+    const int64_t changed = readBatch(batch, rows);
+    rows.result.changed = changed;
+    return std::move(rows.result);
+}
+
+int64_t Session::readBatch(std::string_view text, RowReader& reader)
 {
     std::lock_guard lock(mutex_);
     if (transaction_.depth > 0)
-        return runInTransaction(text);
+        return readInTransaction(text, reader);
     if (connection_->inTransaction())
         rollback();
     changed_ = 0;
     const std::string resolved = withRemoteTables(text);
     const std::string_view batch = resolved.empty() ? text : std::string_view(resolved);
     BatchPlan plan = planBatch(batch);
-    Rows rows;
     try {
         if (plan.transaction)
             connection_->run(plan.write ? "BEGIN IMMEDIATE" : "BEGIN");
-        execute(plan, rows);
+        execute(plan, reader);
         if (plan.transaction)
             connection_->run("COMMIT");
     } catch (...) {
         rollback();
         throw;
     }
-    return batchResult(rows);
+    return changed_;
 }
 
-ResultSet Session::batchResult(Rows& rows)
-{
-    ResultSet result = rows ? std::move(*rows) : ResultSet();
-    result.changed = changed_;
-    return result;
-}
-
-ResultSet Session::runInTransaction(std::string_view text)
+int64_t Session::readInTransaction(std::string_view text, RowReader& reader)
 {
     if (!transaction_.failure.empty())
         throw SqlError("not run: an earlier statement of the transaction failed");
     changed_ = 0;
-    Rows rows;
     bool savepoint = false;
     try {
         const std::string resolved = withRemoteTables(text);
@@ -126,7 +134,7 @@ ResultSet Session::runInTransaction(std::string_view text)
         savepoint = !plan.singleStatement();
         if (savepoint)
             connection_->run("SAVEPOINT batch");
-        execute(plan, rows);
+        execute(plan, reader);
         if (savepoint)
             connection_->run("RELEASE batch");
     } catch (const std::exception& e) {
@@ -141,7 +149,7 @@ ResultSet Session::runInTransaction(std::string_view text)
         }
         throw;
     }
-    return batchResult(rows);
+    return changed_;
 }
 
 void Session::openTransaction()

@@ -35,6 +35,10 @@ public:
     // single statement is whole by itself), its failure fails the
     // transaction, and once it failed no batch runs.
     ResultSet runBatch(std::string_view batch);
+    // Runs the batch as runBatch does, giving the rows of its last select or
+    // exec to reader (a single statement's as the engine reads them); the
+    // rows its statements changed.
+    int64_t readBatch(std::string_view batch, RowReader& reader);
 
     // A transaction over several batches; opening one while one is open
     // joins it. Opening never throws: a failed BEGIN fails the transaction.
@@ -59,9 +63,8 @@ private:
     };
 
     BatchPlan planBatch(std::string_view batch);
-    void execute(const BatchPlan& plan, Rows& rows);
-    ResultSet runInTransaction(std::string_view batch);
-    ResultSet batchResult(Rows& rows);
+    void execute(const BatchPlan& plan, RowReader& reader);
+    int64_t readInTransaction(std::string_view batch, RowReader& reader);
     void fail(const std::string& error);
 
     void runStatements(const BatchTranslation& batch, int depth, Rows& rows);

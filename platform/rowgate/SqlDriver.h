@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rowgate {
@@ -25,7 +26,10 @@ public:
     // gives none). Throws SqlError.
     ResultSet run(const std::string& sql) { return run(sql, {}); }
     // The same with texts bound to its parameters ?1, ?2, ...
-    virtual ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) = 0;
+    ResultSet run(const std::string& sql, const std::vector<std::string>& parameters);
+    // Runs one statement as run does, giving its rows to reader as the
+    // engine reads them; the rows it changed itself.
+    virtual int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) = 0;
     virtual bool inTransaction() const = 0;
     // Copies the whole content of source into this database in one step of
     // the online backup: a consistent snapshot of source, written under this
@@ -44,6 +48,14 @@ public:
     // size); changed pages beyond it go out to the log before the commit.
     virtual void limitCache(int kibibytes) = 0;
 };
+
+inline ResultSet SqlConnection::run(const std::string& sql, const std::vector<std::string>& parameters)
+{
+    ResultCollector rows;
+    const int64_t changed = read(sql, parameters, rows);
+    rows.result.changed = changed;
+    return std::move(rows.result);
+}
 
 // Opens the account-set database in the file at path; never creates one.
 // A read-only connection refuses every change. Throws SqlError when the

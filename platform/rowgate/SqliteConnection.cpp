@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 namespace rowgate {
@@ -48,9 +49,9 @@ bool holdsDatabase(sqlite3* db)
     return found;
 }
 
-SqlValue readColumn(sqlite3_stmt* statement, int column)
+SqlValueView readColumn(sqlite3_stmt* statement, int column)
 {
-    SqlValue value;
+    SqlValueView value;
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL: break;
     case SQLITE_INTEGER:
@@ -64,12 +65,34 @@ SqlValue readColumn(sqlite3_stmt* statement, int column)
     default: {
         value.type = SqlValue::Type::Text;
         const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        // Built whole: assigning into the empty string takes the slower path of a general replace.
-        value.text = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+        if (text)
+            value.text = std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)));
     }
     }
     return value;
 }
+
+std::vector<std::string> columnNames(sqlite3_stmt* statement)
+{
+    std::vector<std::string> names;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const char* name = sqlite3_column_name(statement, column);
+        names.emplace_back(name ? name : "");
+    }
+    return names;
+}
+
+// Resets a statement once it has been read, however the reading ends: a
+// reader's failure included.
+struct Reset {
+    bool bound;
+    void operator()(sqlite3_stmt* statement) const
+    {
+        sqlite3_reset(statement);
+        if (bound)
+            sqlite3_clear_bindings(statement);
+    }
+};
 
 class SqliteConnection : public SqlConnection {
 public:
@@ -83,36 +106,36 @@ public:
 
     using SqlConnection::run;
 
-    ResultSet run(const std::string& sql, const std::vector<std::string>& parameters) override
+    int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) override
     {
         sqlite3_stmt* statement = MayHoldLike(sql) ? prepared(WithPrefixLikeRanges(sql, parameters)) : prepared(sql);
         bind(statement, parameters);
+        const std::unique_ptr<sqlite3_stmt, Reset> reading(statement, Reset{!parameters.empty()});
         const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
-        ResultSet result;
+        // The columns are known for sure once the first step has run: a
+        // statement compiled before a change of its tables is compiled again
+        // there.
+        bool begun = false;
+        std::vector<SqlValueView> values;
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-            int count = sqlite3_column_count(statement);
-            if (result.columns.empty())
-                readColumnNames(statement, count, result);
-            auto& row = result.rows.emplace_back();
-            row.reserve(static_cast<size_t>(count));
-            for (int column = 0; column < count; ++column)
-                row.push_back(readColumn(statement, column));
+            if (!begun) {
+                reader.begin(columnNames(statement));
+                values.resize(static_cast<size_t>(sqlite3_column_count(statement)));
+                begun = true;
+            }
+            for (size_t column = 0; column < values.size(); ++column)
+                values[column] = readColumn(statement, static_cast<int>(column));
+            reader.row(values);
         }
-        if (rc != SQLITE_DONE) {
-            std::string message = sqlite3_errmsg(db_);
-            finish(statement, parameters);
-            throw SqlError(message);
-        }
-        if (result.columns.empty())
-            readColumnNames(statement, sqlite3_column_count(statement), result);
+        if (rc != SQLITE_DONE)
+            throw SqlError(sqlite3_errmsg(db_));
+        if (!begun)
+            reader.begin(columnNames(statement));
         // The engine's count of the last change stays as it was after a
         // statement that changes nothing; its triggers add to the total only
         // when the statement changed rows itself.
-        if (sqlite3_total_changes64(db_) != changesBefore)
-            result.changed = sqlite3_changes64(db_);
-        finish(statement, parameters);
-        return result;
+        return sqlite3_total_changes64(db_) != changesBefore ? sqlite3_changes64(db_) : 0;
     }
 
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
@@ -171,21 +194,6 @@ private:
             if (sqlite3_bind_text(statement, int(k) + 1, parameters[k].data(), int(parameters[k].size()),
                                   SQLITE_STATIC) != SQLITE_OK)
                 throw SqlError(sqlite3_errmsg(db_));
-    }
-
-    static void finish(sqlite3_stmt* statement, const std::vector<std::string>& parameters)
-    {
-        sqlite3_reset(statement);
-        if (!parameters.empty())
-            sqlite3_clear_bindings(statement);
-    }
-
-    static void readColumnNames(sqlite3_stmt* statement, int count, ResultSet& result)
-    {
-        for (int column = 0; column < count; ++column) {
-            const char* name = sqlite3_column_name(statement, column);
-            result.columns.emplace_back(name ? name : "");
-        }
     }
 
     // Compiled statements are kept for reuse, the least recently used

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 
 #include <malloc.h>
+#include <memory>
 #include <set>
+#include <stdexcept>
 
 #ifdef __SANITIZE_ADDRESS__
 // The address sanitizer's own count of the heap in use (its runtime's interface).
@@ -243,6 +245,38 @@ TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
     EXPECT_FALSE(CAdoUtil::ReadRows("select nosuchcolumn from fee", rows));
     EXPECT_TRUE(rows.empty());
     EXPECT_FALSE(CAdoUtil::GetLastError().IsEmpty());
+
+    // The rows read before a later row fails are not given either.
+    run("create table step (v nvarchar(10))");
+    run("insert into step values ('1'); insert into step values ('2'); insert into step values ('x')");
+    rows = expected;
+    EXPECT_FALSE(CAdoUtil::ReadRows("select convert(int, v) from step", rows));
+    EXPECT_TRUE(rows.empty());
+}
+
+// A reader that stops partway, here by throwing, leaves the statement ready
+// to run again from its first row.
+TEST_F(AdoUtilTest, AReadStoppedPartwayLeavesItsStatementReadyToRunAgain)
+{
+    struct StopAtTheSecondRow final : rowgate::RowReader {
+        void begin(const std::vector<std::string>&) override {}
+        void row(const std::vector<rowgate::SqlValueView>&) override
+        {
+            if (++rows == 2)
+                throw std::runtime_error("stopped");
+        }
+        int rows = 0;
+    } stop;
+    const std::unique_ptr<rowgate::SqlConnection> connection =
+        rowgate::OpenRawDatabaseFile("data/counted.db", rowgate::FileAccess::Create);
+    connection->run("create table counted (n int)");
+    connection->run("insert into counted values (1), (2), (3)");
+    const std::string sql = "select n from counted order by n";
+    EXPECT_THROW(connection->read(sql, {}, stop), std::runtime_error);
+    const rowgate::ResultSet again = connection->run(sql);
+    ASSERT_EQ(again.rows.size(), 3u);
+    EXPECT_EQ(again.rows[0][0].integer, 1);
+    EXPECT_EQ(again.columns, std::vector<std::string>{"n"});
 }
 
 // Texts repeat down a column in runs and in cycles longer than the texts
