@@ -71,7 +71,7 @@ class TextRows final : public rowgate::RowReader {
 public:
     explicit TextRows(CAdoRows& rows) : rows_(rows) {}
 
-    void begin(const std::vector<std::string>& columns) override { columns_.resize(columns.size()); }
+    void begin(std::vector<std::string> columns) override { columns_.resize(columns.size()); }
 
     void row(const std::vector<rowgate::SqlValueView>& values) override
     {

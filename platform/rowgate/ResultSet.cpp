@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace rowgate {
 
@@ -99,9 +100,9 @@ SqlValue SqlValueView::value() const
     return SqlValue{type, integer, real, std::string(text)};
 }
 
-void ResultCollector::begin(const std::vector<std::string>& columns)
+void ResultCollector::begin(std::vector<std::string> columns)
 {
-    result.columns = columns;
+    result.columns = std::move(columns);
 }
 
 void ResultCollector::row(const std::vector<SqlValueView>& values)

@@ -53,7 +53,7 @@ class RowReader {
 public:
     // The result's column names, once, before its first row (also for a
     // result without rows).
-    virtual void begin(const std::vector<std::string>& columns) = 0;
+    virtual void begin(std::vector<std::string> columns) = 0;
     virtual void row(const std::vector<SqlValueView>& values) = 0;
 
 protected:
@@ -63,7 +63,7 @@ protected:
 // Keeps the whole result it is given.
 class ResultCollector final : public RowReader {
 public:
-    void begin(const std::vector<std::string>& columns) override;
+    void begin(std::vector<std::string> columns) override;
     void row(const std::vector<SqlValueView>& values) override;
 
     ResultSet result;

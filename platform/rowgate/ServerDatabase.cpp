@@ -13,6 +13,7 @@
 #include <list>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace rowgate {
 
@@ -112,10 +113,10 @@ std::vector<std::string> ColumnNames(const PGresult* result)
 }
 
 // Gives the result's rows to reader under those column names.
-void GiveResult(const PGresult* result, const std::vector<std::string>& columns, RowReader& reader)
+void GiveResult(const PGresult* result, std::vector<std::string> columns, RowReader& reader)
 {
-    reader.begin(columns);
     std::vector<SqlValueView> values(columns.size());
+    reader.begin(std::move(columns));
     for (int row = 0; row < PQntuples(result); ++row) {
         for (size_t column = 0; column < values.size(); ++column)
             values[column] = ReadValue(result, row, static_cast<int>(column));

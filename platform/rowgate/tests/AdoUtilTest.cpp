@@ -259,7 +259,7 @@ TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
 TEST_F(AdoUtilTest, AReadStoppedPartwayLeavesItsStatementReadyToRunAgain)
 {
     struct StopAtTheSecondRow final : rowgate::RowReader {
-        void begin(const std::vector<std::string>&) override {}
+        void begin(std::vector<std::string>) override {}
         void row(const std::vector<rowgate::SqlValueView>&) override
         {
             if (++rows == 2)
