@@ -69,23 +69,18 @@ Session::BatchPlan Session::planBatch(std::string_view batch)
     return plan;
 }
 
-// A single statement's rows go to the reader as the engine reads them; a
-// batch's rows are known only once its last statement has run.
 void Session::execute(const BatchPlan& plan, RowReader& reader)
 {
-    if (plan.singleStatement()) {
-        changed_ +=
-            connection_->read(plan.statements->statements->front().sql, plan.statements->ParametersOf(0), reader);
-        return;
-    }
-    Rows rows;
-    if (plan.createsProcedure)
+    if (plan.createsProcedure) {
         SaveProcedure(*connection_, plan.batch);
-    else if (plan.runsAsBody)
-        runStep(ParseProcedureBody(plan.batch), 0, rows);
-    else
-        runStatements(*plan.statements, 0, rows);
-    GiveRows(rows ? *rows : ResultSet(), reader);
+        GiveRows(ResultSet(), reader);
+    } else if (plan.runsAsBody) {
+        readBody(ParseProcedureBody(plan.batch), 0, reader);
+    } else {
+        Rows rows;
+        if (!runStatements(*plan.statements, 0, rows, &reader))
+            GiveRows(rows ? *rows : ResultSet(), reader);
+    }
 }
 
 ResultSet Session::runBatch(std::string_view batch)
@@ -199,10 +194,21 @@ void Session::fail(const std::string& error)
         transaction_.failure = error;
 }
 
-void Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows)
+// The rows of the last select or exec are the batch's. When that is the last
+// statement and there is a reader, its rows go to the reader as the engine
+// reads them, and the answer is true.
+bool Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows, RowReader* reader)
 {
-    for (size_t k = 0; k < batch.statements->size(); ++k) {
+    const size_t count = batch.statements->size();
+    for (size_t k = 0; k < count; ++k) {
         const SqlStatement& statement = (*batch.statements)[k];
+        if (reader && k + 1 == count && statement.returnsRows) {
+            if (statement.procedure.empty())
+                changed_ += connection_->read(statement.sql, batch.ParametersOf(k), *reader);
+            else
+                readProcedure(statement, depth, *reader);
+            return true;
+        }
         if (!statement.procedure.empty()) {
             rows = runProcedure(statement, depth);
             continue;
@@ -212,22 +218,45 @@ void Session::runStatements(const BatchTranslation& batch, int depth, Rows& rows
         if (statement.returnsRows || !result.columns.empty())
             rows = std::move(result);
     }
+    return false;
+}
+
+ResultSet Session::runProcedure(const SqlStatement& call, int depth)
+{
+    ResultCollector rows;
+    readProcedure(call, depth, rows);
+    return std::move(rows.result);
 }
 
 // A procedure's #temp tables end with it, as its caller expects.
-ResultSet Session::runProcedure(const SqlStatement& call, int depth)
+void Session::readProcedure(const SqlStatement& call, int depth, RowReader& reader)
 {
     if (depth >= kMaxProcedureNesting)
         throw SqlError("procedures nested too deeply at " + call.procedure);
     StoredProcedure procedure = LoadProcedure(*connection_, call.procedure);
     ProcedureStep body = ParseProcedureBody(BindArguments(procedure, call.arguments, call.argumentNames));
     std::set<std::string> before = tempTables();
-    Rows rows;
-    runStep(body, depth + 1, rows);
+    readBody(body, depth + 1, reader);
     for (const std::string& table : tempTables())
         if (!before.count(table))
             connection_->run("DROP TABLE temp.\"" + table + "\"");
-    return rows ? std::move(*rows) : ResultSet();
+}
+
+// Runs a body's steps; a last step of statements gives its rows to the reader
+// as runStatements does.
+void Session::readBody(const ProcedureStep& body, int depth, RowReader& reader)
+{
+    Rows rows;
+    for (size_t i = 0; i + 1 < body.steps.size(); ++i)
+        runStep(body.steps[i], depth, rows);
+    if (!body.steps.empty()) {
+        const ProcedureStep& last = body.steps.back();
+        if (last.kind != ProcedureStep::Kind::Statement || IsDropProcedure(last.text))
+            runStep(last, depth, rows);
+        else if (runStatements(*TranslateCached(last.text), depth, rows, &reader))
+            return;
+    }
+    GiveRows(rows ? *rows : ResultSet(), reader);
 }
 
 void Session::runStep(const ProcedureStep& step, int depth, Rows& rows)

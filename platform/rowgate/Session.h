@@ -67,8 +67,10 @@ private:
     int64_t readInTransaction(std::string_view batch, RowReader& reader);
     void fail(const std::string& error);
 
-    void runStatements(const BatchTranslation& batch, int depth, Rows& rows);
+    bool runStatements(const BatchTranslation& batch, int depth, Rows& rows, RowReader* reader = nullptr);
     ResultSet runProcedure(const SqlStatement& call, int depth);
+    void readProcedure(const SqlStatement& call, int depth, RowReader& reader);
+    void readBody(const ProcedureStep& body, int depth, RowReader& reader);
     void runStep(const ProcedureStep& step, int depth, Rows& rows);
     bool conditionHolds(const std::string& condition);
     std::set<std::string> tempTables();

@@ -50,6 +50,12 @@ begin
     ELSE IF @k = 2 select 'two' ELSE BEGIN select 'other' END
 end
 GO
+create procedure listed @room nvarchar(50)
+as
+create table #l (name nvarchar(50), amount float);
+insert into #l select name, amount from charge where room = @room;
+select name from #l order by amount desc
+GO
 )";
 
 class ProcedureTest : public AccountSetFixture {
@@ -80,6 +86,9 @@ TEST_F(ProcedureTest, ExecRunsTheBodyWithItsArgumentsAndGivesTheLastSelect)
         {"exec shape '3'", {"other"}},
         {"exec stat @kind = 1, @room = '%'", {"2|all"}},
         {"exec stat '%', @least = 20", {"power|25"}},
+        {"exec listed '1-1'", {"power", "water"}},
+        {"exec listed '1-1'; exec listed '1-2'", {"water"}},  // the last exec's rows, its #temp table made anew
+        {"exec listed '1-2'; select count(*) from charge", {"3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -125,7 +134,7 @@ TEST_F(ProcedureTest, ProcedureIsReplacedAfterItsDrop)
         << error.toStdString();
     EXPECT_EQ(CAdoUtil::ExecuteInt("exec stat '1-1'"), 2);
     EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql("DROP PROC stat"));
-    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where xtype = 'P'"), 1);  // shape stays
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where xtype = 'P'"), 2);  // shape and listed stay
 }
 
 TEST_F(ProcedureTest, ProcedureReadsTheScratchTablesOfItsConnection)
