@@ -36,8 +36,8 @@ public:
     // transaction, and once it failed no batch runs.
     ResultSet runBatch(std::string_view batch);
     // Runs the batch as runBatch does, giving the rows of its last select or
-    // exec to reader (a single statement's as the engine reads them); the
-    // rows its statements changed.
+    // exec to reader (as the engine reads them when that is the batch's last
+    // statement, or a procedure's last one); the rows its statements changed.
     int64_t readBatch(std::string_view batch, RowReader& reader);
 
     // A transaction over several batches; opening one while one is open
