@@ -171,11 +171,8 @@ public:
 
     int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) override
     {
-        if (sql == "BEGIN IMMEDIATE") {
-            const ResultSet begun = runServer(std::string("BEGIN; ") + kWriterLock);
-            GiveRows(begun, reader);
-            return begun.changed;
-        }
+        if (sql == "BEGIN IMMEDIATE")
+            return readServer(std::string("BEGIN; ") + kWriterLock, reader);
         const Statement& statement = prepared(sql);
         Result result;
         std::vector<const char*> values;
@@ -226,12 +223,19 @@ public:
 
     ResultSet runServer(const std::string& sql)
     {
+        ResultCollector rows;
+        const int64_t changed = readServer(sql, rows);
+        rows.result.changed = changed;
+        return std::move(rows.result);
+    }
+
+    // Runs text in the server's own form; its rows go to reader.
+    int64_t readServer(const std::string& sql, RowReader& reader)
+    {
         Result result(PQexec(connection_, sql.c_str()));
         check(result.get());
-        ResultCollector rows;
-        GiveResult(result.get(), ColumnNames(result.get()), rows);
-        rows.result.changed = ChangedRows(result.get());
-        return std::move(rows.result);
+        GiveResult(result.get(), ColumnNames(result.get()), reader);
+        return ChangedRows(result.get());
     }
 
 private:
