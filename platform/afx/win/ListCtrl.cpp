@@ -58,7 +58,7 @@ public:
             return QVariant();
         const Row& row = m_rows[static_cast<size_t>(index.row())];
         const int column = index.column();
-        const QString& text = row.texts[static_cast<size_t>(column)];
+        const QString& text = Text(index.row(), column);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: return text.isNull() ? QVariant() : QVariant(text);
@@ -83,7 +83,7 @@ public:
         Row& row = m_rows[static_cast<size_t>(index.row())];
         const int column = index.column();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            row.texts[static_cast<size_t>(column)] = CellText(value.toString());
+            Cell(index.row(), column) = CellText(value.toString());
         else if (role == Qt::CheckStateRole && column == 0)
             row.check = value.isValid() ? value.toInt() : kNoCheckBox;
         else
@@ -108,9 +108,18 @@ public:
     void InsertColumn(int position, const QString& heading, Qt::Alignment align)
     {
         beginInsertColumns(QModelIndex(), position, position);
+        const size_t before = m_columns.size();
         m_columns.insert(m_columns.begin() + position, Column{heading, align});
+        std::vector<QString> cells;
+        cells.reserve(m_rows.size() * m_columns.size());
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            const auto first = std::make_move_iterator(m_cells.begin() + static_cast<ptrdiff_t>(row * before));
+            cells.insert(cells.end(), first, first + position);
+            cells.emplace_back();
+            cells.insert(cells.end(), first + position, first + static_cast<ptrdiff_t>(before));
+        }
+        m_cells = std::move(cells);
         for (Row& row : m_rows) {
-            row.texts.insert(row.texts.begin() + position, QString());
             for (CellRole& extra : row.roles)
                 extra.column += extra.column >= position ? 1 : 0;
         }
@@ -120,9 +129,16 @@ public:
     void RemoveColumn(int column)
     {
         beginRemoveColumns(QModelIndex(), column, column);
+        const size_t before = m_columns.size();
         m_columns.erase(m_columns.begin() + column);
+        std::vector<QString> cells;
+        cells.reserve(m_rows.size() * m_columns.size());
+        for (size_t cell = 0; cell < m_cells.size(); ++cell) {
+            if (cell % before != static_cast<size_t>(column))
+                cells.push_back(std::move(m_cells[cell]));
+        }
+        m_cells = std::move(cells);
         for (Row& row : m_rows) {
-            row.texts.erase(row.texts.begin() + column);
             std::erase_if(row.roles, [column](const CellRole& extra) { return extra.column == column; });
             for (CellRole& extra : row.roles)
                 extra.column -= extra.column > column ? 1 : 0;
@@ -137,17 +153,21 @@ public:
     void InsertRows(int position, int count, const CString& text, bool checkBox)
     {
         beginInsertRows(QModelIndex(), position, position + count - 1);
-        Row row;
-        row.texts.resize(m_columns.size());
-        row.texts[0] = CellText(text.toQString());
-        row.check = checkBox ? Qt::Unchecked : kNoCheckBox;
-        m_rows.insert(m_rows.begin() + position, static_cast<size_t>(count), row);
+        const size_t columns = m_columns.size();
+        m_cells.insert(Cells(position), static_cast<size_t>(count) * columns, QString());
+        const QString firstText = CellText(text.toQString());
+        for (int row = position; row < position + count; ++row)
+            Cell(row, 0) = firstText;
+        Row added;
+        added.check = checkBox ? Qt::Unchecked : kNoCheckBox;
+        m_rows.insert(m_rows.begin() + position, static_cast<size_t>(count), added);
         endInsertRows();
     }
 
     void RemoveRow(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
+        m_cells.erase(Cells(row), Cells(row + 1));
         m_rows.erase(m_rows.begin() + row);
         endRemoveRows();
     }
@@ -158,17 +178,15 @@ public:
             return;
         beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
         m_rows.clear();
+        m_cells.clear();
         endRemoveRows();
     }
 
     // Sets a cell without telling the view, which the list repaints instead.
-    void SetText(int row, int column, const CString& text)
-    {
-        m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)] = CellText(text.toQString());
-    }
+    void SetText(int row, int column, const CString& text) { Cell(row, column) = CellText(text.toQString()); }
     const QString& Text(int row, int column) const
     {
-        return m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)];
+        return m_cells[static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(column)];
     }
 
     DWORD_PTR ItemData(int row) const { return m_rows[static_cast<size_t>(row)].data; }
@@ -191,10 +209,16 @@ public:
     void Reorder(const std::vector<int>& order)
     {
         std::vector<Row> reordered;
+        std::vector<QString> cells;
         reordered.reserve(order.size());
-        for (int row : order)
+        cells.reserve(m_cells.size());
+        for (int row : order) {
             reordered.push_back(std::move(m_rows[static_cast<size_t>(row)]));
+            const auto first = std::make_move_iterator(Cells(row));
+            cells.insert(cells.end(), first, first + static_cast<ptrdiff_t>(m_columns.size()));
+        }
         m_rows = std::move(reordered);
+        m_cells = std::move(cells);
         if (!m_rows.empty())
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
@@ -211,7 +235,6 @@ private:
         QVariant value;
     };
     struct Row {
-        std::vector<QString> texts;  // one a column; null for a cell never set
         DWORD_PTR data = 0;
         int check = kNoCheckBox;  // a Qt::CheckState, or no box
         std::vector<CellRole> roles;
@@ -228,8 +251,16 @@ private:
         row.roles.push_back(CellRole{column, role, value});
     }
 
+    std::vector<QString>::iterator Cells(int row)
+    {
+        return m_cells.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(row) * m_columns.size());
+    }
+    QString& Cell(int row, int column) { return Cells(row)[column]; }
+
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    // The rows' texts one row after another, one a column; null for a cell never set.
+    std::vector<QString> m_cells;
 };
 
 // The list's widget, with its rows and the state the list keeps beside them.
@@ -678,7 +709,7 @@ BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
     // Telling the view of each cell costs more than the cell: it paints again
     // instead, when it shows; a hidden one paints all when it is shown.
     RowsOf(table)->SetText(row, column, text);
-    if (QWidget* viewport = table->viewport(); viewport->isVisible())
+    if (QWidget* viewport = table->viewport(); viewport->isVisible() && viewport->updatesEnabled())
         viewport->update();
     return TRUE;
 }

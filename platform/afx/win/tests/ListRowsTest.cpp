@@ -169,6 +169,11 @@ TEST_F(ListRowsTest, ColumnsMoveTheTextsBesideThem)
     list.DeleteColumn(2);
     EXPECT_EQ(Describe(list), (Rows{"103|||3|off|shown off", "101|||1|on|shown on", "104|x||4|off|shown off",
                                     "102|||2|on|shown on", "mark 2"}));
+    list.InsertColumn(3, "末", LVCFMT_LEFT, 40);
+    list.SetItemText(3, 3, "y");
+    list.DeleteColumn(0);
+    EXPECT_EQ(Describe(list),
+              (Rows{"|||3|off|shown off", "|||1|on|shown on", "x|||4|off|shown off", "||y|2|on|shown on", "mark 2"}));
     dialog.DestroyWindow();
 }
 
