@@ -707,7 +707,8 @@ BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
     if (!ValidCell(table, row, column))
         return FALSE;
     // Telling the view of each cell costs more than the cell: it paints again
-    // instead, when it shows; a hidden one paints all when it is shown.
+    // instead, when it shows; a hidden or frozen one paints all when it is
+    // shown or its redrawing is turned on again.
     RowsOf(table)->SetText(row, column, text);
     if (QWidget* viewport = table->viewport(); viewport->isVisible() && viewport->updatesEnabled())
         viewport->update();
