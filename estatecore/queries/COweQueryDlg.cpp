@@ -9,6 +9,8 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <vector>
+
 namespace {
 
 enum : int {
@@ -258,24 +260,29 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
     (mode == SUMMARY ? m_summaryLoaded : m_detailLoaded) = TRUE;
+    const size_t columns = mode == SUMMARY ? 5 : 6;
     long double total = 0;
-    CAdoRows rows;
-    if (!sql.IsEmpty())
-        CAdoUtil::ReadRows(sql, rows);
-    int index = list.InsertItems(0, static_cast<int>(rows.size()));
-    for (const auto& row : rows) {
+    // The rows' cells one row after another, made as the rows are read and
+    // given to the list at once: a list told of each row on its own is slow.
+    std::vector<CString> cells;
+    const auto add = [&](const std::vector<CString>& row) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[3]), -1);
-        list.SetItemText(index, 0, CStringHelper::IntToString(index + 1));
-        for (int column = 0; column < 3; ++column)
-            list.SetItemText(index, column + 1, row[column]);
-        list.SetItemText(index, 4, amount);
+        cells.push_back(CStringHelper::IntToString(static_cast<int>(cells.size() / columns) + 1));
+        cells.insert(cells.end(), row.begin(), row.begin() + 3);
+        cells.push_back(amount);
         if (mode != SUMMARY)
-            list.SetItemText(index, 5, row[4]);
+            cells.push_back(row[4]);
         // The total is the sum of the amounts as shown.
         total += CStringHelper::atold(amount);
-        ++index;
+    };
+    if (!sql.IsEmpty() && !CAdoUtil::ForEachRow(sql, add)) {
+        cells.clear();
+        total = 0;
     }
+    const int first = list.InsertItems(0, static_cast<int>(cells.size() / columns));
+    for (size_t cell = 0; cell < cells.size(); ++cell)
+        list.SetItemText(first + static_cast<int>(cell / columns), static_cast<int>(cell % columns), cells[cell]);
     SetDlgItemText(IDC_TOTAL, CStringHelper::FormateFloat(total, -1));
     list.SetRedraw(TRUE);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <mutex>
 
@@ -65,24 +66,27 @@ private:
     size_t next_ = 0;
 };
 
-// Makes each row texts as the engine reads it, so that a large read is not
-// held twice.
+// Makes each row texts as the engine reads it and gives it on, so that a
+// large read is not held twice.
 class TextRows final : public rowgate::RowReader {
 public:
-    explicit TextRows(CAdoRows& rows) : rows_(rows) {}
+    using Give = std::function<void(std::vector<CString>& row)>;
+    explicit TextRows(Give give) : give_(std::move(give)) {}
 
     void begin(std::vector<std::string> columns) override { columns_.resize(columns.size()); }
 
     void row(const std::vector<rowgate::SqlValueView>& values) override
     {
-        auto& row = rows_.emplace_back();
-        row.reserve(values.size());
+        row_.clear();
+        row_.reserve(values.size());
         for (size_t column = 0; column < values.size(); ++column)
-            row.push_back(columns_[column].textOf(values[column]));
+            row_.push_back(columns_[column].textOf(values[column]));
+        give_(row_);
     }
 
 private:
-    CAdoRows& rows_;
+    Give give_;
+    std::vector<CString> row_;
     std::vector<RecentTexts> columns_;
 };
 
@@ -263,12 +267,20 @@ int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
 BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection)
 {
     rows.clear();
-    TextRows reader(rows);
+    TextRows reader([&rows](std::vector<CString>& row) { rows.push_back(std::move(row)); });
     int64_t changed = 0;
     if (read(sql, connection, reader, changed).empty())
         return TRUE;
     rows.clear();
     return FALSE;
+}
+
+BOOL CAdoUtil::ForEachRow(const CString& sql, const std::function<void(const std::vector<CString>& row)>& onRow,
+                          CAdoConnection* connection)
+{
+    TextRows reader([&onRow](std::vector<CString>& row) { onRow(row); });
+    int64_t changed = 0;
+    return read(sql, connection, reader, changed).empty() ? TRUE : FALSE;
 }
 
 BOOL CAdoUtil::IsEmbeddedConnection(const CString& connectionText)

@@ -158,6 +158,21 @@ TEST_F(COweQueryDlgTest, TheSummaryListsTheHoldersOfOneRoomAndFeeByNameInAnyLett
     });
 }
 
+// A summary whose sum fails at a later room (an amount that is no number)
+// lists nothing and totals 0, though the rooms before it were read.
+TEST_F(COweQueryDlgTest, ASummaryThatFailsPartwayListsNothing)
+{
+    Run("insert into oweinfo (id, roomid, ownername, name, charge, endtime, unitprice, unit) values "
+        "('B1', 'A01-4-1-0101', '李四', '暖气费', 'abc', '2024-12-15', '20', '平方米')");
+    Drive([&](COweQueryDlg& dialog) {
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_detail.GetItemCount(), 7);
+        Click(dialog, SUMMARY);
+        EXPECT_EQ(dialog.m_summary.GetItemCount(), 0);
+        EXPECT_EQ(Text(dialog, TOTAL), CString("0"));
+    });
+}
+
 TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
 {
     Run("update config set va = 'FALSE' where name = 'UpdateOwe'");

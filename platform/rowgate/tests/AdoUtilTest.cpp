@@ -254,6 +254,26 @@ TEST_F(AdoUtilTest, ReadRowsGivesEveryValueAsTextAndNothingOnFailure)
     EXPECT_TRUE(rows.empty());
 }
 
+// ForEachRow gives the rows ReadRows would, one by one; a read that fails
+// partway says so, and gives none of the rows after the failure.
+TEST_F(AdoUtilTest, ForEachRowGivesEachRowAsTextsAndSaysWhenTheReadFailed)
+{
+    run("create table step (v nvarchar(10), note nvarchar(10))");
+    run("insert into step values ('1', 'a'); insert into step values ('2', null); insert into step values ('x', 'a')");
+    CAdoRows given;
+    const auto keep = [&given](const std::vector<CString>& row) { given.push_back(row); };
+    ASSERT_TRUE(CAdoUtil::ForEachRow("select v, note from step", keep));
+    EXPECT_EQ(given, (CAdoRows{{"1", "a"}, {"2", ""}, {"x", "a"}}));
+
+    // The embedded engine fails at the third row, the server before the first.
+    given.clear();
+    EXPECT_FALSE(CAdoUtil::ForEachRow("select convert(int, v) from step", keep));
+    EXPECT_FALSE(CAdoUtil::GetLastError().IsEmpty());
+    const CAdoRows before{{"1"}, {"2"}};
+    ASSERT_LE(given.size(), before.size());
+    EXPECT_EQ(given, CAdoRows(before.begin(), before.begin() + static_cast<ptrdiff_t>(given.size())));
+}
+
 // A reader that stops partway, here by throwing, leaves the statement ready
 // to run again from its first row.
 TEST_F(AdoUtilTest, AReadStoppedPartwayLeavesItsStatementReadyToRunAgain)
