@@ -43,9 +43,10 @@ public:
     static int ExecuteInt(const CString& sql, CAdoConnection* connection = nullptr);
     // Every row of the query as texts; FALSE, with rows empty, on failure.
     static BOOL ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection = nullptr);
-    // Gives each row of the query to onRow as texts, as the engine reads it;
-    // a row's texts are valid until the next row. FALSE on failure, after the
-    // rows read before it were given.
+    // Gives each row of the query to onRow as texts (as ReadRows reads them)
+    // while the engine reads it; the row given lasts until the next one, so
+    // onRow copies what it keeps. FALSE on failure, after the rows read
+    // before it were given.
     static BOOL ForEachRow(const CString& sql, const std::function<void(const std::vector<CString>& row)>& onRow,
                            CAdoConnection* connection = nullptr);
     // Gives back the memory of the pages the connection's cache holds
