@@ -116,11 +116,12 @@ std::string read(const CString& sql, CAdoConnection* connection, rowgate::RowRea
 
 std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
 {
-    rowgate::ResultCollector rows;
-    int64_t changed = 0;
-    std::string error = read(sql, connection, rows, changed);
-    result = std::move(rows.result);
-    result.changed = changed;
+    std::string error;
+    result = rowgate::CollectRows([&](rowgate::RowReader& reader) {
+        int64_t changed = 0;
+        error = read(sql, connection, reader, changed);
+        return changed;
+    });
     return error;
 }
 

@@ -15,6 +15,14 @@ namespace rowgate {
 
 namespace {
 
+// Eight bytes of s from i on, in one number.
+uint64_t Word(std::string_view s, size_t i)
+{
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    return word;
+}
+
 // The collator ("zh", secondary strength: case and width ignored; digits,
 // Latin letters, then Chinese) that each
 // connection and thread clones, and a table that compares pure ASCII texts
@@ -88,16 +96,6 @@ private:
         return s;
     }
 
-    static constexpr uint64_t kHighBits = 0x8080808080808080;
-
-    // Eight bytes of s from i on, in one number.
-    static uint64_t Word(std::string_view s, size_t i)
-    {
-        uint64_t word;
-        std::memcpy(&word, s.data() + i, sizeof word);
-        return word;
-    }
-
     // The length of the bytes a and b begin with alike, eight at a time:
     // the lowest differing bit of two words falls in their first differing byte.
     static size_t SharedPrefix(std::string_view a, std::string_view b)
@@ -112,20 +110,6 @@ private:
         while (i < shorter && a[i] == b[i])
             ++i;
         return i;
-    }
-
-    static bool IsAscii(std::string_view s)
-    {
-        uint64_t bits = 0;
-        size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8)
-            bits |= Word(s, i);
-        if (s.size() >= 8)
-            bits |= Word(s, s.size() - 8);  // the last bytes, read again with some before them
-        else
-            for (; i < s.size(); ++i)
-                bits |= static_cast<unsigned char>(s[i]);
-        return (bits & kHighBits) == 0;
     }
 
     int CompareAscii(std::string_view a, std::string_view b) const
@@ -201,6 +185,21 @@ void CloseCollator(void* collator)
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view s)
+{
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        bits |= Word(s, i);
+    if (s.size() >= 8)
+        bits |= Word(s, s.size() - 8);  // the last bytes, read again with some before them
+    else
+        for (; i < s.size(); ++i)
+            bits |= static_cast<unsigned char>(s[i]);
+    return (bits & kHighBits) == 0;
+}
 
 uint32_t CollatorVersion()
 {

@@ -19,6 +19,10 @@ uint32_t CollatorVersion();
 // trailing blanks ignored, Chinese in pinyin order. Returns <0, 0 or >0.
 int CollationCompare(std::string_view a, std::string_view b);
 
+// Whether every byte of a UTF-8 text is ASCII: a character a byte, read
+// eight bytes at a time.
+bool IsAscii(std::string_view s);
+
 // Registers the collation on one connection.
 void RegisterCollation(sqlite3* db);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rowgate {
@@ -68,6 +69,16 @@ public:
 
     ResultSet result;
 };
+
+// The whole result that read(reader) gives, with the rows it changed (its answer).
+template <typename Read>
+ResultSet CollectRows(Read&& read)
+{
+    ResultCollector rows;
+    const int64_t changed = read(static_cast<RowReader&>(rows));
+    rows.result.changed = changed;
+    return std::move(rows.result);
+}
 
 // Gives a result already read to a reader, columns first.
 void GiveRows(const ResultSet& result, RowReader& reader);

@@ -223,10 +223,7 @@ public:
 
     ResultSet runServer(const std::string& sql)
     {
-        ResultCollector rows;
-        const int64_t changed = readServer(sql, rows);
-        rows.result.changed = changed;
-        return std::move(rows.result);
+        return CollectRows([&](RowReader& reader) { return readServer(sql, reader); });
     }
 
     // Runs text in the server's own form; its rows go to reader.

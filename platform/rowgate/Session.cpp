@@ -85,10 +85,7 @@ void Session::execute(const BatchPlan& plan, RowReader& reader)
 
 ResultSet Session::runBatch(std::string_view batch)
 {
-    ResultCollector rows;
-    const int64_t changed = readBatch(batch, rows);
-    rows.result.changed = changed;
-    return std::move(rows.result);
+    return CollectRows([&](RowReader& reader) { return readBatch(batch, reader); });
 }
 
 int64_t Session::readBatch(std::string_view text, RowReader& reader)

@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace rowgate {
@@ -51,10 +50,7 @@ public:
 
 inline ResultSet SqlConnection::run(const std::string& sql, const std::vector<std::string>& parameters)
 {
-    ResultCollector rows;
-    const int64_t changed = read(sql, parameters, rows);
-    rows.result.changed = changed;
-    return std::move(rows.result);
+    return CollectRows([&](RowReader& reader) { return read(sql, parameters, reader); });
 }
 
 // Opens the account-set database in the file at path; never creates one.

@@ -755,12 +755,6 @@ void SingleFinal(sqlite3_context* ctx)
 
 // ---- text functions ------------------------------------------------------------
 
-// An ASCII text has a character a byte: it needs no decoding.
-bool IsAscii(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::u32string_view WithoutTrailingBlanks(std::u32string_view s)
 {
     while (!s.empty() && s.back() == U' ')
@@ -773,7 +767,8 @@ void LenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (IsNull(argv[0]))
         return sqlite3_result_null(ctx);
     const std::string_view text = Text(argv[0]);
-    if (IsAscii(text)) {  // as room numbers are
+    // An ASCII text, as room numbers are, has a character a byte: no decoding.
+    if (IsAscii(text)) {
         const size_t last = text.find_last_not_of(' ');
         return sqlite3_result_int64(ctx, last == std::string_view::npos ? 0 : int64_t(last + 1));
     }
