@@ -282,7 +282,8 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     }
     const int first = list.InsertItems(0, static_cast<int>(cells.size() / columns));
     for (size_t cell = 0; cell < cells.size(); ++cell)
-        list.SetItemText(first + static_cast<int>(cell / columns), static_cast<int>(cell % columns), cells[cell]);
+        list.SetItemText(first + static_cast<int>(cell / columns), static_cast<int>(cell % columns),
+                         std::move(cells[cell]));
     SetDlgItemText(IDC_TOTAL, CStringHelper::FormateFloat(total, -1));
     list.SetRedraw(TRUE);
 }

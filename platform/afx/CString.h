@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 class CString;
 
@@ -73,7 +74,8 @@ public:
     CString& operator=(TCHAR ch);
 
     static CString fromQString(const QString& text) { return CString(text); }
-    const QString& toQString() const { return m_text; }
+    const QString& toQString() const& { return m_text; }
+    QString toQString() && { return std::move(m_text); }
     std::string toStdString() const { return m_text.toStdString(); }
     QByteArray toUtf8() const { return m_text.toUtf8(); }
     // UTF-16, zero-terminated, valid until this string changes.

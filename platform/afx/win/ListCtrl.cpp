@@ -26,9 +26,11 @@ constexpr int kDefaultColumnWidth = 80;
 constexpr int kNoCheckBox = -1;
 
 // A cell that was set, even to an empty text, shows a text; a cell never set shows nothing.
-QString CellText(const QString& text)
+QString CellText(QString text)
 {
-    return text.isNull() ? QStringLiteral("") : text;
+    if (text.isNull())
+        return QStringLiteral("");
+    return text;
 }
 
 // The rows of a list: each row keeps its cell texts, item data and check box; the
@@ -183,7 +185,7 @@ public:
     }
 
     // Sets a cell without telling the view, which the list repaints instead.
-    void SetText(int row, int column, const CString& text) { Cell(row, column) = CellText(text.toQString()); }
+    void SetText(int row, int column, CString&& text) { Cell(row, column) = CellText(std::move(text).toQString()); }
     const QString& Text(int row, int column) const
     {
         return m_cells[static_cast<size_t>(row) * m_columns.size() + static_cast<size_t>(column)];
@@ -703,13 +705,18 @@ int CListCtrl::GetItemCount() const
 
 BOOL CListCtrl::SetItemText(int row, int column, const CString& text)
 {
+    return SetItemText(row, column, CString(text));
+}
+
+BOOL CListCtrl::SetItemText(int row, int column, CString&& text)
+{
     QTableView* table = Table();
     if (!ValidCell(table, row, column))
         return FALSE;
     // Telling the view of each cell costs more than the cell: it paints again
     // instead, when it shows; a hidden or frozen one paints all when it is
     // shown or its redrawing is turned on again.
-    RowsOf(table)->SetText(row, column, text);
+    RowsOf(table)->SetText(row, column, std::move(text));
     if (QWidget* viewport = table->viewport(); viewport->isVisible() && viewport->updatesEnabled())
         viewport->update();
     return TRUE;

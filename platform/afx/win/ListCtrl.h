@@ -124,6 +124,8 @@ public:
     BOOL DeleteAllItems();
     int GetItemCount() const;
     BOOL SetItemText(int row, int column, const CString& text);
+    // Takes the text over, so that the list holds the only reference to it.
+    BOOL SetItemText(int row, int column, CString&& text);
     CString GetItemText(int row, int column) const;
     int GetItemText(int row, int column, LPTSTR buffer, int length) const;
     BOOL SetItemData(int row, DWORD_PTR data);
