@@ -65,10 +65,11 @@ private:
 class CString {
 public:
     CString() = default;
-    CString(const char* utf8);                      // NOLINT(google-explicit-constructor)
-    CString(const char16_t* text);                  // NOLINT(google-explicit-constructor)
-    CString(const std::string& utf8);               // NOLINT(google-explicit-constructor)
-    CString(const QString& text) : m_text(text) {}  // NOLINT(google-explicit-constructor)
+    CString(const char* utf8);                            // NOLINT(google-explicit-constructor)
+    CString(const char16_t* text);                        // NOLINT(google-explicit-constructor)
+    CString(const std::string& utf8);                     // NOLINT(google-explicit-constructor)
+    CString(const QString& text) : m_text(text) {}        // NOLINT(google-explicit-constructor)
+    CString(QString&& text) : m_text(std::move(text)) {}  // NOLINT(google-explicit-constructor)
     explicit CString(TCHAR ch, int repeat = 1);
 
     CString& operator=(TCHAR ch);
