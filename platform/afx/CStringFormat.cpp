@@ -36,20 +36,24 @@ public:
 
     QString run()
     {
+        const QStringView format(m_format);
         QString out;
+        out.reserve(format.size());
         qsizetype i = 0;
-        while (i < m_format.size()) {
-            if (m_format[i] != u'%') {
-                out += m_format[i++];
-                continue;
-            }
-            Spec spec;
-            const qsizetype after = parse(i + 1, spec);
-            if (after < 0) {
-                out += m_format.mid(i);
+        while (i < format.size()) {
+            const qsizetype percent = format.indexOf(u'%', i);
+            if (percent < 0) {
+                out += format.mid(i);
                 break;
             }
-            out += convert(spec, m_format.mid(i, after - i));
+            out += format.mid(i, percent - i);
+            Spec spec;
+            const qsizetype after = parse(percent + 1, spec);
+            if (after < 0) {
+                out += format.mid(percent);
+                break;
+            }
+            out += convert(spec, format.mid(percent, after - percent));
             i = after;
         }
         return out;
@@ -94,10 +98,10 @@ private:
             ++i;
             spec.precision = std::max(readNumberOrStar(i), -1);
         }
-        if (m_format.mid(i, 3) == u"I64") {
+        if (QStringView(m_format).mid(i, 3) == u"I64") {
             spec.wide64 = true;
             i += 3;
-        } else if (m_format.mid(i, 3) == u"I32") {
+        } else if (QStringView(m_format).mid(i, 3) == u"I32") {
             i += 3;
         }
         while (QStringView(u"hlLqjztI").contains(QChar(at(i)))) {
@@ -130,13 +134,13 @@ private:
         return text;
     }
 
-    QString convert(Spec& spec, const QString& original)
+    QString convert(Spec& spec, QStringView original)
     {
         if (spec.conversion == '%')
             return QStringLiteral("%");
         static const std::string known = "diuxXocCsSfFeEgGaA";
         if (known.find(spec.conversion) == std::string::npos)
-            return original;
+            return original.toString();
         const CStringFormatArg* arg = take();
         if (!arg)
             return QString();

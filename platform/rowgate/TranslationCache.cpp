@@ -3,6 +3,8 @@
 #include "platform/rowgate/SqlTokenizer.h"
 #include "platform/rowgate/StatementShape.h"
 
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -115,6 +117,16 @@ Cache<BatchPointer>& texts()
     return instance;
 }
 
+// Whether the batch's text was run lately, by the hashes of the texts last
+// run; notes it as run now. Texts are remembered from their second run on:
+// those that carry new values each time would only crowd the cache.
+bool RunLately(std::string_view batch)
+{
+    static std::array<std::atomic<size_t>, kCacheLimit> lately{};
+    const size_t hash = TextHash()(batch);
+    return lately[hash % lately.size()].exchange(hash, std::memory_order_relaxed) == hash;
+}
+
 Entry TranslateShape(const std::string& key)
 {
     try {
@@ -218,7 +230,7 @@ BatchPointer TranslateCached(std::string_view batch)
     if (BatchPointer found = texts().Get(batch))
         return found;
     BatchPointer translation = TranslateText(batch, remember);
-    if (remember)
+    if (remember && RunLately(batch))
         texts().Put(batch, translation);
     return translation;
 }

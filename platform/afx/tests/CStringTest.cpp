@@ -162,6 +162,7 @@ TEST(CString, FormatForms)
         {"width and precision on text", [&] { return f("[%5s|%-4s|%.1s]", name, "ab", "xyz"); }, "[   业主|ab  |x]"},
         {"flags", [&] { return f("[% .1f|%+d|%-3d|%*d|%-*d]", 1.5, 5, 7, 3, 8, -3, 9); }, "[ 1.5|+5|7  |  8|9  ]"},
         {"zero pad long", [&] { return f("%010d", 123456789012LL); }, "123456789012"},
+        {"I64 and I32 lengths", [&] { return f("%I64u %I32d|", -1LL, 5); }, "18446744073709551615 5|"},
         {"missing argument", [&] { return f("%d-%s", 1); }, "1-"},
         {"unknown conversion kept", [&] { return f("%y%d", 2); }, "%y2"},
         {"format ends in spec", [&] { return f("50%"); }, "50%"},

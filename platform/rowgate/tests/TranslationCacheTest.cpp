@@ -57,4 +57,16 @@ const LiftCase kLiftCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Batches, LiftedLiteralsTest, ::testing::ValuesIn(kLiftCases));
 
+// A text run once is not kept; run again, it is, and from then on it is found.
+TEST(TranslationCacheTest, KeepsATextFromItsSecondRun)
+{
+    const char* batch = "select num from room where id = 'kept-from-second-run'";
+    const auto first = rowgate::TranslateCached(batch);
+    const auto second = rowgate::TranslateCached(batch);
+    const auto third = rowgate::TranslateCached(batch);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(second.get(), third.get());
+    EXPECT_EQ(BoundValues(*third), "kept-from-second-run");
+}
+
 }  // namespace
