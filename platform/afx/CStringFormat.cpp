@@ -38,7 +38,8 @@ public:
     {
         const QStringView format(m_format);
         QString out;
-        out.reserve(format.size());
+        // Room for the usual values too, so that the text is seldom moved.
+        out.reserve(format.size() + 32 * (m_end - m_next));
         qsizetype i = 0;
         while (i < format.size()) {
             const qsizetype percent = format.indexOf(u'%', i);
