@@ -9,6 +9,7 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <deque>
 #include <vector>
 
 namespace {
@@ -264,7 +265,8 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     long double total = 0;
     // The rows' cells one row after another, made as the rows are read and
     // given to the list at once: a list told of each row on its own is slow.
-    std::vector<CString> cells;
+    // A deque grows without moving the cells it holds.
+    std::deque<CString> cells;
     const auto add = [&](const std::vector<CString>& row) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
         const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[3]), -1);
