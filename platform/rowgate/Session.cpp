@@ -4,6 +4,7 @@
 #include "platform/rowgate/ProcedureBody.h"
 #include "platform/rowgate/RemoteSource.h"
 #include "platform/rowgate/ServerDriver.h"
+#include "platform/rowgate/SqlTokenizer.h"
 #include "platform/rowgate/StoredProcedure.h"
 
 #include <algorithm>
@@ -22,7 +23,13 @@ bool MayDefineOrBranch(std::string_view batch)
     const size_t first = batch.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos)
         return false;
-    return std::string_view("cCdDiI-/").find(batch[first]) != std::string_view::npos;
+    const std::string_view rest = batch.substr(first);
+    if (rest.starts_with("--") || rest.starts_with("/*"))
+        return true;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const std::string_view word =
+        rest.substr(0, size_t(std::find_if_not(rest.begin(), rest.end(), letter) - rest.begin()));
+    return EqualsNoCase(word, "CREATE") || EqualsNoCase(word, "DROP") || EqualsNoCase(word, "IF");
 }
 
 bool writes(const std::vector<SqlStatement>& statements)
