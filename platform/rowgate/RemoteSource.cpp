@@ -102,7 +102,8 @@ bool MayNameRemoteTable(std::string_view batch)
 {
     const size_t last = kRemoteWord.size() - 1;
     for (size_t at = last; at < batch.size(); at += kRemoteWordSkips[uint8_t(batch[at])])
-        if (EqualsNoCase(batch.substr(at - last, kRemoteWord.size()), kRemoteWord))
+        if ((batch[at] | 0x20) == kRemoteWord.back() &&
+            EqualsNoCase(batch.substr(at - last, kRemoteWord.size()), kRemoteWord))
             return true;
     return false;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -173,7 +174,7 @@ public:
     {
         if (sql == "BEGIN IMMEDIATE")
             return readServer(std::string("BEGIN; ") + kWriterLock, reader);
-        const Statement& statement = prepared(sql);
+        Statement& statement = prepared(sql);
         Result result;
         std::vector<const char*> values;
         for (const std::string& parameter : parameters)
@@ -187,7 +188,7 @@ public:
             result.reset(PQexecParams(connection_, statement.text.c_str(), int(values.size()), nullptr, values.data(),
                                       nullptr, nullptr, 0));
         check(result.get());
-        GiveResult(result.get(), spelledNames(result.get(), statement.names), reader);
+        GiveResult(result.get(), columnsOf(statement, result.get()), reader);
         return ChangedRows(result.get());
     }
 
@@ -237,15 +238,27 @@ public:
 
 private:
     struct Statement {
-        std::string text;                // in the server's form
-        std::string name;                // of the prepared statement; "" when it is run as text
-        std::vector<std::string> names;  // of the result's columns as written (ServerResultNames)
+        std::string text;                                 // in the server's form
+        std::string name;                                 // of the prepared statement; "" when it is run as text
+        std::vector<std::string> names;                   // of the result's columns as written (ServerResultNames)
+        std::optional<std::vector<std::string>> columns;  // as spelled, once the prepared statement ran
     };
 
     void check(const PGresult* result)
     {
         if (!Succeeded(result))
             throw SqlError(ErrorOf(result, connection_));
+    }
+
+    // A prepared statement's result has the same columns every time: they
+    // are spelled at its first run.
+    std::vector<std::string> columnsOf(Statement& statement, const PGresult* result)
+    {
+        if (statement.name.empty())
+            return spelledNames(result, statement.names);
+        if (!statement.columns)
+            statement.columns = spelledNames(result, statement.names);
+        return *statement.columns;
     }
 
     // The result's column names as the embedded engine gives them: a name the
@@ -310,13 +323,13 @@ private:
         }
     }
 
-    const Statement& prepared(const std::string& sql)
+    Statement& prepared(const std::string& sql)
     {
         if (auto found = statements_.find(sql); found != statements_.end()) {
             recent_.splice(recent_.begin(), recent_, found->second);
             return found->second->second;
         }
-        Statement statement{ServerStatement(sql), "", ServerResultNames(sql)};
+        Statement statement{ServerStatement(sql), "", ServerResultNames(sql), {}};
         if (keepsPrepared(statement.text)) {
             statement.name = "rg" + std::to_string(++prepareCount_);
             Result result(PQprepare(connection_, statement.name.c_str(), statement.text.c_str(), 0, nullptr));
