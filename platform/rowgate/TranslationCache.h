@@ -24,8 +24,8 @@ struct BatchTranslation {
 // TranslateBatch, remembered by the batch's text and by its shape (see
 // StatementShape.h): a text the program runs again is remembered on its
 // second run and then costs one lookup, and one with other values in its
-// literals costs lifting them out and one more lookup. Shared by every connection of the process; the translation is
-// shared too, never copied.
+// literals costs lifting them out and one more lookup. Shared by every
+// connection of the process; the translation is shared too, never copied.
 std::shared_ptr<const BatchTranslation> TranslateCached(std::string_view batch);
 
 }  // namespace rowgate
