@@ -89,16 +89,21 @@ std::string ReadScript(const std::string& name)
     return text.str();
 }
 
-// The account set "bench" on the server, made by the installation's scripts,
-// as the default connection.
-void OpenServerAccountSet(const std::string& server)
+void Connect(const std::string& server)
 {
-    rowgate::CreateServerDatabase({rowgate::ParseServerAddress(server), "", "", true}, "bench");
     if (!CAdoUtil::SetDefaultConnection(
             CString("Provider=SQLOLEDB.1;Initial Catalog=bench;Integrated Security=SSPI;Data Source=" + server))) {
         std::fprintf(stderr, "cannot connect to %s\n", server.c_str());
         std::exit(1);
     }
+}
+
+// The account set "bench" on the server, made by the installation's scripts,
+// as the default connection.
+void OpenServerAccountSet(const std::string& server)
+{
+    rowgate::CreateServerDatabase({rowgate::ParseServerAddress(server), "", "", true}, "bench");
+    Connect(server);
     for (const char* script : {"CreateDB.txt", "insertdata.txt"}) {
         CString error;
         if (!RunScript(CString(ReadScript(script)), nullptr, &error)) {
@@ -356,6 +361,11 @@ int main()
     const std::string server = StartCluster();
     OpenServerAccountSet(server);
     Seed();
+    // A desk opens its connection on an account set made before. The server
+    // process of the session that made it keeps what that work grew, such as
+    // its table of locks, which every commit walks.
+    CAdoUtil::ReleaseConnection();
+    Connect(server);
     PGconn* native = ConnectNative(server);
 
     const std::string dialectBackend = CAdoUtil::ExecuteString("select pg_backend_pid()").toStdString();
