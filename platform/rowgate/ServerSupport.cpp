@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 10;
+constexpr int kSupportVersion = 11;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -108,8 +108,11 @@ SELECT CASE WHEN length(e) <> 1
     THEN rg_fail('The invalid escape character was specified in a LIKE predicate.')::boolean
     ELSE rg_fold(v) COLLATE "C" ~ rg_like_regex(rg_fold(p) COLLATE "C", rg_fold(e) COLLATE "C") END $$;
 
+-- rtrim reads a text character by character before it trims: a text that
+-- does not end in a blank is measured as it stands.
 CREATE OR REPLACE FUNCTION rg_len(v anyelement) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
-SELECT length(rtrim(v::text COLLATE "C", ' '))::bigint $$;
+SELECT CASE WHEN v::text COLLATE "C" LIKE '% ' THEN length(rtrim(v::text COLLATE "C", ' '))
+    ELSE length(v::text) END::bigint $$;
 
 CREATE OR REPLACE FUNCTION rg_length_check(n bigint, function text) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN n < 0
