@@ -125,6 +125,27 @@ void GiveResult(const PGresult* result, std::vector<std::string> columns, RowRea
     }
 }
 
+// The parameters' values as bound: those of the numbers in trimmed without
+// their trailing blanks, kept in copies when they had any.
+std::vector<const char*> BoundValues(const std::vector<std::string>& parameters, const std::vector<size_t>& trimmed,
+                                     std::vector<std::string>& copies)
+{
+    std::vector<const char*> values;
+    for (const std::string& parameter : parameters)
+        values.push_back(parameter.c_str());
+    copies.reserve(trimmed.size());
+    for (size_t n : trimmed) {
+        if (n > parameters.size())
+            break;  // the server refuses the missing value
+        const std::string& value = parameters[n - 1];
+        if (value.ends_with(' ')) {
+            copies.push_back(value.substr(0, value.find_last_not_of(' ') + 1));
+            values[n - 1] = copies.back().c_str();
+        }
+    }
+    return values;
+}
+
 void IgnoreNotice(void*, const char*) {}
 
 PGconn* Connect(const ServerLogin& login, const std::string& database)
@@ -176,9 +197,8 @@ public:
             return readServer(std::string("BEGIN; ") + kWriterLock, reader);
         Statement& statement = prepared(sql);
         Result result;
-        std::vector<const char*> values;
-        for (const std::string& parameter : parameters)
-            values.push_back(parameter.c_str());
+        std::vector<std::string> trimmed;
+        const std::vector<const char*> values = BoundValues(parameters, statement.trimmed, trimmed);
         if (!statement.name.empty())
             result.reset(PQexecPrepared(connection_, statement.name.c_str(), int(values.size()), values.data(), nullptr,
                                         nullptr, 0));
@@ -239,6 +259,7 @@ public:
 private:
     struct Statement {
         std::string text;                                 // in the server's form
+        std::vector<size_t> trimmed;                      // the parameters bound without trailing blanks
         std::string name;                                 // of the prepared statement; "" when it is run as text
         std::vector<std::string> names;                   // of the result's columns as written (ServerResultNames)
         std::optional<std::vector<std::string>> columns;  // as spelled, once the prepared statement ran
@@ -329,7 +350,8 @@ private:
             recent_.splice(recent_.begin(), recent_, found->second);
             return found->second->second;
         }
-        Statement statement{ServerStatement(sql), "", ServerResultNames(sql), {}};
+        ServerSql server = ServerStatement(sql);
+        Statement statement{std::move(server.text), std::move(server.trimmed), "", ServerResultNames(sql), {}};
         if (keepsPrepared(statement.text)) {
             statement.name = "rg" + std::to_string(++prepareCount_);
             Result result(PQprepare(connection_, statement.name.c_str(), statement.text.c_str(), 0, nullptr));

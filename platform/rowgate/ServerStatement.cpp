@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
 
 namespace rowgate {
@@ -17,6 +18,8 @@ struct Piece {
     bool space = false;
     bool group = false;  // a parenthesised group: inner holds its content
     std::vector<Piece> inner;
+    size_t parameter = 0;  // of a parameter $1, $2, ...: its number
+    bool trimmed = false;  // a parameter compared without its trailing blanks
 
     bool IsWord(std::string_view word) const { return !group && kind == TokenKind::Word && EqualsNoCase(text, word); }
     bool Is(std::string_view sign) const { return !group && kind == TokenKind::Symbol && text == sign; }
@@ -66,6 +69,15 @@ Piece FromToken(const SqlToken& token)
     return piece;
 }
 
+// The number n of a parameter ?n; 0 past the server's limit of parameters,
+// for a text the server then refuses.
+size_t ParameterNumber(std::string_view digits)
+{
+    size_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return error == std::errc() && end == digits.data() + digits.size() && n <= 65535 ? n : 0;
+}
+
 Pieces Build(const std::vector<SqlToken>& tokens, size_t& i)
 {
     Pieces out;
@@ -74,7 +86,9 @@ Pieces Build(const std::vector<SqlToken>& tokens, size_t& i)
         if (token.Is(")"))
             return out;
         if (token.Is("?") && i < tokens.size() && tokens[i].kind == TokenKind::Number && !tokens[i].spaceBefore) {
-            out.push_back({"$" + std::string(tokens[i++].text), TokenKind::Variable, token.spaceBefore, false, {}});
+            Piece parameter{"$" + std::string(tokens[i].text), TokenKind::Variable, token.spaceBefore, false, {}};
+            parameter.parameter = ParameterNumber(tokens[i++].text);
+            out.push_back(std::move(parameter));
             continue;
         }
         if (token.Is("(")) {
@@ -87,19 +101,57 @@ Pieces Build(const std::vector<SqlToken>& tokens, size_t& i)
     return out;
 }
 
-void Write(const Pieces& pieces, std::string& out)
+// A compared parameter is trimmed by the server, unless the driver trims its
+// value: then only where every use of it is compared (trimmedByDriver).
+void Write(const Pieces& pieces, const std::vector<bool>& trimmedByDriver, std::string& out)
 {
     for (const Piece& piece : pieces) {
         if (piece.space && !out.empty())
             out += ' ';
         if (piece.group) {
             out += '(';
-            Write(piece.inner, out);
+            Write(piece.inner, trimmedByDriver, out);
             out += ')';
+        } else if (piece.trimmed) {
+            out += trimmedByDriver[piece.parameter] ? piece.text + "::text" : "rtrim(" + piece.text + ")";
         } else {
             out += piece.text;
         }
     }
+}
+
+struct Uses {
+    bool trimmed = false, untrimmed = false;
+};
+
+// How each parameter $n is used: uses[n].
+void CollectUses(const Pieces& pieces, std::vector<Uses>& uses)
+{
+    for (const Piece& piece : pieces) {
+        if (piece.group)
+            CollectUses(piece.inner, uses);
+        if (piece.parameter == 0)
+            continue;
+        if (uses.size() <= piece.parameter)
+            uses.resize(piece.parameter + 1);
+        (piece.trimmed ? uses[piece.parameter].trimmed : uses[piece.parameter].untrimmed) = true;
+    }
+}
+
+ServerSql Written(const Pieces& pieces, const std::string& suffix)
+{
+    std::vector<Uses> uses;
+    CollectUses(pieces, uses);
+    std::vector<bool> trimmedByDriver(uses.size(), false);
+    ServerSql sql;
+    for (size_t n = 1; n < uses.size(); ++n)
+        if (uses[n].trimmed && !uses[n].untrimmed) {
+            trimmedByDriver[n] = true;
+            sql.trimmed.push_back(n);
+        }
+    Write(pieces, trimmedByDriver, sql.text);
+    sql.text += suffix;
+    return sql;
 }
 
 bool IsAny(const Piece& piece, std::initializer_list<std::string_view> words)
@@ -424,7 +476,9 @@ void DropCollations(Pieces& s)
             const bool compared = (i >= 2 && IsComparison(s[i - 2])) || (i + 2 < s.size() && IsComparison(s[i + 2]));
             Pieces collated{s[i - 1], s[i], s[i + 1]};
             collated[0].space = false;
-            if (compared)
+            if (compared && collated[0].parameter)
+                collated[0].trimmed = true;
+            else if (compared)
                 collated = {WordPiece("rtrim", false), Group({collated[0]}), s[i], s[i + 1]};
             const bool space = s[i - 1].space;
             s.erase(s.begin() + long(i) - 1, s.begin() + long(i) + 2);
@@ -546,7 +600,7 @@ void RewriteLevel(Pieces& s, const Pieces* keepCollations, int& derived)
     GroupDistinct(s);
 }
 
-std::string Rewritten(std::string_view sql)
+ServerSql Rewritten(std::string_view sql)
 {
     const std::vector<SqlToken> tokens = ScanTokens(sql);
     size_t i = 0;
@@ -557,9 +611,7 @@ std::string Rewritten(std::string_view sql)
         RewriteColumnTypes(*columns);
     int derived = 0;
     RewriteLevel(pieces, columns, derived);
-    std::string out;
-    Write(pieces, out);
-    return out + spellings;
+    return Written(pieces, spellings);
 }
 
 // CREATE TRIGGER name BEFORE|AFTER event ON table [FOR EACH ROW] [WHEN condition]
@@ -578,7 +630,7 @@ std::string TriggerStatement(std::string_view sql)
     while (on < begin && !tokens[on].IsWord("ON"))
         ++on;
     if (begin + 1 >= end || on + 1 >= begin || tokens.size() < 3)
-        return Rewritten(sql);
+        return Rewritten(sql).text;
     size_t headEnd = on + 2;  // after the table
     size_t when = headEnd;
     while (when < begin && !tokens[when].IsWord("WHEN"))
@@ -588,15 +640,15 @@ std::string TriggerStatement(std::string_view sql)
     const std::string head(sql.substr(0, tokens[headEnd - 1].end));
     std::string condition;
     if (when < begin)
-        condition = " WHEN (" +
-                    Rewritten(sql.substr(tokens[when + 1].offset, tokens[begin].offset - tokens[when + 1].offset)) +
-                    ")";
-    std::string body = Rewritten(sql.substr(tokens[begin].end, tokens[end - 1].offset - tokens[begin].end));
+        condition =
+            " WHEN (" +
+            Rewritten(sql.substr(tokens[when + 1].offset, tokens[begin].offset - tokens[when + 1].offset)).text + ")";
+    std::string body = Rewritten(sql.substr(tokens[begin].end, tokens[end - 1].offset - tokens[begin].end)).text;
     while (!body.empty() && (body.back() == ';' || body.back() == ' '))
         body.pop_back();
     return "CREATE OR REPLACE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS $rg$ BEGIN " + body +
-           "; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $rg$; " + Rewritten(head) + " FOR EACH ROW" +
-           condition + " EXECUTE FUNCTION " + function + "()";
+           "; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $rg$; " + Rewritten(head).text +
+           " FOR EACH ROW" + condition + " EXECUTE FUNCTION " + function + "()";
 }
 
 // DROP TRIGGER name: the server names the trigger with its table.
@@ -650,12 +702,12 @@ std::vector<std::string> ServerResultNames(std::string_view engineSql)
     return names;
 }
 
-std::string ServerStatement(std::string_view engineSql)
+ServerSql ServerStatement(std::string_view engineSql)
 {
     std::vector<SqlToken> head;
     switch (TriggerKind(engineSql, head)) {
-    case 1: return TriggerStatement(engineSql);
-    case 2: return DropTriggerStatement(head);
+    case 1: return {TriggerStatement(engineSql), {}};
+    case 2: return {DropTriggerStatement(head), {}};
     default: return Rewritten(engineSql);
     }
 }

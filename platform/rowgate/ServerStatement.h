@@ -14,8 +14,17 @@
 
 namespace rowgate {
 
+// A statement in the server's form. A parameter compared as a text is
+// compared without its trailing blanks: where every use of it is compared,
+// the driver trims its value before binding it (trimmed), which spares the
+// server trimming it again for every row the comparison reads.
+struct ServerSql {
+    std::string text;
+    std::vector<size_t> trimmed;  // the numbers n of those parameters $n
+};
+
 // Throws SqlDialectError on a text the lexer refuses.
-std::string ServerStatement(std::string_view engineSql);
+ServerSql ServerStatement(std::string_view engineSql);
 
 // The names a select of the engine's form gives its result's first columns,
 // in their letter case, which the server folds: an alias as written, "" for

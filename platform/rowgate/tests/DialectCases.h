@@ -301,6 +301,8 @@ const ValueChange kValueChanges[] = {
      "update config set va = 'a  b' where name = 'DIGIT'; select va from config where name = 'DIGIT'", "a  b"},
     {"select count(*) from room where num in ('a-01')", "1", "select count(*) from room where num in ('a-01', 'B-01')",
      "2"},
+    {"select num from room where num = 'a-01  ' and 'A-01' = num", "A-01",
+     "select num from room where num = 'b-01' and 'B-01 ' = num", "B-01"},
     // Quotes the lexer reads as no text literal.
     {"select num from room /* 'x' */ where num = 'a-01'", "A-01", "select num from room /* 'y' */ where num = 'b-01'",
      "B-01"},
