@@ -2,6 +2,7 @@
 
 #include "platform/rowgate/SqlDialect.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -307,12 +308,15 @@ std::string UnquotedName(const SqlToken& token)
 std::string StringValue(std::string_view literal)
 {
     std::string value;
-    value.reserve(literal.size());
-    for (size_t i = 1; i + 1 < literal.size(); ++i) {
-        value += literal[i];
-        if (literal[i] == '\'')
-            ++i;
+    if (literal.size() < 2)
+        return value;
+    std::string_view rest = literal.substr(1, literal.size() - 2);
+    value.reserve(rest.size());
+    for (size_t quote; (quote = rest.find('\'')) != std::string_view::npos;) {
+        value.append(rest.substr(0, quote + 1));
+        rest.remove_prefix(std::min(quote + 2, rest.size()));
     }
+    value.append(rest);
     return value;
 }
 

@@ -84,4 +84,14 @@ TEST(SqlTokenizerTest, LogTextLeavesOutEveryLiteralValue)
         EXPECT_EQ(rowgate::WithoutLiterals(c.sql), c.logged) << c.sql;
 }
 
+TEST(SqlTokenizerTest, StringValueUndoesDoubledQuotes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"''", ""},      {"'a'", "a"},    {"'it''s'", "it's"},  {"''''", "'"},
+        {"'''a'", "'a"}, {"'a'''", "a'"}, {"'a''''b'", "a''b"}, {"'中文 '", "中文 "},
+    };
+    for (const auto& [literal, value] : cases)
+        EXPECT_EQ(rowgate::StringValue(literal), value) << literal;
+}
+
 }  // namespace
