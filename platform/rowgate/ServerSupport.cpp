@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 12;
+constexpr int kSupportVersion = 13;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -390,10 +390,11 @@ SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 9 AND octet_length(translate(v, '
 CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT rg_convert(type, v) $$;
 
--- rg_convert to float or real, with a text of at most fifteen digits, which a
--- float holds exactly, converted directly.
+-- rg_convert to float or real, whose text the statement always reads back as a
+-- float: a text of at most fifteen digits, which a float holds exactly, is
+-- given as it stands, to be read once.
 CREATE OR REPLACE FUNCTION rg_convert_real(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-SELECT CASE WHEN length(v) <= 16 AND v COLLATE "C" ~ '^[0-9]{1,15}(\.[0-9]*)?$' THEN v::float8::text
+SELECT CASE WHEN length(v) <= 16 AND v COLLATE "C" ~ '^[0-9]{1,15}(\.[0-9]*)?$' THEN v
 ELSE rg_convert(type, v) END $$;
 CREATE OR REPLACE FUNCTION rg_convert_real(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT rg_convert(type, v) $$;
