@@ -133,12 +133,13 @@ std::vector<const char*> BoundValues(const std::vector<std::string>& parameters,
     std::vector<const char*> values;
     for (const std::string& parameter : parameters)
         values.push_back(parameter.c_str());
-    copies.reserve(trimmed.size());
     for (size_t n : trimmed) {
         if (n > parameters.size())
             break;  // the server refuses the missing value
         const std::string& value = parameters[n - 1];
         if (value.ends_with(' ')) {
+            if (copies.empty())
+                copies.reserve(trimmed.size());  // no copy moves once values point into it
             copies.push_back(value.substr(0, value.find_last_not_of(' ') + 1));
             values[n - 1] = copies.back().c_str();
         }
