@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 13;
+constexpr int kSupportVersion = 14;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -392,10 +392,13 @@ SELECT rg_convert(type, v) $$;
 
 -- rg_convert to float or real, whose text the statement always reads back as a
 -- float: a text of at most fifteen digits, which a float holds exactly, is
--- given as it stands, to be read once.
+-- given as it stands, to be read once. Such a text is 1 to 15 digits, or
+-- digits with one point after the first, in at most 16 characters; removing
+-- the digits finds it in under half a regular expression's time.
 CREATE OR REPLACE FUNCTION rg_convert_real(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-SELECT CASE WHEN length(v) <= 16 AND v COLLATE "C" ~ '^[0-9]{1,15}(\.[0-9]*)?$' THEN v
-ELSE rg_convert(type, v) END $$;
+SELECT CASE WHEN octet_length(v) <= 16 AND CASE octet_length(translate(v, '0123456789', ''))
+        WHEN 0 THEN octet_length(v) BETWEEN 1 AND 15 WHEN 1 THEN strpos(v COLLATE "C", '.') > 1 ELSE false END
+    THEN v ELSE rg_convert(type, v) END $$;
 CREATE OR REPLACE FUNCTION rg_convert_real(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT rg_convert(type, v) $$;
 
