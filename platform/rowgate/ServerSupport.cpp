@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 14;
+constexpr int kSupportVersion = 15;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -545,17 +545,18 @@ std::string ArithmeticFunctions()
 
 // A number compared with a text compares as numbers when the text holds
 // one; a text that holds none sorts after every number, as on the embedded
-// engine, which compares a whole-number column with a text that way.
+// engine, which compares a whole-number column with a text that way. A null
+// on either side gives null, as every comparison with a null does.
 std::string MixedComparisons()
 {
     static const char* const signs[][2] = {{"=", "eq"}, {"<>", "ne"}, {"<", "lt"},
                                            {">", "gt"}, {"<=", "le"}, {">=", "ge"}};
     std::string sql =
         "CREATE OR REPLACE FUNCTION rg_compare(n numeric, t text) RETURNS int LANGUAGE sql IMMUTABLE AS $$ "
+        "SELECT CASE WHEN n IS NULL OR t IS NULL THEN NULL "
         // A short text that is the number's own text is equal to it, without reading it.
-        "SELECT CASE WHEN length(t) <= 15 AND t COLLATE \"C\" = n::text THEN 0 "
-        "WHEN rg_decimal(t, false, true) IS NULL THEN -1 "
-        "ELSE sign(n - rg_decimal(t, false, true))::int END $$;\n";
+        "WHEN length(t) <= 15 AND t COLLATE \"C\" = n::text THEN 0 "
+        "ELSE coalesce(sign(n - rg_decimal(t, false, true))::int, -1) END $$;\n";
     for (const char* number : {"int", "bigint", "numeric", "float8"})
         for (const auto& sign : signs)
             for (const bool textFirst : {true, false}) {

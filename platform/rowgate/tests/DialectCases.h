@@ -172,7 +172,7 @@ const DialectCase kCompoundMembers[] = {
     {"select count(*) from (select top 1 'a' as k from room union select top 1 'A' from room) d", "1"},
 };
 
-// A number compared with a text literal: the literal becomes a number.
+// A number compared with a text: a literal becomes a number.
 const DialectCase kNumbersAgainstTexts[] = {
     {"select count(*) from room where len(num) >= '4'", "3"},
     {"select count(*) from propertyfee where isnumeric(charge) = '1'", "2"},
@@ -186,6 +186,10 @@ const DialectCase kNumbersAgainstTexts[] = {
     {"select count(*) from room where len(num) between '3' and '4'", "3"},
     {"select count(*) from room where len(num) in ('4', '9')", "3"},
     {"select count(*) from room where len(num) not in ('4')", "0"},
+    // A text column against a number; a null on either side compares as neither equal nor unequal.
+    {"select count(*) from room where ownerid <> 5", "2"},
+    {"update propertyfee set isblank = null where id = 'p2'; select count(*) from propertyfee where isblank <> charge",
+     "1"},
 };
 
 const DialectCase kScalarSubqueries[] = {
