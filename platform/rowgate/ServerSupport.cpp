@@ -9,7 +9,7 @@ namespace rowgate {
 namespace {
 
 // Raised when the objects below change, so that databases made before renew them.
-constexpr int kSupportVersion = 15;
+constexpr int kSupportVersion = 16;
 
 // Every writer of a database takes this transaction lock first (the
 // driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
@@ -380,13 +380,14 @@ BEGIN
     RAISE EXCEPTION 'Type % is not a defined system type.', type;
 END $$;
 
--- rg_convert to a whole type whose range holds every nine-digit number, with
--- a text of at most nine digits converted directly (the common case: a
--- month or a year in a text column); inlined, so no call per row. Removing
--- the digits finds such a text in a third of a regular expression's time.
+-- rg_convert to a whole type whose range holds every nine-digit number, whose
+-- text the statement always reads back as a whole number: a text of at most
+-- nine digits (the common case: a month or a year in a text column) is given
+-- as it stands, to be read once; inlined, so no call per row. Removing the
+-- digits finds such a text in a third of a regular expression's time.
 CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 9 AND octet_length(translate(v, '0123456789', '')) = 0
-    THEN v::int::text ELSE rg_convert(type, v) END $$;
+    THEN v ELSE rg_convert(type, v) END $$;
 CREATE OR REPLACE FUNCTION rg_convert_whole(type text, v anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$
 SELECT rg_convert(type, v) $$;
 
