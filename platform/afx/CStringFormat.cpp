@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,12 @@ QString printC(const std::string& format, T value)
 
 // Widths and precisions beyond this are taken as this.
 constexpr int kMaxWidth = 4096;
+
+// Whether c is one of the characters of set, all ASCII.
+bool OneOf(char16_t c, std::string_view set)
+{
+    return c < 128 && set.find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 class Formatter {
 public:
@@ -86,7 +93,7 @@ private:
     qsizetype parse(qsizetype i, Spec& spec)
     {
         const auto at = [&](qsizetype k) { return k < m_format.size() ? m_format[k].unicode() : u'\0'; };
-        while (QStringView(u"-+ 0#").contains(QChar(at(i))))
+        while (OneOf(at(i), "-+ 0#"))
             spec.flags += static_cast<char>(at(i++));
         if (at(i) == u'*' || QChar(at(i)).isDigit()) {
             spec.width = readNumberOrStar(i);
@@ -105,7 +112,7 @@ private:
         } else if (QStringView(m_format).mid(i, 3) == u"I32") {
             i += 3;
         }
-        while (QStringView(u"hlLqjztI").contains(QChar(at(i)))) {
+        while (OneOf(at(i), "hlLqjztI")) {
             if (at(i) == u'q' || at(i) == u'j' || (at(i) == u'l' && at(i + 1) == u'l'))
                 spec.wide64 = true;
             ++i;
