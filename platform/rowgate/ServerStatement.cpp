@@ -101,30 +101,15 @@ Pieces Build(const std::vector<SqlToken>& tokens, size_t& i)
     return out;
 }
 
-// A compared parameter is trimmed by the server, unless the driver trims its
-// value: then only where every use of it is compared (trimmedByDriver).
-void Write(const Pieces& pieces, const std::vector<bool>& trimmedByDriver, std::string& out)
-{
-    for (const Piece& piece : pieces) {
-        if (piece.space && !out.empty())
-            out += ' ';
-        if (piece.group) {
-            out += '(';
-            Write(piece.inner, trimmedByDriver, out);
-            out += ')';
-        } else if (piece.trimmed) {
-            out += trimmedByDriver[piece.parameter] ? piece.text + "::text" : "rtrim(" + piece.text + ")";
-        } else {
-            out += piece.text;
-        }
-    }
-}
-
+// How a parameter $n is used where it stands in the statement.
 struct Uses {
     bool trimmed = false, untrimmed = false;
+
+    // Trimmed by the driver: compared wherever it stands.
+    bool TrimmedByDriver() const { return trimmed && !untrimmed; }
 };
 
-// How each parameter $n is used: uses[n].
+// uses[n] for each parameter $n.
 void CollectUses(const Pieces& pieces, std::vector<Uses>& uses)
 {
     for (const Piece& piece : pieces) {
@@ -138,18 +123,33 @@ void CollectUses(const Pieces& pieces, std::vector<Uses>& uses)
     }
 }
 
+// A compared parameter is trimmed by the server, unless the driver trims its value.
+void Write(const Pieces& pieces, const std::vector<Uses>& uses, std::string& out)
+{
+    for (const Piece& piece : pieces) {
+        if (piece.space && !out.empty())
+            out += ' ';
+        if (piece.group) {
+            out += '(';
+            Write(piece.inner, uses, out);
+            out += ')';
+        } else if (piece.trimmed) {
+            out += uses[piece.parameter].TrimmedByDriver() ? piece.text + "::text" : "rtrim(" + piece.text + ")";
+        } else {
+            out += piece.text;
+        }
+    }
+}
+
 ServerSql Written(const Pieces& pieces, const std::string& suffix)
 {
     std::vector<Uses> uses;
     CollectUses(pieces, uses);
-    std::vector<bool> trimmedByDriver(uses.size(), false);
     ServerSql sql;
     for (size_t n = 1; n < uses.size(); ++n)
-        if (uses[n].trimmed && !uses[n].untrimmed) {
-            trimmedByDriver[n] = true;
+        if (uses[n].TrimmedByDriver())
             sql.trimmed.push_back(n);
-        }
-    Write(pieces, trimmedByDriver, sql.text);
+    Write(pieces, uses, sql.text);
     sql.text += suffix;
     return sql;
 }
