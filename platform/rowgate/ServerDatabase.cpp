@@ -8,11 +8,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <list>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -398,16 +400,28 @@ std::string Literal(const std::string& value)
 }
 
 // The programs' sessions on the database; the server's own workers, which it
-// ends itself before a drop or a rename, are left out.
+// ends itself before a drop or a rename, are left out. A session whose
+// program has just closed it stays until its server process has ended, a
+// moment later: the count is taken again for a while before sessions are
+// said to be there, as the server waits for ending sessions before it
+// refuses a drop.
 int SessionsOn(ServerConnection& administration, const std::string& database)
 {
-    return int(administration
-                   .runServer("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
-                              "AND datname = " +
-                              Literal(database))
-                   .rows.at(0)
-                   .at(0)
-                   .toInteger());
+    constexpr auto kPatience = std::chrono::seconds(2);
+    constexpr auto kPause = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+        const int sessions = int(administration
+                                     .runServer("SELECT count(*) FROM pg_stat_activity WHERE backend_type = "
+                                                "'client backend' AND datname = " +
+                                                Literal(database))
+                                     .rows.at(0)
+                                     .at(0)
+                                     .toInteger());
+        if (sessions == 0 || std::chrono::steady_clock::now() >= deadline)
+            return sessions;
+        std::this_thread::sleep_for(kPause);
+    }
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ bool ServerDatabaseHasTable(const ServerLogin& login, const std::string& databas
 // Gives the database another name; refused while any session is connected to it.
 void RenameServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to);
 
-// The number of sessions other than the caller's connected to the database.
+// The number of sessions other than the caller's connected to the database,
+// once those that are ending have had a moment to end.
 int OtherServerSessions(const ServerLogin& login, const std::string& database);
 
 }  // namespace rowgate

@@ -212,6 +212,30 @@ bool Waits(const std::function<bool()>& done)
     return done();
 }
 
+// A program that ends its session just before a drop: the server takes a
+// moment to end the session's process, and the drop waits for it.
+TEST_F(DatabaseServerTest, ASessionEndingMeanwhileDoesNotStopADrop)
+{
+    ServerConnection server = WithPassword();
+    const CString name(ServerDatabaseName("ending"));
+    server.CreateDatabase(name);
+    const CString connection = server.ConnectionText(name);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        CAdoConnection open;
+        if (CAdoUtil::Connect(open, connection))
+            std::ofstream("connected") << "yes";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        _exit(0);
+    }
+    const bool connected = Waits([] { return QFile::exists("connected"); });
+    EXPECT_TRUE(connected);
+    EXPECT_EQ(ErrorOf([&] { server.DropDatabase(name); }), "");
+    waitpid(program, nullptr, 0);
+    EXPECT_FALSE(server.HasDatabase(name));
+}
+
 using KilledBackupTest = TemporaryInstallation;
 
 // A backup killed while the server's program runs: no file holds the
