@@ -4,12 +4,9 @@
 
 namespace {
 
-const rowgate::SqlValue* valueAt(const rowgate::ResultSet* result, size_t row, long column)
+const rowgate::SqlValue* valueAt(const rowgate::RowTable* result, size_t row, long column)
 {
-    if (!result || row >= result->rows.size() || column < 0)
-        return nullptr;
-    const auto& values = result->rows[row];
-    return static_cast<size_t>(column) < values.size() ? &values[static_cast<size_t>(column)] : nullptr;
+    return result && column >= 0 ? result->at(row, static_cast<size_t>(column)) : nullptr;
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ CAdoRecordSet::~CAdoRecordSet() = default;
 
 BOOL CAdoRecordSet::IsEOF() const
 {
-    return !m_result || m_row >= m_result->rows.size();
+    return !m_result || m_row >= m_result->rowCount();
 }
 
 void CAdoRecordSet::MoveNext()
@@ -78,19 +75,19 @@ BOOL CAdoRecordSet::IsNull(long column) const
 
 long CAdoRecordSet::GetRecordCount() const
 {
-    return m_result ? static_cast<long>(m_result->rows.size()) : 0;
+    return m_result ? static_cast<long>(m_result->rowCount()) : 0;
 }
 
 long CAdoRecordSet::GetFieldCount() const
 {
-    return m_result ? static_cast<long>(m_result->columns.size()) : 0;
+    return m_result ? static_cast<long>(m_result->columns().size()) : 0;
 }
 
 CString CAdoRecordSet::GetFieldName(long column) const
 {
     if (column < 0 || column >= GetFieldCount())
         return CString();
-    return CString(m_result->columns[static_cast<size_t>(column)]);
+    return CString(m_result->columns()[static_cast<size_t>(column)]);
 }
 
 CString CAdoRecordSet::GetLastError() const
@@ -109,7 +106,7 @@ void CAdoRecordSet::CloseConnection()
     Close();
 }
 
-void CAdoRecordSet::Open(std::shared_ptr<const rowgate::ResultSet> result)
+void CAdoRecordSet::Open(std::shared_ptr<const rowgate::RowTable> result)
 {
     m_result = std::move(result);
     m_row = 0;

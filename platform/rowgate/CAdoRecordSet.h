@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace rowgate {
-struct ResultSet;
+class RowTable;
 struct SqlValue;
 struct SqlValueView;
 
@@ -42,10 +42,10 @@ public:
 
 private:
     friend class CAdoUtil;
-    void Open(std::shared_ptr<const rowgate::ResultSet> result);
+    void Open(std::shared_ptr<const rowgate::RowTable> result);
     void Fail(const CString& error);
 
-    std::shared_ptr<const rowgate::ResultSet> m_result;
+    std::shared_ptr<const rowgate::RowTable> m_result;
     size_t m_row = 0;
     CString m_lastError;
 };

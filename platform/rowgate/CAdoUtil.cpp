@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -90,16 +91,19 @@ private:
     std::vector<RecentTexts> columns_;
 };
 
-// Runs a batch on the connection, its rows given to reader; the error text
-// (empty on success).
-std::string read(const CString& sql, CAdoConnection* connection, rowgate::RowReader& reader, int64_t& changed)
+// Runs a batch on the connection, its rows given to reader and the count of
+// rows it changed to changed; the error text (empty on success).
+std::string read(const CString& sql, CAdoConnection* connection, rowgate::RowReader& reader, int64_t* changed = nullptr)
 {
     try {
         std::shared_ptr<rowgate::Session> session = rowgate::SessionFor(connection);
         if (!session)
             throw rowgate::SqlError(connection ? "the connection is not open" : "no default connection is open");
         const QByteArray text = sql.toUtf8();
-        changed = session->readBatch(std::string_view(text.constData(), static_cast<size_t>(text.size())), reader);
+        const int64_t count =
+            session->readBatch(std::string_view(text.constData(), static_cast<size_t>(text.size())), reader);
+        if (changed)
+            *changed = count;
         rowgate::RecordResult(connection, {});
         return {};
     } catch (const std::exception& e) {
@@ -114,16 +118,25 @@ std::string read(const CString& sql, CAdoConnection* connection, rowgate::RowRea
     }
 }
 
-std::string run(const CString& sql, CAdoConnection* connection, rowgate::ResultSet& result)
-{
-    std::string error;
-    result = rowgate::CollectRows([&](rowgate::RowReader& reader) {
-        int64_t changed = 0;
-        error = read(sql, connection, reader, changed);
-        return changed;
-    });
-    return error;
-}
+// Keeps nothing of the rows: for the calls that give no rows.
+class NoRows final : public rowgate::RowReader {
+public:
+    void begin(std::vector<std::string>) override {}
+    void row(const std::vector<rowgate::SqlValueView>&) override {}
+};
+
+// Keeps the first value of the first row: for the calls that give one value.
+class FirstValue final : public rowgate::RowReader {
+public:
+    void begin(std::vector<std::string>) override {}
+    void row(const std::vector<rowgate::SqlValueView>& values) override
+    {
+        if (!value && !values.empty())
+            value = values.front().value();
+    }
+
+    std::optional<rowgate::SqlValue> value;
+};
 
 // The session, or null with the error in error.
 std::shared_ptr<rowgate::Session> open(const CString& connectionText, std::string& error)
@@ -209,8 +222,8 @@ int CAdoUtil::GetMsgModel()
 
 BOOL CAdoUtil::ExecuteQuery(const CString& sql, CAdoRecordSet& records, CAdoConnection* connection)
 {
-    auto result = std::make_shared<rowgate::ResultSet>();
-    std::string error = run(sql, connection, *result);
+    auto result = std::make_shared<rowgate::RowTable>();
+    const std::string error = read(sql, connection, *result);
     if (!error.empty()) {
         records.Fail(CString(error));
         return FALSE;
@@ -237,40 +250,40 @@ BOOL CAdoUtil::ExecuteProcedure(const CString& call, CAdoRecordSet* records, CAd
 
 BOOL CAdoUtil::ExecuteNonQuerySql(const CString& sql, CAdoConnection* connection)
 {
-    rowgate::ResultSet result;
-    return run(sql, connection, result).empty() ? TRUE : FALSE;
+    NoRows rows;
+    return read(sql, connection, rows).empty() ? TRUE : FALSE;
 }
 
 long CAdoUtil::ExecuteChanges(const CString& sql, CAdoConnection* connection)
 {
-    rowgate::ResultSet result;
-    if (!run(sql, connection, result).empty())
+    NoRows rows;
+    int64_t changed = 0;
+    if (!read(sql, connection, rows, &changed).empty())
         return -1;
-    return static_cast<long>(result.changed);
+    return static_cast<long>(changed);
 }
 
 CString CAdoUtil::ExecuteString(const CString& sql, CAdoConnection* connection)
 {
-    rowgate::ResultSet result;
-    if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
+    FirstValue first;
+    if (!read(sql, connection, first).empty() || !first.value)
         return CString();
-    return rowgate::ValueText(result.rows[0][0]);
+    return rowgate::ValueText(*first.value);
 }
 
 int CAdoUtil::ExecuteInt(const CString& sql, CAdoConnection* connection)
 {
-    rowgate::ResultSet result;
-    if (!run(sql, connection, result).empty() || result.rows.empty() || result.rows[0].empty())
+    FirstValue first;
+    if (!read(sql, connection, first).empty() || !first.value)
         return 0;
-    return static_cast<int>(result.rows[0][0].toInteger());
+    return static_cast<int>(first.value->toInteger());
 }
 
 BOOL CAdoUtil::ReadRows(const CString& sql, CAdoRows& rows, CAdoConnection* connection)
 {
     rows.clear();
     TextRows reader([&rows](std::vector<CString>& row) { rows.push_back(std::move(row)); });
-    int64_t changed = 0;
-    if (read(sql, connection, reader, changed).empty())
+    if (read(sql, connection, reader).empty())
         return TRUE;
     rows.clear();
     return FALSE;
@@ -280,8 +293,7 @@ BOOL CAdoUtil::ForEachRow(const CString& sql, const std::function<void(const std
                           CAdoConnection* connection)
 {
     TextRows reader([&onRow](std::vector<CString>& row) { onRow(row); });
-    int64_t changed = 0;
-    return read(sql, connection, reader, changed).empty() ? TRUE : FALSE;
+    return read(sql, connection, reader).empty() ? TRUE : FALSE;
 }
 
 BOOL CAdoUtil::IsEmbeddedConnection(const CString& connectionText)

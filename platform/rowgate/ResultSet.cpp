@@ -113,6 +113,30 @@ void ResultCollector::row(const std::vector<SqlValueView>& values)
         row.push_back(value.value());
 }
 
+// Room for the rows of most results at once: growing moves every value.
+constexpr size_t kFirstRows = 32;
+
+void RowTable::begin(std::vector<std::string> columns)
+{
+    columns_ = std::move(columns);
+}
+
+void RowTable::row(const std::vector<SqlValueView>& values)
+{
+    if (values_.empty())
+        values_.reserve(values.size() * kFirstRows);
+    for (const SqlValueView& value : values)
+        values_.push_back(value.value());
+    ++rows_;
+}
+
+const SqlValue* RowTable::at(size_t row, size_t column) const
+{
+    if (column >= columns_.size() || row >= rows_)
+        return nullptr;
+    return &values_[row * columns_.size() + column];
+}
+
 void GiveRows(const ResultSet& result, RowReader& reader)
 {
     reader.begin(result.columns);

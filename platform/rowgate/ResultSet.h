@@ -55,6 +55,7 @@ public:
     // The result's column names, once, before its first row (also for a
     // result without rows).
     virtual void begin(std::vector<std::string> columns) = 0;
+    // One value for each column.
     virtual void row(const std::vector<SqlValueView>& values) = 0;
 
 protected:
@@ -68,6 +69,24 @@ public:
     void row(const std::vector<SqlValueView>& values) override;
 
     ResultSet result;
+};
+
+// The rows of one result kept one after another in a single list, as a
+// record set reads them: no list of its own for each row.
+class RowTable final : public RowReader {
+public:
+    void begin(std::vector<std::string> columns) override;
+    void row(const std::vector<SqlValueView>& values) override;
+
+    const std::vector<std::string>& columns() const { return columns_; }
+    size_t rowCount() const { return rows_; }
+    // Null outside the table.
+    const SqlValue* at(size_t row, size_t column) const;
+
+private:
+    std::vector<std::string> columns_;
+    std::vector<SqlValue> values_;
+    size_t rows_ = 0;
 };
 
 // The whole result that read(reader) gives, with the rows it changed (its answer).

@@ -138,6 +138,26 @@ TEST_F(AdoUtilTest, RecordSetCountsBeforeReadingAndReadsNullAsEmpty)
     EXPECT_EQ(empty.GetFieldCount(), 1);
 }
 
+TEST_F(AdoUtilTest, EveryRowOfALargeResultReadsItsOwnValues)
+{
+    run("create table fee (n int, room nvarchar(50))");
+    std::string inserts;
+    for (int n = 0; n < 100; ++n)
+        inserts += "insert into fee values (" + std::to_string(n) + ", '房间" + std::to_string(n) + "');";
+    run(inserts.c_str());
+    CAdoRecordSet records;
+    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select n, room from fee order by n desc", records));
+    EXPECT_EQ(records.GetRecordCount(), 100);
+    for (int n = 99; n >= 0; --n, records.MoveNext()) {
+        ASSERT_FALSE(records.IsEOF());
+        EXPECT_EQ(records.GetCollectInt(0), n);
+        EXPECT_EQ(records.GetCollectStr(1), CString("房间" + std::to_string(n)));
+    }
+    EXPECT_TRUE(records.IsEOF());
+    EXPECT_EQ(CAdoUtil::ExecuteString("select room from fee order by n desc"), CString("房间99"));
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select n, room from fee order by n"), 0);
+}
+
 TEST_F(AdoUtilTest, NumbersReadAsTextTheWayTheyWereShown)
 {
     struct Case {
