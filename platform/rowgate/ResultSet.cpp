@@ -2,6 +2,7 @@
 
 #include "platform/afx/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -113,8 +114,9 @@ void ResultCollector::row(const std::vector<SqlValueView>& values)
         row.push_back(value.value());
 }
 
-// Room for the rows of most results at once: growing moves every value.
-constexpr size_t kFirstRows = 32;
+// Room for the first rows at once, as much as a small block holds: growing
+// moves every value.
+constexpr size_t kFirstBlock = 4096;
 
 void RowTable::begin(std::vector<std::string> columns)
 {
@@ -124,7 +126,7 @@ void RowTable::begin(std::vector<std::string> columns)
 void RowTable::row(const std::vector<SqlValueView>& values)
 {
     if (values_.empty())
-        values_.reserve(values.size() * kFirstRows);
+        values_.reserve(std::max(values.size(), kFirstBlock / sizeof(SqlValue)));
     for (const SqlValueView& value : values)
         values_.push_back(value.value());
     ++rows_;
