@@ -146,8 +146,11 @@ std::optional<StatementShape> ShapeOf(std::string_view batch)
 
 std::optional<LiteralSkeleton> SkeletonOf(std::string_view batch)
 {
+    // Most statements carry fewer literals than this: one allocation, not one per doubling.
+    constexpr size_t kUsualLiterals = 32;
     LiteralSkeleton skeleton;
     skeleton.key.reserve(batch.size());
+    skeleton.quoted.reserve(kUsualLiterals);
     size_t copied = 0;
     for (size_t open; (open = batch.find('\'', copied)) != std::string_view::npos;) {
         size_t close = open + 1;
