@@ -106,11 +106,11 @@ private:
             ++i;
             spec.precision = std::max(readNumberOrStar(i), -1);
         }
-        if (QStringView(m_format).mid(i, 3) == u"I64") {
-            spec.wide64 = true;
-            i += 3;
-        } else if (QStringView(m_format).mid(i, 3) == u"I32") {
-            i += 3;
+        if (at(i) == u'I') {
+            const QStringView size = QStringView(m_format).mid(i, 3);
+            spec.wide64 = size == u"I64";
+            if (spec.wide64 || size == u"I32")
+                i += 3;
         }
         while (OneOf(at(i), "hlLqjztI")) {
             if (at(i) == u'q' || at(i) == u'j' || (at(i) == u'l' && at(i + 1) == u'l'))
