@@ -2,7 +2,6 @@
 
 #include "platform/afx/NumberText.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -114,9 +113,10 @@ void ResultCollector::row(const std::vector<SqlValueView>& values)
         row.push_back(value.value());
 }
 
-// Room for the first rows at once, as much as a small block holds: growing
-// moves every value.
-constexpr size_t kFirstBlock = 4096;
+// A block holds this many values (a few tens of kilobytes); the first
+// starts with room for a small result's and grows up to that.
+constexpr size_t kBlockValues = 1024;
+constexpr size_t kFirstBlockValues = 64;
 
 void RowTable::begin(std::vector<std::string> columns)
 {
@@ -125,10 +125,11 @@ void RowTable::begin(std::vector<std::string> columns)
 
 void RowTable::row(const std::vector<SqlValueView>& values)
 {
-    if (values_.empty())
-        values_.reserve(std::max(values.size(), kFirstBlock / sizeof(SqlValue)));
-    for (const SqlValueView& value : values)
-        values_.push_back(value.value());
+    for (const SqlValueView& value : values) {
+        if (blocks_.empty() || blocks_.back().size() == kBlockValues)
+            blocks_.emplace_back().reserve(blocks_.size() == 1 ? kFirstBlockValues : kBlockValues);
+        blocks_.back().push_back(value.value());
+    }
     ++rows_;
 }
 
@@ -136,7 +137,8 @@ const SqlValue* RowTable::at(size_t row, size_t column) const
 {
     if (column >= columns_.size() || row >= rows_)
         return nullptr;
-    return &values_[row * columns_.size() + column];
+    const size_t index = row * columns_.size() + column;
+    return &blocks_[index / kBlockValues][index % kBlockValues];
 }
 
 void GiveRows(const ResultSet& result, RowReader& reader)

@@ -71,8 +71,9 @@ public:
     ResultSet result;
 };
 
-// The rows of one result kept one after another in a single list, as a
-// record set reads them: no list of its own for each row.
+// The rows of one result kept one after another in blocks of values, as a
+// record set reads them: no list of its own for each row, and a large result
+// grows by a block at a time instead of moving every value it holds.
 class RowTable final : public RowReader {
 public:
     void begin(std::vector<std::string> columns) override;
@@ -85,7 +86,7 @@ public:
 
 private:
     std::vector<std::string> columns_;
-    std::vector<SqlValue> values_;
+    std::vector<std::vector<SqlValue>> blocks_;
     size_t rows_ = 0;
 };
 

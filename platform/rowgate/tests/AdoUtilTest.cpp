@@ -140,21 +140,25 @@ TEST_F(AdoUtilTest, RecordSetCountsBeforeReadingAndReadsNullAsEmpty)
 
 TEST_F(AdoUtilTest, EveryRowOfALargeResultReadsItsOwnValues)
 {
+    // More values than one block of the record set holds, with rows across blocks.
+    constexpr int kRows = 600;
     run("create table fee (n int, room nvarchar(50))");
     std::string inserts;
-    for (int n = 0; n < 100; ++n)
+    for (int n = 0; n < kRows; ++n)
         inserts += "insert into fee values (" + std::to_string(n) + ", '房间" + std::to_string(n) + "');";
     run(inserts.c_str());
     CAdoRecordSet records;
-    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select n, room from fee order by n desc", records));
-    EXPECT_EQ(records.GetRecordCount(), 100);
-    for (int n = 99; n >= 0; --n, records.MoveNext()) {
+    ASSERT_TRUE(CAdoUtil::ExecuteQuery("select n, room, n * 2 from fee order by n desc", records));
+    EXPECT_EQ(records.GetRecordCount(), kRows);
+    for (int n = kRows - 1; n >= 0; --n, records.MoveNext()) {
         ASSERT_FALSE(records.IsEOF());
         EXPECT_EQ(records.GetCollectInt(0), n);
         EXPECT_EQ(records.GetCollectStr(1), CString("房间" + std::to_string(n)));
+        EXPECT_EQ(records.GetCollectInt(2), 2 * n);
     }
     EXPECT_TRUE(records.IsEOF());
-    EXPECT_EQ(CAdoUtil::ExecuteString("select room from fee order by n desc"), CString("房间99"));
+    EXPECT_EQ(CAdoUtil::ExecuteString("select room from fee order by n desc"),
+              CString("房间" + std::to_string(kRows - 1)));
     EXPECT_EQ(CAdoUtil::ExecuteInt("select n, room from fee order by n"), 0);
 }
 
