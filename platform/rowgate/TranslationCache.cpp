@@ -117,14 +117,13 @@ Cache<BatchPointer>& texts()
     return instance;
 }
 
-// Whether the batch's text was run lately, by the hashes of the texts last
-// run; notes it as run now. Texts are remembered from their second run on:
-// those that carry new values each time would only crowd the cache.
-bool RunLately(std::string_view batch)
+// The slot of the texts run lately that a text's hash falls in; it holds
+// the hash of the last text there. Texts are remembered from their second
+// run on: those that carry new values each time would only crowd the cache.
+std::atomic<size_t>& LatelySlot(size_t hash)
 {
     static std::array<std::atomic<size_t>, kCacheLimit> lately{};
-    const size_t hash = TextHash()(batch);
-    return lately[hash % lately.size()].exchange(hash, std::memory_order_relaxed) == hash;
+    return lately[hash % lately.size()];
 }
 
 Entry TranslateShape(const std::string& key)
@@ -227,10 +226,18 @@ BatchPointer TranslateCached(std::string_view batch)
     bool remember = batch.size() <= kTextLimit;
     if (!remember)
         return TranslateText(batch, remember);
-    if (BatchPointer found = texts().Get(batch))
-        return found;
+    const size_t hash = TextHash()(batch);
+    std::atomic<size_t>& lately = LatelySlot(hash);
+    // The kept texts are searched only for a text that holds its slot: the
+    // others, mostly texts with new values, are spared a search through
+    // entries that lie far apart in memory. A kept text that lost its slot
+    // is translated once more and takes the slot back.
+    if (lately.load(std::memory_order_relaxed) == hash) {
+        if (BatchPointer found = texts().Get(batch))
+            return found;
+    }
     BatchPointer translation = TranslateText(batch, remember);
-    if (remember && RunLately(batch))
+    if (remember && lately.exchange(hash, std::memory_order_relaxed) == hash)
         texts().Put(batch, translation);
     return translation;
 }
