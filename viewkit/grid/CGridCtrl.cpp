@@ -122,7 +122,8 @@ LRESULT CGridCtrl::OnSetFont(WPARAM hFont, LPARAM)
     m_Logfont = lf;
     for (int row = 0; row < m_nRows; ++row)
         for (int col = 0; col < m_nCols; ++col)
-            SetItemFont(row, col, &lf);
+            if (CGridCell* cell = GetCell(row, col))
+                cell->font.reset();
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&m_Logfont);
     CWnd::SetFont(&m_Font, FALSE);
@@ -393,7 +394,6 @@ CGridCell* CGridCtrl::CreateCell(int nRow, int nCol)
         if (const CGridCell* above = GetCell(nRow - 1, nCol))
             cell->nFormat = above->nFormat;
     }
-    cell->lfFont = m_Logfont;
     return cell;
 }
 
@@ -425,7 +425,7 @@ BOOL CGridCtrl::SetItem(const GV_ITEM* pItem)
     if (pItem->mask & GVIF_FGCLR)
         cell->crFgClr = pItem->crFgClr;
     if (pItem->mask & GVIF_FONT)
-        cell->lfFont = pItem->lfFont;
+        SetItemFont(pItem->row, pItem->col, &pItem->lfFont);
     return TRUE;
 }
 
@@ -451,7 +451,7 @@ BOOL CGridCtrl::GetItem(GV_ITEM* pItem)
     if (pItem->mask & GVIF_FGCLR)
         pItem->crFgClr = cell->crFgClr;
     if (pItem->mask & GVIF_FONT)
-        pItem->lfFont = cell->lfFont;
+        pItem->lfFont = *GetItemFont(pItem->row, pItem->col);
     return TRUE;
 }
 
@@ -570,14 +570,14 @@ BOOL CGridCtrl::SetItemFont(int nRow, int nCol, const LOGFONT* lf)
     CGridCell* cell = GetCell(nRow, nCol);
     if (!cell || !lf)
         return FALSE;
-    cell->lfFont = *lf;
+    cell->font = std::make_shared<const LOGFONT>(*lf);
     return TRUE;
 }
 
 const LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol) const
 {
     const CGridCell* cell = GetCell(nRow, nCol);
-    return cell ? &cell->lfFont : &m_Logfont;
+    return cell && cell->font ? cell->font.get() : &m_Logfont;
 }
 
 void CGridCtrl::SetModified(BOOL bModified, int nRow, int nCol)

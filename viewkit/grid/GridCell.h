@@ -4,6 +4,8 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/win/Gdi.h"
 
+#include <memory>
+
 // A cell by row and column; -1 means none.
 class CCellID {
 public:
@@ -95,7 +97,9 @@ public:
     int iImage = -1;
     COLORREF crBkClr = CLR_DEFAULT;
     COLORREF crFgClr = CLR_DEFAULT;
-    LOGFONT lfFont;
+    // A font of the cell's own; none for the grid's font, as a large grid's
+    // cells mostly are, so that they do not each hold a copy of it.
+    std::shared_ptr<const LOGFONT> font;
     LPARAM lParam = 0;
 
     BOOL IsMaster() const { return !m_nCovered && (m_nExtraRows != 0 || m_nExtraCols != 0); }

@@ -292,3 +292,40 @@ TEST_F(GridHost, SavedGridLoadsBackIntoTheSameCells)
     EXPECT_FALSE(loaded.Load(CString(folder.filePath("missing.csv"))));
     EXPECT_EQ(seam.messageBoxes.size(), 1u);
 }
+
+TEST_F(GridHost, ACellKeepsItsOwnFontUntilTheGridsFontChanges)
+{
+    Fill(4, 4);
+    const LOGFONT gridFont = *grid.GetItemFont(1, 1);
+    LOGFONT bold = gridFont;
+    bold.lfWeight = FW_BOLD;
+    bold.lfFaceName = "Serif";
+    ASSERT_TRUE(grid.SetItemFont(2, 2, &bold));
+    EXPECT_EQ(grid.GetItemFont(2, 2)->lfWeight, FW_BOLD);
+    EXPECT_EQ(grid.GetItemFont(2, 2)->lfFaceName, CString("Serif"));
+    EXPECT_EQ(grid.GetItemFont(2, 3)->lfFaceName, gridFont.lfFaceName);
+    GV_ITEM item;
+    item.row = 2;
+    item.col = 2;
+    item.mask = GVIF_FONT;
+    ASSERT_TRUE(grid.GetItem(&item));
+    EXPECT_EQ(item.lfFont.lfWeight, FW_BOLD);
+    // A font given through an item record is the cell's own as well.
+    item.col = 3;
+    ASSERT_TRUE(grid.SetItem(&item));
+    EXPECT_EQ(grid.GetItemFont(2, 3)->lfWeight, FW_BOLD);
+    grid.SetRowCount(6);
+    EXPECT_EQ(grid.GetItemFont(5, 2)->lfWeight, gridFont.lfWeight);
+
+    LOGFONT larger = gridFont;
+    larger.lfHeight = gridFont.lfHeight * 2;
+    CFont font;
+    font.CreateFontIndirect(&larger);
+    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font)), 0);
+    const LOGFONT changed = *grid.GetItemFont(1, 1);
+    EXPECT_NE(changed.lfHeight, gridFont.lfHeight);
+    for (const auto& [row, col] : {std::pair{2, 2}, std::pair{2, 3}, std::pair{5, 2}, std::pair{0, 0}}) {
+        EXPECT_EQ(grid.GetItemFont(row, col)->lfHeight, changed.lfHeight) << row << "," << col;
+        EXPECT_EQ(grid.GetItemFont(row, col)->lfWeight, changed.lfWeight) << row << "," << col;
+    }
+}
