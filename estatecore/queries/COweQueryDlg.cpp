@@ -9,6 +9,8 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -43,6 +45,37 @@ CString HolderCondition(const CString& typed)
         return "ownername is not null";
     return "ownername like '" + LikeLiteral(typed) + "%' escape '\\'";
 }
+
+// The amounts last shown, by the text the query gave: an amount repeats
+// down the list (a fee's price, a month's water) and is formatted once.
+class RecentAmounts {
+public:
+    struct Amount {
+        CString read;
+        CString shown;
+        long double value = 0;  // the shown amount's value, which the total sums
+    };
+
+    const Amount& of(const CString& read)
+    {
+        for (size_t i = 0; i < filled_; ++i) {
+            if (recent_[i].read == read)
+                return recent_[i];
+        }
+        Amount& replaced = recent_[next_];
+        next_ = (next_ + 1) % recent_.size();
+        filled_ = std::min(filled_ + 1, recent_.size());
+        replaced.read = read;
+        replaced.shown = CStringHelper::FormateFloat(CStringHelper::atold(read), -1);
+        replaced.value = CStringHelper::atold(replaced.shown);
+        return replaced;
+    }
+
+private:
+    std::array<Amount, 4> recent_;
+    size_t filled_ = 0;
+    size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -267,16 +300,17 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     // given to the list at once: a list told of each row on its own is slow.
     // A deque grows without moving the cells it holds.
     std::deque<CString> cells;
+    RecentAmounts amounts;
     const auto add = [&](const std::vector<CString>& row) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const CString amount = CStringHelper::FormateFloat(CStringHelper::atold(row[3]), -1);
+        const RecentAmounts::Amount& amount = amounts.of(row[3]);
         cells.push_back(CStringHelper::IntToString(static_cast<int>(cells.size() / columns) + 1));
         cells.insert(cells.end(), row.begin(), row.begin() + 3);
-        cells.push_back(amount);
+        cells.push_back(amount.shown);
         if (mode != SUMMARY)
             cells.push_back(row[4]);
         // The total is the sum of the amounts as shown.
-        total += CStringHelper::atold(amount);
+        total += amount.value;
     };
     if (!sql.IsEmpty() && !CAdoUtil::ForEachRow(sql, add)) {
         cells.clear();

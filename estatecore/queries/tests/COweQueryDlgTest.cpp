@@ -158,6 +158,27 @@ TEST_F(COweQueryDlgTest, TheSummaryListsTheHoldersOfOneRoomAndFeeByNameInAnyLett
     });
 }
 
+// Amounts that come back down the list, spelt alike or not, among more
+// different ones than the dialog keeps formatted: each shows as its own text
+// says, and the total sums them as shown.
+TEST_F(COweQueryDlgTest, RepeatedAmountsShowAsTheirOwnTextsSay)
+{
+    const char* charges[] = {"2.50", "3.14159", "0100", "7.125", "2.5", "9", "3.14159", "2.50", "0100"};
+    for (int month = 0; month < 9; ++month) {
+        CString row;
+        row.Format("insert into oweinfo (id, roomid, ownername, name, charge, endtime) values ('M%d', 'A01-3-1-010', "
+                   "'王五', '卫生费', '%s', '2025-0%d-28')",
+                   month, charges[month], month + 1);
+        Run(row);
+    }
+    Drive([&](COweQueryDlg& dialog) {
+        Type(dialog, NAME, "王五");
+        Click(dialog, QUERY);
+        EXPECT_EQ(Rows(dialog.m_detail, 4), "10|2.5|3.142|100|7.125|2.5|9|3.142|2.5|100|");
+        EXPECT_EQ(Text(dialog, TOTAL), CString("239.909"));
+    });
+}
+
 // A summary whose sum fails at a later room (an amount that is no number)
 // lists nothing and totals 0, though the rooms before it were read.
 TEST_F(COweQueryDlgTest, ASummaryThatFailsPartwayListsNothing)
