@@ -6,11 +6,10 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
+#include "platform/afx/RecentValues.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
-#include <algorithm>
-#include <array>
 #include <deque>
 #include <vector>
 
@@ -46,36 +45,18 @@ CString HolderCondition(const CString& typed)
     return "ownername like '" + LikeLiteral(typed) + "%' escape '\\'";
 }
 
-// The amounts last shown, by the text the query gave: an amount repeats
-// down the list (a fee's price, a month's water) and is formatted once.
-class RecentAmounts {
-public:
-    struct Amount {
-        CString read;
-        CString shown;
-        long double value = 0;  // the shown amount's value, which the total sums
-    };
-
-    const Amount& of(const CString& read)
-    {
-        for (size_t i = 0; i < filled_; ++i) {
-            if (recent_[i].read == read)
-                return recent_[i];
-        }
-        Amount& replaced = recent_[next_];
-        next_ = (next_ + 1) % recent_.size();
-        filled_ = std::min(filled_ + 1, recent_.size());
-        replaced.read = read;
-        replaced.shown = CStringHelper::FormateFloat(CStringHelper::atold(read), -1);
-        replaced.value = CStringHelper::atold(replaced.shown);
-        return replaced;
-    }
-
-private:
-    std::array<Amount, 4> recent_;
-    size_t filled_ = 0;
-    size_t next_ = 0;
+// An amount as the list shows it, and the value of that text, which the
+// total sums.
+struct ShownAmount {
+    CString text;
+    long double value = 0;
 };
+
+ShownAmount Shown(const CString& read)
+{
+    const CString text = CStringHelper::FormateFloat(CStringHelper::atold(read), -1);
+    return {text, CStringHelper::atold(text)};
+}
 
 }  // namespace
 
@@ -300,13 +281,15 @@ void COweQueryDlg::FillListCtrl(CSortListCtrl& list, const CString& sql, int mod
     // given to the list at once: a list told of each row on its own is slow.
     // A deque grows without moving the cells it holds.
     std::deque<CString> cells;
-    RecentAmounts amounts;
+    // An amount repeats down the list (a fee's price, a month's water) and is
+    // formatted once while it does.
+    RecentValues<CString, ShownAmount> amounts;
     const auto add = [&](const std::vector<CString>& row) {
         m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0);
-        const RecentAmounts::Amount& amount = amounts.of(row[3]);
+        const ShownAmount& amount = amounts.of(row[3], [&] { return Shown(row[3]); });
         cells.push_back(CStringHelper::IntToString(static_cast<int>(cells.size() / columns) + 1));
         cells.insert(cells.end(), row.begin(), row.begin() + 3);
-        cells.push_back(amount.shown);
+        cells.push_back(amount.text);
         if (mode != SUMMARY)
             cells.push_back(row[4]);
         // The total is the sum of the amounts as shown.

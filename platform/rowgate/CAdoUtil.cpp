@@ -1,11 +1,10 @@
 #include "platform/rowgate/CAdoUtil.h"
 
+#include "platform/afx/RecentValues.h"
 #include "platform/rowgate/ConnectionText.h"
 #include "platform/rowgate/Session.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -36,36 +35,15 @@ void report(const std::string& error, const CString& sql)
     std::cerr << std::endl;
 }
 
-// The texts last read in one column. A text that repeats down a column (a
-// fee's name, a month, a holder's name) is given as a copy of the string made
-// before, which shares its characters, instead of being converted again.
-class RecentTexts {
-public:
-    CString textOf(const rowgate::SqlValueView& value)
-    {
-        if (value.type != rowgate::SqlValue::Type::Text)
-            return rowgate::ValueText(value);
-        for (size_t i = 0; i < filled_; ++i) {
-            if (recent_[i].utf8 == value.text)
-                return recent_[i].text;
-        }
-        Recent& replaced = recent_[next_];
-        next_ = (next_ + 1) % recent_.size();
-        filled_ = std::min(filled_ + 1, recent_.size());
-        replaced.utf8 = value.text;
-        replaced.text = rowgate::ValueText(value);
-        return replaced.text;
-    }
-
-private:
-    struct Recent {
-        std::string utf8;
-        CString text;
-    };
-    std::array<Recent, 4> recent_;
-    size_t filled_ = 0;
-    size_t next_ = 0;
-};
+// A value's text. A text that repeats down a column (a fee's name, a month, a
+// holder's name) is given as a copy of the string made before, which shares
+// its characters, instead of being converted again.
+CString TextOf(const rowgate::SqlValueView& value, RecentValues<std::string, CString>& recent)
+{
+    if (value.type != rowgate::SqlValue::Type::Text)
+        return rowgate::ValueText(value);
+    return recent.of(value.text, [&] { return rowgate::ValueText(value); });
+}
 
 // Makes each row texts as the engine reads it and gives it on, so that a
 // large read is not held twice.
@@ -81,14 +59,14 @@ public:
         row_.clear();
         row_.reserve(values.size());
         for (size_t column = 0; column < values.size(); ++column)
-            row_.push_back(columns_[column].textOf(values[column]));
+            row_.push_back(TextOf(values[column], columns_[column]));
         give_(row_);
     }
 
 private:
     Give give_;
     std::vector<CString> row_;
-    std::vector<RecentTexts> columns_;
+    std::vector<RecentValues<std::string, CString>> columns_;  // the texts last read in each column
 };
 
 // Runs a batch on the connection, its rows given to reader and the count of
