@@ -13,7 +13,6 @@ namespace rowgate {
 
 namespace {
 
-constexpr size_t kCacheLimit = 4096;
 // Longer batches (imports, scripts) rarely come back word for word: they are
 // remembered by their shape alone.
 constexpr size_t kTextLimit = 4096;
@@ -53,6 +52,60 @@ struct Pattern {
 };
 using PatternPointer = std::shared_ptr<const Pattern>;
 
+// What one entry of a cache costs besides its key and its value's own
+// memory: the key's string and the hash node holding it with the value, and
+// the value's shared control block.
+constexpr size_t kEntryBytes = sizeof(std::string) + 4 * sizeof(void*) + 32;
+
+size_t BytesOf(const std::string& text)
+{
+    return sizeof(std::string) + text.capacity();
+}
+
+size_t BytesOf(const std::vector<std::string>& texts)
+{
+    size_t bytes = sizeof(texts);
+    for (const std::string& text : texts)
+        bytes += BytesOf(text);
+    return bytes;
+}
+
+size_t BytesOf(const Translation& statements)
+{
+    if (!statements)
+        return 0;
+    size_t bytes = sizeof(*statements);
+    for (const SqlStatement& statement : *statements)
+        bytes += sizeof(statement) + statement.sql.capacity() + statement.procedure.capacity() +
+                 BytesOf(statement.arguments) + BytesOf(statement.argumentNames);
+    return bytes;
+}
+
+size_t BytesOf(const Entry& entry)
+{
+    size_t bytes = sizeof(entry) + BytesOf(entry.statements);
+    for (const std::vector<uint32_t>& sources : entry.sources)
+        bytes += sizeof(sources) + sources.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
+size_t BytesOf(const Pattern& pattern)
+{
+    size_t bytes = sizeof(pattern) + BytesOf(*pattern.entry) + pattern.lifted.capacity() * sizeof(uint32_t);
+    for (const auto& kept : pattern.kept)
+        bytes += sizeof(kept) + kept.second.capacity();
+    return bytes;
+}
+
+size_t BytesOf(const BatchTranslation& translation)
+{
+    size_t bytes = sizeof(translation) + BytesOf(translation.statements);
+    for (const std::vector<std::string>& parameters : translation.parameters)
+        bytes += BytesOf(parameters);
+    return bytes;
+}
+
+// At most kTranslationCacheEntries entries and kTranslationCacheBytes bytes.
 template <class Value>
 class Cache {
 public:
@@ -71,29 +124,55 @@ public:
     {
         std::lock_guard lock(mutex_);
         auto found = entries_.find(key);
-        return found != entries_.end() ? found->second : nullptr;
+        return found != entries_.end() ? found->second.value : nullptr;
     }
 
     void Put(std::string_view key, const Value& value)
     {
         std::lock_guard lock(mutex_);
-        if (entries_.size() >= kCacheLimit)
-            entries_.clear();
-        entries_.insert_or_assign(std::string(key), value);
+        if (auto found = entries_.find(key); found != entries_.end()) {
+            bytes_ -= found->second.bytes;
+            entries_.erase(found);
+        }
+        Keep(key, value);
     }
 
     // Keeps the value already there, if any.
     void Add(std::string_view key, const Value& value)
     {
         std::lock_guard lock(mutex_);
-        if (entries_.size() >= kCacheLimit)
-            entries_.clear();
-        entries_.try_emplace(std::string(key), value);
+        if (!entries_.contains(key))
+            Keep(key, value);
+    }
+
+    TranslationCacheUse Use()
+    {
+        std::lock_guard lock(mutex_);
+        return {entries_.size(), bytes_};
     }
 
 private:
+    struct Held {
+        Value value;
+        size_t bytes;
+    };
+
+    void Keep(std::string_view key, const Value& value)
+    {
+        const size_t bytes = kEntryBytes + key.size() + BytesOf(*value);
+        if (bytes > kTranslationCacheBytes)
+            return;
+        if (entries_.size() >= kTranslationCacheEntries || bytes_ + bytes > kTranslationCacheBytes) {
+            entries_.clear();
+            bytes_ = 0;
+        }
+        entries_.emplace(std::string(key), Held{value, bytes});
+        bytes_ += bytes;
+    }
+
     std::mutex mutex_;
-    std::unordered_map<std::string, Value, TextHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, Held, TextHash, std::equal_to<>> entries_;
+    size_t bytes_ = 0;
 };
 
 // By shape key.
@@ -122,7 +201,7 @@ Cache<BatchPointer>& texts()
 // run on: those that carry new values each time would only crowd the cache.
 std::atomic<size_t>& LatelySlot(size_t hash)
 {
-    static std::array<std::atomic<size_t>, kCacheLimit> lately{};
+    static std::array<std::atomic<size_t>, kTranslationCacheEntries> lately{};
     return lately[hash % lately.size()];
 }
 
@@ -216,6 +295,11 @@ const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement)
 {
     static const std::vector<std::string> none;
     return statement < parameters.size() ? parameters[statement] : none;
+}
+
+std::vector<TranslationCacheUse> TranslationCachesInUse()
+{
+    return {shapes().Use(), patterns().Use(), texts().Use()};
 }
 
 BatchPointer TranslateCached(std::string_view batch)
