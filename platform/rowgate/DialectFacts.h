@@ -61,11 +61,22 @@ inline constexpr std::string_view kTwoCharacterSigns[] = {"<>", "!=", "<=", ">="
 // does, none for the bitwise signs, which the engine computes.
 const char* ArithmeticFunction(std::string_view sign);
 
+// What a type of the dialect becomes on a database server: its name there
+// (empty when the server takes the dialect's), the server's type the text of
+// a conversion to it is read back as (empty when the text is the value), and
+// the server's function converting one value to it named without a size.
+struct ServerType {
+    std::string_view name;
+    std::string_view valueType;
+    std::string_view conversion;
+};
+
 // A type the dialect names in CONVERT, CAST, columns and parameters.
 struct SystemType {
     enum Kind { Integer, Float, Decimal, Text, Date, DateTime } kind;
     std::string_view affinity;         // the engine's type its values carry: INTEGER, REAL or TEXT
     int64_t minimum = 0, maximum = 0;  // an integer type's range
+    ServerType server;
 };
 
 // The type a base name (no size, letter case ignored) names; none when unknown.
@@ -73,5 +84,9 @@ std::optional<SystemType> SystemTypeNamed(std::string_view base);
 
 // The function of the engine that a dialect function becomes, none when it keeps its name.
 const char* EngineFunction(std::string_view name);
+
+// The function of a database server that a function of the engine's form
+// becomes (ServerSupport.cpp makes the rg_* ones), none when it keeps its name.
+const char* ServerFunction(std::string_view name);
 
 }  // namespace rowgate
