@@ -46,6 +46,8 @@ enum SqlRole : uint64_t {
     kJoin = 1ull << 32,                // JOIN and the words before it
     kStartsRowStatement = 1ull << 33,  // SELECT, INSERT, ...: a statement it begins reads or writes rows
     kEndsUpdateSources = 1ull << 34,   // ends the FROM list of an UPDATE
+    kDefinesOrBranches = 1ull << 35,   // CREATE, DROP, IF: a batch it begins may be no statement to translate
+    kNamesProcedure = 1ull << 36,      // PROC, PROCEDURE after CREATE or DROP
 };
 
 // The roles of a word (letter case ignored), 0 for a word that is no keyword.
