@@ -12,6 +12,7 @@
 #include "viewkit/CViewKitHelper.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -53,17 +54,25 @@ const TimedRows kTimedRows[] = {
     {"fitmentapply", "chargedate", "exists(select 1 from room r where r.id = fitmentapply.pid and r.num in (%s))"},
 };
 
-bool TimeTaken(const CString& time, const CString& rooms)
+// The times from `from` on that rows of the rooms (an IN list) carry. Texts
+// of the one form "yyyy-mm-dd hh:mm:ss" compare as their times do.
+std::set<CString> TimesTaken(const CString& from, const CString& rooms)
 {
     CString sql;
     for (const TimedRows& rows : kTimedRows) {
         CString condition;
         condition.Format(rows.rooms, rooms);
         CString select;
-        select.Format("select 1 from %s where %s = '%s' and %s", rows.table, rows.time, DoubleQuotes(time), condition);
+        select.Format("select %s from %s where %s >= '%s' and %s", rows.time, rows.table, rows.time, DoubleQuotes(from),
+                      condition);
         sql += (sql.IsEmpty() ? CString() : CString(" union all ")) + select;
     }
-    return !CAdoUtil::ExecuteString(sql).IsEmpty();
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    std::set<CString> times;
+    for (const auto& row : rows)
+        times.insert(row[0]);
+    return times;
 }
 
 }  // namespace
@@ -74,8 +83,9 @@ CString FreeChargeTime(const CString& from, const std::vector<CString>& rooms)
         return from;
     CString list;
     CViewKitHelper::GetReplaceString(list, rooms.data(), static_cast<int>(rooms.size()));
+    const std::set<CString> taken = TimesTaken(from, list);
     CString time = from;
-    while (TimeTaken(time, list))
+    while (taken.count(time))
         time = CStringHelper::GetDate(time, 0, 0, 0, 0, 0, 1);
     return time;
 }
