@@ -228,6 +228,13 @@ TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
     }
     ASSERT_TRUE(book.Close());
 
+    // The list's first 150 rooms exist: more than the import queues one by one.
+    for (int room = 1; room <= 150; ++room) {
+        if (room < 101 || room > 103)
+            Run(CString("insert into room (id, pid, num, name) values ('N" + std::to_string(room) + "', 'C1', '3-1-" +
+                        std::to_string(room) + "', '" + std::to_string(room) + "')"));
+    }
+
     EXPECT_EQ(Import("业主信息", "3-1", path), CString("导入成功！"));
     EXPECT_EQ(Value("select count(*) from ownerinfo"), CString(std::to_string(kOwners)));
     CString last;
@@ -236,9 +243,11 @@ TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
                    "where roomid in ('3-1-1', '3-1-" +
                    std::to_string(kOwners) + "') order by name"),
               (std::vector<std::string>{"业主000001|3-1-1|13900000001|F-000001|第1户", last.toStdString()}));
-    EXPECT_EQ(Rows("select r.num, o.name from room r join ownerinfo o on o.id = r.ownerid order by r.num"),
-              (std::vector<std::string>{"3-1-101|业主000101", "3-1-103|业主000103"}));
-    EXPECT_EQ(Queue(), CString("3-1-101,3-1-103,"));
+    // Each room without a holder took its owner; every room waits for its arrears.
+    EXPECT_EQ(Value("select count(*) from room r join ownerinfo o on o.id = r.ownerid and o.roomid = r.num"),
+              CString("149"));
+    EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
+    EXPECT_EQ(Queue(), CString("%,"));
 }
 
 TEST_F(CImportDataDlgTest, APathWithQuotesIsReadAsAFileOnly)
