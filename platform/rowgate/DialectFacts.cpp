@@ -164,6 +164,19 @@ constexpr std::array<Range, 26> MakeLetterRanges()
 static_assert(std::size(kKeywords) < 256);
 constexpr std::array<Range, 26> kByFirstLetter = MakeLetterRanges();
 
+constexpr std::array<uint64_t, 256> MakeInitialRoles()
+{
+    std::array<uint64_t, 256> roles{};
+    for (const Keyword& k : kKeywords) {
+        const char upper = k.word.front();
+        roles[static_cast<unsigned char>(upper)] |= k.roles;
+        roles[static_cast<unsigned char>(upper - 'A' + 'a')] |= k.roles;
+    }
+    return roles;
+}
+
+constexpr std::array<uint64_t, 256> kInitialRoles = MakeInitialRoles();
+
 struct Sign {
     std::string_view sign;
     uint64_t roles;
@@ -304,6 +317,11 @@ uint64_t KeywordRoles(std::string_view word)
     const Keyword* found =
         std::lower_bound(first, last, key, [](const Keyword& k, std::string_view w) { return k.word < w; });
     return found != last && found->word == key ? found->roles : 0;
+}
+
+uint64_t KeywordRolesByInitial(char c)
+{
+    return kInitialRoles[static_cast<unsigned char>(c)];
 }
 
 uint64_t SymbolRoles(std::string_view sign)

@@ -53,6 +53,11 @@ enum SqlRole : uint64_t {
 // The roles of a word (letter case ignored), 0 for a word that is no keyword.
 uint64_t KeywordRoles(std::string_view word);
 
+// Every role of the keywords that begin with the byte c (letter case
+// ignored): a quick look need not call KeywordRoles for a word whose first
+// byte has none of the roles it looks for.
+uint64_t KeywordRolesByInitial(char c);
+
 // The roles of a sign as the lexer reads it ("<>" is one sign).
 uint64_t SymbolRoles(std::string_view sign);
 

@@ -4,6 +4,8 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <algorithm>
+
 namespace rowgate {
 
 namespace {
@@ -152,15 +154,18 @@ std::pair<SqlToken, SqlToken> LeadingWords(std::string_view text)
     return {words[0], words[1]};
 }
 
+// Every batch passes here: most are done with at their first letter.
 bool MayDefineOrBranch(std::string_view batch)
 {
-    size_t position = 0;
-    SqlToken first;
-    try {
-        return NextToken(batch, position, first) && first.Has(kDefinesOrBranches);
-    } catch (const SqlDialectError&) {
-        return false;  // no word begins it; the translation reports the unclosed part
-    }
+    const std::string_view rest =
+        batch.substr(size_t(std::find_if_not(batch.begin(), batch.end(), IsBlank) - batch.begin()));
+    if (rest.starts_with(kLineComment) || rest.starts_with(kBlockCommentOpen))
+        return true;  // its first word lies past a comment
+    if (rest.empty() || !(KeywordRolesByInitial(rest.front()) & kDefinesOrBranches))
+        return false;
+    const std::string_view word =
+        rest.substr(0, size_t(std::find_if_not(rest.begin(), rest.end(), IsNameByte) - rest.begin()));
+    return KeywordRoles(word) & kDefinesOrBranches;
 }
 
 bool IsControlFlowBatch(std::string_view batch)

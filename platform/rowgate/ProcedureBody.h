@@ -28,9 +28,9 @@ ProcedureStep ParseProcedureBody(std::string_view body);
 // a token that is none, or missing, is left empty (no text, no roles).
 std::pair<SqlToken, SqlToken> LeadingWords(std::string_view text);
 
-// Whether the batch's first word has the role kDefinesOrBranches: only then
-// may IsCreateProcedure, IsDropProcedure or IsControlFlowBatch hold for it.
-// Every batch passes here: it reads one token.
+// False when the batch's first word, after blanks, has not the role
+// kDefinesOrBranches: IsCreateProcedure, IsDropProcedure and
+// IsControlFlowBatch are then false too. True when a comment comes first.
 bool MayDefineOrBranch(std::string_view batch);
 
 // A batch that begins with IF runs as a procedure body does.
