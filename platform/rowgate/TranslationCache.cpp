@@ -52,57 +52,73 @@ struct Pattern {
 };
 using PatternPointer = std::shared_ptr<const Pattern>;
 
-// What one entry of a cache costs besides its key and its value's own
-// memory: the key's string and the hash node holding it with the value, and
-// the value's shared control block.
-constexpr size_t kEntryBytes = sizeof(std::string) + 4 * sizeof(void*) + 32;
+// What the allocator adds to each block it hands out: its header and the
+// rounding to its alignment.
+constexpr size_t kBlockOverhead = 16;
 
-size_t BytesOf(const std::string& text)
+size_t Block(size_t bytes)
 {
-    return sizeof(std::string) + text.capacity();
+    return bytes ? bytes + kBlockOverhead : 0;
 }
 
-size_t BytesOf(const std::vector<std::string>& texts)
+// The heap memory a value owns besides its own size. Vectors count what they
+// reserved, not only what they hold: a translation grows by doubling.
+size_t OwnedBytes(uint32_t)
 {
-    size_t bytes = sizeof(texts);
-    for (const std::string& text : texts)
-        bytes += BytesOf(text);
+    return 0;
+}
+
+size_t OwnedBytes(const std::string& text)
+{
+    return Block(text.capacity() + 1);
+}
+
+size_t OwnedBytes(const std::pair<uint32_t, std::string>& kept)
+{
+    return OwnedBytes(kept.second);
+}
+
+size_t OwnedBytes(const SqlStatement& statement);
+
+template <class Item>
+size_t OwnedBytes(const std::vector<Item>& items)
+{
+    size_t bytes = Block(items.capacity() * sizeof(Item));
+    for (const Item& item : items)
+        bytes += OwnedBytes(item);
     return bytes;
 }
 
-size_t BytesOf(const Translation& statements)
+size_t OwnedBytes(const SqlStatement& statement)
 {
-    if (!statements)
-        return 0;
-    size_t bytes = sizeof(*statements);
-    for (const SqlStatement& statement : *statements)
-        bytes += sizeof(statement) + statement.sql.capacity() + statement.procedure.capacity() +
-                 BytesOf(statement.arguments) + BytesOf(statement.argumentNames);
-    return bytes;
+    return OwnedBytes(statement.sql) + OwnedBytes(statement.procedure) + OwnedBytes(statement.arguments) +
+           OwnedBytes(statement.argumentNames);
 }
 
-size_t BytesOf(const Entry& entry)
+size_t OwnedBytes(const Entry& entry);
+size_t OwnedBytes(const Pattern& pattern);
+size_t OwnedBytes(const BatchTranslation& translation);
+
+// A value made by make_shared: one block with its counts.
+template <class Value>
+size_t OwnedBytes(const std::shared_ptr<const Value>& value)
 {
-    size_t bytes = sizeof(entry) + BytesOf(entry.statements);
-    for (const std::vector<uint32_t>& sources : entry.sources)
-        bytes += sizeof(sources) + sources.capacity() * sizeof(uint32_t);
-    return bytes;
+    return value ? Block(2 * sizeof(void*) + sizeof(Value)) + OwnedBytes(*value) : 0;
 }
 
-size_t BytesOf(const Pattern& pattern)
+size_t OwnedBytes(const Entry& entry)
 {
-    size_t bytes = sizeof(pattern) + BytesOf(*pattern.entry) + pattern.lifted.capacity() * sizeof(uint32_t);
-    for (const auto& kept : pattern.kept)
-        bytes += sizeof(kept) + kept.second.capacity();
-    return bytes;
+    return OwnedBytes(entry.statements) + OwnedBytes(entry.sources);
 }
 
-size_t BytesOf(const BatchTranslation& translation)
+size_t OwnedBytes(const Pattern& pattern)
 {
-    size_t bytes = sizeof(translation) + BytesOf(translation.statements);
-    for (const std::vector<std::string>& parameters : translation.parameters)
-        bytes += BytesOf(parameters);
-    return bytes;
+    return OwnedBytes(pattern.entry) + OwnedBytes(pattern.lifted) + OwnedBytes(pattern.kept);
+}
+
+size_t OwnedBytes(const BatchTranslation& translation)
+{
+    return OwnedBytes(translation.statements) + OwnedBytes(translation.parameters);
 }
 
 // At most kTranslationCacheEntries entries and kTranslationCacheBytes bytes.
@@ -157,9 +173,14 @@ private:
         size_t bytes;
     };
 
+    // The hash table's node (its link, key, value and the key's hash) and
+    // its slot in the table's buckets.
+    static constexpr size_t kNodeBytes =
+        kBlockOverhead + sizeof(void*) + sizeof(std::string) + sizeof(Held) + sizeof(size_t) + sizeof(void*);
+
     void Keep(std::string_view key, const Value& value)
     {
-        const size_t bytes = kEntryBytes + key.size() + BytesOf(*value);
+        const size_t bytes = kNodeBytes + Block(key.size() + 1) + OwnedBytes(value);
         if (bytes > kTranslationCacheBytes)
             return;
         if (entries_.size() >= kTranslationCacheEntries || bytes_ + bytes > kTranslationCacheBytes) {

@@ -83,7 +83,7 @@ size_t HeapInUse()
 // caches' bytes.
 TEST(TranslationCacheTest, LongBatchesKeepTheCachesWithinTheirBounds)
 {
-    const size_t heapBefore = HeapInUse();
+    const size_t heapLimit = HeapInUse() + 3 * rowgate::kTranslationCacheBytes;
     const std::string name(100, 'n');
     std::string batch = "delete T2";
     for (int items = 1; items <= 600; ++items) {
@@ -94,8 +94,8 @@ TEST(TranslationCacheTest, LongBatchesKeepTheCachesWithinTheirBounds)
             ASSERT_LE(cache.entries, rowgate::kTranslationCacheEntries) << items;
             ASSERT_LE(cache.bytes, rowgate::kTranslationCacheBytes) << items;
         }
+        ASSERT_LT(HeapInUse(), heapLimit) << items;
     }
-    EXPECT_LT(HeapInUse() - heapBefore, 3 * rowgate::kTranslationCacheBytes);
 }
 
 }  // namespace
