@@ -133,7 +133,8 @@ protected:
         return {};
     }
     // Further statements of the same transaction as the update of the row the
-    // locator text found.
+    // locator text found; asked for inside it before the update runs, so they
+    // may read the row as it was.
     virtual std::vector<CString> AfterUpdate(const CString& oldLocator, const CStringArray& stored) const
     {
         (void)oldLocator;

@@ -1,5 +1,6 @@
 #include "estatecore/estate/EstateRemoval.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -138,13 +139,26 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
 
+// The rooms whose holders' fee rows name one of the car spaces: their arrears
+// of those car spaces go with the rows.
+CString HolderRoomsOf(const CString& carSpaces)
+{
+    return "SELECT roomid FROM usercharge WHERE chargetype IN (SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces +
+           "))";
+}
+
 // Runs the statements unless the check finds a charged room or car space; the
 // check runs inside the same transaction, so it still holds for the deletes.
-Removal Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements)
+// The rooms holding any of the car spaces removed (a subquery of their ids,
+// empty for none) are queued for the arrears service in it.
+Removal Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements,
+            const CString& carSpaces = CString())
 {
     CTransactionGuard guard;
     if (!firstCharged().IsEmpty())
         return {RemovalOutcome::HasCharges, {}};
+    if (!carSpaces.IsEmpty())
+        Session().UpdateRooms(HolderRoomsOf(carSpaces));
     for (const CString& statement : statements) {
         if (!CAdoUtil::ExecuteNonQuerySql(statement))
             break;
@@ -206,7 +220,8 @@ Removal RemoveEstate(const CString& estateId)
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) +
                          " OR ENTITYID = " + Quoted(estateId));
     statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
-    return Run([&] { return ChargedRoomUnderEstate(estateId); }, statements);
+    return Run([&] { return ChargedRoomUnderEstate(estateId); }, statements,
+               CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))));
 }
 
 Removal RemoveBuilding(const CString& buildingId)
@@ -248,7 +263,8 @@ Removal RemoveParkGroup(const CString& parkGroupId)
 {
     std::vector<CString> statements;
     RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
-    return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements);
+    return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements,
+               CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
 }
 
 Removal RemoveParks(const std::vector<CString>& parkIds)
@@ -258,7 +274,7 @@ Removal RemoveParks(const std::vector<CString>& parkIds)
         return {RemovalOutcome::Removed, {}};
     std::vector<CString> statements;
     RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
-    return Run([&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements);
+    return Run([&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements, CarSpacesOfParks(parks));
 }
 
 Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
@@ -271,5 +287,5 @@ Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
         "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
         carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))"};
     RemoveCarSpaceRows("SELECT ID FROM CARBARN WHERE ID IN (" + carSpaces + ")", statements);
-    return Run([&] { return FirstChargedCarSpace(carSpaces); }, statements);
+    return Run([&] { return FirstChargedCarSpace(carSpaces); }, statements, carSpaces);
 }
