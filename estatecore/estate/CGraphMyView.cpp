@@ -294,7 +294,7 @@ void CGraphMyView::AddTileTo(CGropuCell* picture, const CString& id)
         return;
     Session().SetChange(1);
     const UINT type = picture->GetType();
-    CBaseWnd* tile = picture->CreateCell(type, id, picture->LayoutRect());
+    CBaseWnd* tile = picture->CreateCell(type, id, picture->NextUnplacedRect());
     if (!IsEstate(type))
         return;
     // A building or park group was added to the estate; the table that

@@ -229,6 +229,7 @@ void CGropuCell::Open(UINT type)
 {
     DeleteAllCells();
     m_layoutRect = ViewRect();
+    m_unplaced = 0;
     CAdoRecordSet records;
     if (type == 3) {
         CAdoUtil::ExecuteQuery(kEstates, records);
@@ -262,7 +263,6 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
                                                 : "ParkWnd";
     if (type == 11 && IsEstateType(m_type))
         cellType = "ParksWnd";
-    CRect rect = m_layoutRect;
     for (; !records->IsEOF(); records->MoveNext()) {
         CAdoRecordSet place;
         CAdoUtil::ExecuteQuery(
@@ -277,10 +277,16 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
             KeepInside(tile);
             m_cells.AddTail(tile);
         } else {
-            rect.left += 50;
-            AddTile(tile, rect);
+            AddTile(tile, NextUnplacedRect());
         }
     }
+}
+
+CRect CGropuCell::NextUnplacedRect()
+{
+    CRect rect = m_layoutRect;
+    rect.left += 50 * ++m_unplaced;
+    return rect;
 }
 
 CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)

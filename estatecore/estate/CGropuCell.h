@@ -58,6 +58,9 @@ public:
     // added later are placed in it too, as they are when the picture is
     // filled again at the next start.
     CRect LayoutRect() const { return m_layoutRect; }
+    // The rectangle the next tile without a stored place is sized from: the
+    // layout's, its left edge 50 pixels further in for each such tile.
+    CRect NextUnplacedRect();
     // The rectangle that holds every tile, from the origin.
     CRect TilesExtent() const;
     // The picture's window grows to at least that size.
@@ -84,6 +87,7 @@ protected:
     IMyViewCtrl* m_listener = nullptr;
     CRect m_rect;
     CRect m_layoutRect;
+    int m_unplaced = 0;
     CWnd* m_view = nullptr;
     // Tiles taken out while their own command may still be running.
     CPtrList m_leftCells;

@@ -435,9 +435,19 @@ TEST_F(TreeAndGraphViewTest, ANewcomerBuildsAnEstateFromTheTreeAndSeesItInTheGra
     tree->SendMessage(WM_COMMAND, 1145);
     const CString cell = Value("select id from cell where name = '1单元'");
     ASSERT_FALSE(cell.IsEmpty());
-    EXPECT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
+    ASSERT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
     EXPECT_EQ(Node(cell), nullptr);
     SaveScreenshot(*top, "newcomer-building");
+
+    // The new tiles stand where the next start puts them.
+    const CRect estateTile = graph->GetGroupCell("0", 3)->GetCell(estate)->GetPlacedRect();
+    const CRect cellTile = graph->GetCurrentPicture()->GetCell(cell)->GetPlacedRect();
+    tree.reset();
+    top.reset();
+    Open();
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell(estate)->GetPlacedRect(), estateTile);
+    Select(building);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell(cell)->GetPlacedRect(), cellTile);
 }
 
 TEST_F(TreeAndGraphViewTest, TheMenusBuildingListShowsTheBuildingsOfTheEstateChosenInTheTree)
