@@ -15,7 +15,8 @@
 // as one transaction holding the duplicate test and the member's checks, so
 // that another desk cannot take the number between the test and the write;
 // a refused or failed save is told once the transaction is over, and leaves
-// list and form as they were.
+// list and form as they were. A saved row is told to the views as a
+// structure change (StructureChanges), as their own changes are.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/Notice.h"
@@ -183,4 +184,6 @@ private:
     std::vector<CString> InsertStatements(const CString& id, const CStringArray& normalized) const;
     // The update of the edited row, found by its locator text.
     std::vector<CString> UpdateStatements(const CStringArray& normalized) const;
+    // The ids of the rows under the parent that the values' locator text finds.
+    std::vector<CString> LocatedIds(const CStringArray& normalized) const;
 };
