@@ -29,10 +29,11 @@ struct BatchTranslation {
 std::shared_ptr<const BatchTranslation> TranslateCached(std::string_view batch);
 
 // TranslateCached keeps three caches (by shape, by the skeleton of a batch's
-// literals, by text), each of at most this many entries and bytes: its keys,
-// the translations it holds and their values. A translation two caches share
-// counts in both, so together they hold at most three times the bytes. A
-// full cache starts again empty; one entry larger than the bound is not kept.
+// literals, by text), each of at most this many entries and bytes: the memory
+// its keys, the translations it holds and their values take. A translation
+// two caches share counts in both, so together they hold at most three times
+// the bytes. A full cache starts again empty; one entry larger than the bound
+// is not kept.
 inline constexpr size_t kTranslationCacheEntries = 4096;
 inline constexpr size_t kTranslationCacheBytes = size_t(8) << 20;
 
