@@ -23,11 +23,17 @@ TEST(DialogFactoryTest, ClassNamesCompareExactlyWithoutNamespace)
         bool known;
     };
     const Case cases[] = {
+        // a name of each folder's part of the list
         {"CEnterDlg", true},
         {"CEstateDlg", true},
+        {"COwnerRegDlg", true},
+        {"CChargeSetDlg", true},
+        {"CGetChargeDlg", true},
+        {"CChargeQueryDlg", true},
         {"CCarDIADLOG", true},
         {"CVegeDIALOG", true},
         {"CWageChargeDlg", true},
+        {"CUpdateDlg", true},
         {"centerdlg", false},
         {"CENTERDLG", false},
         {"first::CEstateDlg", false},

@@ -1,4 +1,4 @@
-#include "estatecore/owners/OwnerCharges.h"
+#include "estatecore/charges/OwnerCharges.h"
 
 #include "estatecore/charges/ChargeRules.h"
 #include "platform/rowgate/RowGate.h"
