@@ -5,8 +5,7 @@
 
 namespace {
 
-// Each folder's part of the factory's list, in the list's order. A null
-// creator marks a dialog that is not built yet.
+// Each folder's part of the factory's list, in the list's order.
 using DialogClasses = std::span<const DialogClass> (*)();
 constexpr DialogClasses kDialogClasses[] = {
     CoreDialogClasses,    EstateDialogClasses,  OwnersDialogClasses,   ChargesDialogClasses,    CollectionDialogClasses,

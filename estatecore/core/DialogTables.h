@@ -41,7 +41,8 @@ IMyViewCtrl* MakeView()
 }
 
 // A class name that tiles and hubs open for a room, namespace included, and
-// the function that prepares and runs its dialog.
+// the function that makes its dialog with no parent, prepares it from the
+// room (SetRoomID, SetRoomNum, ...) and runs it modally.
 struct InternalDialog {
     const char* name;
     InternalDialogOpener open;

@@ -4,10 +4,7 @@
 
 namespace {
 
-// Each folder's dialogs opened from a tile or a hub. A null opener marks a
-// dialog that is not built yet; its folder fills it with a function that
-// makes the dialog with no parent, prepares it from the room (SetRoomID,
-// SetRoomNum, ...) and runs it modally.
+// Each folder's dialogs opened from a tile or a hub.
 using InternalDialogs = std::span<const InternalDialog> (*)();
 constexpr InternalDialogs kInternalDialogs[] = {
     OwnersInternalDialogs,
