@@ -1,7 +1,7 @@
 #include "estatecore/charges/CAddChargeDlg.h"
 
 #include "estatecore/charges/ChargeAssignment.h"
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
@@ -132,55 +132,20 @@ void CAddChargeDlg::OnRemoveOne()
     }
 }
 
-// Inside the save's transaction. FALSE when the room got the item but no start date for it.
-BOOL CAddChargeDlg::SaveItem(const CString& name, BOOL held, const CString& ownerId)
-{
-    const CString item = DoubleQuotes(name);
-    const CString room = DoubleQuotes(m_strRoomID);
-    CString sql;
-    if (!held) {
-        sql.Format("delete usercharge where roomid = '%s' and chargetype = '%s';"
-                   "delete usermeter where roomid = '%s' and chargename = '%s'",
-                   room, item, room, item);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        return TRUE;
-    }
-    sql.Format("select id from usercharge where roomid = '%s' and chargetype = '%s' "
-               "union all select id from usermeter where roomid = '%s' and chargename = '%s'",
-               room, item, room, item);
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return TRUE;
-    sql.Format("select chargetype from chargeitem where name = '%s'", item);
-    const CString category = CAdoUtil::ExecuteString(sql);
-    if (!category.IsEmpty())
-        return AddChargeToRoom(m_strRoomID, ownerId, name, category);
-    sql.Format("insert into usermeter(id, pid, roomid, chargename) values('%s', 0, '%s', '%s')",
-               CMyHelper::CreateGUID(), room, item);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    return TRUE;
-}
-
 void CAddChargeDlg::OnSave()
 {
     if (!IsEditLegit(this))
         return;
+    RoomItems items{m_strRoomID, {}};
+    for (int index = 0; index < m_allItems.GetCount(); ++index) {
+        CString name;
+        m_allItems.GetText(index, name);
+        items.items.push_back({name, RoomHolds(name) != FALSE});
+    }
     std::vector<CString> roomsWithoutStart;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("select isnull(ownerid, '') from room where num = '%s'", DoubleQuotes(m_strRoomID));
-        const CString ownerId = CAdoUtil::ExecuteString(sql);
-        for (int index = 0; index < m_allItems.GetCount(); ++index) {
-            CString name;
-            m_allItems.GetText(index, name);
-            if (!SaveItem(name, RoomHolds(name), ownerId))
-                roomsWithoutStart = {m_strRoomID};
-        }
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return;
-        }
+    if (Notice failed = SaveRoomItems(items, roomsWithoutStart)) {
+        ShowNotice(this, failed);
+        return;
     }
     ShowNotice(this, AssignedNotice("你的记录已经成功保存。", roomsWithoutStart));
 }

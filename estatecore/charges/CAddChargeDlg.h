@@ -34,7 +34,6 @@ private:
     void Append(const CString& name);
     // FALSE (and the operator told) when the room has collected records of the item.
     BOOL Removable(const CString& name);
-    BOOL SaveItem(const CString& name, BOOL held, const CString& ownerId);
 
     CString m_strRoomID;
 };

@@ -2,7 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CInputReadingDlg.h"
-#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -240,84 +240,36 @@ void CApportionInputDlg::OnInitButton()
     Save("确实要用作表底数吗？\n 数据一旦保存，将不可修改！", 1);
 }
 
+// The grid's lines with a reading typed.
+SharedReadings CApportionInputDlg::TypedReadings(int base) const
+{
+    CPopedomMng* session = CPopedomMng::GetPopedomMng();
+    SharedReadings readings;
+    readings.style = m_strStyle;
+    readings.base = base != 0;
+    readings.digits = session->GetDigit();
+    readings.time = GetCurTime();
+    readings.operatorId = session->GetID();
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CString reading = WithoutCommas(m_list.GetItemText(row, READING_COLUMN));
+        if (reading.IsEmpty())
+            continue;
+        readings.lines.push_back({m_list.GetItemText(row, 1), m_list.GetItemText(row, 2),
+                                  WithoutCommas(m_list.GetItemText(row, 4)), reading,
+                                  m_rowOrders[static_cast<size_t>(row)] == "DOWN"});
+    }
+    return readings;
+}
+
 // Every reading of the grid and its split, as one transaction.
 BOOL CApportionInputDlg::SaveDB(int base)
 {
     m_nCurRow = -1;
-    m_strTime = GetCurTime();
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
-    {
-        CTransactionGuard guard;
-        BOOL split = TRUE;
-        for (int row = 0; split && row < m_list.GetItemCount(); ++row) {
-            const CString reading = WithoutCommas(m_list.GetItemText(row, READING_COLUMN));
-            if (reading.IsEmpty())
-                continue;
-            const CString place = m_list.GetItemText(row, 1);
-            const CString item = m_list.GetItemText(row, 2);
-            const CString last = WithoutCommas(m_list.GetItemText(row, 4));
-            const int direction = m_rowOrders[static_cast<size_t>(row)] == "DOWN" ? -1 : 1;
-            const CString id = CMyHelper::CreateGUID();
-            CString sql;
-            sql.Format("\t\tINSERT INTO APPORTIONCHARGE(ID, PID, CELLID,NAME,READDATE,LDATA,CDATA,OPID) \t\tVALUES "
-                       "('%s', '0', '%s', '%s','%s', '%s', '%s', '%s')",
-                       id, DoubleQuotes(place), DoubleQuotes(item), m_strTime, DoubleQuotes(last),
-                       DoubleQuotes(reading), operatorId);
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (base == 0 && !last.IsEmpty()) {
-                const long double usage = (CStringHelper::atold(reading) - CStringHelper::atold(last)) * direction;
-                split = SaveToUser(place, item, static_cast<double>(usage), id, last + "-" + reading);
-            }
-        }
-        if (!split || !guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    if (Notice failed = StoreSharedReadings(TypedReadings(base))) {
+        ShowNotice(this, failed);
+        return FALSE;
     }
     m_nModified = 0;
-    return TRUE;
-}
-
-BOOL CApportionInputDlg::SaveToUser(const CString& place, const CString& chargeName, double usage,
-                                    const CString& readingId, const CString& usageText)
-{
-    CString sql;
-    if (BuildingStyle())
-        sql.Format("SELECT R.NUM FROM ROOM R, CELL C, BUILDING B WHERE R.OWNERID != '' AND R.OWNERID IS NOT NULL\t\t\t"
-                   "AND R.PID = C.ID AND C.PID = B.ID AND B.NUM = '%s' AND R.ISBELONG = '是'",
-                   DoubleQuotes(place));
-    else
-        sql.Format("SELECT R.NUM FROM ROOM R, CELL C WHERE R.OWNERID != '' AND R.OWNERID IS NOT NULL\t\t\t"
-                   "AND R.PID = C.ID AND C.NUM = '%s' AND R.ISBELONG = '是'",
-                   DoubleQuotes(place));
-    CAdoRows rooms;
-    if (!CAdoUtil::ReadRows(sql, rooms))
-        return FALSE;
-    if (rooms.empty())
-        return TRUE;
-    const int count = static_cast<int>(rooms.size());
-    sql.Format("SELECT MUL, UNITPRICE FROM WATERCHARGEITEM WHERE CHARGENAME = '%s'", DoubleQuotes(chargeName));
-    CAdoRows item;
-    CAdoUtil::ReadRows(sql, item);
-    const CString mul = item.empty() ? CString() : item[0][0];
-    const CString price = item.empty() ? CString() : item[0][1];
-    CString remark;
-    remark.Format("公摊费用,公摊方式:%s,用量：%s，共计用量%s，共计%d人分摊", m_strStyle.GetString(),
-                  usageText.GetString(), CStringHelper::FormateFloat(usage, -1).GetString(), count);
-    const CString share =
-        CStringHelper::FormateFloat(MeterFee(usage, mul, price) / count, CPopedomMng::GetPopedomMng()->GetDigit());
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
-    for (const auto& room : rooms) {
-        // The holder goes with the charge, for the bills that name it.
-        sql.Format("INSERT INTO ONCECHARGE(ID, PID, NAME, ROOMID, CHARGE,READTIME,REOPID,REMARK,amount,ownerid)\t\t\t"
-                   "VALUES('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', "
-                   "(select ownerid from room where num = '%s'))",
-                   CMyHelper::CreateGUID(), DoubleQuotes(readingId), DoubleQuotes(chargeName), DoubleQuotes(room[0]),
-                   share, GetCurTime(), operatorId, DoubleQuotes(remark), DoubleQuotes(usageText),
-                   DoubleQuotes(room[0]));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(room[0]);
-    }
     return TRUE;
 }
 

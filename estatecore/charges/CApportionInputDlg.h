@@ -4,6 +4,7 @@
 // the occupied rooms of its cell or building as one-off charges.
 
 #include "estatecore/charges/AreaCombos.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -42,9 +43,8 @@ protected:
     void SetListCtrl();
     void SetMeterType();
     void FillMeterData();
+    SharedReadings TypedReadings(int base) const;
     BOOL SaveDB(int base);
-    BOOL SaveToUser(const CString& place, const CString& chargeName, double usage, const CString& readingId,
-                    const CString& usageText);
 
 private:
     BOOL BuildingStyle() const { return m_strStyle == "区域分项"; }
@@ -59,7 +59,6 @@ private:
     CString m_strBuildingID;
     CString m_strCellID;
     CString m_strPlace;
-    CString m_strTime;  // the time of the save being written
     CItemTexts m_data;
     AreaCombos m_areas;
     std::vector<CString> m_rowOrders;  // the rorder of each grid row

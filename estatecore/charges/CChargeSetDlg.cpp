@@ -2,7 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeAssignment.h"
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/QueryFilters.h"
 #include "platform/afx/win/MessageBox.h"
@@ -355,97 +355,46 @@ void CChargeInfor::Notify(WPARAM wParam)
         dialog->SendMessage(CChargeSetDlg::WM_REFRESH_CHARGE, wParam, 0);
 }
 
-BOOL CChargeInfor::Refuse(const CString& text, NoticeIcon icon)
+ChargeItemForm CChargeInfor::Form() const
 {
-    ShowNotice(this, {text, icon, "提示"});
-    return FALSE;
+    ChargeItemForm form;
+    form.name = Text(IDC_NAME);
+    form.type = Text(IDC_TYPE);
+    form.category = Text(IDC_CATEGORY);
+    form.unit = Text(IDC_UNIT);
+    form.cycle = Text(IDC_CYCLE);
+    form.price = Text(IDC_PRICE);
+    form.basis = Text(IDC_BASIS);
+    form.latefee = Text(IDC_LATEFEE);
+    form.remark = Text(IDC_REMARK);
+    form.discount = Text(IDC_DIS);
+    form.startMonth = Text(IDC_START_MONTH);
+    form.startDay = Text(IDC_START_DAY);
+    form.endMonth = Text(IDC_END_MONTH);
+    form.endDay = Text(IDC_END_DAY);
+    form.floating = Checked(IDC_FLOATING) != FALSE;
+    form.cdays = Text(IDC_CDAYS);
+    form.bday = Text(IDC_BDAY);
+    form.eday = Text(IDC_EDAY);
+    form.stop = Checked(IDC_STOP) != FALSE;
+    form.modify = CChargeSetDlg::m_bModify == 1;
+    form.savedName = CChargeSetDlg::m_strName;
+    return form;
 }
 
 BOOL CChargeInfor::Save()
 {
-    const CString name = Text(IDC_NAME);
-    const CString type = Text(IDC_TYPE);
-    const CString category = Text(IDC_CATEGORY);
-    const CString unit = Text(IDC_UNIT);
-    const CString cycle = Text(IDC_CYCLE);
-    const CString price = Text(IDC_PRICE);
-    const CString basis = Text(IDC_BASIS);
-    const CString latefee = Text(IDC_LATEFEE);
-    const CString remark = Text(IDC_REMARK);
-    if (name.Find('\'') >= 0) {
+    const ChargeItemForm form = Form();
+    if (form.name.Find('\'') >= 0) {
         AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
         return FALSE;
     }
-    CString dis = "100";
-    CString btime;
-    CString etime;
-    if (category == "采暖费") {
-        dis = Text(IDC_DIS).IsEmpty() ? CString("100") : Text(IDC_DIS);
-        btime.Format("%02d-%02d", LeadingNumber(Text(IDC_START_MONTH)), LeadingNumber(Text(IDC_START_DAY)));
-        etime.Format("%02d-%02d", LeadingNumber(Text(IDC_END_MONTH)), LeadingNumber(Text(IDC_END_DAY)));
-    }
-    if (name == "车位费")
-        return Refuse("对不起，该费用已经存在，请加入新的费用。");
-    if (name.IsEmpty())
-        return Refuse("对不起，费用名称不能为空。");
-    if (price.IsEmpty())
-        return Refuse("对不起，费用单价不能为空。");
-    if (cycle.IsEmpty() && category == "周期性费用")
-        return Refuse("请输入收费周期");
-    // A cycle of 0 would divide the periods of the item by zero.
-    if (!cycle.IsEmpty() && LeadingNumber(cycle) <= 0 && category != "其它费用")
-        return Refuse("收费周期必须大于0！");
-    const BOOL floating = Checked(IDC_FLOATING);
-    const CString cdays = floating ? Text(IDC_CDAYS) : CString();
-    const CString bday = floating ? CString() : Text(IDC_BDAY);
-    const CString eday = floating ? CString() : Text(IDC_EDAY);
-    const int stop = Checked(IDC_STOP) ? 1 : 0;
-
-    CString sql;
-    if (CChargeSetDlg::m_bModify == 1) {
-        sql.Format("update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
-                   "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
-                   "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
-                   DoubleQuotes(type), DoubleQuotes(unit), DoubleQuotes(category), DoubleQuotes(price),
-                   DoubleQuotes(cycle), DoubleQuotes(latefee), DoubleQuotes(remark), DoubleQuotes(basis),
-                   DoubleQuotes(btime), DoubleQuotes(etime), DoubleQuotes(cdays), DoubleQuotes(bday),
-                   DoubleQuotes(eday), LeadingNumber(dis), stop, DoubleQuotes(CChargeSetDlg::m_strName));
-    } else {
-        sql.Format("insert into chargeitem(ID, PID, NAME, TYPE, COUNTUNIT, CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, "
-                   "REMARK, COUNTSTYLE, BTIME, ETIME, cDays, bday, eday, dis, stop) values('%s', 0, '%s', '%s', '%s', "
-                   "'%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', %d, %d)",
-                   CMyHelper::CreateGUID(), DoubleQuotes(name), DoubleQuotes(type), DoubleQuotes(unit),
-                   DoubleQuotes(category), DoubleQuotes(price), DoubleQuotes(cycle), DoubleQuotes(latefee),
-                   DoubleQuotes(remark), DoubleQuotes(basis), DoubleQuotes(btime), DoubleQuotes(etime),
-                   DoubleQuotes(cdays), DoubleQuotes(bday), DoubleQuotes(eday), LeadingNumber(dis), stop);
-    }
-    BOOL duplicated = FALSE;
-    BOOL committed = FALSE;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        CString duplicate;
-        duplicate.Format("select name from chargeitem where name = '%s' and (%d = 0 or name <> '%s') "
-                         "union all select chargename from waterchargeitem where chargename = '%s'",
-                         DoubleQuotes(name), CChargeSetDlg::m_bModify, DoubleQuotes(CChargeSetDlg::m_strName),
-                         DoubleQuotes(name));
-        duplicated = !CAdoUtil::ExecuteString(duplicate).IsEmpty();
-        if (!duplicated) {
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
-            committed = guard.Commit();
-            reason = guard.GetLastError();
-        }
-    }
-    // Told once the guard has let the other programs go on.
-    if (duplicated)
-        return Refuse("对不起，该费用已经加入，请加入新的费用。");
-    if (!committed) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
+    if (Notice refused = SaveChargeItem(form)) {
+        ShowNotice(this, refused);
         return FALSE;
     }
     // The saved item is the selected one from now on, also after an Add.
-    CChargeSetDlg::m_strName = name;
+    CChargeSetDlg::m_strName = form.name;
     CChargeSetDlg::m_bModify = 0;
     EnableChange(FALSE);
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});

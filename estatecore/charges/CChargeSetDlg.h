@@ -4,6 +4,7 @@
 // where the selected item is added or removed.
 
 #include "estatecore/charges/ChargeAssignment.h"
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
@@ -49,7 +50,7 @@ private:
     void ApplyModeRule();
     void ShowHeatingSeason(BOOL show);
     void SetUnitLabel();
-    BOOL Refuse(const CString& text, NoticeIcon icon = NoticeIcon::Warning);
+    ChargeItemForm Form() const;
     void Notify(WPARAM wParam);
 };
 

@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CAddMeterDlg.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -167,37 +168,19 @@ BOOL CInputReadingDlg::Save(int normal)
         ShowNotice(this, {"请输入表的读数！", NoticeIcon::Warning, "提示"});
         return FALSE;
     }
-    if (normal == 1) {
-        const long double now = CStringHelper::atold(reading);
-        const long double before = CStringHelper::atold(last);
-        if (m_strOrder != "DOWN" && before > now) {
-            ShowNotice(this, {"本次读数应该大于等于上次读数，请重新输入！", NoticeIcon::Warning, "警告"});
-            return FALSE;
-        }
-        if (m_strOrder == "DOWN" && before < now) {
-            ShowNotice(this, {"本次读数应该小于等于上次读数，请重新输入！", NoticeIcon::Warning, "警告"});
-            return FALSE;
-        }
-    }
-    {
-        CTransactionGuard guard;
-        CString sql;
-        // The holder and the reading the usage starts from go with the row,
-        // for the bills and the arrears service.
-        sql.Format(
-            "INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, begindata) "
-            "VALUES  \t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
-            "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-            CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(m_strMeterType),
-            DoubleQuotes(m_strMeterName), GetCurTime(), DoubleQuotes(reading), normal == 1 ? "未收" : "已收",
-            DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), DoubleQuotes(m_strRoomID),
-            DoubleQuotes(normal == 1 ? last : reading));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    RoomReading typed;
+    typed.room = m_strRoomID;
+    typed.type = m_strMeterType;
+    typed.name = m_strMeterName;
+    typed.reading = reading;
+    typed.last = last;
+    typed.base = normal != 1;
+    typed.countsDown = m_strOrder == "DOWN";
+    typed.time = GetCurTime();
+    typed.operatorId = CPopedomMng::GetPopedomMng()->GetID();
+    if (Notice refused = SaveRoomReading(typed)) {
+        ShowNotice(this, refused);
+        return FALSE;
     }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     GetDlgItem(IDC_READING)->EnableWindow(FALSE);
@@ -276,17 +259,9 @@ BOOL CInputReadingDlg::DeleteMeter(const CString& chargeName)
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return FALSE;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("DELETE USERMETER WHERE ROOMID = '%s' AND CHARGENAME = '%s'", DoubleQuotes(m_strRoomID),
-                   DoubleQuotes(chargeName));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return FALSE;
-        }
+    if (Notice failed = RemoveRoomMeter(m_strRoomID, chargeName)) {
+        ShowNotice(this, failed);
+        return FALSE;
     }
     ShowNotice(this, {"删除表成功！", NoticeIcon::Information, "提示"});
     m_strMeterType.Empty();

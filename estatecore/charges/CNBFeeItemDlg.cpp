@@ -1,5 +1,6 @@
 #include "estatecore/charges/CNBFeeItemDlg.h"
 
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
@@ -154,30 +155,11 @@ BOOL CNBFeeItemDlg::Save()
         return Refuse("名称不能为空，请输入！");
     const bool adding = m_nRow < 0;
     const CString id = adding ? CMyHelper::CreateGUID() : m_ids[static_cast<size_t>(m_nRow)];
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(name),
-                   DoubleQuotes(id));
-        taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
-        if (!taken) {
-            if (adding)
-                sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')", id,
-                           DoubleQuotes(name), DoubleQuotes(remark), DoubleQuotes(price));
-            else
-                sql.Format("update nbfeeitem set name='%s', remark='%s', unprice='%s' where id='%s'",
-                           DoubleQuotes(name), DoubleQuotes(remark), DoubleQuotes(price), DoubleQuotes(id));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (taken)
-        return Refuse("此名称已存在，请重新输入！");
-    if (failed) {
-        ShowNotice(this, failed);
+    bool taken = false;
+    if (Notice refused = SaveNBFeeItem({id, adding, name, price, remark}, taken)) {
+        if (taken)
+            return Refuse(refused.text);
+        ShowNotice(this, refused);
         return FALSE;
     }
     if (adding) {
@@ -196,18 +178,12 @@ void CNBFeeItemDlg::OnDeleteButton()
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString sql;
-            sql.Format("update nbfeeitem set stop = '1' where id = '%s'",
-                       DoubleQuotes(m_ids[static_cast<size_t>(row)]));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    std::vector<CString> ids;
+    for (int row : rows)
+        ids.push_back(m_ids[static_cast<size_t>(row)]);
+    if (Notice failed = DeleteNBFeeItems(ids)) {
+        ShowNotice(this, failed);
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         m_list.DeleteItem(*row);

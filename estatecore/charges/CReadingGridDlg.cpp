@@ -3,15 +3,13 @@
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CInputReadingDlg.h"
-#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-#include <set>
 
 namespace {
 
@@ -284,18 +282,27 @@ LRESULT CReadingGridDlg::ColChange(WPARAM wParam, LPARAM)
     return 0;
 }
 
-// The inserts and the rooms' queue entries as one transaction.
-BOOL CReadingGridDlg::StoreReadings(const std::vector<CString>& inserts, const std::vector<CString>& rooms)
+// The grid's lines with a reading typed, and with a usage unless they are bases.
+GridReadings CReadingGridDlg::TypedReadings(BOOL base, std::vector<Entry>& typed) const
 {
-    CTransactionGuard guard;
-    for (const CString& insert : inserts)
-        CAdoUtil::ExecuteNonQuerySql(insert);
-    for (const CString& room : rooms)
-        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
-    if (guard.Commit())
-        return TRUE;
-    ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-    return FALSE;
+    CPopedomMng* session = CPopedomMng::GetPopedomMng();
+    GridReadings readings;
+    readings.base = base != FALSE;
+    readings.chargeAll = session->GetIsChargeAll() != FALSE;
+    readings.digits = session->GetDigit();
+    readings.time = GetCurTime();
+    readings.operatorId = session->GetID();
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));
+        const CString usage = WithoutCommas(m_list.GetItemText(row, UsageColumn()));
+        if (reading.IsEmpty() || (!base && usage.IsEmpty()))
+            continue;
+        readings.lines.push_back({m_list.GetItemText(row, m_nFirst), RowType(row),
+                                  m_list.GetItemText(row, m_nFirst + 2),
+                                  WithoutCommas(m_list.GetItemText(row, m_nFirst + 4)), reading, usage});
+        typed.push_back({row, reading});
+    }
+    return readings;
 }
 
 void CReadingGridDlg::MoveToLastReading(const std::vector<Entry>& stored, const CString& time)
@@ -308,111 +315,38 @@ void CReadingGridDlg::MoveToLastReading(const std::vector<Entry>& stored, const 
     }
 }
 
-void CReadingGridDlg::OnOkButton()
+// The stored readings become the last ones, except the bases of the numbered grid.
+void CReadingGridDlg::StoreReadings(BOOL base)
 {
-    if (ShowNotice(this, {"确实要保存本次读数吗？\n 数据一旦保存，将不可修改！", NoticeIcon::Question, "确认"},
-                   MB_OKCANCEL) != IDOK)
-        return;
     m_nCurRow = -1;
-    const CString time = GetCurTime();
-    CPopedomMng* session = CPopedomMng::GetPopedomMng();
-    const BOOL chargeAll = session->GetIsChargeAll();
-    const CString operatorId = DoubleQuotes(session->GetID());
-    std::vector<CString> inserts;
-    std::vector<CString> rooms;
-    std::set<CString> queued;
-    std::vector<Entry> stored;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const CString room = m_list.GetItemText(row, m_nFirst);
-        const CString item = m_list.GetItemText(row, m_nFirst + 2);
-        const CString last = m_list.GetItemText(row, m_nFirst + 4);
-        const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));
-        const CString usage = WithoutCommas(m_list.GetItemText(row, UsageColumn()));
-        if (reading.IsEmpty() || usage.IsEmpty())
-            continue;
-        CString state = "已收";
-        CString chargeTime;
-        CString amount;
-        CString collector;
-        if (!last.IsEmpty() && chargeAll) {
-            CString sql;
-            sql.Format("select unitprice, mul from waterchargeitem where chargename = '%s'", DoubleQuotes(item));
-            CAdoRows itemFee;
-            CAdoUtil::ReadRows(sql, itemFee);
-            const CString price = itemFee.empty() ? CString() : itemFee[0][0];
-            const CString mul = itemFee.empty() ? CString() : itemFee[0][1];
-            chargeTime = time;
-            amount =
-                CStringHelper::FormateFloat(MeterFee(CStringHelper::atold(usage), mul, price), session->GetDigit());
-            collector = operatorId;
-        } else if (!last.IsEmpty()) {
-            state = "未收";
-        }
-        CString sql;
-        // The holder and the reading the usage starts from go with the row,
-        // for the bills and the arrears service.
-        sql.Format("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,\t\tREADING,STATE, reopid, chargetime, "
-                   "charge, OPID, ownerid, begindata) VALUES ('%s', '0', '%s', '%s','%s', \t\t'%s', '%s', '%s', '%s', "
-                   "'%s', '%s', '%s', (select isnull(ownerid, '') from room where num = '%s'), '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(room), DoubleQuotes(RowType(row)), DoubleQuotes(item), time,
-                   DoubleQuotes(reading), state, operatorId, chargeTime, amount, collector, DoubleQuotes(room),
-                   DoubleQuotes(last.IsEmpty() ? reading : WithoutCommas(last)));
-        inserts.push_back(sql);
-        if (queued.insert(room).second)
-            rooms.push_back(room);
-        stored.push_back({row, reading});
-    }
+    std::vector<Entry> typed;
+    const GridReadings readings = TypedReadings(base, typed);
     m_list.SetRedraw(FALSE);
-    const BOOL saved = StoreReadings(inserts, rooms);
-    if (saved)
-        MoveToLastReading(stored, time);
+    const Notice failed = StoreGridReadings(readings);
+    if (!failed && !(base && m_bNumbered))
+        MoveToLastReading(typed, readings.time);
     m_list.SetRedraw(TRUE);
-    if (!saved)
+    if (failed) {
+        ShowNotice(this, failed);
         return;
+    }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     m_nModified = 0;
     EnableSave(FALSE);
 }
 
+void CReadingGridDlg::OnOkButton()
+{
+    if (ShowNotice(this, {"确实要保存本次读数吗？\n 数据一旦保存，将不可修改！", NoticeIcon::Question, "确认"},
+                   MB_OKCANCEL) == IDOK)
+        StoreReadings(FALSE);
+}
+
 void CReadingGridDlg::OnInitButton()
 {
     if (ShowNotice(this, {"确实要用作表底数吗？\n 数据一旦保存，将不可修改！", NoticeIcon::Question, "确认"},
-                   MB_OKCANCEL) != IDOK)
-        return;
-    m_nCurRow = -1;
-    const CString time = GetCurTime();
-    const CString operatorId = DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID());
-    std::vector<CString> inserts;
-    std::vector<CString> rooms;
-    std::set<CString> queued;
-    std::vector<Entry> stored;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));
-        if (reading.IsEmpty())
-            continue;
-        const CString room = m_list.GetItemText(row, m_nFirst);
-        CString sql;
-        sql.Format("\t\tINSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, "
-                   "begindata) VALUES  \t\t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
-                   "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-                   CMyHelper::CreateGUID(), DoubleQuotes(room), DoubleQuotes(RowType(row)),
-                   DoubleQuotes(m_list.GetItemText(row, m_nFirst + 2)), time, DoubleQuotes(reading), "已收", operatorId,
-                   DoubleQuotes(room), DoubleQuotes(reading));
-        inserts.push_back(sql);
-        if (queued.insert(room).second)
-            rooms.push_back(room);
-        stored.push_back({row, reading});
-    }
-    m_list.SetRedraw(FALSE);
-    const BOOL saved = StoreReadings(inserts, rooms);
-    if (saved && !m_bNumbered)
-        MoveToLastReading(stored, time);
-    m_list.SetRedraw(TRUE);
-    if (!saved)
-        return;
-    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
-    m_nModified = 0;
-    EnableSave(FALSE);
+                   MB_OKCANCEL) == IDOK)
+        StoreReadings(TRUE);
 }
 
 void CReadingGridDlg::OnExportButton()

@@ -6,6 +6,7 @@
 // batch grids differ only in the meters they list and a few details.
 
 #include "estatecore/charges/AreaCombos.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/Controls.h"
@@ -61,7 +62,8 @@ private:
     CString RowType(int row) const;
     void AskSave();
     void EnableSave(BOOL enable);
-    BOOL StoreReadings(const std::vector<CString>& inserts, const std::vector<CString>& rooms);
+    GridReadings TypedReadings(BOOL base, std::vector<Entry>& typed) const;
+    void StoreReadings(BOOL base);
     void MoveToLastReading(const std::vector<Entry>& stored, const CString& time);
 
     const BOOL m_bNumbered;

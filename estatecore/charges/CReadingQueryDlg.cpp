@@ -245,46 +245,19 @@ void CReadingQueryDlg::FillListCtrl(const CString& sql)
     m_list.SetRedraw(TRUE);
 }
 
-// The list shows the cells the operator may view; deleting a reading needs
-// the edit right on its room, or on the place of a shared meter.
-BOOL CReadingQueryDlg::Editable(const CString& id) const
+// The list shows the cells the operator may view; the reading of a row may
+// be deleted only with the edit right on its room or its shared meter's place.
+ReadingDeletion CReadingQueryDlg::Listed(int row) const
 {
-    CString sql;
-    if (Apportioned()) {
-        sql.Format("select cellid from apportioncharge where id = '%s'", id.GetString());
-        return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::CellOrPark);
-    }
-    sql.Format("select roomid from watandele where id = '%s'", id.GetString());
-    return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::Room);
-}
-
-// Only the last reading of its meter may go, and only while nothing made
-// from it is collected: the next reading's usage is counted from it.
-BOOL CReadingQueryDlg::Deletable(int row) const
-{
-    const CString id = DoubleQuotes(m_ids[static_cast<size_t>(row)]);
-    if (!Editable(id))
-        return FALSE;
-    CString sql;
-    if (Apportioned())
-        sql.Format("select (select count(*) from apportioncharge a, apportioncharge r where r.id = '%s' and "
-                   "a.cellid = r.cellid and a.name = r.name and a.readdate > r.readdate) + "
-                   "(select count(*) from oncecharge where pid = '%s' and isnull(chargetime, '') <> '')",
-                   id, id);
-    else
-        sql.Format(
-            "select (select count(*) from watandele w, watandele r where r.id = '%s' and w.roomid = r.roomid and "
-            "w.name = r.name and w.isblank = '0' and w.readtime > r.readtime) + "
-            "(select count(*) from watandele where id = '%s' and isnull(chargetime, '') <> '')",
-            id, id);
-    return CAdoUtil::ExecuteInt(sql) == 0;
+    return {m_ids[static_cast<size_t>(row)], Apportioned() != FALSE};
 }
 
 void CReadingQueryDlg::OnClickResultList(NMHDR*, LRESULT* result)
 {
     *result = 0;
     const int row = m_list.GetSelectionMark();
-    GetDlgItem(IDC_DELETE)->EnableWindow(row >= 0 && row < static_cast<int>(m_ids.size()) && Deletable(row));
+    GetDlgItem(IDC_DELETE)
+        ->EnableWindow(row >= 0 && row < static_cast<int>(m_ids.size()) && ReadingDeletable(Listed(row)));
 }
 
 void CReadingQueryDlg::OnDelButton()
@@ -294,31 +267,14 @@ void CReadingQueryDlg::OnDelButton()
     const int row = m_list.GetSelectionMark();
     if (row < 0 || row >= static_cast<int>(m_ids.size()))
         return;
-    const CString id = DoubleQuotes(m_ids[static_cast<size_t>(row)]);
-    {
-        CTransactionGuard guard;
-        if (!Deletable(row)) {  // nothing written: leaving the scope rolls back
-            GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-            return;
-        }
-        CString sql;
-        if (Apportioned()) {
-            sql.Format("select cellid from apportioncharge where id = '%s'", id);
-            const CString cell = CAdoUtil::ExecuteString(sql);
-            sql.Format("delete from apportioncharge where id = '%s';delete from oncecharge where pid = '%s'", id, id);
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            CPopedomMng::GetPopedomMng()->UpdateRoom(cell + "-%");
-        } else {
-            sql.Format("select roomid from watandele where id = '%s'", id);
-            const CString room = CAdoUtil::ExecuteString(sql);
-            sql.Format("delete from watandele where id = '%s'", id);
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            CPopedomMng::GetPopedomMng()->UpdateRoom(room);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    bool refused = false;
+    if (Notice failed = DeleteReading(Listed(row), refused)) {
+        ShowNotice(this, failed);
+        return;
+    }
+    if (refused) {
+        GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
+        return;
     }
     m_list.DeleteItem(row);
     m_ids.erase(m_ids.begin() + row);

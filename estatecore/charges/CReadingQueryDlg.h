@@ -3,6 +3,7 @@
 // meters, narrowed by cells, items, owner name, room number and operator;
 // the last reading of its meter can be deleted while it is not collected.
 
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -44,8 +45,7 @@ private:
     CString FilterText(int checkId, int editId) const;
     CString Moment(int dateId, int timeId) const;
     BOOL Apportioned() const;
-    BOOL Editable(const CString& id) const;
-    BOOL Deletable(int row) const;
+    ReadingDeletion Listed(int row) const;
     void TickItems(BOOL tick);
     void FreeData();
 

@@ -1,6 +1,6 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 
-#include "estatecore/core/CPopedomMng.h"
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -105,27 +105,6 @@ void CWarnSetDlg::OnAddButton()
     Save();
 }
 
-void CWarnSetDlg::WriteWarning(const CString& id, const CString& name, const CString& days)
-{
-    CString sql;
-    CString type = "5";
-    CString mirror;
-    if (id != "0") {
-        sql.Format("select chargetype from chargeitem where id = '%s' "
-                   "union all select type from waterchargeitem where id = '%s'",
-                   DoubleQuotes(id), DoubleQuotes(id));
-        const CString kind = CAdoUtil::ExecuteString(sql);
-        type = kind == "水表" ? "1" : kind == "电表" ? "2" : kind == "物业费" ? "3" : kind == "周期性费用" ? "4" : "6";
-        mirror.Format(type == "1" || type == "2" ? "update waterchargeitem set wdays  = '%s' where id = '%s';"
-                                                 : "update chargeitem set wdays = '%s' where id = '%s';",
-                      DoubleQuotes(days), DoubleQuotes(id));
-    }
-    sql.Format("%sinsert into warnset(ID, days,name,type) values('%s','%s','%s','%s')", mirror, DoubleQuotes(id),
-               DoubleQuotes(days), DoubleQuotes(name), type);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-}
-
 void CWarnSetDlg::Save()
 {
     CString days;
@@ -140,26 +119,8 @@ void CWarnSetDlg::Save()
         return;
     CString name;
     m_items.GetLBText(index, name);
-    const CString id = m_comboIds[static_cast<size_t>(index)];
-    BOOL set = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("select id from warnset where id = '%s'%s", DoubleQuotes(id), id == "0" ? " and type = '5'" : "");
-        set = !CAdoUtil::ExecuteString(sql).IsEmpty();
-        if (!set) {
-            WriteWarning(id, name, days);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (set) {
-        ShowNotice(this, {"你已经设置了该费用！", NoticeIcon::Information, "提示"});
-        return;
-    }
-    if (failed) {
-        ShowNotice(this, failed);
+    if (Notice refused = SaveWarning({m_comboIds[static_cast<size_t>(index)], name, days})) {
+        ShowNotice(this, refused);
         return;
     }
     ShowNotice(this, {"数据保存成功！", NoticeIcon::Information, "成功"});
@@ -184,19 +145,9 @@ void CWarnSetDlg::OnDeleteButton()
 
 void CWarnSetDlg::Delete()
 {
-    const CString id = DoubleQuotes(m_rowIds[static_cast<size_t>(m_nRow)]);
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("delete warnset where id = '%s';update chargeitem set wdays = '' where id = '%s';"
-                   "update waterchargeitem set wdays = '' where id = '%s'",
-                   id, id, id);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        CPopedomMng::GetPopedomMng()->UpdateRoom("%");
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    if (Notice failed = DeleteWarning(m_rowIds[static_cast<size_t>(m_nRow)])) {
+        ShowNotice(this, failed);
+        return;
     }
     m_nRow = -1;
     ShowNotice(this, {"删除成功！", NoticeIcon::Information, "成功"});

@@ -32,8 +32,6 @@ private:
     void FillList();
     void SetEditing(BOOL editing);
     void Save();
-    // The setting and its mirror in the charge item, inside the caller's transaction.
-    void WriteWarning(const CString& id, const CString& name, const CString& days);
     void Delete();
 
     int m_nRow = -1;

@@ -2,8 +2,8 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeAssignment.h"
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/charges/MeterAssignment.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
@@ -312,84 +312,39 @@ void CWaterChargeSetDlg::OnCancel()
     EndDialog(IDOK);
 }
 
-BOOL CWaterChargeSetDlg::Refuse(const CString& text)
+MeterItemForm CWaterChargeSetDlg::Form() const
 {
-    ShowNotice(this, {text, NoticeIcon::Information, "提示"});
-    return FALSE;
+    MeterItemForm form;
+    form.name = Text(IDC_NAME);
+    form.meter = Text(IDC_METER);
+    form.price = Text(IDC_PRICE);
+    form.type = Text(IDC_TYPE);
+    form.latefee = Text(IDC_LATEFEE);
+    form.mul = Text(IDC_MUL);
+    form.shared = Checked(IDC_SHARED) != FALSE;
+    form.style = Text(IDC_STYLE);
+    form.countsDown = Checked(IDC_DOWN) != FALSE;
+    form.floating = Checked(IDC_FLOATING) != FALSE;
+    form.cdays = Text(IDC_CDAYS);
+    form.bday = Text(IDC_BDAY);
+    form.eday = Text(IDC_EDAY);
+    form.stop = Checked(IDC_STOP) != FALSE;
+    form.savedName = m_strName;
+    return form;
 }
 
 BOOL CWaterChargeSetDlg::Save()
 {
-    const CString name = Text(IDC_NAME);
-    const CString meter = Text(IDC_METER);
-    const CString order = Checked(IDC_DOWN) ? "DOWN" : "UP";
-    if (name.Find('\'') >= 0 || meter.Find('\'') >= 0) {
+    const MeterItemForm form = Form();
+    if (form.name.Find('\'') >= 0 || form.meter.Find('\'') >= 0) {
         AfxMessageBox("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！", MB_OK);
         return FALSE;
     }
-    const BOOL floating = Checked(IDC_FLOATING);
-    const CString cdays = floating ? Text(IDC_CDAYS) : CString("0");
-    const CString bday = floating ? CString() : Text(IDC_BDAY);
-    const CString eday = floating ? CString() : Text(IDC_EDAY);
-    if (!floating && (bday.IsEmpty() || eday.IsEmpty()))
-        return Refuse("收费起止时间不能为空！");
-    if (name.IsEmpty())
-        return Refuse("费用名称不能为空！");
-    if (Text(IDC_MUL).IsEmpty())
-        return Refuse("倍率不能为空！");
-    if (meter.IsEmpty())
-        return Refuse("表名不能为空！");
-    if (Text(IDC_PRICE).IsEmpty())
-        return Refuse("单价不能为空！");
-    const int shared = Checked(IDC_SHARED) ? 1 : 0;
-    const CString style = shared ? Text(IDC_STYLE) : CString();
-    const int stop = Checked(IDC_STOP) ? 1 : 0;
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("select chargename from waterchargeitem where chargename = '%s' and chargename <> '%s' "
-                   "union all select name from chargeitem where name = '%s'",
-                   DoubleQuotes(name), DoubleQuotes(m_strName), DoubleQuotes(name));
-        taken = name == "车位费" || !CAdoUtil::ExecuteString(sql).IsEmpty();
-        if (!taken) {
-            const CString values[] = {DoubleQuotes(Text(IDC_PRICE)),
-                                      DoubleQuotes(Text(IDC_TYPE)),
-                                      DoubleQuotes(meter),
-                                      DoubleQuotes(Text(IDC_LATEFEE)),
-                                      DoubleQuotes(cdays),
-                                      DoubleQuotes(bday),
-                                      DoubleQuotes(eday),
-                                      DoubleQuotes(Text(IDC_MUL)),
-                                      DoubleQuotes(style)};
-            if (!m_strName.IsEmpty()) {
-                sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
-                           "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
-                           "where chargename = '%s'",
-                           values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
-                           values[8], stop, DoubleQuotes(m_strName));
-            } else {
-                sql.Format(
-                    "insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
-                    "cdays, bday, eday, mul, rorder, apportionstyle, stop) values('%s', '0', '%s', '%s', '%s', '%s', "
-                    "'%d', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%d')",
-                    CMyHelper::CreateGUID(), DoubleQuotes(name), values[0], values[1], values[2], shared, values[3],
-                    values[4], values[5], values[6], values[7], order, values[8], stop);
-            }
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (taken)
-        return Refuse("该费用已经存在！");
-    if (failed) {
-        ShowNotice(this, failed);
+    if (Notice refused = SaveMeterItem(form)) {
+        ShowNotice(this, refused);
         return FALSE;
     }
-    m_strName = name;
+    m_strName = form.name;
     ShowNotice(this, {"你的记录保存成功！", NoticeIcon::Information, "提示"});
     return TRUE;
 }

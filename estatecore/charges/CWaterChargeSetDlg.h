@@ -3,6 +3,7 @@
 // form of one item, and their meters on the rooms, cells or buildings of
 // the buildings checked in the area tree.
 
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -55,7 +56,7 @@ private:
     CString Text(int id) const;
     void Enable(int id, BOOL enable);
     BOOL Checked(int id) const;
-    BOOL Refuse(const CString& text);
+    MeterItemForm Form() const;
 
     CString m_strName;  // the item shown; empty while a new one is entered
     CItemTexts m_areaData;

@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/OptionsWrites.h"
 #include "estatecore/core/ProgramRestart.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -11,31 +12,6 @@ namespace {
 CString Switch(BOOL on)
 {
     return on ? "TRUE" : "FALSE";
-}
-
-// Every property-fee start date becomes its room's date again: the owner's
-// move-in date, else the company's contract start, else empty.
-void ResetStartDates()
-{
-    CAdoRows rooms;
-    CAdoUtil::ReadRows("select distinct roomid from usercharge where style = '物业费' and bdate is not null", rooms);
-    for (const auto& room : rooms) {
-        const CString roomId = DoubleQuotes(room[0]);
-        CString sql;
-        sql.Format("select belongdate from OWNERINFO where roomid = '%s' union all "
-                   "select bpactdate from companyinfo where roomid = '%s'",
-                   roomId, roomId);
-        const CString date = CAdoUtil::ExecuteString(sql);
-        sql.Format("update usercharge set bdate = '%s' where roomid = '%s' and style = '物业费'", DoubleQuotes(date),
-                   roomId);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-}
-
-// The whole queue of the arrears service becomes every room.
-void QueueEveryRoom()
-{
-    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
 }
 
 }  // namespace
@@ -118,18 +94,12 @@ void CInitDlg::OnApplyButton()
         RestartThroughLauncher();
 }
 
-void CInitDlg::Clear(const CString& statements, Dues dues, void (*afterwards)())
+void CInitDlg::Clear(TableGroup group)
 {
     if (MessageBox("确认要清空吗？\n 清空后数据将不可恢复！请慎重！", "提示", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
-    CTransactionGuard guard;
-    CAdoUtil::ExecuteNonQuerySql(statements);
-    if (afterwards)
-        afterwards();
-    if (dues == Dues::Change)
-        QueueEveryRoom();
-    if (!guard.Commit()) {
-        ShowNotice(this, WriteFailed("数据清除失败！", guard.GetLastError()));
+    if (Notice failed = ClearTables(group)) {
+        ShowNotice(this, failed);
         return;
     }
     MessageBox("数据已成功清除！", "成功", MB_ICONWARNING);
@@ -137,52 +107,40 @@ void CInitDlg::Clear(const CString& statements, Dues dues, void (*afterwards)())
 
 void CInitDlg::OnClearCouncilButton()
 {
-    Clear("delete from COUNCIL;delete from COUNCILMEMBER");
+    Clear(TableGroup::Council);
 }
 
 void CInitDlg::OnClearEmployButton()
 {
-    Clear("delete from EMPLOYEEINFO");
+    Clear(TableGroup::Employees);
 }
 
 void CInitDlg::OnClearGraphButton()
 {
-    Clear("delete from ESTATE;delete from GRAPHCELL");
+    Clear(TableGroup::Graph);
 }
 
 void CInitDlg::OnClearItemButton()
 {
-    Clear("delete from buildingcharge where chargename in (select name from chargeitem);delete from chargeitem;"
-          "delete from userchargeitem;delete from usercharge",
-          Dues::Change);
+    Clear(TableGroup::ChargeItems);
 }
 
 void CInitDlg::OnClearWeItemButton()
 {
-    Clear("delete from buildingcharge where chargename in (select chargename from waterchargeitem);"
-          "delete from waterchargeitem;delete from USERMETER",
-          Dues::Change);
+    Clear(TableGroup::MeterItems);
 }
 
 void CInitDlg::OnClearOwnerButton()
 {
-    // Rooms and car spaces held by a removed owner have no owner any more.
-    Clear("update room set ownerid = null where ownerid in (select id from OWNERINFO);"
-          "update CARBARN set ownerid = null, ownername = null where ownerid in (select id from OWNERINFO);"
-          "delete from OWNERINFO",
-          Dues::Change);
+    Clear(TableGroup::Owners);
 }
 
 void CInitDlg::OnClearTenementButton()
 {
-    Clear("delete from USERINFO");
+    Clear(TableGroup::Tenants);
 }
 
 void CInitDlg::OnClearNoteButton()
 {
-    Clear("delete from propertyfee;delete from othercharge where cast(charge as float) > 0;"
-          "delete from oncecharge where sign != '未收';"
-          "delete from watandele where cast(charge as float) > 0 or state != '未收';"
-          "delete from [statistics];delete from fitmentapply;delete from fithistory",
-          Dues::Change, ResetStartDates);
+    Clear(TableGroup::Records);
 }

@@ -3,6 +3,7 @@
 // that empty one group of tables each.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/OptionsWrites.h"
 #include "platform/afx/win/Controls.h"
 
 class CInitDlg : public CBusinessDlg {
@@ -26,11 +27,8 @@ protected:
 
 private:
     BOOL IsChecked(int id) const;
-    // Whether emptying a group changes what rooms owe.
-    enum class Dues { Keep, Change };
-    // Asks, then runs the group's statements (and the extra step) in one
-    // transaction; a group the arrears depend on queues every room in it.
-    void Clear(const CString& statements, Dues dues = Dues::Keep, void (*afterwards)() = nullptr);
+    // Asks, then empties the group's tables (ClearTables).
+    void Clear(TableGroup group);
 
     // The warning switches as they were when the dialog opened.
     CString m_weWarn;

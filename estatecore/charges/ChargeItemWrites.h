@@ -1,0 +1,99 @@
+#pragma once
+// What the item settings forms write: the items of one room, a charge item, a
+// water or electricity item, a non-business item and the warning days of an
+// item. Each function writes all of it in one transaction or nothing and
+// answers what to tell the operator: empty when written, else the refusal or
+// the failure with its reason. A change of what the rooms owe queues them.
+
+#include "estatecore/core/Notice.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+// An item in use, held by the room or not.
+struct RoomItem {
+    CString name;
+    bool held = false;
+};
+struct RoomItems {
+    CString room;
+    std::vector<RoomItem> items;  // every item in use
+};
+// A held item the room lacks is given to it (AddChargeToRoom); an item not
+// held is taken from the room with its meter. roomsWithoutStart takes the
+// room when its property fee got no start date.
+Notice SaveRoomItems(const RoomItems& items, std::vector<CString>& roomsWithoutStart);
+
+// A charge item (CHARGEITEM) as the form holds it.
+struct ChargeItemForm {
+    CString name;
+    CString type;
+    CString category;
+    CString unit;
+    CString cycle;
+    CString price;
+    CString basis;
+    CString latefee;
+    CString remark;
+    CString discount;  // of a heating item, "" for 100
+    CString startMonth;
+    CString startDay;
+    CString endMonth;
+    CString endDay;        // the heating season
+    bool floating = true;  // due cdays after the charge, else from bday to eday
+    CString cdays;
+    CString bday;
+    CString eday;
+    bool stop = false;
+    bool modify = false;  // the item savedName is changed, else one is added
+    CString savedName;
+};
+// Refused when a value is missing or wrong, or the name is taken by another
+// charge or meter item; every room is queued.
+Notice SaveChargeItem(const ChargeItemForm& form);
+
+// A water or electricity item (WATERCHARGEITEM) as the form holds it.
+struct MeterItemForm {
+    CString name;
+    CString meter;  // the meter's name
+    CString price;
+    CString type;
+    CString latefee;
+    CString mul;
+    bool shared = false;
+    CString style;  // how a shared meter is split
+    bool countsDown = false;
+    bool floating = true;
+    CString cdays;
+    CString bday;
+    CString eday;
+    bool stop = false;
+    CString savedName;  // the item changed, "" while one is added
+};
+// A change keeps the name, the sharing and the direction. Refused when a value
+// is missing or the name is taken; every room is queued.
+Notice SaveMeterItem(const MeterItemForm& form);
+
+// A non-business item (NBFEEITEM) being added under a new id or changed.
+struct NBFeeItemForm {
+    CString id;
+    bool adding = true;
+    CString name;
+    CString price;
+    CString remark;
+};
+// refused tells that another item in use has the name.
+Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused);
+// The items stay in the table, stopped.
+Notice DeleteNBFeeItems(const std::vector<CString>& ids);
+
+// Extra days of grace for an item (its id), or for the car-space fee (id "0").
+struct WarningForm {
+    CString id;
+    CString name;
+    CString days;
+};
+// The setting and its mirror in the item's WDAYS; refused when the item has
+// one already. Every room is queued.
+Notice SaveWarning(const WarningForm& form);
+Notice DeleteWarning(const CString& id);

@@ -1,0 +1,256 @@
+#include "estatecore/charges/ReadingWrites.h"
+
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
+#include "platform/rowgate/RowGate.h"
+
+#include <set>
+
+namespace {
+
+Notice AgainstDirection(const RoomReading& reading)
+{
+    const long double now = CStringHelper::atold(reading.reading);
+    const long double before = CStringHelper::atold(reading.last);
+    if (!reading.countsDown && before > now)
+        return {"本次读数应该大于等于上次读数，请重新输入！", NoticeIcon::Warning, "警告"};
+    if (reading.countsDown && before < now)
+        return {"本次读数应该小于等于上次读数，请重新输入！", NoticeIcon::Warning, "警告"};
+    return {};
+}
+
+// A reading after a last one is owed, or collected with its fee when every
+// reading is charged as it is taken.
+CString ChargedLineSql(const GridReading& line, const GridReadings& readings)
+{
+    const CString time = DoubleQuotes(readings.time);
+    const CString operatorId = DoubleQuotes(readings.operatorId);
+    CString state = "已收";
+    CString chargeTime;
+    CString amount;
+    CString collector;
+    CString sql;
+    if (!line.last.IsEmpty() && readings.chargeAll) {
+        sql.Format("select unitprice, mul from waterchargeitem where chargename = '%s'", DoubleQuotes(line.name));
+        CAdoRows itemFee;
+        CAdoUtil::ReadRows(sql, itemFee);
+        const CString price = itemFee.empty() ? CString() : itemFee[0][0];
+        const CString mul = itemFee.empty() ? CString() : itemFee[0][1];
+        chargeTime = time;
+        amount = CStringHelper::FormateFloat(MeterFee(CStringHelper::atold(line.usage), mul, price), readings.digits);
+        collector = operatorId;
+    } else if (!line.last.IsEmpty()) {
+        state = "未收";
+    }
+    // The holder and the reading the usage starts from go with the row, for
+    // the bills and the arrears service.
+    sql.Format("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,\t\tREADING,STATE, reopid, chargetime, "
+               "charge, OPID, ownerid, begindata) VALUES ('%s', '0', '%s', '%s','%s', \t\t'%s', '%s', '%s', '%s', "
+               "'%s', '%s', '%s', (select isnull(ownerid, '') from room where num = '%s'), '%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(line.room), DoubleQuotes(line.type), DoubleQuotes(line.name), time,
+               DoubleQuotes(line.reading), state, operatorId, chargeTime, amount, collector, DoubleQuotes(line.room),
+               DoubleQuotes(line.last.IsEmpty() ? line.reading : line.last));
+    return sql;
+}
+
+CString BaseLineSql(const GridReading& line, const GridReadings& readings)
+{
+    CString sql;
+    sql.Format("\t\tINSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, "
+               "begindata) VALUES  \t\t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
+               "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(line.room), DoubleQuotes(line.type), DoubleQuotes(line.name),
+               DoubleQuotes(readings.time), DoubleQuotes(line.reading), "已收", DoubleQuotes(readings.operatorId),
+               DoubleQuotes(line.room), DoubleQuotes(line.reading));
+    return sql;
+}
+
+// The rooms that share a meter of the place: its occupied rooms whose holder moved in.
+BOOL SharingRooms(const CString& place, const CString& style, CAdoRows& rooms)
+{
+    CString sql;
+    if (style == "区域分项")
+        sql.Format("SELECT R.NUM FROM ROOM R, CELL C, BUILDING B WHERE R.OWNERID != '' AND R.OWNERID IS NOT NULL\t\t\t"
+                   "AND R.PID = C.ID AND C.PID = B.ID AND B.NUM = '%s' AND R.ISBELONG = '是'",
+                   DoubleQuotes(place));
+    else
+        sql.Format("SELECT R.NUM FROM ROOM R, CELL C WHERE R.OWNERID != '' AND R.OWNERID IS NOT NULL\t\t\t"
+                   "AND R.PID = C.ID AND C.NUM = '%s' AND R.ISBELONG = '是'",
+                   DoubleQuotes(place));
+    return CAdoUtil::ReadRows(sql, rooms);
+}
+
+// The fee of the usage since the last reading, in equal one-off charges of
+// the sharing rooms. FALSE when the rooms could not be read.
+BOOL SplitOverRooms(const SharedReading& line, const CString& readingId, const SharedReadings& readings)
+{
+    CAdoRows rooms;
+    if (!SharingRooms(line.place, readings.style, rooms))
+        return FALSE;
+    if (rooms.empty())
+        return TRUE;
+    const int count = static_cast<int>(rooms.size());
+    const double usage = static_cast<double>((CStringHelper::atold(line.reading) - CStringHelper::atold(line.last)) *
+                                             (line.countsDown ? -1 : 1));
+    const CString usageText = line.last + "-" + line.reading;
+    CString sql;
+    sql.Format("SELECT MUL, UNITPRICE FROM WATERCHARGEITEM WHERE CHARGENAME = '%s'", DoubleQuotes(line.name));
+    CAdoRows item;
+    CAdoUtil::ReadRows(sql, item);
+    const CString mul = item.empty() ? CString() : item[0][0];
+    const CString price = item.empty() ? CString() : item[0][1];
+    CString remark;
+    remark.Format("公摊费用,公摊方式:%s,用量：%s，共计用量%s，共计%d人分摊", readings.style.GetString(),
+                  usageText.GetString(), CStringHelper::FormateFloat(usage, -1).GetString(), count);
+    const CString share = CStringHelper::FormateFloat(MeterFee(usage, mul, price) / count, readings.digits);
+    for (const auto& room : rooms) {
+        // The holder goes with the charge, for the bills that name it.
+        sql.Format("INSERT INTO ONCECHARGE(ID, PID, NAME, ROOMID, CHARGE,READTIME,REOPID,REMARK,amount,ownerid)\t\t\t"
+                   "VALUES('%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', "
+                   "(select ownerid from room where num = '%s'))",
+                   CMyHelper::CreateGUID(), DoubleQuotes(readingId), DoubleQuotes(line.name), DoubleQuotes(room[0]),
+                   share, DoubleQuotes(readings.time), DoubleQuotes(readings.operatorId), DoubleQuotes(remark),
+                   DoubleQuotes(usageText), DoubleQuotes(room[0]));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        CPopedomMng::GetPopedomMng()->UpdateRoom(room[0]);
+    }
+    return TRUE;
+}
+
+// Whether the operator has the edit right on the reading's room, or on the
+// place of a shared meter; id is quoted.
+bool MayEditReading(const CString& id, bool shared)
+{
+    CString sql;
+    if (shared) {
+        sql.Format("select cellid from apportioncharge where id = '%s'", id.GetString());
+        return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::CellOrPark);
+    }
+    sql.Format("select roomid from watandele where id = '%s'", id.GetString());
+    return CPopedomMng::GetPopedomMng()->HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::Room);
+}
+
+}  // namespace
+
+Notice SaveRoomReading(const RoomReading& reading)
+{
+    if (!reading.base) {
+        if (Notice refused = AgainstDirection(reading))
+            return refused;
+    }
+    CTransactionGuard guard;
+    CString sql;
+    // The holder and the reading the usage starts from go with the row, for
+    // the bills and the arrears service.
+    sql.Format("INSERT INTO WATANDELE(ID, PID, ROOMID,TYPE,NAME,READTIME,READING,STATE, reopid, ownerid, begindata) "
+               "VALUES  \t('%s', '0', '%s', '%s','%s', '%s', '%s', '%s', '%s', "
+               "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+               CMyHelper::CreateGUID(), DoubleQuotes(reading.room), DoubleQuotes(reading.type),
+               DoubleQuotes(reading.name), DoubleQuotes(reading.time), DoubleQuotes(reading.reading),
+               reading.base ? "已收" : "未收", DoubleQuotes(reading.operatorId), DoubleQuotes(reading.room),
+               DoubleQuotes(reading.base ? reading.reading : reading.last));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(reading.room);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+Notice RemoveRoomMeter(const CString& room, const CString& name)
+{
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("DELETE USERMETER WHERE ROOMID = '%s' AND CHARGENAME = '%s'", DoubleQuotes(room), DoubleQuotes(name));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+    if (!guard.Commit())
+        return WriteFailed("删除失败！", guard.GetLastError());
+    return {};
+}
+
+// The inserts first, then each room once in the order of its first line.
+Notice StoreGridReadings(const GridReadings& readings)
+{
+    CTransactionGuard guard;
+    std::vector<CString> rooms;
+    std::set<CString> queued;
+    for (const GridReading& line : readings.lines) {
+        CAdoUtil::ExecuteNonQuerySql(readings.base ? BaseLineSql(line, readings) : ChargedLineSql(line, readings));
+        if (queued.insert(line.room).second)
+            rooms.push_back(line.room);
+    }
+    for (const CString& room : rooms)
+        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+Notice StoreSharedReadings(const SharedReadings& readings)
+{
+    const CString operatorId = DoubleQuotes(readings.operatorId);
+    CTransactionGuard guard;
+    for (const SharedReading& line : readings.lines) {
+        const CString id = CMyHelper::CreateGUID();
+        CString sql;
+        sql.Format("\t\tINSERT INTO APPORTIONCHARGE(ID, PID, CELLID,NAME,READDATE,LDATA,CDATA,OPID) \t\tVALUES "
+                   "('%s', '0', '%s', '%s','%s', '%s', '%s', '%s')",
+                   id, DoubleQuotes(line.place), DoubleQuotes(line.name), DoubleQuotes(readings.time),
+                   DoubleQuotes(line.last), DoubleQuotes(line.reading), operatorId);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        if (!readings.base && !line.last.IsEmpty() && !SplitOverRooms(line, id, readings))
+            return WriteFailed("保存失败！", guard.GetLastError());
+    }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+// Only the last reading of its meter may go, and only while nothing made
+// from it is collected: the next reading's usage is counted from it.
+bool ReadingDeletable(const ReadingDeletion& deletion)
+{
+    const CString id = DoubleQuotes(deletion.id);
+    if (!MayEditReading(id, deletion.shared))
+        return false;
+    CString sql;
+    if (deletion.shared)
+        sql.Format("select (select count(*) from apportioncharge a, apportioncharge r where r.id = '%s' and "
+                   "a.cellid = r.cellid and a.name = r.name and a.readdate > r.readdate) + "
+                   "(select count(*) from oncecharge where pid = '%s' and isnull(chargetime, '') <> '')",
+                   id, id);
+    else
+        sql.Format(
+            "select (select count(*) from watandele w, watandele r where r.id = '%s' and w.roomid = r.roomid and "
+            "w.name = r.name and w.isblank = '0' and w.readtime > r.readtime) + "
+            "(select count(*) from watandele where id = '%s' and isnull(chargetime, '') <> '')",
+            id, id);
+    return CAdoUtil::ExecuteInt(sql) == 0;
+}
+
+Notice DeleteReading(const ReadingDeletion& deletion, bool& refused)
+{
+    const CString id = DoubleQuotes(deletion.id);
+    CTransactionGuard guard;
+    refused = !ReadingDeletable(deletion);
+    if (refused)  // nothing written: leaving the scope rolls back
+        return {};
+    CString sql;
+    if (deletion.shared) {
+        sql.Format("select cellid from apportioncharge where id = '%s'", id);
+        const CString cell = CAdoUtil::ExecuteString(sql);
+        sql.Format("delete from apportioncharge where id = '%s';delete from oncecharge where pid = '%s'", id, id);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        CPopedomMng::GetPopedomMng()->UpdateRoom(cell + "-%");
+    } else {
+        sql.Format("select roomid from watandele where id = '%s'", id);
+        const CString room = CAdoUtil::ExecuteString(sql);
+        sql.Format("delete from watandele where id = '%s'", id);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+        CPopedomMng::GetPopedomMng()->UpdateRoom(room);
+    }
+    if (!guard.Commit())
+        return WriteFailed("删除失败！", guard.GetLastError());
+    return {};
+}

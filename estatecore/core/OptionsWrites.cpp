@@ -1,0 +1,79 @@
+#include "estatecore/core/OptionsWrites.h"
+
+#include "platform/rowgate/RowGate.h"
+
+#include <iterator>
+
+namespace {
+
+// Every property-fee start date becomes its room's date again: the owner's
+// move-in date, else the company's contract start, else empty.
+void ResetStartDates()
+{
+    CAdoRows rooms;
+    CAdoUtil::ReadRows("select distinct roomid from usercharge where style = '物业费' and bdate is not null", rooms);
+    for (const auto& room : rooms) {
+        const CString roomId = DoubleQuotes(room[0]);
+        CString sql;
+        sql.Format("select belongdate from OWNERINFO where roomid = '%s' union all "
+                   "select bpactdate from companyinfo where roomid = '%s'",
+                   roomId, roomId);
+        const CString date = CAdoUtil::ExecuteString(sql);
+        sql.Format("update usercharge set bdate = '%s' where roomid = '%s' and style = '物业费'", DoubleQuotes(date),
+                   roomId);
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+}
+
+struct GroupClearing {
+    const char* statements;
+    bool duesChange;  // what the rooms owe depends on the group
+    void (*afterwards)();
+};
+
+// In the order of TableGroup.
+const GroupClearing kClearings[] = {
+    {"delete from COUNCIL;delete from COUNCILMEMBER", false, nullptr},
+    {"delete from EMPLOYEEINFO", false, nullptr},
+    {"delete from ESTATE;delete from GRAPHCELL", false, nullptr},
+    {"delete from buildingcharge where chargename in (select name from chargeitem);delete from chargeitem;"
+     "delete from userchargeitem;delete from usercharge",
+     true, nullptr},
+    {"delete from buildingcharge where chargename in (select chargename from waterchargeitem);"
+     "delete from waterchargeitem;delete from USERMETER",
+     true, nullptr},
+    // Rooms and car spaces held by a removed owner have no owner any more.
+    {"update room set ownerid = null where ownerid in (select id from OWNERINFO);"
+     "update CARBARN set ownerid = null, ownername = null where ownerid in (select id from OWNERINFO);"
+     "delete from OWNERINFO",
+     true, nullptr},
+    {"delete from USERINFO", false, nullptr},
+    {"delete from propertyfee;delete from othercharge where cast(charge as float) > 0;"
+     "delete from oncecharge where sign != '未收';"
+     "delete from watandele where cast(charge as float) > 0 or state != '未收';"
+     "delete from [statistics];delete from fitmentapply;delete from fithistory",
+     true, ResetStartDates},
+};
+
+static_assert(std::size(kClearings) == static_cast<size_t>(TableGroup::Records) + 1);
+
+}  // namespace
+
+void QueueEveryRoom()
+{
+    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+}
+
+Notice ClearTables(TableGroup group)
+{
+    const GroupClearing& clearing = kClearings[static_cast<size_t>(group)];
+    CTransactionGuard guard;
+    CAdoUtil::ExecuteNonQuerySql(clearing.statements);
+    if (clearing.afterwards)
+        clearing.afterwards();
+    if (clearing.duesChange)
+        QueueEveryRoom();
+    if (!guard.Commit())
+        return WriteFailed("数据清除失败！", guard.GetLastError());
+    return {};
+}
