@@ -243,7 +243,7 @@ void CCarVaryDlg::OnRefundButton()
     }
     GetDlgItem(IDC_REFUND)->EnableWindow(FALSE);
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, m_room);
+        PrintRefundBill(time, {m_room});
     m_list.DeleteAllItems();
     m_ids.Free();
     m_clickedRow = -1;
