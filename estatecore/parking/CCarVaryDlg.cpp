@@ -233,8 +233,8 @@ void CCarVaryDlg::OnRefundButton()
     m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
-    const CString time = NowText();
-    const Notice refused = RefundCarSpaceMonths(Refund(time));
+    CString time;
+    const Notice refused = RefundCarSpaceMonths(Refund(NowText()), time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {
