@@ -211,9 +211,9 @@ void DialectRound(const Round& r)
                "'01', '100', '147.75', '%s', '1', '%s', '物业费', '98.5')",
                r.id.c_str(), r.room.c_str(), r.time.c_str(), r.owner.c_str());
     Run(sql);
-    sql.Format("update config set va = case when len(isnull(va, '')) <= 2000 then isnull(va, '') + '%s,' else '%%' "
-               "end where name = 'chargeroomid'",
-               r.room.c_str());
+    sql.Format("update config set va = case when va = '%%' then '%%,%s,' when len(isnull(va, '')) <= 2000 "
+               "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",
+               r.room.c_str(), r.room.c_str());
     Run(sql);
     sql.Format("insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values\t\t('%s', '0', "
                "'147.75', '147.75', '%s', '%s')",
@@ -250,8 +250,8 @@ const Native kNative[] = {
      "ownerid, style, amount) VALUES ($1, '0', '物业管理费', $2, '2030', '01', '100', '147.75', $3, '1', $4, '物业费', "
      "'98.5')"},
     {"queue",
-     "UPDATE config SET va = CASE WHEN length(coalesce(va, '')) <= 2000 THEN coalesce(va, '') || $1 || ',' ELSE '%' "
-     "END WHERE name = 'chargeroomid'"},
+     "UPDATE config SET va = CASE WHEN va = '%' THEN '%,' || $1 || ',' WHEN length(coalesce(va, '')) <= 2000 THEN "
+     "coalesce(va, '') || $1 || ',' ELSE '%' END WHERE name = 'chargeroomid'"},
     {"statistics",
      "INSERT INTO statistics (id, pid, smoney, fmoney, chargetime, roomid) VALUES ($1, '0', '147.75', '147.75', $2, "
      "$3)"},

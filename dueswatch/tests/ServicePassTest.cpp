@@ -81,6 +81,34 @@ TEST_F(ServicePass, RoomQueuedDuringTheRunStaysQueued)
     EXPECT_EQ(Charges(), (std::vector<std::string>{"A-101|10", "A-102|20"}));
 }
 
+// The desks queue "%" for every room, alone or among numbers; a number is one
+// room.
+TEST_F(ServicePass, AQueuedPercentComputesEveryRoom)
+{
+    SetKey("LODate", "2009-05-15 08:00:00");
+    SetKey("LWDate", "2009-05-15 08:00:00");
+    CDuesWatch watch([] { return Day(2009, 5, 15); });
+    ASSERT_TRUE(watch.ReadState());
+    struct Case {
+        const char* queue;
+        std::vector<std::string> charges;
+    };
+    const Case cases[] = {
+        {"%", {"A-101|1", "A-102|2"}},
+        {"A-101,%,", {"A-101|1", "A-102|2"}},
+        {"%,A-101,", {"A-101|1", "A-102|2"}},
+        {"A-102,", {"A-102|2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        Run("delete from oweinfo; update oncecharge set charge = case roomid when 'A-101' then '1' else '2' end");
+        SetKey("ChargeRoomID", c.queue);
+        watch.RunPass();
+        EXPECT_EQ(Charges(), c.charges);
+        EXPECT_EQ(Key("ChargeRoomID"), "");
+    }
+}
+
 TEST_F(ServicePass, FailedRunKeepsTheQueueAndStampsNothing)
 {
     SetKey("LODate", "2009-05-15 08:00:00");

@@ -237,7 +237,7 @@ void CRePayBackDlg::OnRefund()
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);
-    OfferRefundBill(this, time, m_strRoomID);
+    OfferRefundBill(this, time, {m_strRoomID});
 }
 
 void CRePayBackDlg::OnDestroy()

@@ -298,7 +298,7 @@ void CRefundmentDlg::OnRefund()
         return;
     }
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, m_strRoomID);
+        PrintRefundBill(time, {m_strRoomID});
     EndDialog(IDOK);
 }
 

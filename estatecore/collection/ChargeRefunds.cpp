@@ -26,6 +26,16 @@ ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, c
     return refund;
 }
 
+std::vector<CString> RefundHolders(const ChargeRefund& refund)
+{
+    std::vector<CString> holders;
+    for (const ListedCharge& charge : refund.charges) {
+        if (std::find(holders.begin(), holders.end(), charge.holder) == holders.end())
+            holders.push_back(charge.holder);
+    }
+    return holders;
+}
+
 Notice WriteChargeRefunds(const ChargeRefund& refund, const char* headSql, const RefundLine& line,
                           const std::function<void()>& step, WrittenRefunds& written)
 {

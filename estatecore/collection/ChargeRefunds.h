@@ -47,6 +47,9 @@ struct RefundColumns {
 // the rows' item data).
 ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns);
 
+// The holders of the refund's charges, each once, in list order.
+std::vector<CString> RefundHolders(const ChargeRefund& refund);
+
 // The refunds written: each one's id and the sum of its lines; the sum of all rows.
 struct WrittenRefunds {
     std::vector<std::pair<CString, long double>> refunds;

@@ -6,6 +6,7 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
 
 CString RefundBelongDate(const CString& date)
 {
@@ -32,20 +33,19 @@ CString RefundQuantity(const CString& feeName, const CString& room)
     return CAdoUtil::ExecuteString(sql);
 }
 
-CString RefundBillSql(const CString& time, const CString& room)
+CString RefundBillSql(const CString& time, const std::vector<CString>& holders)
 {
-    const CString refunds = GetRefundSql(time, time, "%", room, "%", "%", "%", "%", "%", 1);
-    if (room == "%")
-        return refunds;
-    // The pattern takes any room whose number ends in this one.
+    const CString refunds = GetRefundSql(time, time, "%", "%", "%", "%", "%", "%", "%", 1);
+    CString list;
+    CViewKitHelper::GetReplaceString(list, holders.data(), static_cast<int>(holders.size()));
     CString sql;
-    sql.Format("select * from (%s) as tst where 房间号 = '%s'", refunds, DoubleQuotes(room));
+    sql.Format("select * from (%s) as tst where 房间号 in (%s)", refunds, list);
     return sql;
 }
 
-void PrintRefundBill(const CString& time, const CString& room)
+void PrintRefundBill(const CString& time, const std::vector<CString>& holders)
 {
-    ShowPrintDlg(RefundBillSql(time, room), FALSE, 1050, "现金", 0);
+    ShowPrintDlg(RefundBillSql(time, holders), FALSE, 1050, "现金", 0);
 }
 
 CString NowText()
@@ -63,8 +63,8 @@ CString RefundCharge(const CString& chargeId, const CString& owner, const CStrin
     return refusal;
 }
 
-void OfferRefundBill(CWnd* dialog, const CString& time, const CString& room)
+void OfferRefundBill(CWnd* dialog, const CString& time, const std::vector<CString>& holders)
 {
     if (ShowNotice(dialog, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, room);
+        PrintRefundBill(time, holders);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/afx/CString.h"
 
+#include <vector>
+
 class CWnd;
 
 // The first day of the month of a date or a year-month text: "yyyy-mm-01".
@@ -14,9 +16,10 @@ CString RefundBelongDate(const CString& date);
 // fee, its building area for a property fee, else "1".
 CString RefundQuantity(const CString& feeName, const CString& room);
 
-// The refund bill of the refunds made at that time in the room ("%": any room).
-CString RefundBillSql(const CString& time, const CString& room);
-void PrintRefundBill(const CString& time, const CString& room);
+// The refund bill of the refunds made at that time for those holders (room
+// numbers, or the client numbers of non-business fees).
+CString RefundBillSql(const CString& time, const std::vector<CString>& holders);
+void PrintRefundBill(const CString& time, const std::vector<CString>& holders);
 
 // The date and time of now as the charge tables store it.
 CString NowText();
@@ -25,6 +28,6 @@ CString NowText();
 // not; owner names whose charge it is ("房间A-1-0101", "客户K01").
 CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName);
 
-// Tells of the refund made at that time in the room ("%": any room) and
-// prints its bill if the operator wants it.
-void OfferRefundBill(CWnd* dialog, const CString& time, const CString& room = "%");
+// Tells of the refund made at that time for those holders and prints its
+// bill if the operator wants it.
+void OfferRefundBill(CWnd* dialog, const CString& time, const std::vector<CString>& holders);

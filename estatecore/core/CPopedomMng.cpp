@@ -130,13 +130,16 @@ BOOL CPopedomMng::UpdateRooms(const CString& numbersQuery) const
 CString CPopedomMng::RoomQueueStatement(CString rooms)
 {
     // The arrears service empties this queue from another process: the length
-    // test and the append are one statement, so no queued room is lost.
+    // test and the append are one statement, so no queued room is lost. A bare
+    // "%" (every room) gets its comma first, or "%A," would name the rooms
+    // ending in "A"; the queue still changes, so the service, which empties it
+    // only while it holds what it read, computes again.
     if (rooms.GetLength() > kRoomQueueLength)
         rooms = "%";
     CString sql;
-    sql.Format("update config set va = case when len(isnull(va, '')) <= %d "
+    sql.Format("update config set va = case when va = '%%' then '%%,%s,' when len(isnull(va, '')) <= %d "
                "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",
-               kRoomQueueLength, DoubleQuotes(rooms));
+               DoubleQuotes(rooms), kRoomQueueLength, DoubleQuotes(rooms));
     return sql;
 }
 

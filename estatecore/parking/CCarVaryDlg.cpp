@@ -233,8 +233,8 @@ void CCarVaryDlg::OnRefundButton()
     m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
-    const CString time = NowText();
-    const Notice refused = RefundCarSpaceMonths(Refund(time));
+    CString time;
+    const Notice refused = RefundCarSpaceMonths(Refund(NowText()), time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {
@@ -243,7 +243,7 @@ void CCarVaryDlg::OnRefundButton()
     }
     GetDlgItem(IDC_REFUND)->EnableWindow(FALSE);
     if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, m_room);
+        PrintRefundBill(time, {m_room});
     m_list.DeleteAllItems();
     m_ids.Free();
     m_clickedRow = -1;

@@ -1,6 +1,7 @@
 #include "estatecore/parking/CarSpaceWrites.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/CTime.h"
@@ -140,9 +141,10 @@ Notice SaveCarFee(const CarFee& fee)
     return {};
 }
 
-Notice RefundCarSpaceMonths(const CarSpaceRefund& refund)
+Notice RefundCarSpaceMonths(const CarSpaceRefund& refund, CString& time)
 {
     CTransactionGuard guard;
+    time = FreeChargeTime(refund.time, {refund.room});
     const CString num = DoubleQuotes(refund.carNum);
     CString sql;
     sql.Format("select unprice from carchargeitem where carid = '%s'", num);
@@ -154,7 +156,7 @@ Notice RefundCarSpaceMonths(const CarSpaceRefund& refund)
     sql.Format("insert into refundment (id, pid, roomid, ownerid, opid, redate, charge) values ('%s', '0', '%s', "
                "'%s', '%s', '%s', '%s')",
                refundId, DoubleQuotes(refund.room), DoubleQuotes(refund.holderId), DoubleQuotes(refund.operatorId),
-               DoubleQuotes(refund.time), CStringHelper::FormateFloat(refund.total, Session().GetDigit()));
+               DoubleQuotes(time), CStringHelper::FormateFloat(refund.total, Session().GetDigit()));
     CAdoUtil::ExecuteNonQuerySql(sql);
     for (const RefundedMonth& month : refund.months) {
         if (Notice refusal = WriteRefundedMonth(refundId, lineName, price, refund.carNum, month))

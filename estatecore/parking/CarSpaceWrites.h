@@ -64,9 +64,11 @@ struct CarSpaceRefund {
     long double total = 0;
     std::vector<RefundedMonth> months;
 };
-// Writes the refund and marks each month's payment refunded; refused when
-// another desk refunded or voided one of them since it was listed.
-Notice RefundCarSpaceMonths(const CarSpaceRefund& refund);
+// Writes the refund under the first second from its time that the room does
+// not carry yet (FreeChargeTime), answered in time, and marks each month's
+// payment refunded; refused when another desk refunded or voided one of them
+// since it was listed.
+Notice RefundCarSpaceMonths(const CarSpaceRefund& refund, CString& time);
 
 // The release of a car space from its holder.
 struct CarSpaceRelease {

@@ -478,8 +478,9 @@ void CChargeQueryDlg::OnRefundmentButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
     long double total = 0;
-    const Notice notice =
-        RefundRoomCharges(refund, total, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    CString time;
+    const Notice notice = RefundRoomCharges(
+        refund, total, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (notice) {
@@ -489,7 +490,7 @@ void CChargeQueryDlg::OnRefundmentButton()
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
     ShowRefundedTotals(this, m_list, AMOUNT, total);
-    OfferRefundBill(this, refund.time);
+    OfferRefundBill(this, time, RefundHolders(refund));
 }
 
 Notice CChargeQueryDlg::ClearListed()

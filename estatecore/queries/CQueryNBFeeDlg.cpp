@@ -343,15 +343,15 @@ void CQueryNBFeeDlg::OnRefund()
         return;
     const ChargeRefund refund = ListedRefund(m_list, rows, {CLIENT, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
     long double sum = 0;
-    if (const Notice notice = RefundNonBusinessFees(refund, sum)) {
+    CString time;
+    if (const Notice notice = RefundNonBusinessFees(refund, sum, time)) {
         ShowNotice(this, notice);
         return;
     }
     for (int row : rows)
         m_list.SetItemText(row, REFUND_STATE, "已退");
     ShowRefundedTotals(this, m_list, AMOUNT, sum);
-    if (ShowNotice(this, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(refund.time, "%");
+    OfferRefundBill(this, time, RefundHolders(refund));
 }
 
 void CQueryNBFeeDlg::OnDestroy()

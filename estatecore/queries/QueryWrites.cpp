@@ -1,5 +1,6 @@
 #include "estatecore/queries/QueryWrites.h"
 
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
@@ -53,25 +54,37 @@ CString RoomsOfRecords(const std::vector<CString>& ids)
     return sql;
 }
 
-}  // namespace
-
-Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step)
+// Writes the refunds under the first second from the refund's time that
+// none of its holders carries yet, answered in time.
+Notice WriteTimedRefunds(const ChargeRefund& listed, const char* headSql, const RefundLine& line,
+                         const std::function<void()>& step, long double& total, CString& time)
 {
+    CTransactionGuard guard;
+    ChargeRefund refund = listed;
+    refund.time = time = FreeChargeTime(listed.time, RefundHolders(listed));
     WrittenRefunds written;
-    Notice notice = WriteChargeRefunds(refund, kRoomRefundHeadSql, WriteRoomRefundLine, step, written);
+    if (const Notice notice = WriteChargeRefunds(refund, headSql, line, step, written))
+        return notice;
+    if (!guard.Commit())
+        return WriteFailed("退款失败！", guard.GetLastError());
     total = written.total;
-    return notice;
+    return {};
 }
 
-Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total)
+}  // namespace
+
+Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
+                         CString& time)
+{
+    return WriteTimedRefunds(refund, kRoomRefundHeadSql, WriteRoomRefundLine, step, total, time);
+}
+
+Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, CString& time)
 {
     const char* const headSql = "insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values "
                                 "('%s', '0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))";
-    WrittenRefunds written;
-    Notice notice = WriteChargeRefunds(
-        refund, headSql, WriteNonBusinessRefundLine, [] {}, written);
-    total = written.total;
-    return notice;
+    return WriteTimedRefunds(
+        refund, headSql, WriteNonBusinessRefundLine, [] {}, total, time);
 }
 
 Notice ClearChargeRecords(const std::vector<CString>& ids)

@@ -13,11 +13,14 @@
 #include <vector>
 
 // Refunds rooms' charges and queues the rooms for the arrears service; total
-// is the sum refunded, step is called once a row. Refused when a row was
-// refunded or voided meanwhile.
-Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step);
-// Refunds clients' non-business fees; likewise.
-Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total);
+// is the sum refunded, step is called once a row. Written under the first
+// second from the refund's time that none of its rooms carries yet
+// (FreeChargeTime), answered in time. Refused when a row was refunded or
+// voided meanwhile.
+Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
+                         CString& time);
+// Refunds clients' non-business fees; likewise, by the clients' numbers.
+Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, CString& time);
 
 // Deletes the listed charge records, whatever their kind, and queues their
 // rooms for the arrears service: what the records paid is owed again.

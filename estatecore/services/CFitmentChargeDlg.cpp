@@ -359,7 +359,7 @@ void CFitmentChargeDlg::OnFixedRadio(UINT id)
     EnableItem(ItemOf(&ChargeItem::fixed, id));
 }
 
-Notice CFitmentChargeDlg::Save(const CString& chargeTime, int flag)
+Notice CFitmentChargeDlg::Save(CString& chargeTime, int flag)
 {
     FitmentCharge charge{m_applyId, m_roomId, {}, {}, {}, {}, {}, chargeTime, CPopedomMng::GetPopedomMng()->GetID(),
                          m_listed};
@@ -393,14 +393,14 @@ Notice CFitmentChargeDlg::Save(const CString& chargeTime, int flag)
             m_printList += GetFeeName(i) + "','";
     }
     m_printList = m_printList.Left(m_printList.GetLength() - 2);
-    return flag == 0 ? VoidFitment(m_applyId, m_roomId, m_ownerId) : CollectFitmentCharge(charge);
+    return flag == 0 ? VoidFitment(m_applyId, m_roomId, m_ownerId) : CollectFitmentCharge(charge, chargeTime);
 }
 
 void CFitmentChargeDlg::OnSaveButton()
 {
     if (MessageBox("确认要保存吗？ ", "确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    const CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
     if (const Notice failure = Save(chargeTime, 1)) {
         ShowNotice(this, failure);
         return;
@@ -418,7 +418,8 @@ void CFitmentChargeDlg::OnBlankOutButton()
         MessageBox("对不起，您的权限不足!", "提示", MB_ICONINFORMATION);
         return;
     }
-    if (const Notice failure = Save(CString(), 0))
+    CString noTime;
+    if (const Notice failure = Save(noTime, 0))
         ShowNotice(this, failure);
     else
         MessageBox("你已成功完成装修作废！", "成功", MB_ICONINFORMATION);

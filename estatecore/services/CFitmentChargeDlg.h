@@ -22,10 +22,10 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
 
-    // Saves (flag 1) at the charge time or voids (flag 0) the application in
-    // one transaction; leaves the list of the items to print. What to tell
-    // when it failed.
-    Notice Save(const CString& chargeTime, int flag);
+    // Saves (flag 1) from the charge time, answering the time written, or
+    // voids (flag 0) the application in one transaction; leaves the list of
+    // the items to print. What to tell when it failed.
+    Notice Save(CString& chargeTime, int flag);
     CString GetPrintList() const { return m_printList; }
 
 protected:

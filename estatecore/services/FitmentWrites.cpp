@@ -1,5 +1,6 @@
 #include "estatecore/services/FitmentWrites.h"
 
+#include "estatecore/collection/CollectionWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 const FitmentItemColumns kFitmentItemColumns[7] = {
@@ -134,7 +135,7 @@ Notice WriteRefund(const CString& table, const DepositPayBack& payBack)
 
 }  // namespace
 
-Notice CollectFitmentCharge(const FitmentCharge& charge)
+Notice CollectFitmentCharge(const FitmentCharge& charge, CString& chargeTime)
 {
     const CString room = DoubleQuotes(charge.roomId);
     const CString apply = DoubleQuotes(charge.applyId);
@@ -146,7 +147,9 @@ Notice CollectFitmentCharge(const FitmentCharge& charge)
         return WriteFailed("保存失败！", kVoidOrEnded);
     if (!WriteChargeRow(charge))
         return WriteFailed("保存失败！", kCharged);
-    sql.Format("UPDATE FITMENTAPPLY SET CHARGEDATE = '%s', ", DoubleQuotes(charge.chargeTime));
+    sql.Format("select num from room where id = '%s'", room);
+    chargeTime = FreeChargeTime(charge.chargeTime, {CAdoUtil::ExecuteString(sql)});
+    sql.Format("UPDATE FITMENTAPPLY SET CHARGEDATE = '%s', ", DoubleQuotes(chargeTime));
     for (int i = 0; i < 7; ++i)
         sql += CString(kFitmentItemColumns[i].amount) + " = '" + DoubleQuotes(charge.amounts[i]) + "', ";
     CString tail;

@@ -41,10 +41,11 @@ struct FitmentItemColumns {
 };
 extern const FitmentItemColumns kFitmentItemColumns[7];
 
-// Records the charges of the application, refused when it was voided or
-// ended meanwhile, or when another desk wrote its charge row since the form
-// listed it.
-Notice CollectFitmentCharge(const FitmentCharge& charge);
+// Records the charges of the application under the first second from the
+// charge's time that the room does not carry yet (FreeChargeTime), answered
+// in chargeTime; refused when it was voided or ended meanwhile, or when
+// another desk wrote its charge row since the form listed it.
+Notice CollectFitmentCharge(const FitmentCharge& charge, CString& chargeTime);
 
 // Voids the room's valid application of the owner and every bill printed for
 // it; refused when it was voided or ended meanwhile.

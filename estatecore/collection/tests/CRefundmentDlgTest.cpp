@@ -128,7 +128,7 @@ TEST_F(CRefundmentDlgTest, ARefundWritesItsLinesMarksItsSourcesAndQueuesTheRoom)
     // The refund note lists the refund's lines under the holder's name.
     CAdoRows rows;
     ASSERT_TRUE(CAdoUtil::ReadRows(
-        RefundBillSql(CString(Count("select redate from refundment").c_str()), "A01-3-1-0101"), rows));
+        RefundBillSql(CString(Count("select redate from refundment").c_str()), {"A01-3-1-0101"}), rows));
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& row : rows)
         EXPECT_EQ(row[1], CString("张三"));

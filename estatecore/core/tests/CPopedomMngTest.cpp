@@ -94,6 +94,10 @@ TEST_F(SessionTest, UpdateRoomAppendsUpTo2000CharactersThenQueuesEveryRoom)
         {"NULL", "B", "B,"},
         {"", "O'Neil", "O'Neil,"},
         {"", "A01-%", "A01-%,"},
+        // Every room queued stays so: "%A," would name the rooms ending in "A".
+        {"%", "A", "%,A,"},
+        {"%", "%", "%,%,"},
+        {"%,", "A", "%,A,"},
     };
     for (const Case& c : cases) {
         if (c.queued == CString("NULL"))

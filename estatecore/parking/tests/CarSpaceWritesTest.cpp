@@ -191,10 +191,15 @@ protected:
 
 TEST_F(CarSpaceMonthsTest, ARefundWritesItsLinesAndMarksEachMonth)
 {
-    EXPECT_FALSE(RefundCarSpaceMonths(Refund()));
+    // The room was collected in the refund's second: the refund takes the next one.
+    Run("insert into [statistics] (id, pid, smoney, fmoney, chargetime, roomid) values ('S1', '0', '5', '5', "
+        "'2030-02-10 10:00:00', 'A01-0101')");
+    CString time;
+    EXPECT_FALSE(RefundCarSpaceMonths(Refund(), time));
+    EXPECT_EQ(time, CString("2030-02-10 10:00:01"));
     EXPECT_EQ(Value("select charge || '|' || roomid || '|' || ownerid || '|' || opid || '|' || redate from "
                     "refundment"),
-              CString("1310.5|A01-0101|O1|12|2030-02-10 10:00:00"));
+              CString("1310.5|A01-0101|O1|12|2030-02-10 10:00:01"));
     EXPECT_EQ(Value("select group_concat(x, ';') from (select name || '|' || charge || '|' || belongdate || '|' || "
                     "unprice || '|' || carnum || '|' || chargeid as x from refundmentc order by chargeid)"),
               CString("001车位费|60|2030-03-01|100.000000|P-001|A1;001车位费|1250.5|2030-04-01|100.000000|P-001|A2"));
@@ -218,7 +223,8 @@ TEST_F(CarSpaceMonthsTest, AMonthDealtWithElsewhereRefusesTheWholeRefund)
         SCOPED_TRACE(c.what);
         Run("update propertyfee set isrefundment = '', isblank = '0'");
         ASSERT_TRUE(RunAsOtherProgram(c.otherDesk));
-        const Notice refusal = RefundCarSpaceMonths(Refund());
+        CString time;
+        const Notice refusal = RefundCarSpaceMonths(Refund(), time);
         EXPECT_EQ(refusal.text,
                   CString("2030年4月的车位费已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存。"));
         EXPECT_EQ(Refunds(), CString("0|0|") + c.marked);

@@ -2,11 +2,13 @@
 // in-place refund amounts, the refund rows, the normal and forced change and
 // the car-space right after Find.
 
+#include "estatecore/collection/tests/ReceiptCapture.h"
 #include "estatecore/estate/tests/StructureFixture.h"
 #include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "estatecore/parking/CCarVaryDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 #include <functional>
@@ -190,6 +192,37 @@ TEST_F(CarVaryTest, ARefundWritesEditedAmountsWithTheirMonthsAndMarksEveryPaymen
         Value("select group_concat(id) from (select id from propertyfee where isrefundment = '已退' order by id)"),
         CString("A1,A2"));
     EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString("A01-3-1-0101,"));
+}
+
+// Another desk, a process of its own, refunds the holder's room in this
+// second and the next ones: the refund note lists this refund's lines alone.
+TEST_F(CarVaryTest, TheRefundNoteListsThisRefundAlone)
+{
+    PayUpToNow();
+    Pay("A1", 1, "100");
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> note;
+    Drive("A01-P-1-001", [&](CCarVaryDlg& dialog) {
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) "
+                                             "values ('R{N}', '0', '12', '99', '{T}', 'A01-3-1-0101', 'O1')",
+                                             "insert into refundmentc (id, pid, name, charge, chargetime, "
+                                             "belongdate, unprice, amount) values ('L{N}', 'R{N}', '卫生费', '99', "
+                                             "'2024-07-01 09:00:00', '2024-07-01', '10', '1')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal([&](CDialog& bill) {
+            note = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, REFUND);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    ASSERT_EQ(note.size(), 3u);
+    EXPECT_EQ(note[0].rfind("A01-3-1-0101|001车位费|", 0), 0u) << note[0];
+    EXPECT_EQ(std::vector<std::string>(note.begin() + 1, note.end()),
+              (std::vector<std::string>{"小计|100|", "合计|100"}));
 }
 
 TEST_F(CarVaryTest, AFailedRefundWritesNothing)

@@ -1,7 +1,9 @@
 #include "estatecore/queries/tests/QueryFixture.h"
 
+#include "estatecore/collection/tests/ReceiptCapture.h"
 #include "estatecore/queries/CChargeQueryDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 namespace {
@@ -137,6 +139,42 @@ TEST_F(CChargeQueryDlgTest, RefundsTheSelectedRowsInOneTransaction)
               "冷水|25|2024-07-01||1|M1;物业管理费|120|2024-03-01||80|P1;A车位车位费|100|2024-04-01|P-01|1|P2;"
               "物业管理费|90.25|2024-05-01||70|P3");
     EXPECT_EQ(Queue(), "A01-3-1-0101,A01-3-1-0102,");
+}
+
+// Another desk, a process of its own, refunds both rooms in this second and
+// the next ones while this desk refunds room 0101 twice: each refund note
+// lists that refund's lines alone.
+TEST_F(CChargeQueryDlgTest, EachRefundNoteListsItsOwnLinesAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::vector<std::string>> notes;
+    Drive(14008, [&](CChargeQueryDlg& dialog) {
+        Query2024(dialog);
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) "
+                                             "values ('R{N}', '0', '12', '99', '{T}', 'A01-3-1-0101', 'O1'), "
+                                             "('Q{N}', '0', '12', '98', '{T}', 'A01-3-1-0102', 'K1')",
+                                             "insert into refundmentc (id, pid, name, charge, chargetime, "
+                                             "belongdate, unprice, amount) values ('L{N}', 'R{N}', '卫生费', '99', "
+                                             "'2024-07-01 09:00:00', '2024-07-01', '10', '1'), ('M{N}', 'Q{N}', "
+                                             "'冷水', '98', '2024-07-01 09:00:00', '2024-07-01', '2.5', '1')"}));
+        ASSERT_EQ(other.Failure(), "");
+        for (const char* fee : {"A车位车位费", "暖气费"}) {
+            Select(dialog, fee);
+            seam.AnswerMessageBox(IDOK);
+            seam.AnswerMessageBox(IDYES);
+            seam.AnswerModal([&](CDialog& bill) {
+                notes.push_back(ReceiptRows(static_cast<CShowPrintDlg&>(bill)));
+                return IDCANCEL;
+            });
+            Click(dialog, REFUND);
+        }
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(notes, (std::vector<std::vector<std::string>>{
+                         {"A01-3-1-0101|A车位车位费|2024-04|100", "小计|100|", "合计|100"},
+                         {"A01-3-1-0101|暖气费|2024-11-15至2025-03-15|1000.5", "小计|1000.5|", "合计|1000.5"}}));
+    EXPECT_EQ(Count("select count(distinct redate) from refundment where id not like 'R%' and id not like 'Q%'"), "2");
 }
 
 TEST_F(CChargeQueryDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing)

@@ -1,7 +1,9 @@
 #include "estatecore/queries/tests/QueryFixture.h"
 
+#include "estatecore/collection/tests/ReceiptCapture.h"
 #include "estatecore/queries/CQueryNBFeeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 namespace {
@@ -146,6 +148,40 @@ TEST_F(CQueryNBFeeDlgTest, RefundsTheSelectedFeesInOneTransaction)
         EXPECT_EQ(Column(dialog.m_list, 2), "东方商贸|东方商贸|西城物流|||");
         ExpectTidyLayout(dialog, "CQueryNBFeeDlg-refunds", false);
     });
+}
+
+// Another desk, a process of its own, refunds clients KH01 and KH02 in this
+// second and the next ones while this desk refunds KH01 twice: each refund
+// note lists that refund's lines alone.
+TEST_F(CQueryNBFeeDlgTest, EachRefundNoteListsItsOwnLinesAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::vector<std::string>> notes;
+    Drive(24003, [&](CQueryNBFeeDlg& dialog) {
+        Query2024(dialog);
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, isnb, "
+                                             "ownerid) values ('R{N}', '0', '12', '', '{T}', 'KH01', '1', 'K01'), "
+                                             "('Q{N}', '0', '12', '', '{T}', 'KH02', '1', 'K02')",
+                                             "insert into refundmentc (id, pid, name, charge, chargetime, "
+                                             "belongdate, unprice) values ('L{N}', 'R{N}', '场地费', '99', "
+                                             "'2024-03-01 09:00:00', '2024-03-01', '99'), ('M{N}', 'Q{N}', "
+                                             "'场地费', '98', '2024-03-01 09:00:00', '2024-03-01', '98')"}));
+        ASSERT_EQ(other.Failure(), "");
+        for (int row : {0, 1}) {
+            seam.AnswerMessageBox(IDOK);
+            seam.AnswerMessageBox(IDYES);
+            seam.AnswerModal([&](CDialog& bill) {
+                notes.push_back(ReceiptRows(static_cast<CShowPrintDlg&>(bill)));
+                return IDCANCEL;
+            });
+            Refund(dialog, {row});
+        }
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(notes, (std::vector<std::vector<std::string>>{{"KH01|场地费|三月|300", "小计|300|", "合计|300"},
+                                                            {"KH01|广告费||50.5", "小计|50.5|", "合计|50.5"}}));
+    EXPECT_EQ(Count("select count(distinct redate) from refundment where id not like 'R%' and id not like 'Q%'"), "2");
 }
 
 TEST_F(CQueryNBFeeDlgTest, ARefundWithoutTheRightOrFailingPartWayChangesNothing)

@@ -39,14 +39,20 @@ protected:
 
 TEST_F(QueryWritesTest, RoomChargesRefundOncePerHolderWithALinePerCharge)
 {
+    // Room 0102 was collected in the refund's second: both rooms' refunds take the next one.
+    Run("insert into [statistics] (id, pid, smoney, fmoney, chargetime, roomid) values ('S1', '0', '5', '5', "
+        "'2024-08-01 09:00:00', 'A01-3-1-0102')");
     long double total = 0;
     int steps = 0;
-    EXPECT_FALSE(RefundRoomCharges(RoomRefund(), total, [&] { ++steps; }));
+    CString time;
+    EXPECT_FALSE(RefundRoomCharges(
+        RoomRefund(), total, [&] { ++steps; }, time));
+    EXPECT_EQ(time, CString("2024-08-01 09:00:01"));
     EXPECT_EQ(total, 245);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(Rows("select roomid, ownerid, opid, redate from refundment order by roomid"),
-              (std::vector<std::string>{"A01-3-1-0101|O1|OP'2|2024-08-01 09:00:00",
-                                        "A01-3-1-0102|K1|OP'2|2024-08-01 09:00:00"}));
+              (std::vector<std::string>{"A01-3-1-0101|O1|OP'2|2024-08-01 09:00:01",
+                                        "A01-3-1-0102|K1|OP'2|2024-08-01 09:00:01"}));
     // A car fee carries its space and counts one; a property fee the room's area.
     EXPECT_EQ(Rows("select chargeid, name, charge, belongdate, carnum, amount from refundmentc order by chargeid"),
               (std::vector<std::string>{"M1|冷水|25|2024-07-01||1", "P1|物业管理费|120|2024-03-01||80",
@@ -60,13 +66,21 @@ TEST_F(QueryWritesTest, RoomChargesRefundOncePerHolderWithALinePerCharge)
 
 TEST_F(QueryWritesTest, ClientFeesRefundAsNonBusinessRefunds)
 {
+    // The client's fees collected in the refund's second and the next.
+    Run("insert into nbfee (id, cid, cnum, name, charge, chargetime) values "
+        "('N3', 'K01', 'KH01', '场地费', '1', '2024-08-01 09:00:00'), "
+        "('N4', 'K01', 'KH01', '场地费', '1', '2024-08-01 09:00:01')");
     long double total = 0;
-    EXPECT_FALSE(RefundNonBusinessFees(ClientRefund(), total));
+    CString time;
+    EXPECT_FALSE(RefundNonBusinessFees(ClientRefund(), total, time));
+    EXPECT_EQ(time, CString("2024-08-01 09:00:02"));
     EXPECT_EQ(total, 350.5);
-    EXPECT_EQ(Rows("select ownerid, roomid, isnb, opid from refundment"), std::vector<std::string>{"K01|KH01|1|12"});
+    EXPECT_EQ(Rows("select ownerid, roomid, isnb, opid, redate from refundment"),
+              std::vector<std::string>{"K01|KH01|1|12|2024-08-01 09:00:02"});
     EXPECT_EQ(Rows("select chargeid, name, charge, remark, belongdate, unprice from refundmentc order by chargeid"),
               (std::vector<std::string>{"N1|场地费|300|三月|2024-03-01|100", "N2|广告费|50.5||2024-03-01|50"}));
-    EXPECT_EQ(Count("select group_concat(isrefundment) from nbfee"), "已退,已退");
+    EXPECT_EQ(Count("select group_concat(isrefundment) from (select isrefundment from nbfee order by id)"),
+              "已退,已退,未退,未退");
 }
 
 // A row refunded by another desk since the listing refuses the whole refund;
@@ -95,8 +109,10 @@ TEST_F(QueryWritesTest, ARefusedOrFailedRefundKeepsNothing)
         SCOPED_TRACE(c.setup);
         Run(c.setup);
         long double total = 0;
-        const Notice notice =
-            c.rooms ? RefundRoomCharges(RoomRefund(), total, [] {}) : RefundNonBusinessFees(ClientRefund(), total);
+        CString time;
+        const Notice notice = c.rooms ? RefundRoomCharges(
+                                            RoomRefund(), total, [] {}, time)
+                                      : RefundNonBusinessFees(ClientRefund(), total, time);
         EXPECT_EQ(notice.text.toStdString().rfind(c.text, 0), 0u) << notice.text.toStdString();
         EXPECT_EQ(notice.icon, NoticeIcon::Warning);
         EXPECT_EQ(Written(), "0000|");

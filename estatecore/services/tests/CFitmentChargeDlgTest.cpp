@@ -1,6 +1,7 @@
 #include "estatecore/charges/tests/ChargeFixture.h"
 
 #include "estatecore/bills/CShowPrintDlg.h"
+#include "estatecore/collection/tests/ReceiptCapture.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/services/CFitmentApplyDlg.h"
@@ -124,6 +125,33 @@ TEST_F(CFitmentChargeDlgTest, ANewApplicationIsPricedAndItsFirstSaveRecordsTheCh
                     "[sum] || '|' || fsum || '|' || isup || '|' || (opid = (select id from operatorpopedom where name "
                     "= 'admin')) || '|' || length(chargedate) from fitmentapply"),
               "1107.5|800|0|30|1937.5|2000|0|1|19");
+}
+
+// The room's collections hold this second and the next ones: the charge is
+// written under the first second after them and its receipt is of that time.
+TEST_F(CFitmentChargeDlgTest, TheChargeTakesASecondTheRoomDoesNotCarry)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    for (const CString& second : seconds)
+        Run("insert into [statistics] (id, pid, smoney, fmoney, chargetime, roomid) values ('" + second +
+            "', '0', '1', '1', '" + second + "', 'A01-3-1-0101')");
+    std::set<std::string> billed;
+    Drive([&](CFitmentChargeDlg& dialog) {
+        Click(dialog, PASS_BOX);
+        Type(dialog, PASS_PRICE, "10");
+        Type(dialog, PASS_COUNT, "3");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal([&](CDialog& bill) {
+            billed = BillCells(bill);
+            return IDCANCEL;
+        });
+        Click(dialog, SAVE);
+    });
+    const CString written = Value("select chargedate from fitmentapply");
+    EXPECT_GT(written, seconds.back());
+    EXPECT_EQ(billed.count(written.toStdString()), 1u) << written.toStdString();
+    EXPECT_EQ(billed.count("出入证押金"), 1u);
 }
 
 TEST_F(CFitmentChargeDlgTest, TheReopenedFormShowsTheStoredItemsAndASecondSaveUpdatesTheOneRow)
@@ -296,7 +324,10 @@ TEST_F(CFitmentChargeDlgTest, AChargeCollectedAtAnotherDeskSinceTheFormOpenedIsN
             SeedFirstCollection();
         seam.AnswerModal([&](CDialog& apply) {
             seam.AnswerModal([&](CDialog& charge) {
-                EXPECT_TRUE(WriteAtOtherDesk([] { return CollectFitmentCharge(CollectedAtOtherDesk(3, "40")); }));
+                EXPECT_TRUE(WriteAtOtherDesk([] {
+                    CString time;
+                    return CollectFitmentCharge(CollectedAtOtherDesk(3, "40"), time);
+                }));
                 Click(charge, MATERIAL_BOX);
                 Type(charge, MATERIAL_PRICE, "20");
                 Type(charge, MATERIAL_COUNT, "1");

@@ -218,7 +218,11 @@ TEST_F(CPayBackDlgTest, ARefundFromAFormOpenedBeforeAnotherDeskWroteIsRefused)
              return PayBackDeposits(PaidBackAtOtherDesk({"0", "500", "0", "50"}, "550"));
          },
          "该押金已经退款，可能是其他收费台刚刚处理过。", "apply|F1|0|50|0|550|OP9"},
-        {"collects the rubbish deposit", [] { return CollectFitmentCharge(CollectedAtOtherDesk(6, "300")); },
+        {"collects the rubbish deposit",
+         [] {
+             CString time;
+             return CollectFitmentCharge(CollectedAtOtherDesk(6, "300"), time);
+         },
          "该装修又收取了押金，可能是其他收费台刚刚处理过。", "apply|F1|||300|500|OP9"},
         {"pays back the rest and ends the decoration",
          [] {
@@ -258,7 +262,11 @@ TEST_F(CPayBackDlgTest, AnEndFromAFormOpenedBeforeAnotherDeskWroteIsRefused)
         const char* left;
     };
     const Case cases[] = {
-        {"collects the rubbish deposit", [] { return CollectFitmentCharge(CollectedAtOtherDesk(6, "300")); },
+        {"collects the rubbish deposit",
+         [] {
+             CString time;
+             return CollectFitmentCharge(CollectedAtOtherDesk(6, "300"), time);
+         },
          "该装修又收取了押金，可能是其他收费台刚刚处理过。", "apply|F1|1000||300|1500|OP9"},
         {"ends the decoration, and a new one begins",
          [] {

@@ -73,7 +73,9 @@ protected:
 
 TEST_F(FitmentWritesTest, ChargesAreRecordedInOneRowAndUpdatedOnTheNextSave)
 {
-    EXPECT_FALSE(CollectFitmentCharge(Charge()));
+    CString time;
+    EXPECT_FALSE(CollectFitmentCharge(Charge(), time));
+    EXPECT_EQ(time, CString("2024-03-01 09:00:00"));
     EXPECT_EQ(Charged(), "12.5|1000|80|30|3|1030");
     EXPECT_EQ(Applied(), "2024-03-01 09:00:00|1000|30|1030|1100|OP'1|0");
 
@@ -87,7 +89,9 @@ TEST_F(FitmentWritesTest, ChargesAreRecordedInOneRowAndUpdatedOnTheNextSave)
     again.amounts[4] = "40";
     again.counts[4] = "4";
     again.total = "1040";
-    EXPECT_FALSE(CollectFitmentCharge(again));
+    // The room carries the first collection's second: the next one is its own.
+    EXPECT_FALSE(CollectFitmentCharge(again, time));
+    EXPECT_EQ(time, CString("2024-03-01 09:00:01"));
     EXPECT_EQ(Charged(), "12.5|1000|80|40|4|1040");
 }
 
@@ -95,14 +99,15 @@ TEST_F(FitmentWritesTest, ChargesAreRecordedInOneRowAndUpdatedOnTheNextSave)
 TEST_F(FitmentWritesTest, ARefusedOrFailedChargeRecordsNothing)
 {
     const std::string before = Applied();
+    CString time;
     FitmentCharge noApplication = Charge();
     noApplication.applyId = "";
-    ExpectFailure(CollectFitmentCharge(noApplication), "保存失败！");
+    ExpectFailure(CollectFitmentCharge(noApplication, time), "保存失败！");
     Run("update fitmentapply set isblank = '1'");
-    ExpectFailure(CollectFitmentCharge(Charge()), "保存失败！");
+    ExpectFailure(CollectFitmentCharge(Charge(), time), "保存失败！");
     Run("update fitmentapply set isblank = '0';"
         "create trigger refuse before update on fitmentapply begin select raise(abort, 'refused'); end");
-    ExpectFailure(CollectFitmentCharge(Charge()), "保存失败！\n");
+    ExpectFailure(CollectFitmentCharge(Charge(), time), "保存失败！\n");
     EXPECT_EQ(Charged(), "");
     EXPECT_EQ(Applied(), before);
 }
