@@ -140,6 +140,7 @@ void frmStoreConsole::ListDatabases(HTREEITEM node, ServerEntry& entry)
     if (!entry.connection || entry.connection->Name().IsEmpty())
         return;
     try {
+        entry.connection->ClearRestoreLeftovers();
         for (const dbadmin::DatabaseInfo& database : entry.connection->Databases())
             m_TV.SetItemData(InsertNode(database.name, node), database.systemObject ? 1 : 0);
         m_TV.Expand(node, TVE_EXPAND);

@@ -37,15 +37,15 @@ CString MaskPasswords(const CString& connectionString)
 
 }  // namespace
 
-void CDataPorter::Run(const CString& commandLine)
+bool CDataPorter::Run(const CString& commandLine)
 {
     if (CString(commandLine).Trim().IsEmpty()) {
         PrintUsage();
-        return;
+        return true;
     }
     if (!ParseCommandLine(commandLine, m_store)) {
-        PrintLine("语法有误！");
-        return;
+        Fail("语法有误！");
+        return false;
     }
     m_file = m_store.ValueOf("f");
     m_configFile = m_store.ValueOf("c");
@@ -62,6 +62,13 @@ void CDataPorter::Run(const CString& commandLine)
     if (OpenAccount(GetAccountName(), command == "ox") && ReadSiteConfig())
         RunCommand(command);
     m_connection.Close();
+    return !m_failed;
+}
+
+void CDataPorter::Fail(const CString& text)
+{
+    PrintLine(text);
+    m_failed = true;
 }
 
 void CDataPorter::PrintUsage()
@@ -127,7 +134,7 @@ bool CDataPorter::OpenAccount(const CString& name, bool readOnly)
         connectionText += ";Mode=Read";
     if (CAdoUtil::Connect(m_connection, connectionText))
         return true;
-    PrintLine(CAdoUtil::GetLastError(&m_connection));
+    Fail(CAdoUtil::GetLastError(&m_connection));
     return false;
 }
 
@@ -137,7 +144,7 @@ bool CDataPorter::ReadSiteConfig()
     CAdoRows rows;
     if (!CAdoUtil::ReadRows("select name, va from config where name in('IP', 'PROPID', 'PropName')", rows,
                             &m_connection)) {
-        PrintLine(CAdoUtil::GetLastError(&m_connection));
+        Fail(CAdoUtil::GetLastError(&m_connection));
         return false;
     }
     for (const auto& row : rows) {
@@ -167,7 +174,7 @@ void CDataPorter::RunCommand(const CString& command)
         else if (!table.IsEmpty())
             CXmlExporter(*this).ExportXml(table, true);
         else
-            PrintLine("请指定要导出的表或要执行的语句！");
+            Fail("请指定要导出的表或要执行的语句！");
     }
 }
 
@@ -197,7 +204,7 @@ bool CDataPorter::RunBatch(CString& batch)
     const bool hasStatements = !CString(batch).Trim().IsEmpty();
     const bool ran = !hasStatements || CAdoUtil::ExecuteNonQuerySql(batch, &m_connection);
     if (!ran)
-        PrintLine(CAdoUtil::GetLastError(&m_connection));
+        Fail(CAdoUtil::GetLastError(&m_connection));
     batch.Empty();
     return ran;
 }
@@ -207,7 +214,7 @@ void CDataPorter::RunVersionedScript(const CString& scriptFile)
     const std::string versionPath = ToNativePath(kVersionFile);
     std::error_code error;
     if (!std::filesystem::exists(versionPath, error) && !std::ofstream(versionPath, std::ios::binary)) {
-        PrintLine(CString("无法创建") + kVersionFile);
+        Fail(CString("无法创建") + kVersionFile);
         return;
     }
     if (scriptFile.IsEmpty())
@@ -215,7 +222,7 @@ void CDataPorter::RunVersionedScript(const CString& scriptFile)
     CStdioFile script;
     CString line;
     if (!script.Open(scriptFile, CFile::modeRead | CFile::shareDenyNone)) {
-        PrintLine("无法打开" + scriptFile);
+        Fail("无法打开" + scriptFile);
         return;
     }
     if (!script.ReadString(line))
@@ -239,7 +246,7 @@ void CDataPorter::RunVersionedScript(const CString& scriptFile)
     }
     // The last batch needs no closing "GO": it runs before the script counts as applied.
     if (RunBatch(batch) && !MarkScriptApplied(id))
-        PrintLine(CString("无法写入") + kVersionFile);
+        Fail(CString("无法写入") + kVersionFile);
 }
 
 void CDataPorter::ListAccounts()

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the data porter: parse the command line, connect to the account
-// set, read the site values and carry out the first command given.
+// set, read the site values and carry out the first command given. Every
+// failure is a line on the console and makes the run's answer false.
 
 #include "platform/afx/CString.h"
 #include "platform/rowgate/RowGate.h"
@@ -13,11 +14,14 @@ class CDataPorter {
 public:
     explicit CDataPorter(CValue& store) : m_store(store) {}
 
-    void Run(const CString& commandLine);
+    // False when anything failed: the output is then not a whole and faithful
+    // copy (or the script did not run whole).
+    bool Run(const CString& commandLine);
 
 private:
     friend class CXmlExporter;
 
+    void Fail(const CString& text);
     void PrintUsage();
     CString GetAccountName();
     bool OpenAccount(const CString& name, bool readOnly);
@@ -41,4 +45,5 @@ private:
     CString m_ip;
     CString m_propId;
     CString m_propName;
+    bool m_failed = false;
 };

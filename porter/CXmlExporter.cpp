@@ -3,9 +3,10 @@
 #include "platform/afx/CFile.h"
 #include "platform/afx/XmlText.h"
 #include "porter/CDataPorter.h"
-#include "porter/ConsoleWriter.h"
 
 #include <QDateTime>
+
+#include <xercesc/util/XMLChar.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -28,15 +29,39 @@ constexpr RequestColumns kRefundColumns{9, 9};
 constexpr int kFirstKey = 1;
 constexpr int kLastKey = 6;
 
-CString Escaped(const CString& value)
+// A text XML 1.0 can carry, as it is written in that place: a reader turns a
+// carriage return into a line feed everywhere, and a tab or a line end inside
+// an attribute's value into a blank, unless they are character references.
+CString Escaped(const CString& valid, XmlPlace place)
 {
-    CString text = ValidXmlText(value);
+    CString text = valid;
     text.Replace("&", "&amp;");
     text.Replace("<", "&lt;");
     text.Replace(">", "&gt;");
     text.Replace("'", "&apos;");
     text.Replace("\"", "&quot;");
+    text.Replace("\r", "&#13;");
+    if (place == XmlPlace::Attribute) {
+        text.Replace("\t", "&#9;");
+        text.Replace("\n", "&#10;");
+    }
     return text;
+}
+
+// Whether the name can stand as an element's or an attribute's name; a colon
+// would make it a prefixed name of a namespace never declared.
+bool IsXmlName(const CString& name)
+{
+    const QString text = name.toQString();
+    return xercesc::XMLChar1_0::isValidNCName(reinterpret_cast<const XMLCh*>(text.utf16()),
+                                              static_cast<XMLSize_t>(text.size()));
+}
+
+// "表“T”第N行“C”列", without the table when none is named.
+CString CellPlace(const CString& table, int row, const CString& column)
+{
+    const CString inTable = table.IsEmpty() ? CString() : "表“" + table + "”";
+    return inTable + "第" + CString(std::to_string(row)) + "行“" + column + "”列";
 }
 
 // A table name as one quoted identifier, whatever it holds.
@@ -45,19 +70,6 @@ CString QuotedName(const CString& name)
     CString inner = name;
     inner.Replace("]", "]]");
     return "[" + inner + "]";
-}
-
-CString Attribute(const CString& name, const CString& value)
-{
-    return name + "='" + Escaped(value) + "' ";
-}
-
-CString Attributes(const CAdoRecordSet& records, const std::vector<CString>& names, int first, int count)
-{
-    CString text;
-    for (int column = first; column < first + count; ++column)
-        text += Attribute(names[static_cast<size_t>(column)], records.GetCollectStr(column));
-    return text;
 }
 
 std::vector<CString> ColumnNames(const CAdoRecordSet& records, long count)
@@ -76,6 +88,39 @@ bool FileExists(const CString& path)
 
 }  // namespace
 
+CString CXmlExporter::Written(const CString& value, XmlPlace place, const CString& where)
+{
+    const CString valid = ValidXmlText(value);
+    if (valid != value)
+        m_porter.Fail(where + "含有XML 1.0不能表示的字符，已写作U+FFFD");
+    return Escaped(valid, place);
+}
+
+CString CXmlExporter::Attributes(const CAdoRecordSet& records, const std::vector<CString>& names, int first, int count,
+                                 int row)
+{
+    CString text;
+    for (int column = first; column < first + count; ++column) {
+        const CString& name = names[static_cast<size_t>(column)];
+        text += name + "='" +
+                Written(records.GetCollectStr(column), XmlPlace::Attribute, CellPlace(m_table, row, name)) + "' ";
+    }
+    return text;
+}
+
+bool CXmlExporter::CheckElementNames(const std::vector<CString>& names, bool tableMode)
+{
+    bool fit = true;
+    for (const CString& name : names) {
+        if (IsXmlName(name))
+            continue;
+        m_porter.Fail("列名“" + name + "”不能用作XML元素名，" +
+                      (tableMode ? "请改用-s导出，并在语句中用as为该列另取名字" : "请在语句中用as为该列另取名字"));
+        fit = false;
+    }
+    return fit;
+}
+
 CString CXmlExporter::ExportBaseName() const
 {
     CString base = m_porter.m_file;
@@ -92,25 +137,31 @@ void CXmlExporter::ExportXml(const CString& tableOrQuery, bool tableMode)
     const CString maxCount = m_porter.m_store.ValueOf("m");
     const int rowsPerFile = maxCount.IsEmpty() ? 100 : LeadingNumber(maxCount);
     if (rowsPerFile <= 0) {
-        PrintLine("语法有误！");
+        m_porter.Fail("语法有误！");
         return;
     }
     const CString query = tableMode ? "select * from " + QuotedName(tableOrQuery) : tableOrQuery;
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(query, records, &m_porter.m_connection)) {
-        PrintLine(CAdoUtil::GetLastError(&m_porter.m_connection));
+        m_porter.Fail(CAdoUtil::GetLastError(&m_porter.m_connection));
         return;
     }
-    const CString header =
-        kDeclaration + (tableMode ? "<table name = '" + tableOrQuery + "'>" : "<table>") + kXmlLineEnd;
     const std::vector<CString> names = ColumnNames(records, records.GetFieldCount());
+    if (!CheckElementNames(names, tableMode))
+        return;
+    m_table = tableMode ? tableOrQuery : CString();
+    const CString header =
+        kDeclaration +
+        (tableMode ? "<table name = '" + Written(tableOrQuery, XmlPlace::Attribute, "表名") + "'>" : "<table>") +
+        kXmlLineEnd;
     CString text = header;
     int fileNumber = 0;
     for (int row = 1; !records.IsEOF(); records.MoveNext(), ++row) {
         text += "<item>" + kXmlLineEnd;
         for (size_t column = 0; column < names.size(); ++column) {
-            text += "<" + names[column] + ">" + Escaped(records.GetCollectStr(static_cast<long>(column))) + "</" +
-                    names[column] + ">" + kXmlLineEnd;
+            const CString value = records.GetCollectStr(static_cast<long>(column));
+            text += "<" + names[column] + ">" + Written(value, XmlPlace::Text, CellPlace(m_table, row, names[column])) +
+                    "</" + names[column] + ">" + kXmlLineEnd;
         }
         text += "</item>" + kXmlLineEnd;
         if (row % rowsPerFile == 0) {
@@ -132,7 +183,7 @@ CString CXmlExporter::RequestFolder() const
     if (!error)
         std::filesystem::create_directory(ToNativePath(".\\request\\pendingcharge"), error);
     if (error) {
-        PrintLine(CString(error.message()));
+        m_porter.Fail(CString(error.message()));
         return CString();
     }
     return ".\\request\\pendingcharge\\";
@@ -153,11 +204,14 @@ CString CXmlExporter::DatabaseName() const
     return CString();
 }
 
-CString CXmlExporter::WriteRequestHeader() const
+CString CXmlExporter::WriteRequestHeader()
 {
-    return kDeclaration + "<request url='http://" + Escaped(m_porter.m_ip) + "/services/'>" + kXmlLineEnd +
-           "<commonInfo propNameId='" + Escaped(m_porter.m_propId) + " ' propNameName='" +
-           Escaped(m_porter.m_propName) + "' ";
+    const auto site = [this](const CString& value, const char* name) {
+        return Written(value, XmlPlace::Attribute, CString("表“config”中") + name + "的值");
+    };
+    return kDeclaration + "<request url='http://" + site(m_porter.m_ip, "IP") + "/services/'>" + kXmlLineEnd +
+           "<commonInfo propNameId='" + site(m_porter.m_propId, "PROPID") + " ' propNameName='" +
+           site(m_porter.m_propName, "PropName") + "' ";
 }
 
 bool CXmlExporter::SaveGroupFile(int fileNumber, const CString& text, bool charges)
@@ -175,18 +229,21 @@ void CXmlExporter::ExportRequests(bool charges)
     CString last = m_porter.m_store.ValueOf("et");
     if (last.IsEmpty())
         last = "99999999";
+    m_table = charges ? "zvpa_pm_charge" : "zvpa_pm_sendbackcharge";
     CString query;
     query.Format(charges ? "select  * from zvpa_pm_charge where chargedate between '%s' and '%s'"
                          : "select * from zvpa_pm_sendbackcharge where chargedate between '%s' and '%s'",
                  DoubleQuotes(first), DoubleQuotes(last));
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(query, records, &m_porter.m_connection)) {
-        PrintLine(CAdoUtil::GetLastError(&m_porter.m_connection));
+        m_porter.Fail(CAdoUtil::GetLastError(&m_porter.m_connection));
         return;
     }
     const RequestColumns columns = charges ? kChargeColumns : kRefundColumns;
     const std::vector<CString> names = ColumnNames(records, columns.head + columns.items);
-    CString text = WriteRequestHeader();
+    // The site values are the same in every file: checked and reported once.
+    const CString header = WriteRequestHeader();
+    CString text = header;
     std::vector<CString> previousKey(kLastKey - kFirstKey + 1);
     bool newGroup = true;
     int fileNumber = 0;
@@ -200,14 +257,14 @@ void CXmlExporter::ExportRequests(bool charges)
                 if (!SaveGroupFile(fileNumber, text, charges))
                     return;
                 ++fileNumber;
-                text = WriteRequestHeader();
+                text = header;
                 newGroup = true;
             }
             previousKey = key;
         }
         if (newGroup)
-            text += Attributes(records, names, 0, columns.head) + "/>" + kXmlLineEnd;
-        text += "<item " + Attributes(records, names, columns.head, columns.items) + "/>" + kXmlLineEnd;
+            text += Attributes(records, names, 0, columns.head, rowCount + 1) + "/>" + kXmlLineEnd;
+        text += "<item " + Attributes(records, names, columns.head, columns.items, rowCount + 1) + "/>" + kXmlLineEnd;
         newGroup = false;
         // The sender takes the files of every hundredth group slowly.
         if (fileNumber % 100 == 0)
@@ -219,12 +276,13 @@ void CXmlExporter::ExportRequests(bool charges)
 
 bool CXmlExporter::SaveRequestFile(const CString& baseName, const CString& text, bool keep)
 {
+    // The export goes on without the file.
     if (FileExists(baseName + ".xml")) {
-        PrintLine(baseName + ".xml文件已经存在！" + kXmlLineEnd);
+        m_porter.Fail(baseName + ".xml文件已经存在！" + kXmlLineEnd);
         return true;
     }
     if (FileExists(baseName + ".req")) {
-        PrintLine(baseName + ".req文件已经存在！" + kXmlLineEnd);
+        m_porter.Fail(baseName + ".req文件已经存在！" + kXmlLineEnd);
         return true;
     }
     const std::string xmlPath = ToNativePath(baseName + ".xml");
@@ -233,7 +291,7 @@ bool CXmlExporter::SaveRequestFile(const CString& baseName, const CString& text,
     file.write(bytes.constData(), bytes.size());
     file.close();
     if (file.fail()) {
-        PrintLine("无法写入" + baseName + ".xml");
+        m_porter.Fail("无法写入" + baseName + ".xml");
         return false;
     }
     if (keep)
@@ -241,7 +299,7 @@ bool CXmlExporter::SaveRequestFile(const CString& baseName, const CString& text,
     std::error_code error;
     std::filesystem::rename(xmlPath, ToNativePath(baseName + ".req"), error);
     if (error) {
-        PrintLine(CString(error.message()));
+        m_porter.Fail(CString(error.message()));
         return false;
     }
     return true;

@@ -14,6 +14,5 @@ int main(int argc, char* argv[])
     std::vector<CString> arguments;
     for (int index = 1; index < argc; ++index)
         arguments.push_back(FromConsoleText(argv[index]));
-    CDataPorter(CValue::GetValueStore()).Run(CommandLineFromArguments(arguments));
-    return 0;
+    return CDataPorter(CValue::GetValueStore()).Run(CommandLineFromArguments(arguments)) ? 0 : 1;
 }

@@ -72,6 +72,36 @@ protected:
         ASSERT_EQ(wizard.CurrentPage(), frmConnection::DatabasePage);
     }
 
+    // Connects the console to the test's server, the second server of the
+    // tree, with the login that gives its password; its node.
+    HTREEITEM ConnectConsole(frmStoreConsole& console)
+    {
+        const HTREEITEM root = console.m_TV.GetRootItem();
+        const HTREEITEM local = console.m_TV.GetChildItem(root);
+        const HTREEITEM node = console.m_TV.GetNextSiblingItem(local);
+        if (!node)
+            return nullptr;
+        seam.AnswerModal([&](CDialog& dialog) -> INT_PTR {
+            auto& login = static_cast<frmLogin&>(dialog);
+            Click(login, IDC_Login_CheckLoginWay);
+            Type(login, IDC_Login_txtUser, kPasswordRole);
+            Type(login, IDC_Login_txtPwd, kRolePassword);
+            Click(login, IDC_Login_CmdOk);
+            return IDOK;
+        });
+        seam.AnswerPopupMenu(ID_ConnectDB);
+        console.m_TV.RightClickItem(node);
+        return node;
+    }
+
+    static std::vector<CString> Children(frmStoreConsole& console, HTREEITEM node)
+    {
+        std::vector<CString> texts;
+        for (HTREEITEM child = console.m_TV.GetChildItem(node); child; child = console.m_TV.GetNextSiblingItem(child))
+            texts.push_back(console.m_TV.GetItemText(child));
+        return texts;
+    }
+
     std::string m_passwordFile;
 };
 
@@ -164,23 +194,10 @@ TEST_F(ServerPathsTest, TheConsoleReachesTheServersOfTheSetting)
     frmStoreConsole console;
     ASSERT_TRUE(console.Create(IDD_STORE_CONSOLE));
     console.ShowWindow(SW_SHOW);
-    const HTREEITEM root = console.m_TV.GetRootItem();
-    const HTREEITEM local = console.m_TV.GetChildItem(root);
-    const HTREEITEM node = console.m_TV.GetNextSiblingItem(local);
+    const HTREEITEM node = ConnectConsole(console);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(console.m_TV.GetItemText(node), CString(TestServer()));
     EXPECT_EQ(console.m_TV.GetNextSiblingItem(node), nullptr);
-
-    seam.AnswerModal([&](CDialog& dialog) -> INT_PTR {
-        auto& login = static_cast<frmLogin&>(dialog);
-        Click(login, IDC_Login_CheckLoginWay);
-        Type(login, IDC_Login_txtUser, kPasswordRole);
-        Type(login, IDC_Login_txtPwd, kRolePassword);
-        Click(login, IDC_Login_CmdOk);
-        return IDOK;
-    });
-    seam.AnswerPopupMenu(ID_ConnectDB);
-    console.m_TV.RightClickItem(node);
     EXPECT_EQ(Messages(), std::vector<std::string>{"成功: 连接成功！"});
     HTREEITEM database = nullptr;
     for (HTREEITEM child = console.m_TV.GetChildItem(node); child; child = console.m_TV.GetNextSiblingItem(child)) {
@@ -234,4 +251,38 @@ TEST_F(ServerPathsTest, TheConsoleReachesTheServersOfTheSetting)
     other.Close();
     console.DestroyWindow();
     owner.DropDatabase(name);
+}
+
+// What restores cut short left on the server: the database a dump was read
+// into, and the account set moved aside with its name free. The console puts
+// both right when it connects and lists the account set alone.
+TEST_F(ServerPathsTest, TheConsoleClearsWhatRestoresCutShortLeftAndListsTheAccountSetsAlone)
+{
+    WriteFile("config/config.txt", "Servers = " + TestServer() + "\r\n");
+    dbadmin::ServerConnection owner;
+    owner.Connect(CString(TestServer()), kPasswordRole, kRolePassword);
+    const std::string name = ServerDatabaseName("cutshort");
+    owner.CreateDatabase(CString(name));
+    owner.ExecuteImmediate(CString(name), CString(ReadScript("CreateDB.txt")));
+    // Of a running process, so that no other test takes them for databases of its own to drop.
+    const std::string pid = std::to_string(getpid());
+    const std::string aside = name + "_replaced_" + pid;
+    const std::string reading = name + "_restore_" + pid;
+    rowgate::RenameServerDatabase(TestServerLogin(), name, aside);
+    rowgate::CreateServerDatabase({rowgate::ParseServerAddress(TestServer()), kPasswordRole, kRolePassword, false},
+                                  reading);
+
+    frmStoreConsole console;
+    ASSERT_TRUE(console.Create(IDD_STORE_CONSOLE));
+    const HTREEITEM node = ConnectConsole(console);
+    ASSERT_NE(node, nullptr);
+    const std::vector<CString> listed = Children(console, node);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), CString(name)), listed.end());
+    for (const CString& database : listed)
+        EXPECT_TRUE(database.Find("_replaced_") < 0 && database.Find("_restore_") < 0) << database.toStdString();
+    const std::vector<std::string> held = rowgate::ServerDatabases(TestServerLogin());
+    EXPECT_EQ(std::find(held.begin(), held.end(), aside), held.end());
+    EXPECT_EQ(std::find(held.begin(), held.end(), reading), held.end());
+    console.DestroyWindow();
+    owner.DropDatabase(CString(name));
 }

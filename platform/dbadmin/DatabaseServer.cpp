@@ -1,12 +1,16 @@
 #include "platform/dbadmin/DatabaseServer.h"
 
 #include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/RestoreLock.h"
 #include "platform/dbadmin/ServerTools.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 namespace dbadmin {
 
@@ -21,6 +25,27 @@ std::string Std(const CString& text)
 CString Beside(const CString& name, const char* purpose)
 {
     return name + "_" + purpose + "_" + CString(QString::number(QCoreApplication::applicationPid()));
+}
+
+struct Leftover {
+    CString accountSet;
+    bool replaced;  // the account set moved aside, not the dump being read
+};
+
+std::optional<Leftover> LeftoverOf(const CString& database)
+{
+    static const QRegularExpression form(QStringLiteral("^(.+)_(restore|replaced)_\\d+$"));
+    const QRegularExpressionMatch match = form.match(database.toQString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Leftover{CString(match.captured(1)), match.captured(2) == QStringLiteral("replaced")};
+}
+
+void RefuseLeftoverName(const CString& name)
+{
+    if (DatabaseServer::IsRestoreLeftover(name))
+        Fail(QStringLiteral("数据库名“%1”以“_restore_”或“_replaced_”加数字结尾，这样的名称留给还原时的临时数据库")
+                 .arg(name.toQString()));
 }
 
 }  // namespace
@@ -38,6 +63,11 @@ auto DatabaseServer::Driver(Step step) const
     } catch (const rowgate::SqlError& error) {
         Fail(QString::fromUtf8(error.what()));
     }
+}
+
+bool DatabaseServer::IsRestoreLeftover(const CString& database)
+{
+    return LeftoverOf(database).has_value();
 }
 
 void DatabaseServer::CheckLogin() const
@@ -81,6 +111,7 @@ bool DatabaseServer::IsAccountSet(const CString& name) const
 
 void DatabaseServer::Create(const CString& name) const
 {
+    RefuseLeftoverName(name);
     if (!Find(name).IsEmpty())
         Fail(QStringLiteral("数据库“%1”已经存在").arg(name.toQString()));
     Driver([&] { rowgate::CreateServerDatabase(m_login, Std(name)); });
@@ -125,54 +156,88 @@ void DatabaseServer::CheckDump(const QString& file) const
 
 void DatabaseServer::Restore(const QString& file, const CString& name) const
 {
+    RefuseLeftoverName(name);
     CheckDump(file);
+    // Held to the end: no other restore of the name, and no pass that clears
+    // leftovers, touches its databases meanwhile.
+    const std::unique_ptr<RestoreLock> lock = RestoreLock::Take(m_login, name);
+    if (!lock)
+        throw DatabaseInUse(Std(name), "还原");
+    ClearLeftoversOf(name);
     const CString existing = Find(name);
     if (!existing.IsEmpty() && Driver([&] { return rowgate::OtherServerSessions(m_login, Std(existing)); }) > 0)
         throw DatabaseInUse(Std(existing), "还原");
     // The dump is read into a database of its own, which takes the name only
     // once it is whole.
     const CString incoming = Beside(name, "restore");
-    if (!Find(incoming).IsEmpty())
-        Driver([&] { rowgate::DropServerDatabase(m_login, Std(incoming)); });
     Driver([&] { rowgate::CreateServerDatabase(m_login, Std(incoming)); });
     auto dropIncoming = [&] {
         try {
             rowgate::DropServerDatabase(m_login, Std(incoming));
         } catch (const rowgate::SqlError&) {
-            // Left for the next restore of the same name to drop.
+            // Left for the next restore of the name or the console to drop.
         }
     };
+    // The names change together: the old set moves aside and the new one
+    // takes its name in one step.
+    using Renames = std::vector<std::pair<CString, CString>>;
+    const CString replaced = Beside(existing, "replaced");
+    const Renames renames =
+        existing.IsEmpty() ? Renames{{incoming, name}} : Renames{{existing, replaced}, {incoming, existing}};
     try {
         RunServerTool(QStringLiteral("pg_restore"), m_login,
                       {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                        QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                        QStringLiteral("--dbname=") + incoming.toQString(), QFileInfo(file).absoluteFilePath()});
+        if (!lock->RenameTogether(renames))
+            throw DatabaseInUse(Std(existing.IsEmpty() ? name : existing), "还原");
     } catch (const DbAdminError&) {
         dropIncoming();
         throw;
     }
-    if (existing.IsEmpty()) {
-        Driver([&] { rowgate::RenameServerDatabase(m_login, Std(incoming), Std(name)); });
+    if (existing.IsEmpty())
         return;
-    }
-    const CString replaced = Beside(existing, "replaced");
-    try {
-        rowgate::RenameServerDatabase(m_login, Std(existing), Std(replaced));
-    } catch (const rowgate::SqlError&) {
-        dropIncoming();
-        throw DatabaseInUse(Std(existing), "还原");
-    }
-    try {
-        rowgate::RenameServerDatabase(m_login, Std(incoming), Std(existing));
-    } catch (const rowgate::SqlError& error) {
-        Driver([&] { rowgate::RenameServerDatabase(m_login, Std(replaced), Std(existing)); });
-        dropIncoming();
-        Fail(QString::fromUtf8(error.what()));
-    }
     try {
         rowgate::DropServerDatabase(m_login, Std(replaced));
     } catch (const rowgate::SqlError&) {
-        // The restore is in place; the old content stays under its other name.
+        // The restore is in place; the old content goes at the next restore of the name or the console's start.
+    }
+}
+
+void DatabaseServer::ClearRestoreLeftovers() const
+{
+    std::vector<CString> names;
+    for (const CString& database : Databases()) {
+        const std::optional<Leftover> leftover = LeftoverOf(database);
+        if (leftover && std::none_of(names.begin(), names.end(), [&](const CString& name) {
+                return name.CompareNoCase(leftover->accountSet) == 0;
+            }))
+            names.push_back(leftover->accountSet);
+    }
+    for (const CString& name : names) {
+        // A restore of the name running anywhere holds the lock: its databases stay.
+        if (const std::unique_ptr<RestoreLock> lock = RestoreLock::TryTake(m_login, name))
+            ClearLeftoversOf(name);
+    }
+}
+
+void DatabaseServer::ClearLeftoversOf(const CString& name) const
+{
+    // The account sets moved aside first: one whose name is free takes it back.
+    for (const bool replaced : {true, false}) {
+        for (const CString& database : Databases()) {
+            const std::optional<Leftover> leftover = LeftoverOf(database);
+            if (!leftover || leftover->replaced != replaced || leftover->accountSet.CompareNoCase(name) != 0)
+                continue;
+            try {
+                if (replaced && Find(leftover->accountSet).IsEmpty())
+                    rowgate::RenameServerDatabase(m_login, Std(database), Std(leftover->accountSet));
+                else
+                    rowgate::DropServerDatabase(m_login, Std(database));
+            } catch (const rowgate::SqlError&) {
+                // A session still on it: tried again next time.
+            }
+        }
     }
 }
 

@@ -201,13 +201,22 @@ std::vector<DatabaseInfo> ServerConnection::Databases() const
     RequireConnected();
     std::vector<DatabaseInfo> databases;
     if (const DatabaseServer* server = Server()) {
-        for (const CString& name : server->Databases())
-            databases.push_back({name, false});
+        for (const CString& name : server->Databases()) {
+            if (!DatabaseServer::IsRestoreLeftover(name))
+                databases.push_back({name, false});
+        }
         return databases;
     }
     for (const QString& name : AccountSetNames())
         databases.push_back({CString(name), false});
     return databases;
+}
+
+void ServerConnection::ClearRestoreLeftovers() const
+{
+    RequireConnected();
+    if (const DatabaseServer* server = Server())
+        server->ClearRestoreLeftovers();
 }
 
 bool ServerConnection::HasDatabase(const CString& name) const

@@ -43,7 +43,11 @@ public:
     // Whether the connected server is a database server rather than the embedded engine.
     bool IsDatabaseServer() const { return Server() != nullptr; }
 
+    // The databases, without those a restore on a database server leaves beside an account set.
     std::vector<DatabaseInfo> Databases() const;
+    // Puts right what restores cut short on a database server have left
+    // there, for every name that no restore is running for (see DatabaseServer).
+    void ClearRestoreLeftovers() const;
     // Database names are matched without regard to letter case.
     bool HasDatabase(const CString& name) const;
     // An account set's file, as its backups, is made readable by its owner

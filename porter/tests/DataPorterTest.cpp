@@ -4,19 +4,22 @@
 #include "platform/rowgate/SqlText.h"
 #include "testsupport/AccountSetFixture.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,8 +77,12 @@ protected:
         TemporaryInstallation::TearDown();
     }
 
-    // The program's standard output for these arguments.
-    std::string Porter(const QStringList& arguments, const QStringList& settings = {"LC_ALL=C.UTF-8"})
+    struct PorterRun {
+        std::string output;  // the standard output
+        int status;          // the exit status, -1 when the program crashed
+    };
+
+    PorterRun RunPorter(const QStringList& arguments, const QStringList& settings = {"LC_ALL=C.UTF-8"})
     {
         QProcess process;
         process.setWorkingDirectory(QString::fromStdString(m_folder.string()));
@@ -85,9 +92,25 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(QString(ESTATE_HOME) + "/DataPorter", arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0);
         const QByteArray output = process.readAllStandardOutput();
-        return std::string(output.constData(), static_cast<size_t>(output.size()));
+        return {std::string(output.constData(), static_cast<size_t>(output.size())),
+                process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
+    }
+
+    // The output of a run that did all it was asked.
+    std::string Porter(const QStringList& arguments, const QStringList& settings = {"LC_ALL=C.UTF-8"})
+    {
+        const PorterRun run = RunPorter(arguments, settings);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    }
+
+    // The output of a run whose files (or script) are not a whole and faithful copy.
+    std::string FailedPorter(const QStringList& arguments, const QStringList& settings = {"LC_ALL=C.UTF-8"})
+    {
+        const PorterRun run = RunPorter(arguments, settings);
+        EXPECT_EQ(run.status, 1) << run.output;
+        return run.output;
     }
 
     static void Run(const std::string& sql) { ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(CString(sql))) << sql; }
@@ -109,7 +132,7 @@ TEST_F(DataPorterTest, WithoutArgumentsPrintsTheUsageLines)
 
 TEST_F(DataPorterTest, ChineseReachesAConsoleWithoutChineseCharacterSetWhole)
 {
-    EXPECT_EQ(Porter({"-oa", "-abc=x y"}, {"LC_ALL=C"}), "语法有误！\r\n");
+    EXPECT_EQ(FailedPorter({"-oa", "-abc=x y"}, {"LC_ALL=C"}), "语法有误！\r\n");
 }
 
 TEST_F(DataPorterTest, MessagesAreWrittenInTheLocalesCharacterSet)
@@ -120,7 +143,7 @@ TEST_F(DataPorterTest, MessagesAreWrittenInTheLocalesCharacterSet)
     if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0)
         GTEST_SKIP() << "no Chinese locale can be made here";
     const QStringList gbk = {"LOCPATH=" + QString::fromStdString(m_folder.string()), "LC_ALL=zh_CN.GBK"};
-    EXPECT_EQ(Porter({"-oa", "-abc=x y"}, gbk), "\xD3\xEF\xB7\xA8\xD3\xD0\xCE\xF3\xA3\xA1\r\n");
+    EXPECT_EQ(FailedPorter({"-oa", "-abc=x y"}, gbk), "\xD3\xEF\xB7\xA8\xD3\xD0\xCE\xF3\xA3\xA1\r\n");
 }
 
 // The program with its standard output on a terminal.
@@ -166,7 +189,7 @@ TEST_F(DataPorterTest, MalformedCommandLinesAreRefused)
         {"-ox", "-t=config", "-m=0"},  // no rows per file
     };
     for (const QStringList& arguments : cases)
-        EXPECT_EQ(Porter(arguments), "语法有误！\r\n") << arguments.join(' ').toStdString();
+        EXPECT_EQ(FailedPorter(arguments), "语法有误！\r\n") << arguments.join(' ').toStdString();
 }
 
 TEST_F(DataPorterTest, ListsTheAccountSetsWithPasswordsHidden)
@@ -190,7 +213,7 @@ TEST_F(DataPorterTest, AConfigurationSavedAsUtf8ListsItsAccountSetsWhole)
 
 TEST_F(DataPorterTest, AnAccountSetTheConfigurationDoesNotNameIsReported)
 {
-    const std::string output = Porter({"-oa", "-a=missing"});
+    const std::string output = FailedPorter({"-oa", "-a=missing"});
     EXPECT_NE(output.find("cannot connect"), std::string::npos) << output;
 }
 
@@ -207,6 +230,7 @@ struct ScriptCase {
     std::string script;
     std::vector<std::string> s1Rows;  // after running the script twice
     std::string recorded;             // the text of version.txt then
+    int status;                       // of each run
 };
 
 TEST_F(DataPorterTest, RunsAVersionedScriptOnceBatchByBatch)
@@ -215,25 +239,30 @@ TEST_F(DataPorterTest, RunsAVersionedScriptOnceBatchByBatch)
         {"closing GO",
          "--version 1\r\ncreate table s1 (a int)\r\nGO\r\ninsert into s1 values (1)\r\nGO\r\n",
          {"1"},
-         "version 1\r\n"},
+         "version 1\r\n",
+         0},
         {"no closing GO",
          "\t--version 2\r\ncreate table s1 (a int)\r\n  go  \r\ninsert into s1 values (1)\r\n"
          "insert into s1 values (2)\r\n",
          {"1", "2"},
-         "version 2\r\n"},
+         "version 2\r\n",
+         0},
         {"GO in small letters and with a tab",
          "--version 3\ncreate table s1 (a int)\ngo\t\ncreate table s2 (b int)\nGo\ninsert into s1 values (3)\n",
          {"3"},
-         "version 3\r\n"},
+         "version 3\r\n",
+         0},
         {"GO followed by a semicolon does not end a batch",
          "--version 4\r\ncreate table s1 (a int)\r\nGO;\r\ninsert into s1 values (4)\r\n",
          {"absent"},
-         ""},
+         "",
+         1},
         {"a failing batch",
          "--version 5\r\ncreate table s1 (a int)\r\nGO\r\ninsert into nowhere values (1)\r\nGO\r\n",
          {},
-         ""},
-        {"no version line", "create table s1 (a int)\r\nGO\r\n", {"absent"}, ""},
+         "",
+         1},
+        {"no version line", "create table s1 (a int)\r\nGO\r\n", {"absent"}, "", 0},
     };
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,8 +270,8 @@ TEST_F(DataPorterTest, RunsAVersionedScriptOnceBatchByBatch)
         Run("if object_id('s2') is not null drop table s2");
         fs::remove("config/version.txt");
         WriteFile("update.sql", c.script);
-        Porter({"-es", "-f=update.sql"});
-        Porter({"-es", "-f=update.sql"});
+        EXPECT_EQ(RunPorter({"-es", "-f=update.sql"}).status, c.status);
+        EXPECT_EQ(RunPorter({"-es", "-f=update.sql"}).status, c.status);
         EXPECT_EQ(ReadFile("config/version.txt"), c.recorded);
         EXPECT_EQ(S1Rows(), c.s1Rows);
     }
@@ -263,7 +292,7 @@ TEST_F(DataPorterTest, AVersionIdKeepsTheBlankAfterTheWordAndIsRecordedInTheList
 TEST_F(DataPorterTest, AFailingBatchIsReportedAndTheScriptRunsAgainLater)
 {
     WriteFile("update.sql", "--version 9\r\ninsert into nowhere values (1)\r\n");
-    const std::string output = Porter({"-es", "-f=update.sql"});
+    const std::string output = FailedPorter({"-es", "-f=update.sql"});
     EXPECT_NE(output.find("nowhere"), std::string::npos) << output;
     EXPECT_EQ(ReadFile("config/version.txt"), "");
     Run("create table nowhere (a int)");
@@ -272,15 +301,20 @@ TEST_F(DataPorterTest, AFailingBatchIsReportedAndTheScriptRunsAgainLater)
     EXPECT_EQ(ReadFile("config/version.txt"), "version 9\r\n");
 }
 
-void InsertCharge(const std::string& id, const std::string& bill, const std::string& date, const std::string& name)
+std::string Quoted(const std::string& text)
+{
+    return "'" + DoubleQuotes(CString(text)).toStdString() + "'";
+}
+
+void InsertCharge(const std::string& id, const std::string& bill, const std::string& date, const std::string& name,
+                  const std::string& remark = "rem")
 {
     // 22 columns: 12 head columns (1 to 6 the bill's key), then 10 item columns.
-    ASSERT_TRUE(
-        CAdoUtil::ExecuteNonQuerySql(CString("insert into zvpa_pm_charge values ('cust', '" + bill +
-                                             "', 'A1', 'apt', 'own', 'op', '2024-01-02', '1', "
-                                             "'0', '0', 'rem', '" +
-                                             date + "', '" + id + "', '" + DoubleQuotes(CString(name)).toStdString() +
-                                             "', '10', '1', '10', '10', 'g', 't', '1', 'u')")));
+    ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql(CString("insert into zvpa_pm_charge values ('cust', '" + bill +
+                                                     "', 'A1', 'apt', 'own', 'op', '2024-01-02', '1', "
+                                                     "'0', '0', " +
+                                                     Quoted(remark) + ", '" + date + "', '" + id + "', " +
+                                                     Quoted(name) + ", '10', '1', '10', '10', 'g', 't', '1', 'u')")));
 }
 
 TEST_F(DataPorterTest, ExportsATableAsXmlFilesOfTheGivenRowCount)
@@ -310,7 +344,7 @@ TEST_F(DataPorterTest, ExportsATableAsXmlFilesOfTheGivenRowCount)
 
     // A second run refuses every file and leaves them as they were.
     const std::string before = ReadFile("out1.xml");
-    EXPECT_EQ(Porter({"-ox", "-t=zvpa_pm_charge", "-m=2", "-f=out.xml"}),
+    EXPECT_EQ(FailedPorter({"-ox", "-t=zvpa_pm_charge", "-m=2", "-f=out.xml"}),
               "out0.xml文件已经存在！\r\n\r\nout1.xml文件已经存在！\r\n\r\nout2.xml文件已经存在！\r\n\r\n");
     EXPECT_EQ(ReadFile("out1.xml"), before);
 }
@@ -342,11 +376,11 @@ TEST_F(DataPorterTest, AnExportWithoutFileNameGetsANewNameEveryRun)
 TEST_F(DataPorterTest, AnExportChangesNothing)
 {
     InsertCharge("i1", "b1", "20240101", "x");
-    EXPECT_EQ(Porter({"-ox"}), "请指定要导出的表或要执行的语句！\r\n");
-    const std::string deleting = Porter({"-ox", "-s=delete from zvpa_pm_charge", "-f=d"});
+    EXPECT_EQ(FailedPorter({"-ox"}), "请指定要导出的表或要执行的语句！\r\n");
+    const std::string deleting = FailedPorter({"-ox", "-s=delete from zvpa_pm_charge", "-f=d"});
     EXPECT_FALSE(deleting.empty());
     EXPECT_FALSE(fs::exists("d0.xml"));
-    const std::string dropping = Porter({"-ox", "-t=zvpa_pm_charge; drop table config", "-f=t"});
+    const std::string dropping = FailedPorter({"-ox", "-t=zvpa_pm_charge; drop table config", "-f=t"});
     EXPECT_FALSE(dropping.empty());
     EXPECT_EQ(Value("select count(*) from zvpa_pm_charge"), "1");
     EXPECT_NE(Value("select count(*) from config"), "");
@@ -387,43 +421,220 @@ TEST_F(DataPorterTest, WritesOneRequestFilePerBillWithTheSiteValues)
     EXPECT_FALSE(fs::exists("out/" + charges + "2.req"));
     EXPECT_FALSE(fs::exists("out/" + charges + "0.xml"));
 
-    EXPECT_EQ(Porter({"-oc", "-f=out", "-st=20240101", "-et=20240131"}),
+    EXPECT_EQ(FailedPorter({"-oc", "-f=out", "-st=20240101", "-et=20240131"}),
               "out\\" + charges + "0.req文件已经存在！\r\n\r\nout\\" + charges + "1.req文件已经存在！\r\n\r\n");
 }
 
-// The names in an exported file, from <name> elements and the name
-// attributes of <item> elements; "not well formed" when the file is not.
-std::vector<QString> NamesIn(const fs::path& path)
+// Xerces is set up once, before its first parser is made.
+bool XercesReady()
 {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return {"missing"};
-    QXmlStreamReader xml(&file);
-    std::vector<QString> names;
-    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
-        if (xml.isStartElement() && xml.name() == u"name")
-            names.push_back(xml.readElementText());
-        else if (xml.isStartElement() && xml.name() == u"item" && xml.attributes().hasAttribute("name"))
-            names.push_back(xml.attributes().value("name").toString());
-    }
-    return xml.hasError() ? std::vector<QString>{"not well formed"} : names;
+    static const bool ready = (xercesc::XMLPlatformUtils::Initialize(), true);
+    return ready;
 }
 
-TEST_F(DataPorterTest, CharactersXmlCannotCarryAreWrittenAsReplacementCharacters)
+// An exported file as a conforming XML reader gives it back.
+class ReadBack {
+public:
+    explicit ReadBack(const fs::path& path)
+    {
+        m_parser.parse(path.c_str());
+        if (m_parser.getErrorCount() == 0)
+            m_document = m_parser.getDocument();
+    }
+
+    bool WellFormed() const { return m_document != nullptr; }
+
+    // The texts of the elements of that name, in the file's order.
+    std::vector<QString> Texts(const char16_t* element) const
+    {
+        std::vector<QString> texts;
+        ForEach(element, [&](const xercesc::DOMElement& found) { texts.push_back(Text(found.getTextContent())); });
+        return texts;
+    }
+
+    // The values of an attribute of the elements of that name.
+    std::vector<QString> Attributes(const char16_t* element, const char16_t* attribute) const
+    {
+        std::vector<QString> values;
+        ForEach(element, [&](const xercesc::DOMElement& found) {
+            values.push_back(Text(found.getAttribute(reinterpret_cast<const XMLCh*>(attribute))));
+        });
+        return values;
+    }
+
+private:
+    static QString Text(const XMLCh* text) { return QString::fromUtf16(reinterpret_cast<const char16_t*>(text)); }
+
+    template <typename Visit>
+    void ForEach(const char16_t* element, Visit visit) const
+    {
+        if (!WellFormed())
+            return;
+        const xercesc::DOMNodeList* found = m_document->getElementsByTagName(reinterpret_cast<const XMLCh*>(element));
+        for (XMLSize_t index = 0; index < found->getLength(); ++index)
+            visit(*static_cast<const xercesc::DOMElement*>(found->item(index)));
+    }
+
+    bool m_ready = XercesReady();
+    xercesc::XercesDOMParser m_parser;
+    const xercesc::DOMDocument* m_document = nullptr;
+};
+
+struct Stored {
+    const char* what;
+    QString value;
+};
+
+// Values that a writer of XML easily changes, each of which XML 1.0 carries.
+const std::vector<Stored> kCarried = {
+    {"carriage return", "a\rb"},
+    {"CR LF", "a\r\nb"},
+    {"line feed", "a\nb"},
+    {"tab", "a\tb"},
+    {"a carriage return alone", "\r"},
+    {"white space alone", " \t\n "},
+    {"leading and trailing blanks", "  x  "},
+    {"markup", "&<>'\""},
+    {"the end of a CDATA section", "]]>"},
+    {"a character reference as text", "&#13;"},
+    {"delete", "a\x7F"},
+    {"next line", "a\u0085b"},
+    {"line separator", "a\u2028b"},
+    {"beyond the first plane", "a\U0001F600b"},
+    {"Chinese", "花园"},
+    {"empty", ""},
+};
+
+// The values read back, by the id that stands beside each.
+std::map<QString, QString> ById(const std::vector<QString>& ids, const std::vector<QString>& values)
 {
-    // Two controls and the noncharacters U+FFFE and U+FFFF.
-    InsertCharge("i1", "b1", "20240101",
-                 "a\x01"
-                 "b\x1B"
-                 "c\xEF\xBF\xBE"
-                 "d\xEF\xBF\xBF"
-                 "e");
-    const std::vector<QString> expected = {QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe")};
+    std::map<QString, QString> byId;
+    for (size_t index = 0; index < ids.size() && index < values.size(); ++index)
+        byId[ids[index]] = values[index];
+    return byId;
+}
+
+TEST_F(DataPorterTest, EveryValueXmlCanCarryReadsBackAsItIsStored)
+{
+    Run("create table hostile (id nvarchar(10), v nvarchar(40))");
+    std::map<QString, QString> stored;
+    for (size_t index = 0; index < kCarried.size(); ++index) {
+        const std::string id = "i" + std::to_string(index);
+        const std::string value = kCarried[index].value.toStdString();
+        Run("insert into hostile values ('" + id + "', " + Quoted(value) + ")");
+        // A bill of its own: the value stands in the head and in the item.
+        InsertCharge(id, "b" + std::to_string(index), "20240101", value, value);
+        stored[QString::fromStdString(id)] = kCarried[index].value;
+    }
     fs::create_directory("out");
-    EXPECT_EQ(Porter({"-ox", "-t=zvpa_pm_charge", "-f=table"}), "");
+    EXPECT_EQ(Porter({"-ox", "-t=hostile", "-f=table"}), "");
+    EXPECT_EQ(Porter({"-ox", "-s=select id, v from hostile", "-f=query"}), "");
     EXPECT_EQ(Porter({"-oc", "-f=out"}), "");
-    EXPECT_EQ(NamesIn("table0.xml"), expected);
-    EXPECT_EQ(NamesIn("out/c" + EstateDatabase() + "0.req"), expected);
+
+    std::map<std::string, std::map<QString, QString>> readBack;
+    for (const char* file : {"table0.xml", "query0.xml"}) {
+        const ReadBack xml(file);
+        ASSERT_TRUE(xml.WellFormed()) << file;
+        readBack[file] = ById(xml.Texts(u"id"), xml.Texts(u"v"));
+    }
+    for (size_t number = 0; number < kCarried.size(); ++number) {
+        const ReadBack xml("out/c" + EstateDatabase() + std::to_string(number) + ".req");
+        ASSERT_TRUE(xml.WellFormed()) << number;
+        const QString id = xml.Attributes(u"item", u"id").at(0);
+        readBack["item name"][id] = xml.Attributes(u"item", u"name").at(0);
+        readBack["head billRemark"][id] = xml.Attributes(u"commonInfo", u"billRemark").at(0);
+    }
+    for (const auto& [place, values] : readBack) {
+        for (size_t index = 0; index < kCarried.size(); ++index) {
+            const QString id = QString("i%1").arg(index);
+            const auto found = values.find(id);
+            ASSERT_NE(found, values.end()) << place << " " << kCarried[index].what;
+            EXPECT_EQ(found->second.toStdString(), stored[id].toStdString()) << place << ": " << kCarried[index].what;
+        }
+    }
+}
+
+TEST_F(DataPorterTest, ACharacterXmlCannotCarryIsReportedWhereItStands)
+{
+    // Three controls and the noncharacters U+FFFE and U+FFFF.
+    const std::string odd = "a\x01"
+                            "b\x0B"
+                            "c\x1B"
+                            "d\xEF\xBF\xBE"
+                            "e\xEF\xBF\xBF"
+                            "f";
+    const QString replaced = QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf");
+    Run("create table odd (id int, v nvarchar(20))");
+    Run("insert into odd values (1, 'fine')");
+    Run("insert into odd values (2, " + Quoted(odd) + ")");
+    InsertCharge("i1", "b1", "20240101", odd);
+    InsertCharge("i2", "b2", "20240101", "fine");
+    Run("update config set va = " + Quoted("P\x02") + " where name = 'PROPID'");
+    const std::string replacedLine = "含有XML 1.0不能表示的字符，已写作U+FFFD\r\n";
+
+    EXPECT_EQ(FailedPorter({"-ox", "-s=select id, v from odd order by id", "-f=query"}), "第2行“v”列" + replacedLine);
+    EXPECT_EQ(ReadBack("query0.xml").Texts(u"v"), (std::vector<QString>{"fine", replaced}));
+    const std::string table = FailedPorter({"-ox", "-t=odd", "-f=table"});
+    // The rows come in the engine's order.
+    EXPECT_TRUE(table == "表“odd”第1行“v”列" + replacedLine || table == "表“odd”第2行“v”列" + replacedLine) << table;
+
+    fs::create_directory("out");
+    const std::string output = FailedPorter({"-oc", "-f=out"});
+    // The site value once, the row where it stands.
+    const std::string site = "表“config”中PROPID的值" + replacedLine;
+    EXPECT_EQ(output.find(site), 0u) << output;
+    EXPECT_EQ(output.find(site, 1), std::string::npos) << output;
+    EXPECT_NE(output.find("表“zvpa_pm_charge”第"), std::string::npos) << output;
+    EXPECT_NE(output.find("行“name”列" + replacedLine), std::string::npos) << output;
+    std::vector<QString> names;
+    for (const char* number : {"0", "1"}) {
+        const ReadBack xml("out/c" + EstateDatabase() + number + ".req");
+        EXPECT_EQ(xml.Attributes(u"commonInfo", u"propNameId"), std::vector<QString>{QString::fromUtf16(u"P\uFFFD ")});
+        for (const QString& name : xml.Attributes(u"item", u"name"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{replaced, "fine"}));
+}
+
+TEST_F(DataPorterTest, AColumnWhoseNameIsNoXmlNameIsRefusedBeforeAnythingIsWritten)
+{
+    InsertCharge("i1", "b1", "20240101", "x");
+    const char* const refused[] = {"a b", "x<y", "a:b", "1st", "-x"};
+    for (const char* alias : refused) {
+        SCOPED_TRACE(alias);
+        const QString query = QString("-s=select id as [%1], name from zvpa_pm_charge").arg(alias);
+        EXPECT_EQ(FailedPorter({"-ox", query, "-f=refused"}),
+                  "列名“" + std::string(alias) + "”不能用作XML元素名，请在语句中用as为该列另取名字\r\n");
+        EXPECT_FALSE(fs::exists("refused0.xml"));
+    }
+
+    // Whatever name an engine gives a computed column, the file it writes reads back.
+    for (const char* column : {"count(*)", "max(id)", "'x'", "1 + 1"}) {
+        SCOPED_TRACE(column);
+        fs::remove("computed0.xml");
+        const PorterRun run =
+            RunPorter({"-ox", QString("-s=select %1 from zvpa_pm_charge").arg(column), "-f=computed"});
+        if (run.status == 0)
+            EXPECT_TRUE(ReadBack("computed0.xml").WellFormed());
+        else
+            EXPECT_TRUE(run.output.find("不能用作XML元素名") != std::string::npos && !fs::exists("computed0.xml"))
+                << run.output;
+    }
+
+    EXPECT_EQ(Porter({"-ox", "-s=select id as [名称], name as [_a.b-c] from zvpa_pm_charge", "-f=named"}), "");
+    EXPECT_EQ(ReadBack("named0.xml").Texts(u"名称"), std::vector<QString>{"i1"});
+    EXPECT_EQ(ReadBack("named0.xml").Texts(u"_a.b-c"), std::vector<QString>{"x"});
+
+    Run("create table [a<b&c] ([a b] int, d int)");
+    Run("insert into [a<b&c] values (1, 2)");
+    EXPECT_EQ(FailedPorter({"-ox", "-t=a<b&c", "-f=wide"}),
+              "列名“a b”不能用作XML元素名，请改用-s导出，并在语句中用as为该列另取名字\r\n");
+    EXPECT_FALSE(fs::exists("wide0.xml"));
+    Run("create table [x<y&z] (d int)");
+    Run("insert into [x<y&z] values (2)");
+    EXPECT_EQ(Porter({"-ox", "-t=x<y&z", "-f=named_table"}), "");
+    EXPECT_EQ(ReadBack("named_table0.xml").Attributes(u"table", u"name"), std::vector<QString>{"x<y&z"});
 }
 
 TEST_F(DataPorterTest, RefundRequestsGoToThePendingFolderByDefault)

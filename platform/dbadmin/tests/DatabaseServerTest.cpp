@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -273,6 +274,159 @@ TEST_F(KilledBackupTest, LeavesNeitherThePasswordNorTheServersProgramBehind)
     EXPECT_TRUE(std::filesystem::is_empty("tmp"));
     if (tool > 0 && !HasEnded(tool))
         kill(tool, SIGKILL);
+}
+
+// Whether the server holds the database, whatever the console lists.
+bool Holds(const std::string& database)
+{
+    const std::vector<std::string> databases = rowgate::ServerDatabases(TestServerLogin());
+    return std::find(databases.begin(), databases.end(), database) != databases.end();
+}
+
+int SessionsOn(const std::string& database)
+{
+    return std::atoi(AsServerOwner("SELECT count(*) FROM pg_stat_activity WHERE datname = '" + database + "'").c_str());
+}
+
+bool Lists(const ServerConnection& server, const std::string& database)
+{
+    for (const dbadmin::DatabaseInfo& listed : server.Databases()) {
+        if (listed.name.toStdString() == database)
+            return true;
+    }
+    return false;
+}
+
+class RestoreLeftoverTest : public DatabaseServerTest {
+protected:
+    // An account set whose backup says DIGIT 2 and whose content says 4.
+    void SetUp() override
+    {
+        DatabaseServerTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_server = WithPassword();
+        MakeAccountSet(m_server, m_name);
+        m_server.BackupDatabase(m_name, "set.bak");
+        m_server.ExecuteImmediate(m_name, "UPDATE config SET va = '4' WHERE name = 'DIGIT'");
+    }
+
+    void TearDown() override
+    {
+        if (!m_server.Name().IsEmpty() && m_server.HasDatabase(m_name))
+            m_server.DropDatabase(m_name);
+        DatabaseServerTest::TearDown();
+    }
+
+    // The restore of the backup in a process of its own, which ends with 0
+    // when the restore succeeded.
+    pid_t RestoreElsewhere() const
+    {
+        const pid_t restore = fork();
+        if (restore == 0) {
+            int status = 1;
+            try {
+                WithPassword().RestoreDatabase("set.bak", m_name);
+                status = 0;
+            } catch (const DbAdminError&) {
+            }
+            _exit(status);
+        }
+        return restore;
+    }
+
+    // The database a restore by that process reads the dump into.
+    std::string ReadInto(pid_t restore) const { return Name() + "_restore_" + std::to_string(restore); }
+    std::string Name() const { return m_name.toStdString(); }
+
+    ServerConnection m_server;
+    const CString m_name = CString(ServerDatabaseName("set"));
+};
+
+TEST_F(RestoreLeftoverTest, WhatARestoreKilledWhileTheServersProgramRunsLeavesIsHiddenAndClearedByTheNextRestore)
+{
+    const pid_t restore = RestoreElsewhere();
+    ASSERT_GT(restore, 0);
+    const std::string incoming = ReadInto(restore);
+    ASSERT_TRUE(Waits([&] { return SessionsOn(incoming) > 0; })) << "the server's restore program never started";
+    kill(restore, SIGKILL);
+    // The process is reaped only at the end, so that no other test takes its id for ended.
+    EXPECT_TRUE(Waits([&] { return SessionsOn(incoming) == 0; })) << "the restore program outlived its process";
+    ASSERT_TRUE(Holds(incoming));
+    EXPECT_EQ(Setting(m_server, m_name), "4");
+    EXPECT_FALSE(Lists(m_server, incoming));
+
+    m_server.RestoreDatabase("set.bak", m_name);
+    EXPECT_FALSE(Holds(incoming));
+    EXPECT_EQ(Setting(m_server, m_name), "2");
+    waitpid(restore, nullptr, 0);
+}
+
+// What a restore cut short between its renames or before its last drop left:
+// the account set under another name, its own name free or taken by the set
+// that replaced it.
+TEST_F(RestoreLeftoverTest, AnAccountSetMovedAsideTakesItsNameBackAndAReplacedOneIsDropped)
+{
+    // Of a running process, so that no other test takes it for a database of its own to drop.
+    const std::string aside = Name() + "_replaced_" + std::to_string(getpid());
+    rowgate::RenameServerDatabase(TestServerLogin(), Name(), aside);
+    EXPECT_FALSE(Lists(m_server, aside));
+    // The next restore of the name puts the set back before it reads the dump,
+    // so that a dump that fails as it is read (its last bytes missing) leaves it as it was.
+    const std::string whole = FileBytes("set.bak");
+    std::ofstream("cut.bak", std::ios::binary) << whole.substr(0, whole.size() - 16);
+    const std::string error = ErrorOf([&] { m_server.RestoreDatabase("cut.bak", m_name); });
+    EXPECT_NE(error.find("end of file"), std::string::npos) << error;
+    EXPECT_FALSE(Holds(aside));
+    EXPECT_EQ(Setting(m_server, m_name), "4");
+
+    const rowgate::ServerLogin role{rowgate::ParseServerAddress(TestServer()), kPasswordRole, kRolePassword, false};
+    rowgate::CreateServerDatabase(role, aside);
+    EXPECT_FALSE(Lists(m_server, aside));
+    m_server.ClearRestoreLeftovers();
+    EXPECT_FALSE(Holds(aside));
+    EXPECT_EQ(Setting(m_server, m_name), "4");
+}
+
+TEST_F(RestoreLeftoverTest, ARestoreRunningInAnotherProcessKeepsItsDatabaseAndItsName)
+{
+    const pid_t restore = RestoreElsewhere();
+    ASSERT_GT(restore, 0);
+    const std::string incoming = ReadInto(restore);
+    ASSERT_TRUE(Waits([&] { return SessionsOn(incoming) > 0; })) << "the server's restore program never started";
+    // The restoring process stops where it is; its server program reads on,
+    // and its session keeps the restore's lock.
+    kill(restore, SIGSTOP);
+    m_server.ClearRestoreLeftovers();
+    EXPECT_TRUE(Holds(incoming));
+    EXPECT_EQ(ErrorOf([&] { m_server.RestoreDatabase("set.bak", m_name); }),
+              "数据库“" + Name() + "”正在使用，无法还原");
+    EXPECT_TRUE(Holds(incoming));
+    EXPECT_EQ(Setting(m_server, m_name), "4");
+
+    kill(restore, SIGCONT);
+    int status = -1;
+    waitpid(restore, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Setting(m_server, m_name), "2");
+    EXPECT_FALSE(Holds(incoming));
+}
+
+TEST_F(DatabaseServerTest, NoAccountSetTakesANameARestoreGivesItsDatabases)
+{
+    ServerConnection server = WithPassword();
+    const std::string name = ServerDatabaseName("books");
+    for (const std::string& taken : {name + "_restore_12", name + "_replaced_7"}) {
+        SCOPED_TRACE(taken);
+        EXPECT_NE(ErrorOf([&] { server.CreateDatabase(CString(taken)); }).find("留给还原时的临时数据库"),
+                  std::string::npos);
+        EXPECT_FALSE(Holds(taken));
+    }
+    // Only the exact form is taken.
+    const CString near(name + "_restore_1a");
+    server.CreateDatabase(near);
+    EXPECT_TRUE(Lists(server, near.toStdString()));
+    server.DropDatabase(near);
 }
 
 }  // namespace
