@@ -165,6 +165,7 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
         {"E%", "", "所有部门", "所有", "E1 E12"},
         {"[E]1", "", "所有部门", "所有", "[E]1"},
         {"", "张", "所有部门", "所有", "E1 E12"},
+        {"", "[张]三", "所有部门", "所有", ""},
         {"", "", "工程部", "所有", "E12 F1"},
         {"", "", "工程部", "经理", "F1"},
         {"", "%", "所有部门", "所有", ""},
@@ -178,7 +179,7 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
             Click(dialog, SEARCH);
             EXPECT_EQ(Numbers(dialog), c.found) << c.number << "|" << c.name << "|" << c.department;
         }
-        EXPECT_EQ(Shown(), std::vector<CString>{"未找到相关记录！"});
+        EXPECT_EQ(Shown(), std::vector<CString>(2, "未找到相关记录！"));
         Click(dialog, SHOW_ALL);
         EXPECT_EQ(Numbers(dialog), "E1 E12 F1 [E]1");
         EXPECT_EQ(Text(dialog, FILTER_DEPARTMENT), CString("所有部门"));
