@@ -42,12 +42,12 @@ CString ComboId(CComboBox& combo)
 }
 
 // How many rooms of the cell the typed name matches as a pattern ("%" and
-// "_" are wildcards).
+// "_" are wildcards, a "[" is itself).
 int RoomsMatching(const CString& cellId, const CString& roomName)
 {
     CString sql;
-    sql.Format("select count(*) from room where pid = '%s' and name like '%s'", DoubleQuotes(cellId),
-               DoubleQuotes(roomName));
+    sql.Format("select count(*) from room where pid = '%s' and name like '%s' escape '\\'", DoubleQuotes(cellId),
+               LikeWildcards(roomName));
     return CAdoUtil::ExecuteInt(sql);
 }
 
@@ -210,11 +210,11 @@ void CBuyCardInPutDlg::FillListCtrl(const CString& cellId, const CString& roomNa
     sql.Format("select top 1 t.*, b.reading, b.charge, b.chargetime, b.id from (select r.num as roomid,(select o.name "
                "from ownerinfo o where o.id = r.ownerid union all select c.name from companyinfo c where c.id = "
                "r.ownerid ) as oname, w.chargename, w.unitprice from waterchargeitem w, room r, usermeter u where "
-               "u.chargename = w.chargename and r.name like '%s' and u.roomid = r.num and w.type = '%s' and   r.pid = "
-               "'%s' ) as t left join buycharge b on t.roomid = b.roomid and b.name = t.chargename and  b.type = '%s' "
-               "and substring(b.chargetime, 1, 10) = '%s' where t.chargename = '%s' and t.oname <> ''  order by "
-               "b.chargetime desc",
-               DoubleQuotes(roomName), kind, DoubleQuotes(cellId), kind, NowText().Left(10), DoubleQuotes(item));
+               "u.chargename = w.chargename and r.name like '%s' escape '\\' and u.roomid = r.num and w.type = '%s' "
+               "and   r.pid = '%s' ) as t left join buycharge b on t.roomid = b.roomid and b.name = t.chargename and  "
+               "b.type = '%s' and substring(b.chargetime, 1, 10) = '%s' where t.chargename = '%s' and t.oname <> ''  "
+               "order by b.chargetime desc",
+               LikeWildcards(roomName), kind, DoubleQuotes(cellId), kind, NowText().Left(10), DoubleQuotes(item));
     CAdoRows rows;
     if (!CAdoUtil::ReadRows(sql, rows))
         return;

@@ -1,10 +1,10 @@
 #include "estatecore/owners/COwnerRegDlg.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/owners/CInfoPage.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
@@ -59,6 +59,17 @@ const RegField kFields[] = {
 };
 constexpr size_t kFieldCount = std::size(kFields);
 constexpr int kBelongColumn = 17;
+
+// Shows a row's date, never the date the row shown before left in the picker:
+// for a row without one, a picker that may hold no date (the birth date's)
+// shows none, the others (receive and move-in date) the registration day.
+void ShowRowDate(CDateTimeCtrl& picker, const CString& date)
+{
+    if (!date.IsEmpty())
+        picker.SetTime(CStringHelper::StringToTime(date));
+    else if (!picker.SetTime(nullptr))
+        picker.SetTime(CTime::GetCurrentTime());
+}
 
 }  // namespace
 
@@ -130,7 +141,8 @@ BOOL COwnerRegDlg::OnInitDialog()
     SetSelectInfo();
     FillListCtrl();
     m_combos.Attach(&m_estate, &m_building, &m_cell, false, "Select name,id from cell where pid = '%s'");
-    m_combos.FillEstates("SELECT NAME, id FROM ESTATE where type='小区' or type = '商铺'");
+    // An estate added in the estate list has no kind: it is a 小区 here, as in the tree.
+    m_combos.FillEstates("SELECT NAME, id FROM ESTATE where type='小区' or type = '商铺' or isnull(type, '') = ''");
     OnSelchangeEstateCombo();
     SetEnable(FALSE);
     m_find.SetWindowText("查  找");
@@ -234,7 +246,7 @@ void COwnerRegDlg::SetCtrlText()
         const CString text = m_list.GetItemText(m_currentRow, static_cast<int>(i) + 1);
         CWnd* control = m_form[i].get();
         if (kFields[i].date) {
-            ShowDate(*static_cast<CDateTimeCtrl*>(control), text);
+            ShowRowDate(*static_cast<CDateTimeCtrl*>(control), text);
         } else if (kFields[i].enumeration) {
             auto* combo = static_cast<CComboBox*>(control);
             combo->SetCurSel(text.IsEmpty() ? -1 : combo->FindString(-1, text));
@@ -248,8 +260,12 @@ void COwnerRegDlg::SetCtrlText()
 
 CString COwnerRegDlg::FormValue(size_t field) const
 {
-    if (kFields[field].date)
-        return PickedDate(*static_cast<const CDateTimeCtrl*>(m_form[field].get()));
+    if (kFields[field].date) {
+        CTime date;
+        return static_cast<const CDateTimeCtrl*>(m_form[field].get())->GetTime(date) == GDT_VALID
+                   ? CStringHelper::TimeToString(date, 0)
+                   : CString();
+    }
     CString text;
     m_form[field]->GetWindowText(text);
     return text;

@@ -56,7 +56,8 @@ BOOL CQueryOwnerDlg::OnInitDialog()
                  "'%s') and pid = '%%s'",
                  DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()));
     m_combos.Attach(&m_estate, &m_building, &m_cell, true, cells);
-    m_combos.FillEstates("SELECT NAME, id FROM ESTATE where type='小区' or type = '商铺'");
+    // An estate added in the estate list has no kind: it is a 小区 here, as in the tree.
+    m_combos.FillEstates("SELECT NAME, id FROM ESTATE where type='小区' or type = '商铺' or isnull(type, '') = ''");
     m_export.SetWindowText("导出Excel");
     m_export.EnableWindow(FALSE);
     FillListCtrl();
@@ -103,12 +104,12 @@ void CQueryOwnerDlg::FillListCtrl()
     CString room, name;
     m_room.GetWindowText(room);
     m_name.GetWindowText(name);
-    // The typed texts keep "%" and "_" as wildcards.
+    // The typed texts keep "%" and "_" as wildcards; a "[" is itself.
     CString roomFilter, nameFilter;
     if (!room.IsEmpty())
-        roomFilter.Format(" AND R.num like '%%-%s' ", DoubleQuotes(room));
+        roomFilter.Format(" AND R.num like '%%-%s' escape '\\' ", LikeWildcards(room));
     if (!name.IsEmpty())
-        nameFilter.Format(" and o.name like '%s%%' ", DoubleQuotes(name));
+        nameFilter.Format(" and o.name like '%s%%' escape '\\' ", LikeWildcards(name));
     CString sql;
     sql.Format("SELECT R.NUM, R.NAME, O.NAME,O.SEX,O.NATIVEPLACE,O.TELEPHONE,O.HANDSET,O.DWELLINGPLACE,O.FOLK,"
                "O.IDCARDNUMBER,O.BIRTHDAY,O.MARRIAGESTATUS,O.DEGREE,O.COMPANY,O.EMAIL,O.HOUSENUMBER,O.HOUSEPACTNUMBER,"

@@ -93,6 +93,8 @@ void CCarBarnDataDlg::ShowCarBarn()
     SetDlgItemText(IDC_OWN, own);
     if (m_nNew) {
         SetDlgItemText(IDC_NAME, own);
+        // Nobody holds a car space that is not saved yet.
+        Choose(this, IDC_HELD, "否");
         return;
     }
     CString sql;

@@ -140,11 +140,11 @@ CString CQueryForegiftDlg::QuerySql() const
         part.Format(" AND C.NAME LIKE '%s%%' escape '\\'", LikeLiteral(name));
         conditions += part;
     }
-    // The operator's pattern is taken as typed: "%" in it is a wildcard.
+    // The operator's pattern is taken as typed: "%" in it is a wildcard, a "[" is itself.
     if (const CString op = Filter(IDC_OP_CHECK, IDC_OP); !op.IsEmpty()) {
-        part.Format(m_paid ? " AND f.opid in (select id from operatorpopedom where username like '%s')"
-                           : " AND f.qopid in (select id from operatorpopedom where name like '%s')",
-                    DoubleQuotes(op));
+        part.Format(m_paid ? " AND f.opid in (select id from operatorpopedom where username like '%s' escape '\\')"
+                           : " AND f.qopid in (select id from operatorpopedom where name like '%s' escape '\\')",
+                    LikeWildcards(op));
         conditions += part;
     }
     // A date stored without its clock time is compared by its day.

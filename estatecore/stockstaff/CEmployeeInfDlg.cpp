@@ -245,10 +245,10 @@ void CEmployeeInfDlg::OnSearchButton()
     const CString department =
         CViewKitHelper::GetComBoxItemText(static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DEPARTMENT)));
     const CString duty = CViewKitHelper::GetComBoxItemText(static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DUTY)));
-    // The number filter is a pattern as typed: "%" and "_" in it are wildcards.
+    // The number filter is a pattern as typed: "%" and "_" in it are wildcards, a "[" is itself.
     CString sql;
-    sql.Format("select %s from EMPLOYEEINFO where NAME like '%s%%' escape '\\' and number like '%s'", kColumns,
-               LikeLiteral(name), number.IsEmpty() ? CString("%") : DoubleQuotes(number));
+    sql.Format("select %s from EMPLOYEEINFO where NAME like '%s%%' escape '\\' and number like '%s' escape '\\'",
+               kColumns, LikeLiteral(name), number.IsEmpty() ? CString("%") : LikeWildcards(number));
     CString condition;
     if (department != "所有部门") {
         condition.Format(" and department = '%s'", DoubleQuotes(department));

@@ -33,9 +33,11 @@ CString KeyCondition(const CString& field, const CString& value, std::initialize
     for (const char* name : accepted) {
         if (field != CString(name))
             continue;
-        const char* compare = field == CString("id") || field == CString("pid") ? "=" : "like";
         CString condition;
-        condition.Format(" where %s %s '%s'", name, compare, DoubleQuotes(value));
+        if (field == CString("id") || field == CString("pid"))
+            condition.Format(" where %s = '%s'", name, DoubleQuotes(value));
+        else
+            condition.Format(" where %s like '%s' escape '\\'", name, LikeWildcards(value));
         return condition;
     }
     return "";
@@ -65,13 +67,13 @@ CString DateConditions(const char* column, const CString& first, const CString& 
     return conditions;
 }
 
-// " and <column> like 'pattern'" when a pattern is given; the caller's
-// wildcards stay wildcards.
+// " and <column> like 'pattern' escape '\'" when a pattern is given; the
+// caller's wildcards stay wildcards.
 CString PatternCondition(const char* column, const CString& pattern)
 {
     CString condition;
     if (!pattern.IsEmpty())
-        condition.Format(" and %s like '%s'", column, DoubleQuotes(pattern));
+        condition.Format(" and %s like '%s' escape '\\'", column, LikeWildcards(pattern));
     return condition;
 }
 

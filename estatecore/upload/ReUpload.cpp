@@ -33,12 +33,13 @@ CString DateConditions(const char* column, const Range& range)
     return conditions;
 }
 
-// The condition for the operator's pattern, in which LIKE's wildcards count.
+// The condition for the operator's pattern, in which LIKE's wildcards count;
+// the format ends its LIKE with escape '\'.
 CString Like(const CString& format, const Range& range)
 {
     CString condition;
     if (!range.pattern.IsEmpty())
-        condition.Format(format, DoubleQuotes(range.pattern));
+        condition.Format(format, LikeWildcards(range.pattern));
     return condition;
 }
 
@@ -51,7 +52,8 @@ BOOL Run(const CString& sql)
 CString DepositConditions(const char* dateColumn, const Range& range)
 {
     return DateConditions(dateColumn, range) +
-           Like(" and exists (select 1 from room where room.num like '%s' and room.ownerid = foregiftmng.companyid)",
+           Like(" and exists (select 1 from room where room.num like '%s' escape '\\' and room.ownerid = "
+                "foregiftmng.companyid)",
                 range);
 }
 
@@ -62,7 +64,8 @@ BOOL FlagFitments(const char* flag, const Range& range)
         CString statement;
         statement.Format("update %s set %s = 0 where 1 = 1", table, flag);
         CString room;
-        room.Format(" and exists (select 1 from room where room.id = %s.pid and room.num like '%%s')", table);
+        room.Format(" and exists (select 1 from room where room.id = %s.pid and room.num like '%%s' escape '\\')",
+                    table);
         sql += statement + DateConditions("chargedate", range) + Like(room, range) + ";";
     }
     sql.TrimRight(';');
@@ -71,7 +74,7 @@ BOOL FlagFitments(const char* flag, const Range& range)
 
 BOOL FlagCollectedCharges(const Range& range)
 {
-    const CString conditions = DateConditions("chargetime", range) + Like(" and roomid like '%s'", range);
+    const CString conditions = DateConditions("chargetime", range) + Like(" and roomid like '%s' escape '\\'", range);
     const CString batch =
         "update propertyfee set isup = 0 where 1 = 1" + conditions +
         ";update watandele set isup = 0 where state = '已收' and charge <> '' and charge is not null" + conditions +
@@ -86,7 +89,8 @@ BOOL FlagRefunds(const Range& range)
 {
     return Run("update refundmentc set isup = 0 where pid in (select refundment.id from refundment where "
                "refundment.isnb = 0" +
-               DateConditions("refundment.redate", range) + Like(" and refundment.roomid like '%s'", range) + ")") &&
+               DateConditions("refundment.redate", range) +
+               Like(" and refundment.roomid like '%s' escape '\\'", range) + ")") &&
            Run("update foregiftmng set risup = 0 where 1 = 1" + DepositConditions("qdate", range)) &&
            FlagFitments("risup", range);
 }
@@ -94,7 +98,7 @@ BOOL FlagRefunds(const Range& range)
 BOOL FlagArrears(const Range& range)
 {
     return Run("update OWEINFO set isup = 0 where 1 = 1" + DateConditions("endtime", range) +
-               Like(" and roomid like '%s'", range));
+               Like(" and roomid like '%s' escape '\\'", range));
 }
 
 struct Kind {

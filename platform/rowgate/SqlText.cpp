@@ -20,6 +20,14 @@ CString LikeLiteral(const CString& text)
     return DoubleQuotes(escaped);
 }
 
+CString LikeWildcards(const CString& text)
+{
+    CString escaped = text;
+    escaped.Replace("\\", "\\\\");
+    escaped.Replace("[", "\\[");
+    return DoubleQuotes(escaped);
+}
+
 int LeadingNumber(const CString& text)
 {
     const std::string digits = text.toStdString();

@@ -1,8 +1,8 @@
 #pragma once
 // The one way values enter SQL texts: every text value goes through
 // DoubleQuotes and sits inside '...'; a LIKE pattern's text goes through
-// LikeLiteral with ESCAPE '\'; a number typed by an operator is read as a
-// number first.
+// LikeLiteral with ESCAPE '\' (LikeWildcards where the typed "%" and "_" are
+// to stay wildcards); a number typed by an operator is read as a number first.
 
 #include "platform/afx/CString.h"
 
@@ -13,6 +13,11 @@ CString DoubleQuotes(CString text);
 // opens a character class and the escape character itself match only
 // themselves. Quotes are doubled too.
 CString LikeLiteral(const CString& text);
+
+// The text for a LIKE pattern under ESCAPE '\' in which the typed "%" and "_"
+// stay wildcards: only the "[" that opens a character class and the escape
+// character itself match only themselves. Quotes are doubled too.
+CString LikeWildcards(const CString& text);
 
 // The number at the start of a text, as atoi reads it (leading blanks and a
 // sign allowed): 0 when there is none; out-of-range numbers are clamped to

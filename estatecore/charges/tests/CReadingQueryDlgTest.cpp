@@ -72,6 +72,9 @@ TEST_F(CReadingQueryDlgTest, FiltersNarrowTheReadingsOfThePeriod)
         Type(dialog, NAME, "四");
         Click(dialog, QUERY);
         EXPECT_EQ(Rows(dialog), std::vector<CString>{"A01-3-1-0102|李四|水费"});
+        Type(dialog, NAME, "[张]三");  // a typed bracket is itself
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
         Click(dialog, NAME_CHECK);
         Click(dialog, NUM_CHECK);
         Type(dialog, NUM, "0%");  // typed wildcards match only themselves

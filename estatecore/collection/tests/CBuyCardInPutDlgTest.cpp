@@ -165,17 +165,22 @@ TEST_F(CBuyCardInPutDlgTest, RefusesWhatCannotBeBought)
 
 TEST_F(CBuyCardInPutDlgTest, ARoomNameMustFitOneRoomOfTheCell)
 {
+    Run("insert into room (id, pid, num, name, ownerid) values ('R5', 'C1', 'A01-3-1-0103', '[0]103', 'O1');"
+        "insert into usermeter (id, roomid, chargename) values ('U3', 'A01-3-1-0103', '冷水')");
     Drive([&](CBuyCardInPutDlg& dialog) {
-        for (const char* name : {"010_", "%", "010[12]"}) {
+        for (const char* name : {"010_", "%"}) {
             SCOPED_TRACE(name);
             Query(dialog, name);
             EXPECT_EQ(Shown().back(), CString("该房间名称对应多个房间，请输入准确的房间名称！"));
             EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
         }
-        // A pattern that fits one room keeps its wildcards.
-        Query(dialog, "%2");
-        ASSERT_EQ(dialog.m_list.GetItemCount(), 1);
-        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString("A01-3-1-0102"));
+        // A pattern that fits one room keeps its wildcards; a bracket is itself.
+        const std::pair<const char*, const char*> fits[] = {{"%2", "A01-3-1-0102"}, {"[0]10_", "A01-3-1-0103"}};
+        for (const auto& [name, room] : fits) {
+            Query(dialog, name);
+            ASSERT_EQ(dialog.m_list.GetItemCount(), 1) << name;
+            EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString(room)) << name;
+        }
     });
 }
 

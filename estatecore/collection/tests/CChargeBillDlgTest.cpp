@@ -12,7 +12,16 @@
 
 namespace {
 
-enum : int { NUM_CHECK = 19074, NUM = 4001, QUERY = 3148, CHARGE = 4085, EXPORT = 3138, CANCEL_ALL = 3147 };
+enum : int {
+    NUM_CHECK = 19074,
+    NUM = 4001,
+    NAME_CHECK = 19076,
+    NAME = 3006,
+    QUERY = 3148,
+    CHARGE = 4085,
+    EXPORT = 3138,
+    CANCEL_ALL = 3147
+};
 
 // What the arrears service left owing for rooms 0101 (owner 张三) and 0102.
 class CChargeBillDlgTest : public RefundFixture {
@@ -117,8 +126,16 @@ TEST_F(CChargeBillDlgTest, FiltersAndAFailedCollection)
         Click(dialog, QUERY);
         ASSERT_EQ(dialog.m_list.GetItemCount(), 3);
         EXPECT_EQ(dialog.m_list.GetItemText(0, 4), CString("A车位车位费"));
-        // Every fee, rooms whose number begins with the typed text.
+        // Every fee; a typed bracket in the owner's name is itself.
         Click(dialog, 3041);
+        Click(dialog, NAME_CHECK);
+        Type(dialog, NAME, "[张]三");
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 2);  // an empty line and the total
+        EXPECT_EQ(dialog.m_list.GetItemText(0, 1), CString());
+        EXPECT_EQ(dialog.m_list.GetItemText(1, 1), CString("合计"));
+        Click(dialog, NAME_CHECK);
+        // Rooms whose number begins with the typed text.
         Click(dialog, NUM_CHECK);
         Type(dialog, NUM, "A01-3-1-0102");
         Click(dialog, QUERY);

@@ -21,13 +21,20 @@ protected:
 
 TEST_F(ClientInfoDlgTest, SearchMatchesTypedTextAnywhereAndLiterally)
 {
+    Run("insert into clientinfo (id, pid, num, name) values ('K4', '0', 'C[0]4', '[百]货')");
     struct Case {
         const char* name;
         const char* number;
         std::vector<CString> numbers;
     };
-    const Case cases[] = {{"", "", {"C001", "C002"}}, {"商", "", {"C001"}}, {"", "02", {"C002"}},
-                          {"%", "", {"C002"}},        {"_", "", {}},        {"无", "", {}}};
+    const Case cases[] = {{"", "", {"C001", "C002", "C[0]4"}},
+                          {"商", "", {"C001"}},
+                          {"", "02", {"C002"}},
+                          {"%", "", {"C002"}},
+                          {"_", "", {}},
+                          {"无", "", {}},
+                          {"[百]货", "", {"C[0]4"}},
+                          {"", "[0]0", {}}};
     CClientInfoDlg dialog(nullptr);
     RunClients(dialog, [&](CClientInfoDlg& d) {
         for (const Case& c : cases) {

@@ -29,7 +29,7 @@ TEST_F(CompanysDlgTest, ListsCompanyRoomsOfViewableCellsAndFiltersByName)
         Pick(d, 4144, "三号楼");
         auto& cells = *static_cast<CComboBox*>(d.GetDlgItem(4145));
         EXPECT_EQ(cells.GetCount(), 2);  // "全部" and the one viewable cell
-        for (const char* name : {"乙", "%", "_公司"}) {
+        for (const char* name : {"乙", "%", "_公司", "[甲]"}) {
             Type(d, 3006, name);
             Click(d, 5018);
             EXPECT_EQ(ListOf(d, 19120).GetItemCount(), 0) << name;

@@ -2,6 +2,12 @@
 
 #include "OwnersFixture.h"
 
+#include "estatecore/core/DialogFactory.h"
+#include "estatecore/estate/CEstateDlg.h"
+#include "estatecore/owners/CQueryOwnerDlg.h"
+
+#include <memory>
+
 namespace {
 
 class OwnerRegDlgTest : public OwnersFixture {
@@ -14,9 +20,18 @@ protected:
     void RunReg(COwnerRegDlg& dialog, const std::function<void(COwnerRegDlg&)>& drive)
     {
         RunModal<COwnerRegDlg>(dialog, [&](COwnerRegDlg& d) {
+            Pick(d, 3157, "花园小区");
             Click(d, 5018);
             drive(d);
         });
+    }
+    // The date a picker shows, "" when it shows none.
+    static std::string Shows(CDialog& dialog, int id)
+    {
+        CTime date;
+        if (static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))->GetTime(date) != GDT_VALID)
+            return "";
+        return CStringHelper::TimeToString(date, 0).toStdString();
     }
 };
 
@@ -53,6 +68,87 @@ TEST_F(OwnerRegDlgTest, RegistersTypedOwnersOfTheCellAndSeedsTheirCharges)
     EXPECT_EQ(Count("select bdate from usercharge where id = 'U3'"), "2025-06-01");
     EXPECT_EQ(Count("select count(*) from othercharge where roomid = 'A01-3-1-101'"), "2");
     EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-%,");
+}
+
+// Each row's pickers show that row's dates. A row without a birth date stores
+// none; one without a receive or move-in date the registration day, so that a
+// property fee never starts on the date another owner moved in.
+TEST_F(OwnerRegDlgTest, ARowWithoutDatesTakesNoneOfTheRowShownBefore)
+{
+    AssignCharges("A01-3-1-101");
+    Run("insert into usercharge (id, pid, roomid, chargetype, style) values ('U5', '0', 'A01-3-1-0101', '物业费', "
+        "'物业费')");
+    COwnerRegDlg dialog(nullptr);
+    RunReg(dialog, [&](COwnerRegDlg& d) {
+        CListCtrl& list = ListOf(d, 5068);
+        Click(d, 5016);
+        list.ClickItem(0);
+        EXPECT_EQ(Shows(d, 5019), "");
+        Type(d, 5001, "赵六");
+        PickDate(d, 5019, 1980, 2, 3);
+        PickDate(d, 5075, 2025, 5, 20);
+        PickDate(d, 5076, 2025, 6, 1);
+        list.ClickItem(1);
+        EXPECT_EQ(Shows(d, 5019), "");
+        EXPECT_EQ(Shows(d, 5075), Today());
+        EXPECT_EQ(Shows(d, 5076), Today());
+        Type(d, 5001, "钱七");
+        ExpectTidyLayout(d, "COwnerRegDlg-dates", true);
+        Click(d, 5020);
+        EXPECT_EQ(Shows(d, 5019), "1980-02-03");
+        EXPECT_EQ(Shows(d, 5076), "2025-06-01");
+        Click(d, 5016);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"保存成功。"}));
+    const auto owner = [](const char* room) {
+        return Count("select o.name || '|' || o.birthday || '|' || o.receivedate || '|' || o.belongdate || '|' || "
+                     "r.udate || '|' || u.bdate from room r, ownerinfo o, usercharge u where r.ownerid = o.id and "
+                     "u.roomid = r.num and u.style = '物业费' and r.num = '" +
+                     std::string(room) + "'");
+    };
+    EXPECT_EQ(owner("A01-3-1-101"), "赵六|1980-02-03|2025-05-20|2025-06-01|2025-06-01|2025-06-01");
+    const std::string today = Today();
+    EXPECT_EQ(owner("A01-3-1-0101"), "钱七||" + today + "|" + today + "|" + today + "|" + today);
+}
+
+// An estate added in the estate list has no kind; owner registration and the
+// owner query take it for a residential quarter, as the tree does.
+TEST_F(OwnerRegDlgTest, AnEstateAddedInTheEstateListTakesOwners)
+{
+    std::unique_ptr<IMyDialog> made(CreateMyDialog("CEstateDlg"));
+    auto* estates = dynamic_cast<first::CEstateDlg*>(made.get());
+    ASSERT_NE(estates, nullptr);
+    RunModal<first::CEstateDlg>(*estates, [&](first::CEstateDlg& d) {
+        Click(d, 3001);
+        Type(d, 4001, "C03");
+        Type(d, 3006, "三区");
+        Click(d, 3001);
+    });
+    EXPECT_EQ(Count("select isnull(type, 'null') from estate where number = 'C03'"), "null");
+    Run("insert into building (id, pid, num, number, name) select 'B3', id, 'C03-1', '1', '一号楼' from estate "
+        "where number = 'C03';"
+        "insert into cell (id, pid, num, name) values ('C3', 'B3', 'C03-1-1', '1单元');"
+        "insert into room (id, pid, num, name) values ('R7', 'C3', 'C03-1-1-0101', '0101');"
+        "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P3', '0', '12', 'C3', 'E'), "
+        "('P4', '0', '12', 'C3', 'L')");
+    COwnerRegDlg dialog(nullptr);
+    RunModal<COwnerRegDlg>(dialog, [&](COwnerRegDlg& d) {
+        Pick(d, 3157, "三区");
+        Click(d, 5018);
+        EXPECT_EQ(Column(ListOf(d, 5068), 0), (std::vector<CString>{"C03-1-1-0101"}));
+        Click(d, 5016);
+        ListOf(d, 5068).ClickItem(0);
+        Type(d, 5001, "周九");
+        Click(d, 5016);
+    });
+    EXPECT_EQ(Count("select o.name from room r, ownerinfo o where r.ownerid = o.id and r.num = 'C03-1-1-0101'"),
+              "周九");
+    CQueryOwnerDlg query(nullptr);
+    RunModal<CQueryOwnerDlg>(query, [&](CQueryOwnerDlg& d) {
+        Pick(d, 3157, "三区");
+        Click(d, 5018);
+        EXPECT_EQ(Column(ListOf(d, 3000), 2), (std::vector<CString>{"周九"}));
+    });
 }
 
 TEST_F(OwnerRegDlgTest, SavingAgainKeepsOwnersAndWhatTheFormDoesNotShow)

@@ -81,6 +81,7 @@ TEST_F(CouncilsTest, MemberIsThePickedOwnerEvenWhenAnotherSharesTheName)
         Type(d, 4001, "M1");
         Pick(d, 1015, "一委");
         seam.AnswerModal([&](CDialog& picker) {
+            Pick(picker, 3157, "花园小区");
             Click(picker, 5018);
             ListOf(picker, 5068).ClickItem(1);
             Click(picker, 5017);
@@ -102,8 +103,12 @@ TEST_F(CouncilsTest, MemberIsThePickedOwnerEvenWhenAnotherSharesTheName)
         Pick(d, 19057, "所有");
         Click(d, 3148);
         EXPECT_EQ(ListOf(d, 3000).GetItemCount(), 1);
+        Type(d, 19058, "[张]三");
+        Click(d, 3148);
+        EXPECT_EQ(ListOf(d, 3000).GetItemCount(), 0);
     });
-    EXPECT_EQ(Shown(), (std::vector<CString>{"保存成功！", "编号已经存在，请重新填写编号！", "未找到相关记录！"}));
+    EXPECT_EQ(Shown(), (std::vector<CString>{"保存成功！", "编号已经存在，请重新填写编号！", "未找到相关记录！",
+                                             "未找到相关记录！"}));
     EXPECT_EQ(Count("select ownerid || '|' || councilnum from councilmember"), "O2|01");
 }
 

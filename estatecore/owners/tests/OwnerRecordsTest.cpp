@@ -184,15 +184,25 @@ TEST_F(OwnerRecordsTest, QueryFiltersByPlaceRoomAndNameWithinViewableCells)
     Run("insert into room (id, pid, num, name, ownerid) values ('R4', 'C1', 'A01-3-1-1101', '1101', 'O4');"
         "insert into ownerinfo (id, pid, name, roomid) values ('O4', '0', '张五', 'A01-3-1-1101');"
         "insert into ownerinfo (id, pid, name, roomid, isroomname) values ('O5', '0', '张六', 'A01-3-1-0102', '是');"
-        "update room set ownerid = 'O5' where id = 'R2'");
+        "update room set ownerid = 'O5' where id = 'R2';"
+        "insert into room (id, pid, num, name, ownerid) values ('R5', 'C1', 'A01-3-1-[1]2', '[1]2', 'O6');"
+        "insert into ownerinfo (id, pid, name, roomid) values ('O6', '0', '[张]三', 'A01-3-1-[1]2')");
     struct Case {
         const char* room;
         const char* name;
         std::vector<CString> rooms;
     };
+    // "%" and "_" are wildcards; "[" is itself.
     const Case cases[] = {
-        {"", "", {"A01-3-1-0101", "A01-3-1-1101"}},     {"0101", "", {"A01-3-1-0101"}}, {"101", "", {}},
-        {"_101", "", {"A01-3-1-0101", "A01-3-1-1101"}}, {"", "张五", {"A01-3-1-1101"}}, {"", "三", {}},
+        {"", "", {"A01-3-1-0101", "A01-3-1-1101", "A01-3-1-[1]2"}},
+        {"0101", "", {"A01-3-1-0101"}},
+        {"101", "", {}},
+        {"_101", "", {"A01-3-1-0101", "A01-3-1-1101"}},
+        {"", "张五", {"A01-3-1-1101"}},
+        {"", "三", {}},
+        {"", "张%", {"A01-3-1-0101", "A01-3-1-1101"}},
+        {"", "[张]三", {"A01-3-1-[1]2"}},
+        {"[1]_", "", {"A01-3-1-[1]2"}},
     };
     CQueryOwnerDlg dialog(nullptr);
     RunModal<CQueryOwnerDlg>(dialog, [&](CQueryOwnerDlg& d) {
@@ -211,7 +221,7 @@ TEST_F(OwnerRecordsTest, QueryFiltersByPlaceRoomAndNameWithinViewableCells)
         Type(d, 19081, "");
         Type(d, 3006, "");
         Click(d, 5018);
-        EXPECT_EQ(ListOf(d, 3000).GetItemCount(), 2);
+        EXPECT_EQ(ListOf(d, 3000).GetItemCount(), 3);
         ExpectTidyLayout(d, "CQueryOwnerDlg", true);
         seam.AnswerFileDialog((m_folder / "owners.xlsx").c_str());
         Click(d, 5019);

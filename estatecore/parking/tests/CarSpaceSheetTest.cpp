@@ -60,6 +60,7 @@ TEST_F(CarSpaceSheetTest, ANewCarSpaceIsSavedWithItsDefaultFeeItemAndThenUpdated
             EXPECT_FALSE(Enabled(sheet, id)) << id;
         EXPECT_EQ(TextOf(sheet.m_dataPage, 19111), CString("A01-P-1"));
         EXPECT_EQ(TextOf(sheet.m_dataPage, 3006), CString("002"));
+        EXPECT_EQ(TextOf(sheet.m_dataPage, 19112), CString("否"));
         ExpectTidyLayout(sheet, "CCarBarnInfoDlg", false);
         ExpectTidyLayout(sheet.m_dataPage, "CCarBarnDataDlg", true);
         Click(sheet, SAVE);

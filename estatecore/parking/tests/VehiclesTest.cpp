@@ -202,6 +202,7 @@ TEST_F(VehiclesTest, TheQueryFiltersByTypeAndPrefixesAndNumbersItsRows)
             {"大型车", "", "", "", {"1 京A10002"}},
             // The typed "%" is a character, not a wildcard.
             {"全部", "%", "", "", {}},
+            {"全部", "[张]三", "", "", {}},  // and a bracket is itself
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.sort) + "|" + c.master + "|" + c.plate + "|" + c.permit);

@@ -115,6 +115,32 @@ TEST_F(CChargeQueryDlgTest, BelongingMonthsReachTheLastDayOfTheEndMonth)
     });
 }
 
+// A typed filter matches as typed, as the printed list does: its wildcards and
+// brackets are themselves.
+TEST_F(CChargeQueryDlgTest, TypedFiltersMatchAsTyped)
+{
+    struct Case {
+        int check;
+        int edit;
+        const char* typed;
+        const char* amounts;
+    };
+    const Case cases[] = {
+        {NAME_CHECK, NAME, "华星", "90.25|25||115.25|0|115.25|"},
+        {NAME_CHECK, NAME, "[华]星", "|0|0|0|"},
+        {NAME_CHECK, NAME, "%星", "|0|0|0|"},
+        {NUM_CHECK, NUM, "0102", "90.25|25||115.25|0|115.25|"},
+        {NUM_CHECK, NUM, "_102", "|0|0|0|"},
+    };
+    for (const Case& c : cases) {
+        Drive(14008, [&](CChargeQueryDlg& dialog) {
+            Check(dialog, c.check, c.edit, c.typed);
+            Query2024(dialog);
+            EXPECT_EQ(Column(dialog.m_list, 6), c.amounts) << c.typed;
+        });
+    }
+}
+
 TEST_F(CChargeQueryDlgTest, RefundsTheSelectedRowsInOneTransaction)
 {
     Drive(14008, [&](CChargeQueryDlg& dialog) {

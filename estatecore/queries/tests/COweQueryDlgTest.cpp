@@ -60,6 +60,7 @@ TEST_F(COweQueryDlgTest, ListsDetailAndSummaryByItemsCellsAndName)
         {"车位费", "", "", "10|120.25|120.25|25.5|600|", "876"},
         {"物业管理费", "四号楼", "", "10|100|25.5|", "135.5"},
         {"", "", "华星", "25.5|", "25.5"},
+        {"", "", "[张]三", "", "0"},  // a typed bracket is itself
         {"", "所有管理区域", "", "", "0"},
     };
     for (const Case& c : cases) {

@@ -123,9 +123,13 @@ TEST_F(CQueryChargeListDlgTest, TheProcedureGivesTheRecordsOfTheFeeRecordQuery)
         {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "102", "%", "%", 1},
         {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "%", "是", "%", 1},
         {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "%", "%", "东", 1},
-        // Typed wildcards match only themselves.
+        // Typed wildcards and brackets match only themselves.
         {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "_102", "%", "%", 0},
         {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "_", "%", "%", "%", "%", 0},
+        {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "[张]", "%", "%", "%", "%", 0},
+        {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "[w]a", "%", "%", "%", 0},
+        {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "[1]02", "%", "%", 0},
+        {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "%", "%", "%", "%", "[东]", 0},
     };
     for (const Case& c : cases) {
         CString call;
@@ -212,9 +216,11 @@ TEST_F(CQueryChargeListDlgTest, FiltersAndAnEmptyResult)
         QueryMarch(dialog);
         EXPECT_EQ(Shown().back(), CString("对不起，您输入的内容存在不合法的字符“'”, 请重新输入！"));
         EXPECT_EQ(Lines(dialog).size(), 4u);
-        Type(dialog, NAME, "无此人");
-        QueryMarch(dialog);
-        EXPECT_EQ(Lines(dialog), (std::vector<std::string>{"||||||||||||", "1|合计|||||||||||"}));
+        for (const char* name : {"无此人", "[华]星"}) {
+            Type(dialog, NAME, name);
+            QueryMarch(dialog);
+            EXPECT_EQ(Lines(dialog), (std::vector<std::string>{"||||||||||||", "1|合计|||||||||||"})) << name;
+        }
         EXPECT_FALSE(Enabled(dialog, PRINT));
         EXPECT_FALSE(Enabled(dialog, EXPORT));
     });

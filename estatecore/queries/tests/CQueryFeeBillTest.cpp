@@ -94,6 +94,7 @@ TEST_F(CQueryFeeBillTest, FiltersTheBillsOfTheCheckedCells)
         {[](CQueryFeeBill& d) { Check(d, NAME_CHECK, NAME, "华星"); }, "N002|"},
         {[](CQueryFeeBill& d) { Check(d, NAME_CHECK, NAME, "%"); }, "N001|N002|N003|"},
         {[](CQueryFeeBill& d) { Check(d, NAME_CHECK, NAME, "_三"); }, ""},
+        {[](CQueryFeeBill& d) { Check(d, NAME_CHECK, NAME, "[张]三"); }, ""},
         {[](CQueryFeeBill& d) { Check(d, ROOMNAME_CHECK, ROOMNAME, "0102"); }, "N002|"},
         {[](CQueryFeeBill& d) { Pick(d, KIND, "欠费单据"); }, "N004|"},
         {[](CQueryFeeBill& d) { Pick(d, KIND, "退款单据"); }, "N005|"},

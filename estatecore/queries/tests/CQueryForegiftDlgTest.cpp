@@ -79,12 +79,14 @@ protected:
 
 TEST_F(CQueryForegiftDlgTest, FiltersTheDepositsOfEachMode)
 {
+    Run("insert into operatorpopedom (id, pid, name, username, isstop) values ('14', '0', 'qian', '[李]会计', '0')");
+    Deposit("F6", "K1", "钥匙押金", "20", MinutesAgo(25), "14", "否", "", "", "", "否", "0");
     Drive([&](CQueryForegiftDlg& dialog) {
         EXPECT_FALSE(Enabled(dialog, EXPORT));
         Click(dialog, QUERY);
         // The deposit stored without clock time on the start day is listed too.
-        EXPECT_EQ(Rows(dialog),
-                  (std::vector<CString>{"水电押金|未打印|未打印", "装修押金|未打印|未打印", "门禁押金|打印|未打印"}));
+        EXPECT_EQ(Rows(dialog), (std::vector<CString>{"水电押金|未打印|未打印", "装修押金|未打印|未打印",
+                                                      "钥匙押金|未打印|未打印", "门禁押金|打印|未打印"}));
         EXPECT_EQ(dialog.m_list.GetItemText(0, 0), CString("1"));
         EXPECT_TRUE(Enabled(dialog, EXPORT));
 
@@ -97,10 +99,14 @@ TEST_F(CQueryForegiftDlgTest, FiltersTheDepositsOfEachMode)
         const Case cases[] = {
             {NUM_CHECK, NUM, "A01-4", {"水电押金|未打印|未打印", "门禁押金|打印|未打印"}},
             {NUM_CHECK, NUM, "A01_4", {}},  // typed wildcards match only themselves
-            {ROOMNAME_CHECK, ROOMNAME, "0102", {"装修押金|未打印|未打印"}},
+            {ROOMNAME_CHECK, ROOMNAME, "0102", {"装修押金|未打印|未打印", "钥匙押金|未打印|未打印"}},
+            {19076, 3006, "[东]方", {}},
             {OP_CHECK, OP, "李会计", {"门禁押金|打印|未打印"}},
             {OP_CHECK, OP, "李", {}},  // the operator matches as a whole name
             {OP_CHECK, OP, "李%", {"门禁押金|打印|未打印"}},
+            // Its wildcards count, a bracket is itself.
+            {OP_CHECK, OP, "[李]会计", {"钥匙押金|未打印|未打印"}},
+            {OP_CHECK, OP, "[李]%", {"钥匙押金|未打印|未打印"}},
         };
         for (const Case& c : cases) {
             Click(dialog, c.check);

@@ -46,6 +46,7 @@ TEST_F(CQueryNBFeeBillTest, ListsTheBillsOfClientsOnly)
         {[](CQueryNBFeeBill& d) { Check(d, NUM_CHECK, NUM, "KH02"); }, "W002|"},
         {[](CQueryNBFeeBill& d) { Check(d, NUM_CHECK, NUM, ""); }, "W001|W002|"},
         {[](CQueryNBFeeBill& d) { Check(d, NAME_CHECK, NAME, "东方"); }, "W001|"},
+        {[](CQueryNBFeeBill& d) { Check(d, NAME_CHECK, NAME, "[东]方"); }, ""},
         {[](CQueryNBFeeBill& d) { Pick(d, KIND, "退款单据"); }, "W003|"},
     };
     for (const Case& c : cases) {
@@ -54,7 +55,7 @@ TEST_F(CQueryNBFeeBillTest, ListsTheBillsOfClientsOnly)
             c.filter(dialog);
             Query2024(dialog);
             EXPECT_EQ(Column(dialog.m_list, 3), c.billNumbers);
-            EXPECT_TRUE(Enabled(dialog, EXPORT));
+            EXPECT_EQ(Enabled(dialog, EXPORT), dialog.m_list.GetItemCount() > 0);
         });
     }
 }

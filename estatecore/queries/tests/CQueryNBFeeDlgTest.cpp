@@ -78,6 +78,7 @@ TEST_F(CQueryNBFeeDlgTest, ListsTheFeesWithTheirTotals)
         {[](CQueryNBFeeDlg&) {}, "300|50.5|100|200|100||750.5|0|750.5|"},
         {[](CQueryNBFeeDlg& d) { Check(d, NUM_CHECK, NUM, "KH01"); }, "300|50.5|100||450.5|0|450.5|"},
         {[](CQueryNBFeeDlg& d) { Check(d, NAME_CHECK, NAME, "东方"); }, "300|50.5|100|100||550.5|0|550.5|"},
+        {[](CQueryNBFeeDlg& d) { Check(d, NAME_CHECK, NAME, "[东]方"); }, "|0|0|0|"},
         {[](CQueryNBFeeDlg& d) { Check(d, OP_CHECK, OP, "李"); }, "200||200|0|200|"},
         {[](CQueryNBFeeDlg& d) { Pick(d, PAYMENT, "支票"); }, "100||100|0|100|"},
         {[](CQueryNBFeeDlg& d) { Pick(d, PRINTED, "否"); }, "300|50.5|200|100||650.5|0|650.5|"},

@@ -150,6 +150,7 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
     AddEmployee("E1", "张三", "保安部", "经理");
     AddEmployee("E12", "张小三", "工程部", "主管");
     AddEmployee("F1", "李四", "工程部", "经理");
+    AddEmployee("[E]1", "王五", "保安部", "主管");
     struct Case {
         const char* number;
         const char* name;
@@ -157,10 +158,16 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
         const char* duty;
         const char* found;
     };
+    // The number's wildcards count; a bracket is itself.
     const Case cases[] = {
-        {"", "", "所有部门", "所有", "E1 E12 F1"}, {"E1", "", "所有部门", "所有", "E1"},
-        {"E%", "", "所有部门", "所有", "E1 E12"},  {"", "张", "所有部门", "所有", "E1 E12"},
-        {"", "", "工程部", "所有", "E12 F1"},      {"", "", "工程部", "经理", "F1"},
+        {"", "", "所有部门", "所有", "E1 E12 F1 [E]1"},
+        {"E1", "", "所有部门", "所有", "E1"},
+        {"E%", "", "所有部门", "所有", "E1 E12"},
+        {"[E]1", "", "所有部门", "所有", "[E]1"},
+        {"", "张", "所有部门", "所有", "E1 E12"},
+        {"", "[张]三", "所有部门", "所有", ""},
+        {"", "", "工程部", "所有", "E12 F1"},
+        {"", "", "工程部", "经理", "F1"},
         {"", "%", "所有部门", "所有", ""},
     };
     Drive([&](CEmployeeInfDlg& dialog) {
@@ -172,9 +179,9 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
             Click(dialog, SEARCH);
             EXPECT_EQ(Numbers(dialog), c.found) << c.number << "|" << c.name << "|" << c.department;
         }
-        EXPECT_EQ(Shown(), std::vector<CString>{"未找到相关记录！"});
+        EXPECT_EQ(Shown(), std::vector<CString>(2, "未找到相关记录！"));
         Click(dialog, SHOW_ALL);
-        EXPECT_EQ(Numbers(dialog), "E1 E12 F1");
+        EXPECT_EQ(Numbers(dialog), "E1 E12 F1 [E]1");
         EXPECT_EQ(Text(dialog, FILTER_DEPARTMENT), CString("所有部门"));
 
         // Answering No to the question drops the entry; Yes stores it.
@@ -188,7 +195,7 @@ TEST_F(CEmployeeInfDlgTest, SearchFiltersAndAPendingEntryIsSettledFirst)
         FillRequired(dialog, "G2");
         seam.AnswerMessageBox(IDYES);
         Click(dialog, SHOW_ALL);
-        EXPECT_EQ(Numbers(dialog), "E1 E12 F1 G2");
+        EXPECT_EQ(Numbers(dialog), "E1 E12 F1 [E]1 G2");
     });
 }
 

@@ -137,6 +137,9 @@ TEST_F(CWageChargeDlgTest, YearAndMonthAreRequiredAndTheFiltersChooseTheEmployee
         Type(dialog, FILTER_NAME, "李");
         Click(dialog, QUERY);
         EXPECT_EQ(dialog.m_list.GetItemCount(), 1);
+        Type(dialog, FILTER_NAME, "[张]三");  // a typed bracket is itself
+        Click(dialog, QUERY);
+        EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
         Type(dialog, FILTER_NAME, "");
         Type(dialog, FILTER_NUMBER, "E1");
         Click(dialog, QUERY);

@@ -150,6 +150,32 @@ TEST_F(CUpdateDlgTest, RefundsArrearsAndRecordsOfTheEstate)
     EXPECT_EQ(Value("select va from config where name = 'isup'"), CString("0"));
 }
 
+// The pattern keeps its wildcards; a bracket in it is itself.
+TEST_F(CUpdateDlgTest, ABracketInThePatternMatchesOnlyItself)
+{
+    Run("insert into OWNERINFO (ID, NAME, isup) values ('o3', '[张]三', 1);"
+        "insert into OWEINFO (id, roomid, endtime, isup) values ('q3', 'A-1-[1]-101', '2009-04-30', 1);"
+        "insert into nbfee (id, name, chargetime, isup) values ('b1', '[甲]', '2009-04-10', 1), "
+        "('b2', '甲', '2009-04-10', 1)");
+    struct Case {
+        const char* kind;
+        const char* pattern;
+        const char* table;
+        const char* flagged;
+    };
+    const Case cases[] = {
+        {"业主信息", "[张]三", "OWNERINFO", "o3"},
+        {"业主信息", "[张]%", "OWNERINFO", "o3"},
+        {"欠费记录", "A-1-[1]%", "OWEINFO", "q3"},
+        {"营业外收费", "[甲]", "nbfee", "b1"},
+    };
+    for (const Case& c : cases) {
+        Run(CString("update ") + c.table + " set isup = 1");
+        Press({c.kind, nullptr, nullptr, c.pattern});
+        EXPECT_EQ(Flagged(c.table), CString(c.flagged)) << c.kind << " " << c.pattern;
+    }
+}
+
 TEST_F(CUpdateDlgTest, KindsWithoutDatesHideAndIgnoreThem)
 {
     RunDialog([&](CUpdateDlg& dialog) {

@@ -4,6 +4,8 @@
 #include "platform/rowgate/SqlText.h"
 #include "testsupport/AccountSetFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
@@ -24,6 +26,14 @@ TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
     };
     for (const auto& [text, expected] : patterns)
         EXPECT_EQ(LikeLiteral(text), CString(expected)) << text;
+
+    // Wildcards stay wildcards; the bracket and the escape character do not.
+    const std::pair<const char*, const char*> wildcards[] = {
+        {"A_1%'", "A_1%''"},
+        {"[A]1\\%", "\\[A]1\\\\%"},
+    };
+    for (const auto& [text, expected] : wildcards)
+        EXPECT_EQ(LikeWildcards(text), CString(expected)) << text;
 
     const std::pair<const char*, int> numbers[] = {
         {"600abc", 600},
@@ -80,6 +90,20 @@ TEST_F(TypedTextTest, ABracketInALikePartMatchesOnlyItself)
         CString sql;
         sql.Format("select num from room where num like '%%%s%%' escape '\\'", LikeLiteral(name));
         EXPECT_EQ(Rows(sql.toStdString()), std::vector<std::string>{name}) << name;
+    }
+    // A pattern whose wildcards count still reads its brackets literally.
+    const std::pair<const char*, std::vector<std::string>> patterns[] = {
+        {"[A]_", {"[A]1"}},
+        {"A[%", {"A[1]"}},
+        {"%B", {"AB", "[^A]B"}},
+        {"[^A]%", {"[^A]B"}},
+    };
+    for (const auto& [pattern, expected] : patterns) {
+        CString sql;
+        sql.Format("select num from room where num like '%s' escape '\\'", LikeWildcards(pattern));
+        std::vector<std::string> found = Rows(sql.toStdString());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << pattern;
     }
 }
 
