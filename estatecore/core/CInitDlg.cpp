@@ -1,5 +1,6 @@
 #include "estatecore/core/CInitDlg.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -7,11 +8,6 @@
 #include "platform/rowgate/RowGate.h"
 
 namespace {
-
-CString Switch(BOOL on)
-{
-    return on ? "TRUE" : "FALSE";
-}
 
 // Every property-fee start date becomes its room's date again: the owner's
 // move-in date, else the company's contract start, else empty.
@@ -83,8 +79,8 @@ BOOL CInitDlg::OnInitDialog()
 
 void CInitDlg::OnApplyButton()
 {
-    const CString weWarn = Switch(IsChecked(19049));
-    const CString otherChargeWarn = Switch(IsChecked(19050));
+    const CString weWarn = CStringHelper::BOOLToString(IsChecked(19049));
+    const CString otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
     CString digits, minutes, propName;
     GetDlgItemText(19158, digits);
     GetDlgItemText(19159, minutes);
