@@ -2,10 +2,10 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/bills/BillMerge.h"
+#include "estatecore/core/BillNumber.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <map>
-#include <string>
 
 namespace {
 
@@ -202,18 +202,6 @@ PrintSettings LoadPrintSettings()
         CStringHelper::FormateInt(LeadingNumber(ConfigValue(values, "PRINTNUM")), LeadingNumber(settings.width));
     settings.company = CAdoUtil::ExecuteString("select va from config where name = 'PropName'");
     return settings;
-}
-
-BOOL ReadBillNumber(const CString& text, int& value)
-{
-    const std::string digits = text.toStdString();
-    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return FALSE;
-    const long long number = digits.empty() ? 0 : std::stoll(digits);
-    if (number > kLastBillNumber)
-        return FALSE;
-    value = static_cast<int>(number);
-    return TRUE;
 }
 
 Notice WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,

@@ -22,13 +22,6 @@ struct PrintSettings {
 };
 PrintSettings LoadPrintSettings();
 
-// The largest running bill number, and the largest step.
-constexpr int kLastBillNumber = 2147483647;
-// A running number or step as the print settings hold it: TRUE with its
-// value for a whole number from 0 to kLastBillNumber ("" reads as 0, as an
-// unset step does), FALSE for anything else.
-BOOL ReadBillNumber(const CString& text, int& value);
-
 // One line of the bill list: cells[1] to cells[9] are the list's columns
 // (room, name, time, fee name, unit, quantity, unit price, amount, remark).
 struct BillLine {

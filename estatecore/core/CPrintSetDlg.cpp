@@ -1,7 +1,7 @@
 #include "estatecore/core/CPrintSetDlg.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/bills/BillWriting.h"
+#include "estatecore/core/BillNumber.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
