@@ -1,20 +1,12 @@
 #include "estatecore/core/CInitDlg.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/OptionsWrites.h"
 #include "estatecore/core/ProgramRestart.h"
 #include "platform/rowgate/RowGate.h"
-
-namespace {
-
-CString Switch(BOOL on)
-{
-    return on ? "TRUE" : "FALSE";
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CInitDlg, CBusinessDlg)
     ON_BN_CLICKED(16013, OnApplyButton)
@@ -59,8 +51,8 @@ BOOL CInitDlg::OnInitDialog()
 
 void CInitDlg::OnApplyButton()
 {
-    const CString weWarn = Switch(IsChecked(19049));
-    const CString otherChargeWarn = Switch(IsChecked(19050));
+    const CString weWarn = CStringHelper::BOOLToString(IsChecked(19049));
+    const CString otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
     CString digits, minutes, propName;
     GetDlgItemText(19158, digits);
     GetDlgItemText(19159, minutes);

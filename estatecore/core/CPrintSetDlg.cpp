@@ -1,5 +1,6 @@
 #include "estatecore/core/CPrintSetDlg.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/BillNumber.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
@@ -13,11 +14,6 @@ namespace {
 constexpr int kSpreadsheetCheck = 19135;
 // The edits enabled with the bill-number box.
 constexpr int kBillEdits[] = {4001, 1008, 1009, 19132};
-
-CString ConfigSwitch(BOOL on)
-{
-    return on ? "TRUE" : "FALSE";
-}
 
 }  // namespace
 
@@ -75,15 +71,15 @@ void CPrintSetDlg::OnOkButton()
         MessageBox("单据起始号码和步长须为0到2147483647之间的整数，请正确设置。", "提示", MB_ICONINFORMATION);
         return;
     }
-    const CString form = ConfigSwitch(IsDlgButtonChecked(4109) == BST_CHECKED);
+    const CString form = CStringHelper::BOOLToString(IsDlgButtonChecked(4109) == BST_CHECKED);
     const CString receipts = IsDlgButtonChecked(kSpreadsheetCheck) == BST_CHECKED ? "mul" : "";
     CString sql;
     sql.Format("update config set va = '%s' where name = 'PNUM';update config set va = '%s' where name = 'PBBILL';"
                "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = "
                "'PRINTNUM';update config set va = '%s' where name = 'PDC';update config set va = '%s' where name = "
                "'PBC';update config set va = '%s' where name = 'ptype'",
-               DoubleQuotes(code), ConfigSwitch(numbered), form, DoubleQuotes(number), DoubleQuotes(step),
-               DoubleQuotes(digits), receipts);
+               DoubleQuotes(code), CStringHelper::BOOLToString(numbered), form, DoubleQuotes(number),
+               DoubleQuotes(step), DoubleQuotes(digits), receipts);
     if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
         ShowNotice(this, WriteFailed("保存失败！"));
         return;

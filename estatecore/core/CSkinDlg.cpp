@@ -13,7 +13,7 @@ using LoadSkinProc = int (*)(const char*);
 constexpr int kMaxSkinPath = 259;
 
 // A skin name stays a file name inside the skins folder.
-bool IsPlainName(const CString& name)
+bool IsPlainFileName(const CString& name)
 {
     return !name.IsEmpty() && name.Find('/') < 0 && name.Find('\\') < 0 && name.Find("..") < 0;
 }
@@ -46,7 +46,7 @@ void CSkinDlg::OnApplyButton()
         return;
     CString name;
     m_skins.GetText(selected, name);
-    if (!IsPlainName(name))
+    if (!IsPlainFileName(name))
         return;
     const CString path = GetInstallationFolder() + "/skins/" + name + ".skn";
     const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(m_skinLibrary, "LoadSkin"));

@@ -33,7 +33,7 @@ void SelectAllAndFocus(CWnd* edit)
 
 // "''" and then "'text'" for every text.
 template <typename Texts>
-CString QuotedList(const Texts& texts)
+CString QuotedListAfterEmpty(const Texts& texts)
 {
     CString list = "'',";
     for (const CString& text : texts)
@@ -181,7 +181,7 @@ CString GetCheckedRootNames(CTreeCtrl* tree)
         if (tree->GetCheck(item))
             names.push_back(tree->GetItemText(item));
     }
-    return QuotedList(names);
+    return QuotedListAfterEmpty(names);
 }
 
 CString GetCheckedCellIDs(CTreeCtrl* tree)
@@ -197,7 +197,7 @@ CString GetCheckedCellIDs(CTreeCtrl* tree)
             }
         }
     }
-    return QuotedList(ids);
+    return QuotedListAfterEmpty(ids);
 }
 
 void SetSortListHeader(CSortListCtrl* list, CString titles, int width)

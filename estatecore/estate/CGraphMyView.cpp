@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/CGropuCell.h"
+#include "estatecore/estate/EstateNodeTypes.h"
 #include "estatecore/estate/RoomDialogs.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/Gdi.h"
@@ -51,11 +52,6 @@ const DialogCommand kDialogCommands[] = {
     {61454, "CChargeQueryDlgQ", "CChargeQueryDlg"},    {61455, "COweQueryDlg", "COweQueryDlg"},
     {61456, "CFitQueryDlg", "CFitQueryDlg"},           {61457, "CCarQueryDlg", "CQueryCarDlg"},
 };
-
-bool IsEstate(UINT type)
-{
-    return type == 1 || type == 4 || type == 8;
-}
 
 CString WithId(const char* format, const CString& id)
 {
@@ -295,7 +291,7 @@ void CGraphMyView::AddTileTo(CGropuCell* picture, const CString& id)
     Session().SetChange(1);
     const UINT type = picture->GetType();
     CBaseWnd* tile = picture->CreateCell(type, id, picture->NextUnplacedRect());
-    if (!IsEstate(type))
+    if (!IsEstateType(type))
         return;
     // A building or park group was added to the estate; the table that
     // holds the new id tells which (a new building may have no cell yet).
@@ -386,7 +382,7 @@ void CGraphMyView::DeleteCell(const CString& id, UINT code)
     }
     if (!found)
         return;
-    if (IsEstate(found->GetType())) {
+    if (IsEstateType(found->GetType())) {
         // The pictures of the estate's buildings and park groups go with it.
         CStringList children;
         for (int index = 0; index < found->GetCellCount(); ++index)

@@ -4,6 +4,7 @@
 #include "estatecore/estate/CBuildingWnd.h"
 #include "estatecore/estate/CCellWnd.h"
 #include "estatecore/estate/CEstateWnd.h"
+#include "estatecore/estate/EstateNodeTypes.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/rowgate/CAdoRecordSet.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -32,11 +33,6 @@ std::map<std::string, TileMaker>& Makers()
         {"CellWnd", Maker<CCellWnd>()},
     };
     return makers;
-}
-
-bool IsEstateType(UINT type)
-{
-    return type == 1 || type == 4 || type == 8;
 }
 
 CString SqlWithId(const char* format, const CString& id)

@@ -5,6 +5,7 @@
 #include "estatecore/core/DatabaseBackup.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/estate/ChosenEstate.h"
+#include "estatecore/estate/EstateNodeTypes.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/estate/StructureEditors.h"
 #include "platform/afx/win/Frame.h"
@@ -16,10 +17,6 @@
 namespace {
 
 const char* const kRootName = "所有管理区域";
-bool IsEstate(int type)
-{
-    return type == 1 || type == 4 || type == 8;
-}
 
 CString KindWord(int type)
 {
@@ -232,8 +229,8 @@ void CTreeMyView::OnSelchanged()
 {
     HTREEITEM item = GetSelectedItem();
     tagTreeItem* record = GetRecord(item);
-    const tagTreeItem* estate = record && !IsEstate(record->type) ? GetRecord(GetParentItem(item)) : record;
-    SetChosenEstate(estate && IsEstate(estate->type) ? estate->id : CString());
+    const tagTreeItem* estate = record && !IsEstateType(record->type) ? GetRecord(GetParentItem(item)) : record;
+    SetChosenEstate(estate && IsEstateType(estate->type) ? estate->id : CString());
     if (!record || !m_listener)
         return;
     if (CPopedomMng::GetPopedomMng()->GetEdit())
@@ -328,10 +325,10 @@ void CTreeMyView::AddCell(const CString& id, UINT command)
     if (record->type == 3 && (command == 22 || command == 20 || command == 21)) {
         newType = command == 22 ? 1 : command == 20 ? 4 : 8;
         outcome = RunEstateEditor(CString(), KindWord(newType));
-    } else if (IsEstate(record->type) && command == 1145) {
+    } else if (IsEstateType(record->type) && command == 1145) {
         newType = record->type == 1 ? 2 : 5;
         outcome = record->type == 1 ? RunBuildingEditor(id, CString()) : RunFloorsEditor(id, CString(), FALSE);
-    } else if (IsEstate(record->type) && command == 1151) {
+    } else if (IsEstateType(record->type) && command == 1151) {
         newType = 11;
         outcome = RunFloorsEditor(id, CString(), TRUE);
     } else if (record->type == 2 && command == 1145) {
@@ -353,7 +350,7 @@ void CTreeMyView::ModifyCell()
     HTREEITEM selected = GetSelectedItem();
     tagTreeItem* record = GetRecord(selected);
     EditorOutcome outcome;
-    if (IsEstate(record->type)) {
+    if (IsEstateType(record->type)) {
         outcome = RunEstateEditor(record->id, KindWord(record->type));
         outcome.changed = !outcome.name.IsEmpty();
     } else if (record->type == 2) {
@@ -379,9 +376,9 @@ void CTreeMyView::DelCell()
     // everything below goes with the node, in one transaction, and the node
     // with the structure change the removal tells.
     const CString name = record->name;
-    const Removal removal = IsEstate(record->type) ? RemoveEstate(record->id)
-                            : record->type == 11   ? RemoveParkGroup(record->id)
-                                                   : RemoveBuilding(record->id);
+    const Removal removal = IsEstateType(record->type) ? RemoveEstate(record->id)
+                            : record->type == 11       ? RemoveParkGroup(record->id)
+                                                       : RemoveBuilding(record->id);
     ReportRemoval(this, removal, name);
 }
 

@@ -125,7 +125,7 @@ void RemoveParkRows(const CString& parks, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARK WHERE ID IN (" + parks + ")");
 }
 
-CString QuotedList(const std::vector<CString>& ids)
+CString QuotedIds(const std::vector<CString>& ids)
 {
     CString list;
     for (const CString& id : ids)
@@ -285,7 +285,7 @@ Removal RemoveParkGroup(const CString& parkGroupId)
 
 Removal RemoveParks(const std::vector<CString>& parkIds)
 {
-    const CString parks = QuotedList(parkIds);
+    const CString parks = QuotedIds(parkIds);
     if (parks.IsEmpty())
         return {RemovalOutcome::Removed, {}};
     std::vector<CString> statements;
@@ -296,7 +296,7 @@ Removal RemoveParks(const std::vector<CString>& parkIds)
 
 Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
 {
-    const CString carSpaces = QuotedList(carSpaceIds);
+    const CString carSpaces = QuotedIds(carSpaceIds);
     if (carSpaces.IsEmpty())
         return {RemovalOutcome::Removed, {}};
     // The parks keep the count of the car spaces they keep.

@@ -29,32 +29,39 @@ int CExportMa::m_bModifyContMode = 0;
 CExportMa::CExportMa(CWnd* parent)
     : CStockDocumentDlg(
           3007,
-          {IDC_ITEMS,
-           IDC_CONTS,
-           IDC_ADD_ITEM,
-           IDC_MODIFY_ITEM,
-           IDC_DELETE_ITEM,
-           IDC_ADD_CONT,
-           IDC_MODIFY_CONT,
-           IDC_DELETE_CONT,
-           "单据号,仓库,领用人,领用部门,用途,出库日期,备注",
-           "物品代号,名称,数量,单价,金额,备注",
-           "SELECT DOCNUMBER,DEPOT,PERSON,USEDEPT,PURPOSE, EXPORTDATE,REMARK FROM EXPORTMATERIAL",
-           "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,REMARK,ID FROM EXPORTCONTENT WHERE PID = '%s'",
-           "EXPORTMATERIAL",
-           "EXPORTCONTENT",
-           "出库",
-           StockLedger::Direction::Out,
-           false,
-           &strItemID,
-           {&m_strItemCol1, &m_strItemCol2, &m_strItemCol3, &m_strItemCol4, &m_strItemCol5, &m_strItemCol6,
-            &m_strItemCol7},
-           {&m_strContCol1, &m_strContCol2, &m_strContCol3, &m_strContCol4, &m_strContCol5, &m_strContCol6},
-           &m_strContID,
-           &m_bModifyItemMode,
-           &m_bModifyContMode,
-           RunForm<CExportItem>,
-           RunForm<CExportCont>},
+          {.writes = kStockOutWrites,
+           .items = IDC_ITEMS,
+           .conts = IDC_CONTS,
+           .addItem = IDC_ADD_ITEM,
+           .modifyItem = IDC_MODIFY_ITEM,
+           .deleteItem = IDC_DELETE_ITEM,
+           .addCont = IDC_ADD_CONT,
+           .modifyCont = IDC_MODIFY_CONT,
+           .deleteCont = IDC_DELETE_CONT,
+           .itemTitles = "单据号,仓库,领用人,领用部门,用途,出库日期,备注",
+           .contTitles = "物品代号,名称,数量,单价,金额,备注",
+           .itemQuery = "SELECT DOCNUMBER,DEPOT,PERSON,USEDEPT,PURPOSE, EXPORTDATE,REMARK FROM EXPORTMATERIAL",
+           .contQuery = "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,REMARK,ID FROM EXPORTCONTENT WHERE PID = '%s'",
+           .itemId = &strItemID,
+           .itemColumns = {&m_strItemCol1, &m_strItemCol2, &m_strItemCol3, &m_strItemCol4, &m_strItemCol5,
+                           &m_strItemCol6, &m_strItemCol7},
+           .contColumns = {&m_strContCol1, &m_strContCol2, &m_strContCol3, &m_strContCol4, &m_strContCol5,
+                           &m_strContCol6},
+           .contId = &m_strContID,
+           .itemModifyMode = &m_bModifyItemMode,
+           .contModifyMode = &m_bModifyContMode},
           parent)
 {
+}
+
+void CExportMa::RunItemForm()
+{
+    CExportItem form(this);
+    form.DoModal();
+}
+
+void CExportMa::RunContForm()
+{
+    CExportCont form(this);
+    form.DoModal();
 }

@@ -19,4 +19,8 @@ public:
     static CString m_strContID;
     static int m_bModifyItemMode;
     static int m_bModifyContMode;
+
+protected:
+    void RunItemForm() override;
+    void RunContForm() override;
 };

@@ -29,32 +29,39 @@ int CMaterialDlg::m_bModifyContMode = 0;
 CMaterialDlg::CMaterialDlg(CWnd* parent)
     : CStockDocumentDlg(
           3003,
-          {IDC_ITEMS,
-           IDC_CONTS,
-           IDC_ADD_ITEM,
-           IDC_MODIFY_ITEM,
-           IDC_DELETE_ITEM,
-           IDC_ADD_CONT,
-           IDC_MODIFY_CONT,
-           IDC_DELETE_CONT,
-           "单据号,仓库,采购员,仓管员,入库日期",
-           "物品代号,名称,数量,单价,金额,供应厂商,备注",
-           "SELECT DOCNUMBER,DEPOT,BUYER,DEPOTRULER,ENTERDATE FROM ENTERMATERIAL",
-           "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,PROVIDER,REMARK,ID FROM ENTERCONTENT WHERE PID = "
-           "'%s'",
-           "ENTERMATERIAL",
-           "ENTERCONTENT",
-           "入库",
-           StockLedger::Direction::In,
-           true,
-           &strItemID,
-           {&strItemCol1, &strItemCol2, &strItemCol3, &strItemCol4, &strItemCol5},
-           {&strContCol1, &strContCol2, &strContCol3, &strContCol4, &strContCol5, &strContCol6, &strContCol7},
-           &strContID,
-           &m_bModifyMode,
-           &m_bModifyContMode,
-           RunForm<CMaItemDlg>,
-           RunForm<CMaContDlg>},
+          {.writes = kStockInWrites,
+           .items = IDC_ITEMS,
+           .conts = IDC_CONTS,
+           .addItem = IDC_ADD_ITEM,
+           .modifyItem = IDC_MODIFY_ITEM,
+           .deleteItem = IDC_DELETE_ITEM,
+           .addCont = IDC_ADD_CONT,
+           .modifyCont = IDC_MODIFY_CONT,
+           .deleteCont = IDC_DELETE_CONT,
+           .itemTitles = "单据号,仓库,采购员,仓管员,入库日期",
+           .contTitles = "物品代号,名称,数量,单价,金额,供应厂商,备注",
+           .itemQuery = "SELECT DOCNUMBER,DEPOT,BUYER,DEPOTRULER,ENTERDATE FROM ENTERMATERIAL",
+           .contQuery = "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,PROVIDER,REMARK,ID FROM ENTERCONTENT WHERE PID = "
+                        "'%s'",
+           .itemId = &strItemID,
+           .itemColumns = {&strItemCol1, &strItemCol2, &strItemCol3, &strItemCol4, &strItemCol5},
+           .contColumns = {&strContCol1, &strContCol2, &strContCol3, &strContCol4, &strContCol5, &strContCol6,
+                           &strContCol7},
+           .contId = &strContID,
+           .itemModifyMode = &m_bModifyMode,
+           .contModifyMode = &m_bModifyContMode},
           parent)
 {
+}
+
+void CMaterialDlg::RunItemForm()
+{
+    CMaItemDlg form(this);
+    form.DoModal();
+}
+
+void CMaterialDlg::RunContForm()
+{
+    CMaContDlg form(this);
+    form.DoModal();
 }

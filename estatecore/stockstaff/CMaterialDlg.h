@@ -17,4 +17,8 @@ public:
     static CString strContID;
     static int m_bModifyMode;
     static int m_bModifyContMode;
+
+protected:
+    void RunItemForm() override;
+    void RunContForm() override;
 };

@@ -85,7 +85,7 @@ void CStockDocumentDlg::ItemListCtrlSelect()
     if (row < 0)
         return;
     CString sql;
-    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", m_layout.documentTable,
+    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", m_layout.writes.documentTable,
                DoubleQuotes(m_itemList.GetItemText(row, 0)));
     *m_layout.itemId = CAdoUtil::ExecuteString(sql);
     FillContListCtrl(*m_layout.itemId);
@@ -156,11 +156,11 @@ BOOL CStockDocumentDlg::CheckItemSelected(const CString& text)
 
 BOOL CStockDocumentDlg::CheckContSelected()
 {
-    if (!CheckItemSelected("请选择要操作的" + CString(m_layout.direction) + "条目！"))
+    if (!CheckItemSelected("请选择要操作的" + CString(m_layout.writes.direction) + "条目！"))
         return FALSE;
     if (m_bContSelected && m_contList.GetSelectedCount() > 0)
         return TRUE;
-    ShowNotice(this, {"请选择要操作的" + CString(m_layout.direction) + "详单！", NoticeIcon::None, "温馨提示"});
+    ShowNotice(this, {"请选择要操作的" + CString(m_layout.writes.direction) + "详单！", NoticeIcon::None, "温馨提示"});
     return FALSE;
 }
 
@@ -180,7 +180,7 @@ void CStockDocumentDlg::DisableContButtons()
 void CStockDocumentDlg::OnAddItem()
 {
     *m_layout.itemModifyMode = 0;
-    m_layout.itemForm(this);
+    RunItemForm();
     FillItemListCtrl();
 }
 
@@ -189,7 +189,7 @@ void CStockDocumentDlg::OnModifyItem()
     if (!CheckItemSelected("请选择要操作的条目！"))
         return;
     *m_layout.itemModifyMode = 1;
-    m_layout.itemForm(this);
+    RunItemForm();
     FillItemListCtrl();
 }
 
@@ -197,12 +197,12 @@ void CStockDocumentDlg::OnAddCont()
 {
     *m_layout.contModifyMode = 0;
     if (m_layout.itemId->IsEmpty()) {
-        const CString direction = m_layout.direction;
+        const CString direction = m_layout.writes.direction;
         ShowNotice(this,
                    {"请选择或新建" + direction + "项目，再填充" + direction + "详单！", NoticeIcon::None, "提示"});
         return;
     }
-    m_layout.contForm(this);
+    RunContForm();
     AfterContForm();
 }
 
@@ -211,7 +211,7 @@ void CStockDocumentDlg::OnModifyCont()
     if (!CheckContSelected())
         return;
     *m_layout.contModifyMode = 1;
-    m_layout.contForm(this);
+    RunContForm();
     AfterContForm();
 }
 
@@ -235,7 +235,7 @@ void CStockDocumentDlg::OnDeleteItem()
         number.Trim();
         numbers.push_back(number);
     }
-    const StockRemoval removal = RemoveStockDocuments(m_layout, numbers);
+    const StockRemoval removal = RemoveStockDocuments(m_layout.writes, numbers);
     DeleteRows(rows, removal.removed, [this](int row) {
         m_itemList.DeleteItem(row);
         m_contList.DeleteAllItems();
@@ -265,7 +265,7 @@ void CStockDocumentDlg::OnDeleteCont()
         amount.Trim();
         lines.push_back({m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount)});
     }
-    const StockRemoval removal = RemoveStockLines(m_layout, *m_layout.itemColumns[1], lines);
+    const StockRemoval removal = RemoveStockLines(m_layout.writes, *m_layout.itemColumns[1], lines);
     DeleteRows(rows, removal.removed, [this](int row) {
         m_contList.DeleteItem(row);
         m_contIds.erase(m_contIds.begin() + row);
@@ -273,6 +273,6 @@ void CStockDocumentDlg::OnDeleteCont()
     if (removal.notice)
         ShowNotice(this, removal.notice);
     // Rows deleted one by one may have left the list before the failure.
-    if (!removal.notice || m_layout.rowsAlone)
+    if (!removal.notice || m_layout.writes.removal == StockRemovalTransactions::EachAlone)
         DisableContButtons();
 }

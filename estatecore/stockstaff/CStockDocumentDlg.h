@@ -3,7 +3,7 @@
 // of the selected one, the selection kept in the register's statics for its
 // document and line forms, the enabling of the buttons, and the deleting of
 // the selected documents and lines (StockDocumentWrites removes them with their
-// stock). Each register gives its layout.
+// stock). Each register gives its layout and runs its own forms.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/stockstaff/StockDocumentLayout.h"
@@ -29,13 +29,6 @@ public:
     void ItemListCtrlSelect();
     void ContListCtrlSelect();
 
-    template <typename Form>
-    static void RunForm(CWnd* parent)
-    {
-        Form form(parent);
-        form.DoModal();
-    }
-
     CListCtrlEx m_itemList;
     CListCtrlEx m_contList;
 
@@ -52,6 +45,10 @@ protected:
     afx_msg void OnAddCont();
     afx_msg void OnModifyCont();
     afx_msg void OnDeleteCont();
+
+    // The register's document and line forms, run modal.
+    virtual void RunItemForm() = 0;
+    virtual void RunContForm() = 0;
 
     BOOL CheckItemSelected(const CString& text);
     BOOL CheckContSelected();

@@ -8,6 +8,8 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <cstring>
+
 namespace {
 
 void SelectByPrefix(CComboBox* combo, const CString& text)
@@ -77,6 +79,15 @@ BOOL CStockHeaderDlg::OnInitDialog()
     return TRUE;
 }
 
+const StockHeaderField& CStockHeaderDlg::Field(const char* column) const
+{
+    for (const auto& field : m_layout.fields) {
+        if (std::strcmp(field.column, column) == 0)
+            return field;
+    }
+    return m_layout.fields.front();
+}
+
 CString CStockHeaderDlg::ValueOf(const StockHeaderField& field)
 {
     if (field.kind == StockHeaderField::Enumeration)
@@ -96,13 +107,13 @@ void CStockHeaderDlg::OnOK()
     if (!IsEditLegit(this))
         return;
     StockHeader header;
-    for (const auto& field : m_layout.fields)
-        header.values.push_back(ValueOf(field));
+    for (const char* column : m_layout.writes.headerColumns)
+        header.values.push_back(ValueOf(Field(column)));
     header.modify = *m_layout.modifyMode == 1;
-    header.listedNumber = *m_layout.fields[0].listed;
-    header.listedDepot = *m_layout.fields[1].listed;
+    header.listedNumber = *Field("DOCNUMBER").listed;
+    header.listedDepot = *Field("DEPOT").listed;
     header.documentId = *m_layout.documentId;
-    const Notice refusal = SaveStockHeader(m_layout, header);
+    const Notice refusal = SaveStockHeader(m_layout.writes, header);
     if (refusal) {
         ShowNotice(this, refusal);
         return;

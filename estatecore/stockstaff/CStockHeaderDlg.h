@@ -26,6 +26,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The field of a header column of the register.
+    const StockHeaderField& Field(const char* column) const;
     CString ValueOf(const StockHeaderField& field);
 
     const StockHeaderLayout m_layout;

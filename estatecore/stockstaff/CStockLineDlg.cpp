@@ -23,7 +23,7 @@ CStockLineDlg::CStockLineDlg(UINT templateId, StockLineLayout layout, CWnd* pare
     : CBusinessDlg(templateId, parent), m_layout(std::move(layout))
 {
     for (const auto& field : m_layout.fields) {
-        if (field.id != 0)
+        if (field.id != StockLineField::kGoodsPicker)
             m_edits.push_back(std::make_unique<CEdit>());
     }
 }
@@ -33,18 +33,23 @@ void CStockLineDlg::DoDataExchange(CDataExchange* dx)
     CBusinessDlg::DoDataExchange(dx);
     size_t edit = 0;
     for (const auto& field : m_layout.fields) {
-        if (field.id != 0)
+        if (field.id != StockLineField::kGoodsPicker)
             DDX_Control(dx, field.id, *m_edits[edit++]);
     }
 }
 
-const CString& CStockLineDlg::Listed(const char* column) const
+const StockLineField& CStockLineDlg::Field(const char* column) const
 {
     for (const auto& field : m_layout.fields) {
         if (std::strcmp(field.column, column) == 0)
-            return *field.listed;
+            return field;
     }
-    return *m_layout.fields.front().listed;
+    return m_layout.fields.front();
+}
+
+const CString& CStockLineDlg::Listed(const char* column) const
+{
+    return *Field(column).listed;
 }
 
 BOOL CStockLineDlg::OnInitDialog()
@@ -54,7 +59,7 @@ BOOL CStockLineDlg::OnInitDialog()
     *m_layout.codeName = Listed("CODENAME");
     if (*m_layout.modifyMode == 1) {
         for (const auto& field : m_layout.fields) {
-            if (field.id != 0)
+            if (field.id != StockLineField::kGoodsPicker)
                 SetDlgItemText(field.id, *field.listed);
         }
         SetDlgItemText(IDOK, "保存");
@@ -92,9 +97,10 @@ void CStockLineDlg::OnOK()
     if (!IsEditLegit(this))
         return;
     StockLine line;
-    for (const auto& field : m_layout.fields) {
+    for (const char* column : m_layout.writes.lineColumns) {
+        const StockLineField& field = Field(column);
         CString value;
-        if (field.id == 0)
+        if (field.id == StockLineField::kGoodsPicker)
             value = *m_layout.codeName;
         else
             GetDlgItemText(field.id, value);
@@ -106,7 +112,7 @@ void CStockLineDlg::OnOK()
     line.listedCode = Listed("CODENAME");
     line.listedAmount = Listed("AMOUNT");
     line.lineId = *m_layout.lineId;
-    const Notice refusal = SaveStockLine(m_layout, line);
+    const Notice refusal = SaveStockLine(m_layout.writes, line);
     if (refusal) {
         ShowNotice(this, refusal);
         return;

@@ -29,6 +29,8 @@ public:
     afx_msg void OnKillfocusUnitPrice();
 
 private:
+    // The field of a line column of the register.
+    const StockLineField& Field(const char* column) const;
     // The listed value of a column of the table; the goods code's is "CODENAME".
     const CString& Listed(const char* column) const;
 

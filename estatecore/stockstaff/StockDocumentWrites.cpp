@@ -6,6 +6,39 @@
 #include <functional>
 #include <utility>
 
+const StockRegisterWrites kStockInWrites{
+    .documentTable = "ENTERMATERIAL",
+    .lineTable = "ENTERCONTENT",
+    .direction = "入库",
+    .stock = StockLedger::Direction::In,
+    .removal = StockRemovalTransactions::EachAlone,
+    .headerColumns = {"DOCNUMBER", "DEPOT", "BUYER", "DEPOTRULER", "ENTERDATE"},
+    .headerRequired = {{"DOCNUMBER", "对不起，单据号不能为空，请输入你要添加的单据号。"},
+                       {"BUYER", "对不起，采购员不能为空。"},
+                       {"DEPOTRULER", "对不起，仓管员不能为空。"},
+                       {"DEPOT", "对不起，请选择存储的仓库。"}},
+    .lineColumns = {"CODENAME", "NAME", "AMOUNT", "UNITPRICE", "MONEY", "PROVIDER", "REMARK"},
+    .lineRequired = {{"NAME", "对不起，名称不能为空，请输入你要添加物品名称。"},
+                     {"PROVIDER", "对不起，供应商不能为空。"}},
+    .sameGoods = {"CODENAME", "PID"},
+    .sameGoodsRefusal = "对不起，该物品已经入库，请核对。",
+};
+
+const StockRegisterWrites kStockOutWrites{
+    .documentTable = "EXPORTMATERIAL",
+    .lineTable = "EXPORTCONTENT",
+    .direction = "出库",
+    .stock = StockLedger::Direction::Out,
+    .removal = StockRemovalTransactions::AllInOne,
+    .headerColumns = {"DOCNUMBER", "DEPOT", "PERSON", "USEDEPT", "PURPOSE", "EXPORTDATE", "REMARK"},
+    .headerRequired = {{"DOCNUMBER", "对不起，单据号不能为空，请输入你要添加的单据号。"},
+                       {"PERSON", "对不起，领用人不能为空。"}},
+    .lineColumns = {"NAME", "AMOUNT", "UNITPRICE", "MONEY", "REMARK", "CODENAME"},
+    .lineRequired = {{"NAME", "对不起，名称不能为空，请输入出库物品名称。"}, {"AMOUNT", "对不起，数量不能为空。"}},
+    .sameGoods = {"NAME", "PID", "UNITPRICE"},
+    .sameGoodsRefusal = "对不起，该物品已经登记出库，请核对。",
+};
+
 namespace {
 
 const char kStockTooLow[] = "你的库存数量小于你要提取的数量，请核对！";
@@ -16,23 +49,23 @@ enum : int { kStockLineGone = -3 };
 
 // Inside the caller's transaction: the stock of the document's lines moves
 // from one depot to the other; FALSE when the old depot cannot give it.
-BOOL MoveStock(const StockHeaderLayout& layout, const StockHeader& header)
+BOOL MoveStock(const StockRegisterWrites& writes, const StockHeader& header)
 {
     CString sql;
-    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", layout.lineTable, DoubleQuotes(header.documentId));
+    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", writes.lineTable, DoubleQuotes(header.documentId));
     CAdoRows rows;
     if (!CAdoUtil::ReadRows(sql, rows))
         return FALSE;
     for (const auto& row : rows) {
         const int amount = LeadingNumber(row[1]);
-        if (StockLedger::UnbookLine(layout.stock, row[0], header.listedDepot, amount) != StockLedger::kDone ||
-            StockLedger::BookLine(layout.stock, row[0], header.values[1], amount) != StockLedger::kDone)
+        if (StockLedger::UnbookLine(writes.stock, row[0], header.listedDepot, amount) != StockLedger::kDone ||
+            StockLedger::BookLine(writes.stock, row[0], header.values[1], amount) != StockLedger::kDone)
             return FALSE;
     }
     return TRUE;
 }
 
-CString HeaderStatement(const StockHeaderLayout& layout, const StockHeader& header)
+CString HeaderStatement(const StockRegisterWrites& writes, const StockHeader& header)
 {
     const std::vector<CString>& values = header.values;
     CString columns;
@@ -40,42 +73,42 @@ CString HeaderStatement(const StockHeaderLayout& layout, const StockHeader& head
     if (header.modify) {
         for (size_t index = 0; index < values.size(); ++index)
             columns +=
-                CString(index ? ", " : "") + layout.fields[index].column + " = '" + DoubleQuotes(values[index]) + "'";
-        sql.Format("UPDATE %s SET %s WHERE DOCNUMBER = '%s'", layout.table, columns, DoubleQuotes(header.listedNumber));
+                CString(index ? ", " : "") + writes.headerColumns[index] + " = '" + DoubleQuotes(values[index]) + "'";
+        sql.Format("UPDATE %s SET %s WHERE DOCNUMBER = '%s'", writes.documentTable, columns,
+                   DoubleQuotes(header.listedNumber));
         return sql;
     }
     CString quoted;
     for (size_t index = 0; index < values.size(); ++index) {
-        columns += CString(", ") + layout.fields[index].column;
+        columns += CString(", ") + writes.headerColumns[index];
         quoted += ", '" + DoubleQuotes(values[index]) + "'";
     }
-    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '0'%s)", layout.table, columns, CMyHelper::CreateGUID(),
-               quoted);
+    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '0'%s)", writes.documentTable, columns,
+               CMyHelper::CreateGUID(), quoted);
     return sql;
 }
 
 // The line's value of a column of its table; PID is its document.
-CString LineValue(const StockLineLayout& layout, const StockLine& line, const char* column)
+CString LineValue(const StockRegisterWrites& writes, const StockLine& line, const char* column)
 {
     if (std::strcmp(column, "PID") == 0)
         return line.documentId;
-    for (size_t index = 0; index < layout.fields.size(); ++index) {
-        if (std::strcmp(layout.fields[index].column, column) == 0)
+    for (size_t index = 0; index < writes.lineColumns.size(); ++index) {
+        if (std::strcmp(writes.lineColumns[index], column) == 0)
             return line.values[index];
     }
     return {};
 }
 
-// The refusal of a form whose control of a required value was left empty;
-// the values stand in the order of the layout's fields.
-template <typename Field>
-const char* EmptyRequired(const std::vector<std::pair<int, const char*>>& required, const std::vector<Field>& fields,
+// The refusal of the first required value left empty; the values stand in
+// the order of the columns.
+const char* EmptyRequired(const std::vector<StockRequiredValue>& required, const std::vector<const char*>& columns,
                           const std::vector<CString>& values)
 {
-    for (const auto& [id, text] : required) {
+    for (const auto& [column, refusal] : required) {
         for (size_t index = 0; index < values.size(); ++index) {
-            if (fields[index].id == id && values[index].IsEmpty())
-                return text;
+            if (std::strcmp(columns[index], column) == 0 && values[index].IsEmpty())
+                return refusal;
         }
     }
     return nullptr;
@@ -84,20 +117,20 @@ const char* EmptyRequired(const std::vector<std::pair<int, const char*>>& requir
 // Inside the caller's transaction: the stock of the document's lines goes
 // back to how it was before them. The stock-in register refuses the document
 // as not in stock whatever the cause.
-int UnbookDocument(const StockDocumentLayout& layout, const CString& id)
+int UnbookDocument(const StockRegisterWrites& writes, const CString& id)
 {
-    const auto failure = [&layout](int result) {
-        return layout.stock == StockLedger::Direction::In ? StockLedger::kRefused : result;
+    const auto failure = [&writes](int result) {
+        return writes.stock == StockLedger::Direction::In ? StockLedger::kRefused : result;
     };
     CTransactionGuard guard;
     CString sql;
-    sql.Format("SELECT DEPOT FROM %s WHERE ID = '%s'", layout.documentTable, DoubleQuotes(id));
+    sql.Format("SELECT DEPOT FROM %s WHERE ID = '%s'", writes.documentTable, DoubleQuotes(id));
     const CString depot = CAdoUtil::ExecuteString(sql);
-    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", layout.lineTable, DoubleQuotes(id));
+    sql.Format("SELECT CODENAME, AMOUNT FROM %s WHERE PID = '%s'", writes.lineTable, DoubleQuotes(id));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows) {
-        const int result = StockLedger::UnbookLine(layout.stock, row[0], depot, LeadingNumber(row[1]));
+        const int result = StockLedger::UnbookLine(writes.stock, row[0], depot, LeadingNumber(row[1]));
         if (result != StockLedger::kDone)
             return failure(result);
     }
@@ -105,30 +138,30 @@ int UnbookDocument(const StockDocumentLayout& layout, const CString& id)
 }
 
 // Inside the caller's transaction: the document with its lines and their stock.
-int RemoveDocument(const StockDocumentLayout& layout, const CString& number)
+int RemoveDocument(const StockRegisterWrites& writes, const CString& number)
 {
     CString sql;
-    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", layout.documentTable, DoubleQuotes(number));
+    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
     const CString id = CAdoUtil::ExecuteString(sql);
     if (!id.IsEmpty()) {
-        const int unbooked = UnbookDocument(layout, id);
+        const int unbooked = UnbookDocument(writes, id);
         if (unbooked != StockLedger::kDone)
             return unbooked;
-        sql.Format("DELETE %s WHERE PID = '%s'", layout.lineTable, DoubleQuotes(id));
+        sql.Format("DELETE %s WHERE PID = '%s'", writes.lineTable, DoubleQuotes(id));
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
-    sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", layout.documentTable, DoubleQuotes(number));
+    sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
     if (CAdoUtil::ExecuteChanges(sql) == 0)
         return kStockLineGone;
     return StockLedger::kDone;
 }
 
 // Inside the caller's transaction: the line with its stock.
-int RemoveLine(const StockDocumentLayout& layout, const CString& depot, const ListedStockLine& line)
+int RemoveLine(const StockRegisterWrites& writes, const CString& depot, const ListedStockLine& line)
 {
-    if (!StockLedger::RemoveLine(layout.lineTable, line.id))
+    if (!StockLedger::RemoveLine(writes.lineTable, line.id))
         return kStockLineGone;
-    return StockLedger::UnbookLine(layout.stock, line.code, depot, line.amount);
+    return StockLedger::UnbookLine(writes.stock, line.code, depot, line.amount);
 }
 
 Notice RemovalFailed(int result, const CString& reason)
@@ -154,12 +187,12 @@ Notice RemoveInOneTransaction(size_t from, size_t to, const std::function<int(si
     return {};
 }
 
-// Removes the items from the first on, in transactions as the layout says;
+// Removes the items from the first on, in transactions as the register says;
 // the first failure stops.
-StockRemoval RemoveInTransactions(const StockDocumentLayout& layout, size_t count,
+StockRemoval RemoveInTransactions(const StockRegisterWrites& writes, size_t count,
                                   const std::function<int(size_t)>& remove)
 {
-    if (!layout.rowsAlone) {
+    if (writes.removal == StockRemovalTransactions::AllInOne) {
         Notice notice = RemoveInOneTransaction(0, count, remove);
         const size_t removed = notice ? 0 : count;
         return {std::move(notice), removed};
@@ -174,71 +207,71 @@ StockRemoval RemoveInTransactions(const StockDocumentLayout& layout, size_t coun
 
 }  // namespace
 
-Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& header)
+Notice SaveStockHeader(const StockRegisterWrites& writes, const StockHeader& header)
 {
     const std::vector<CString>& values = header.values;
-    if (const char* refusal = EmptyRequired(layout.required, layout.fields, values))
+    if (const char* refusal = EmptyRequired(writes.headerRequired, writes.headerColumns, values))
         return {refusal, NoticeIcon::Warning, "温馨提示"};
     const CString& number = values[0];
     CTransactionGuard guard;
     CString sql;
-    sql.Format("SELECT * FROM %s WHERE DOCNUMBER = '%s'", layout.table, DoubleQuotes(number));
+    sql.Format("SELECT * FROM %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
     CAdoRows found;
     CAdoUtil::ReadRows(sql, found);
     if (!found.empty() && (!header.modify || number != header.listedNumber))
         return {"对不起，该单据号已经存在，请重新输入新的单据号。", NoticeIcon::Warning, "提示"};
-    if (header.modify && values[1] != header.listedDepot && !MoveStock(layout, header))
+    if (header.modify && values[1] != header.listedDepot && !MoveStock(writes, header))
         return {kStockTooLow, NoticeIcon::None, "警告"};
     // A changed document that another desk removed or renumbered since it was listed changes no row.
-    if (CAdoUtil::ExecuteChanges(HeaderStatement(layout, header)) == 0)
+    if (CAdoUtil::ExecuteChanges(HeaderStatement(writes, header)) == 0)
         return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-Notice SaveStockLine(const StockLineLayout& layout, const StockLine& line)
+Notice SaveStockLine(const StockRegisterWrites& writes, const StockLine& line)
 {
     // The line form run from the menu has no document: its line would belong to none.
     if (line.documentId.IsEmpty()) {
-        const CString direction = layout.stock == StockLedger::Direction::In ? "入库" : "出库";
+        const CString direction = writes.direction;
         return {"请选择或新建" + direction + "项目，再填充" + direction + "详单！", NoticeIcon::None, "提示"};
     }
-    if (const char* refusal = EmptyRequired(layout.required, layout.fields, line.values))
+    if (const char* refusal = EmptyRequired(writes.lineRequired, writes.lineColumns, line.values))
         return {refusal, NoticeIcon::Warning, "提示"};
-    const CString amount = LineValue(layout, line, "AMOUNT");
+    const CString amount = LineValue(writes, line, "AMOUNT");
     // Only a positive whole amount moves the same stock that the line shows.
     if (!StockLedger::IsPositiveWholeAmount(amount))
         return {"对不起，数量请输入正整数。", NoticeIcon::Warning, "提示"};
-    const CString code = LineValue(layout, line, "CODENAME");
+    const CString code = LineValue(writes, line, "CODENAME");
     CTransactionGuard guard;
     CString sql;
     CAdoRows found;
     if (!line.modify || code != line.listedCode) {
         CString where;
-        for (const char* column : layout.sameGoods)
+        for (const char* column : writes.sameGoods)
             where += CString(where.IsEmpty() ? "" : " AND ") + column + " = '" +
-                     DoubleQuotes(LineValue(layout, line, column)) + "'";
-        sql.Format("SELECT * FROM %s WHERE %s", layout.table, where);
+                     DoubleQuotes(LineValue(writes, line, column)) + "'";
+        sql.Format("SELECT * FROM %s WHERE %s", writes.lineTable, where);
         CAdoUtil::ReadRows(sql, found);
     }
     if (!found.empty())
-        return {layout.sameGoodsRefusal, NoticeIcon::Warning, "提示"};
+        return {writes.sameGoodsRefusal, NoticeIcon::Warning, "提示"};
     // A refusal leaves the guard without a commit: the old line and stock stay.
-    if (line.modify && StockLedger::UnbookLine(layout.stock, line.listedCode, line.depot,
+    if (line.modify && StockLedger::UnbookLine(writes.stock, line.listedCode, line.depot,
                                                LeadingNumber(line.listedAmount)) == StockLedger::kRefused)
         return {kStockTooLow, NoticeIcon::None, "警告"};
-    if (line.modify && !StockLedger::RemoveLine(layout.table, line.lineId))
+    if (line.modify && !StockLedger::RemoveLine(writes.lineTable, line.lineId))
         return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
-    if (StockLedger::BookLine(layout.stock, code, line.depot, LeadingNumber(amount)) == StockLedger::kRefused)
+    if (StockLedger::BookLine(writes.stock, code, line.depot, LeadingNumber(amount)) == StockLedger::kRefused)
         return {kStockTooLow, NoticeIcon::None, "警告"};
     CString columns;
     CString values;
-    for (const auto& field : layout.fields) {
-        columns += CString(", ") + field.column;
-        values += ", '" + DoubleQuotes(LineValue(layout, line, field.column)) + "'";
+    for (const char* column : writes.lineColumns) {
+        columns += CString(", ") + column;
+        values += ", '" + DoubleQuotes(LineValue(writes, line, column)) + "'";
     }
-    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '%s'%s)", layout.table, columns, CMyHelper::CreateGUID(),
+    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '%s'%s)", writes.lineTable, columns, CMyHelper::CreateGUID(),
                DoubleQuotes(line.documentId), values);
     CAdoUtil::ExecuteNonQuerySql(sql);
     if (!guard.Commit())
@@ -246,15 +279,15 @@ Notice SaveStockLine(const StockLineLayout& layout, const StockLine& line)
     return {};
 }
 
-StockRemoval RemoveStockDocuments(const StockDocumentLayout& layout, const std::vector<CString>& numbers)
+StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<CString>& numbers)
 {
-    return RemoveInTransactions(layout, numbers.size(),
-                                [&](size_t index) { return RemoveDocument(layout, numbers[index]); });
+    return RemoveInTransactions(writes, numbers.size(),
+                                [&](size_t index) { return RemoveDocument(writes, numbers[index]); });
 }
 
-StockRemoval RemoveStockLines(const StockDocumentLayout& layout, const CString& depot,
+StockRemoval RemoveStockLines(const StockRegisterWrites& writes, const CString& depot,
                               const std::vector<ListedStockLine>& lines)
 {
-    return RemoveInTransactions(layout, lines.size(),
-                                [&](size_t index) { return RemoveLine(layout, depot, lines[index]); });
+    return RemoveInTransactions(writes, lines.size(),
+                                [&](size_t index) { return RemoveLine(writes, depot, lines[index]); });
 }

@@ -1,19 +1,48 @@
 #pragma once
 // What the stock-in and stock-out registers write: a document's header, a
 // line with the stock it moves, and the removal of documents and lines with
-// their stock. Each register's layout names its tables and columns. Every
-// function answers what to tell the operator: empty when written, a refusal
-// (nothing written), or the failure with the database's reason.
+// their stock. Each register's writes name its tables, columns and refusals.
+// Every function answers what to tell the operator: empty when written, a
+// refusal (nothing written), or the failure with the database's reason.
 
 #include "estatecore/core/Notice.h"
-#include "estatecore/stockstaff/StockDocumentLayout.h"
+#include "estatecore/stockstaff/StockLedger.h"
+#include "platform/afx/CString.h"
 
 #include <cstddef>
 #include <vector>
 
+// A value a form may not leave empty, and the refusal when it is.
+struct StockRequiredValue {
+    const char* column;
+    const char* refusal;
+};
+
+// How several documents or lines are removed: each in a transaction of its own
+// (what is gone before a failure stays gone), or all in one.
+enum class StockRemovalTransactions { EachAlone, AllInOne };
+
+// What a stock register writes.
+struct StockRegisterWrites {
+    const char* documentTable;  // the documents, keyed by ID and DOCNUMBER
+    const char* lineTable;      // their lines, under PID
+    const char* direction;      // "入库" or "出库", in the refusals
+    StockLedger::Direction stock;
+    StockRemovalTransactions removal;
+    std::vector<const char*> headerColumns;  // a header's columns: the number first, the depot second
+    std::vector<StockRequiredValue> headerRequired;
+    std::vector<const char*> lineColumns;  // a line's columns, the goods code CODENAME among them
+    std::vector<StockRequiredValue> lineRequired;
+    std::vector<const char*> sameGoods;  // the columns that make a line the same goods twice
+    const char* sameGoodsRefusal;
+};
+
+extern const StockRegisterWrites kStockInWrites;   // ENTERMATERIAL and ENTERCONTENT
+extern const StockRegisterWrites kStockOutWrites;  // EXPORTMATERIAL and EXPORTCONTENT
+
 // A document's header as the form holds it.
 struct StockHeader {
-    std::vector<CString> values;  // in the order of the layout's fields: the number, the depot, ...
+    std::vector<CString> values;  // in the order of the register's header columns
     bool modify = false;          // the listed document is changed
     CString listedNumber;         // its number, depot and id as listed
     CString listedDepot;
@@ -23,11 +52,11 @@ struct StockHeader {
 // depot moves the stock of the document's lines, refused when the old depot
 // cannot give it. A changed document that another desk removed meanwhile is
 // refused.
-Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& header);
+Notice SaveStockHeader(const StockRegisterWrites& writes, const StockHeader& header);
 
 // A line as the form holds it, under the listed document.
 struct StockLine {
-    std::vector<CString> values;  // in the order of the layout's fields; the goods code as picked
+    std::vector<CString> values;  // in the order of the register's line columns; the goods code as picked
     CString documentId;           // the document and its depot
     CString depot;
     bool modify = false;  // the listed line is changed
@@ -40,7 +69,7 @@ struct StockLine {
 // the stock, or the changed line was removed or changed by another desk. A
 // change gives the old line's amount back first, so that it counts for the
 // new one.
-Notice SaveStockLine(const StockLineLayout& layout, const StockLine& line);
+Notice SaveStockLine(const StockRegisterWrites& writes, const StockLine& line);
 
 // A removal: what to tell, and how many of the given documents or lines are
 // gone (from the first on) when it was refused or failed part way.
@@ -50,7 +79,7 @@ struct StockRemoval {
 };
 // Removes the documents of those numbers with their lines and their stock;
 // a document that another desk removed meanwhile is refused.
-StockRemoval RemoveStockDocuments(const StockDocumentLayout& layout, const std::vector<CString>& numbers);
+StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<CString>& numbers);
 
 // A listed line of a document: its id, goods code and amount.
 struct ListedStockLine {
@@ -59,5 +88,5 @@ struct ListedStockLine {
     int amount = 0;
 };
 // Removes the lines of a document in that depot with their stock.
-StockRemoval RemoveStockLines(const StockDocumentLayout& layout, const CString& depot,
+StockRemoval RemoveStockLines(const StockRegisterWrites& writes, const CString& depot,
                               const std::vector<ListedStockLine>& lines);

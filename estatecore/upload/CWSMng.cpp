@@ -4,6 +4,7 @@
 #include "basekit/CXMLHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/upload/UploadConditions.h"
 #include "platform/afx/CFile.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -51,22 +52,6 @@ BOOL FlagByKey(const char* table, const CString& field, const CString& value,
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-// " and <column> >= 'first' and <column> <= 'last'", each part only when given.
-CString DateConditions(const char* column, const CString& first, const CString& last)
-{
-    CString conditions;
-    CString part;
-    if (!first.IsEmpty()) {
-        part.Format(" and %s >= '%s'", column, DoubleQuotes(first));
-        conditions += part;
-    }
-    if (!last.IsEmpty()) {
-        part.Format(" and %s <= '%s'", column, DoubleQuotes(last));
-        conditions += part;
-    }
-    return conditions;
-}
-
 // " and <column> like 'pattern' escape '\'" when a pattern is given; the
 // caller's wildcards stay wildcards.
 CString PatternCondition(const char* column, const CString& pattern)
@@ -111,7 +96,7 @@ bool CreateExclusively(const std::string& path)
 }
 
 // Table and column names go into the statements unquoted: plain names only.
-bool IsPlainName(const CString& name)
+bool IsPlainIdentifier(const CString& name)
 {
     static const std::regex plain("[A-Za-z_][A-Za-z0-9_]*");
     return std::regex_match(Utf8(name), plain);
@@ -124,7 +109,7 @@ bool IsPlainList(const CString& columns)
     if (names.GetSize() == 0)
         return false;
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        if (!IsPlainName(CString(names[i]).Trim()))
+        if (!IsPlainIdentifier(CString(names[i]).Trim()))
             return false;
     return true;
 }
@@ -381,7 +366,7 @@ void CWSMng::CreateUpLoadSql(CString sql)
 
 int CWSMng::UpComm(CString query, CString columns, int columnCount, CString table, int cascade, CString childKind)
 {
-    if (!IsPlainName(table) || !IsPlainList(columns))
+    if (!IsPlainIdentifier(table) || !IsPlainList(columns))
         return 0;
     columnCount = std::clamp(columnCount, 0, kMaxColumns);
     CAdoRows rows;

@@ -1,6 +1,7 @@
 #include "estatecore/upload/ReUpload.h"
 
 #include "estatecore/upload/CWSMng.h"
+#include "estatecore/upload/UploadConditions.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <functional>
@@ -16,22 +17,6 @@ struct Range {
     CString first;
     CString last;
 };
-
-// " and <column> >= 'first' and <column> <= 'last'", each part when given.
-CString DateConditions(const char* column, const Range& range)
-{
-    CString conditions;
-    CString part;
-    if (!range.first.IsEmpty()) {
-        part.Format(" and %s >= '%s'", column, DoubleQuotes(range.first));
-        conditions += part;
-    }
-    if (!range.last.IsEmpty()) {
-        part.Format(" and %s <= '%s'", column, DoubleQuotes(range.last));
-        conditions += part;
-    }
-    return conditions;
-}
 
 // The condition for the operator's pattern, in which LIKE's wildcards count;
 // the format ends its LIKE with escape '\'.
@@ -51,7 +36,7 @@ BOOL Run(const CString& sql)
 // Deposits (paid or refunded) of the rooms matching the pattern, through the room's owner.
 CString DepositConditions(const char* dateColumn, const Range& range)
 {
-    return DateConditions(dateColumn, range) +
+    return DateConditions(dateColumn, range.first, range.last) +
            Like(" and exists (select 1 from room where room.num like '%s' escape '\\' and room.ownerid = "
                 "foregiftmng.companyid)",
                 range);
@@ -66,7 +51,7 @@ BOOL FlagFitments(const char* flag, const Range& range)
         CString room;
         room.Format(" and exists (select 1 from room where room.id = %s.pid and room.num like '%%s' escape '\\')",
                     table);
-        sql += statement + DateConditions("chargedate", range) + Like(room, range) + ";";
+        sql += statement + DateConditions("chargedate", range.first, range.last) + Like(room, range) + ";";
     }
     sql.TrimRight(';');
     return Run(sql);
@@ -74,7 +59,8 @@ BOOL FlagFitments(const char* flag, const Range& range)
 
 BOOL FlagCollectedCharges(const Range& range)
 {
-    const CString conditions = DateConditions("chargetime", range) + Like(" and roomid like '%s' escape '\\'", range);
+    const CString conditions =
+        DateConditions("chargetime", range.first, range.last) + Like(" and roomid like '%s' escape '\\'", range);
     const CString batch =
         "update propertyfee set isup = 0 where 1 = 1" + conditions +
         ";update watandele set isup = 0 where state = '已收' and charge <> '' and charge is not null" + conditions +
@@ -89,7 +75,7 @@ BOOL FlagRefunds(const Range& range)
 {
     return Run("update refundmentc set isup = 0 where pid in (select refundment.id from refundment where "
                "refundment.isnb = 0" +
-               DateConditions("refundment.redate", range) +
+               DateConditions("refundment.redate", range.first, range.last) +
                Like(" and refundment.roomid like '%s' escape '\\'", range) + ")") &&
            Run("update foregiftmng set risup = 0 where 1 = 1" + DepositConditions("qdate", range)) &&
            FlagFitments("risup", range);
@@ -97,7 +83,7 @@ BOOL FlagRefunds(const Range& range)
 
 BOOL FlagArrears(const Range& range)
 {
-    return Run("update OWEINFO set isup = 0 where 1 = 1" + DateConditions("endtime", range) +
+    return Run("update OWEINFO set isup = 0 where 1 = 1" + DateConditions("endtime", range.first, range.last) +
                Like(" and roomid like '%s' escape '\\'", range));
 }
 

@@ -6,69 +6,14 @@
 
 namespace {
 
-using Direction = StockLedger::Direction;
-
 const char kTaken[] = "对不起，该单据号已经存在，请重新输入新的单据号。";
 const char kTooLow[] = "你的库存数量小于你要提取的数量，请核对！";
 const char kNotInStock[] = "删除该条目可能使库存数目与现实不符，请核对！";
-
-// The stock-in and stock-out registers' tables and columns, without their controls.
-const StockHeaderLayout kEnterHeader{"ENTERMATERIAL",
-                                     "ENTERCONTENT",
-                                     Direction::In,
-                                     {{StockHeaderField::Edit, 1, "DOCNUMBER", nullptr, nullptr},
-                                      {StockHeaderField::Enumeration, 2, "DEPOT", nullptr, "仓库"},
-                                      {StockHeaderField::Edit, 3, "BUYER", nullptr, nullptr},
-                                      {StockHeaderField::Edit, 4, "DEPOTRULER", nullptr, nullptr},
-                                      {StockHeaderField::Date, 5, "ENTERDATE", nullptr, nullptr}},
-                                     {{1, "no number"}, {3, "no buyer"}},
-                                     nullptr,
-                                     nullptr};
-const StockLineLayout kEnterLine{"ENTERCONTENT",
-                                 Direction::In,
-                                 {{0, "CODENAME", nullptr},
-                                  {11, "NAME", nullptr},
-                                  {12, "AMOUNT", nullptr},
-                                  {13, "UNITPRICE", nullptr},
-                                  {14, "MONEY", nullptr},
-                                  {15, "PROVIDER", nullptr},
-                                  {16, "REMARK", nullptr}},
-                                 {{11, "no name"}, {15, "no provider"}},
-                                 {"CODENAME", "PID"},
-                                 "listed already",
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr,
-                                 nullptr};
-const StockLineLayout kExportLine{"EXPORTCONTENT",
-                                  Direction::Out,
-                                  {{11, "NAME", nullptr},
-                                   {12, "AMOUNT", nullptr},
-                                   {13, "UNITPRICE", nullptr},
-                                   {14, "MONEY", nullptr},
-                                   {16, "REMARK", nullptr},
-                                   {0, "CODENAME", nullptr}},
-                                  {{11, "no name"}, {12, "no amount"}},
-                                  {"NAME", "PID", "UNITPRICE"},
-                                  "issued already",
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr,
-                                  nullptr};
-
-StockDocumentLayout Register(const char* documents, const char* lines, Direction stock, bool rowsAlone)
-{
-    StockDocumentLayout layout{};
-    layout.documentTable = documents;
-    layout.lineTable = lines;
-    layout.stock = stock;
-    layout.rowsAlone = rowsAlone;
-    return layout;
-}
-const StockDocumentLayout kEnterRegister = Register("ENTERMATERIAL", "ENTERCONTENT", Direction::In, true);
-const StockDocumentLayout kExportRegister = Register("EXPORTMATERIAL", "EXPORTCONTENT", Direction::Out, false);
+const char kNoNumber[] = "对不起，单据号不能为空，请输入你要添加的单据号。";
+const char kNoBuyer[] = "对不起，采购员不能为空。";
+const char kNoProvider[] = "对不起，供应商不能为空。";
+const char kListedAlready[] = "对不起，该物品已经入库，请核对。";
+const char kIssuedAlready[] = "对不起，该物品已经登记出库，请核对。";
 
 // Stock-in R-001 (D1, 主仓库) holds 10 of A01 (all in stock) and 5 of B02 (3
 // of them issued); R-002 (D2, 二仓) holds 6 of A01. Stock-out C-001 (X1,
@@ -159,9 +104,9 @@ TEST_F(StockDocumentWritesTest, HeadersAreSavedUnderUniqueNumbersAndMoveTheLines
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
         {Header("R-001", "二仓", "孙七"), kTaken, "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
-        {Header("", "二仓", "孙七"), "no number", "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+        {Header("", "二仓", "孙七"), kNoNumber, "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
-        {Header("R-004", "二仓", ""), "no buyer", "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
+        {Header("R-004", "二仓", ""), kNoBuyer, "R-001@主仓库:李四 R-002@二仓:李四 R-003@主仓库:孙'七",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2"},
         // Kept under its own number, a changed document is not taken by itself.
         {Changed(Header("R-002", "主仓库", "周八"), "R-002", "二仓", "D2"), nullptr,
@@ -174,7 +119,7 @@ TEST_F(StockDocumentWritesTest, HeadersAreSavedUnderUniqueNumbersAndMoveTheLines
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.header.values[0].toStdString()) + " " + step.documents);
-        const Notice notice = SaveStockHeader(kEnterHeader, step.header);
+        const Notice notice = SaveStockHeader(kStockInWrites, step.header);
         EXPECT_EQ(notice.text, CString(step.text ? step.text : ""));
         EXPECT_EQ(Documents("entermaterial"), step.documents);
         EXPECT_EQ(Stock(), step.stock);
@@ -184,48 +129,48 @@ TEST_F(StockDocumentWritesTest, HeadersAreSavedUnderUniqueNumbersAndMoveTheLines
 TEST_F(StockDocumentWritesTest, LinesBookTheirAmountOrAreRefusedWithNothingMoved)
 {
     struct Step {
-        const StockLineLayout& layout;
+        const StockRegisterWrites& writes;
         StockLine line;
         const char* text;  // the refusal; nullptr when saved
         const char* lines;
         const char* stock;
     };
     const Step steps[] = {
-        {kEnterLine, EnterLine("C03", "3"), nullptr, "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+        {kStockInWrites, EnterLine("C03", "3"), nullptr, "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
-        {kEnterLine, EnterLine("A01", "3"), "listed already", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+        {kStockInWrites, EnterLine("A01", "3"), kListedAlready, "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
-        {kEnterLine, EnterLine("C04", "2.5"), "对不起，数量请输入正整数。", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+        {kStockInWrites, EnterLine("C04", "2.5"), "对不起，数量请输入正整数。", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
-        {kEnterLine, EnterLine("C04", "2", ""), "no provider", "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
+        {kStockInWrites, EnterLine("C04", "2", ""), kNoProvider, "D1:A01:10 D1:B02:5 D1:C03:3 D2:A01:6",
          "A01@二仓=6 A01@主仓库=10 B02@主仓库=2 C03@主仓库=3"},
         // The old amount goes back first, so that all 10 could become 4.
-        {kEnterLine, Changed(EnterLine("A01", "4"), "A01", "10", "L1"), nullptr, "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6",
-         "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        {kStockInWrites, Changed(EnterLine("A01", "4"), "A01", "10", "L1"), nullptr,
+         "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
         // Changed into goods the document lists already.
-        {kEnterLine, Changed(EnterLine("B02", "4"), "A01", "4", "L1"), "listed already",
+        {kStockInWrites, Changed(EnterLine("B02", "4"), "A01", "4", "L1"), kListedAlready,
          "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
         // Only 2 of B02's 5 are still in stock.
-        {kEnterLine, Changed(EnterLine("B02", "1"), "B02", "5", "L2"), kTooLow, "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6",
-         "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
-        // Another desk removed the line: its amount is not given back twice.
-        {kEnterLine, Changed(EnterLine("C03", "1"), "C03", "3", "L9"), StockLedger::kLineChangedMeanwhile,
+        {kStockInWrites, Changed(EnterLine("B02", "1"), "B02", "5", "L2"), kTooLow,
          "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
-        {kExportLine, ExportLine("B02", "3"), kTooLow, "X1:A01:4 X2:B02:1",
+        // Another desk removed the line: its amount is not given back twice.
+        {kStockInWrites, Changed(EnterLine("C03", "1"), "C03", "3", "L9"), StockLedger::kLineChangedMeanwhile,
+         "D1:A01:4 D1:B02:5 D1:C03:3 D2:A01:6", "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
+        {kStockOutWrites, ExportLine("B02", "3"), kTooLow, "X1:A01:4 X2:B02:1",
          "A01@二仓=6 A01@主仓库=4 B02@主仓库=2 C03@主仓库=3"},
-        {kExportLine, ExportLine("B02", "2"), nullptr, "X1:A01:4 X1:B02:2 X2:B02:1",
+        {kStockOutWrites, ExportLine("B02", "2"), nullptr, "X1:A01:4 X1:B02:2 X2:B02:1",
          "A01@二仓=6 A01@主仓库=4 B02@主仓库=0 C03@主仓库=3"},
         // The same goods at the same price are issued once per document.
-        {kExportLine, ExportLine("B02", "1"), "issued already", "X1:A01:4 X1:B02:2 X2:B02:1",
+        {kStockOutWrites, ExportLine("B02", "1"), kIssuedAlready, "X1:A01:4 X1:B02:2 X2:B02:1",
          "A01@二仓=6 A01@主仓库=4 B02@主仓库=0 C03@主仓库=3"},
-        {kExportLine, Changed(ExportLine("A01", "1", "X1"), "A01", "4", "E1"), nullptr, "X1:A01:1 X1:B02:2 X2:B02:1",
-         "A01@二仓=6 A01@主仓库=7 B02@主仓库=0 C03@主仓库=3"},
+        {kStockOutWrites, Changed(ExportLine("A01", "1", "X1"), "A01", "4", "E1"), nullptr,
+         "X1:A01:1 X1:B02:2 X2:B02:1", "A01@二仓=6 A01@主仓库=7 B02@主仓库=0 C03@主仓库=3"},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.layout.table) + " " + step.lines + " " + step.stock);
-        const Notice notice = SaveStockLine(step.layout, step.line);
+        SCOPED_TRACE(std::string(step.writes.lineTable) + " " + step.lines + " " + step.stock);
+        const Notice notice = SaveStockLine(step.writes, step.line);
         EXPECT_EQ(notice.text, CString(step.text ? step.text : ""));
-        EXPECT_EQ(Lines(step.layout.table), step.lines);
+        EXPECT_EQ(Lines(step.writes.lineTable), step.lines);
         EXPECT_EQ(Stock(), step.stock);
     }
 }
@@ -234,19 +179,19 @@ TEST_F(StockDocumentWritesTest, LinesBookTheirAmountOrAreRefusedWithNothingMoved
 TEST_F(StockDocumentWritesTest, ALineUnderNoDocumentIsRefusedWithNothingMoved)
 {
     struct Case {
-        const StockLineLayout& layout;
+        const StockRegisterWrites& writes;
         StockLine line;
         const char* text;
     };
     const Case cases[] = {
-        {kEnterLine, EnterLine("C03", "3"), "请选择或新建入库项目，再填充入库详单！"},
-        {kExportLine, ExportLine("A01", "1"), "请选择或新建出库项目，再填充出库详单！"},
+        {kStockInWrites, EnterLine("C03", "3"), "请选择或新建入库项目，再填充入库详单！"},
+        {kStockOutWrites, ExportLine("A01", "1"), "请选择或新建出库项目，再填充出库详单！"},
     };
     const std::string books = Books();
     for (const Case& c : cases) {
         StockLine line = c.line;
         line.documentId = line.depot = "";
-        EXPECT_EQ(SaveStockLine(c.layout, line).text, CString(c.text));
+        EXPECT_EQ(SaveStockLine(c.writes, line).text, CString(c.text));
     }
     EXPECT_EQ(Books(), books);
 }
@@ -257,9 +202,9 @@ TEST_F(StockDocumentWritesTest, AFailedWriteKeepsNothing)
         "create trigger refuse_header before update on entermaterial begin select raise(abort, 'refused'); end");
     const std::string books = Books();
     const Notice notices[] = {
-        SaveStockLine(kEnterLine, Changed(EnterLine("A01", "4"), "A01", "10", "L1")),
-        SaveStockLine(kEnterLine, EnterLine("C03", "3")),
-        SaveStockHeader(kEnterHeader, Changed(Header("R-002", "主仓库", "李四"), "R-002", "二仓", "D2")),
+        SaveStockLine(kStockInWrites, Changed(EnterLine("A01", "4"), "A01", "10", "L1")),
+        SaveStockLine(kStockInWrites, EnterLine("C03", "3")),
+        SaveStockHeader(kStockInWrites, Changed(Header("R-002", "主仓库", "李四"), "R-002", "二仓", "D2")),
     };
     for (const Notice& notice : notices) {
         EXPECT_EQ(notice.caption, CString("失败"));
@@ -274,11 +219,11 @@ TEST_F(StockDocumentWritesTest, ADocumentGoneMeanwhileIsRefusedAndNothingChanges
     Run("update entermaterial set docnumber = 'R-009' where docnumber = 'R-002'");
     const std::string books = Books();
     const Notice changed =
-        SaveStockHeader(kEnterHeader, Changed(Header("R-002", "二仓", "周八"), "R-002", "二仓", "D2"));
+        SaveStockHeader(kStockInWrites, Changed(Header("R-002", "二仓", "周八"), "R-002", "二仓", "D2"));
     EXPECT_EQ(changed.text, CString(StockLedger::kLineChangedMeanwhile));
-    for (const StockDocumentLayout* layout : {&kEnterRegister, &kExportRegister}) {
-        const StockRemoval removal = RemoveStockDocuments(*layout, {"R-002"});
-        EXPECT_EQ(removal.notice.text, CString(StockLedger::kLineChangedMeanwhile)) << layout->documentTable;
+    for (const StockRegisterWrites* writes : {&kStockInWrites, &kStockOutWrites}) {
+        const StockRemoval removal = RemoveStockDocuments(*writes, {"R-002"});
+        EXPECT_EQ(removal.notice.text, CString(StockLedger::kLineChangedMeanwhile)) << writes->documentTable;
         EXPECT_EQ(removal.removed, 0u);
     }
     EXPECT_EQ(Books(), books);
@@ -288,7 +233,7 @@ TEST_F(StockDocumentWritesTest, ADocumentGoneMeanwhileIsRefusedAndNothingChanges
 // R-002 stays removed when R-001's B02 is no longer in stock.
 TEST_F(StockDocumentWritesTest, StockInDocumentsGoOneByOneUntilTheLedgerRefuses)
 {
-    const StockRemoval removal = RemoveStockDocuments(kEnterRegister, {"R-002", "R-001", "R-003"});
+    const StockRemoval removal = RemoveStockDocuments(kStockInWrites, {"R-002", "R-001", "R-003"});
     EXPECT_EQ(removal.notice.text, CString(kNotInStock));
     EXPECT_EQ(removal.notice.caption, CString("警告"));
     EXPECT_EQ(removal.removed, 1u);
@@ -304,12 +249,12 @@ TEST_F(StockDocumentWritesTest, StockOutDocumentsGoAllOrNothing)
     Run("create trigger refuse before delete on exportmaterial when old.docnumber = 'C-002' begin "
         "select raise(abort, 'refused'); end");
     const std::string books = Books();
-    const StockRemoval refused = RemoveStockDocuments(kExportRegister, {"C-001", "C-002"});
+    const StockRemoval refused = RemoveStockDocuments(kStockOutWrites, {"C-001", "C-002"});
     EXPECT_EQ(refused.notice.caption, CString("失败"));
     EXPECT_EQ(refused.removed, 0u);
     EXPECT_EQ(Books(), books);
 
-    const StockRemoval removal = RemoveStockDocuments(kExportRegister, {"C-001"});
+    const StockRemoval removal = RemoveStockDocuments(kStockOutWrites, {"C-001"});
     EXPECT_FALSE(removal.notice) << removal.notice.text.toStdString();
     EXPECT_EQ(removal.removed, 1u);
     EXPECT_EQ(Lines("exportcontent"), "X2:B02:1");
@@ -319,20 +264,20 @@ TEST_F(StockDocumentWritesTest, StockOutDocumentsGoAllOrNothing)
 TEST_F(StockDocumentWritesTest, LinesGoWithTheirStockInTransactionsAsTheRegisterSays)
 {
     // Stock-in, one by one: A01's line goes, B02's is refused and stays.
-    const StockRemoval entered = RemoveStockLines(kEnterRegister, "主仓库", {{"L1", "A01", 10}, {"L2", "B02", 5}});
+    const StockRemoval entered = RemoveStockLines(kStockInWrites, "主仓库", {{"L1", "A01", 10}, {"L2", "B02", 5}});
     EXPECT_EQ(entered.notice.text, CString(kNotInStock));
     EXPECT_EQ(entered.removed, 1u);
     EXPECT_EQ(Lines("entercontent"), "D1:B02:5 D2:A01:6");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
 
     // Stock-out, together: a line removed elsewhere keeps the other one and its stock.
-    const StockRemoval issued = RemoveStockLines(kExportRegister, "主仓库", {{"E1", "A01", 4}, {"E9", "B02", 1}});
+    const StockRemoval issued = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", 4}, {"E9", "B02", 1}});
     EXPECT_EQ(issued.notice.text, CString(StockLedger::kLineChangedMeanwhile));
     EXPECT_EQ(issued.removed, 0u);
     EXPECT_EQ(Lines("exportcontent"), "X1:A01:4 X2:B02:1");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
 
-    const StockRemoval both = RemoveStockLines(kExportRegister, "主仓库", {{"E1", "A01", 4}, {"E2", "B02", 1}});
+    const StockRemoval both = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", 4}, {"E2", "B02", 1}});
     EXPECT_FALSE(both.notice) << both.notice.text.toStdString();
     EXPECT_EQ(both.removed, 2u);
     EXPECT_EQ(Lines("exportcontent"), "");
