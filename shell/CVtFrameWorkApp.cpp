@@ -52,6 +52,8 @@ CVtFrameWorkApp::~CVtFrameWorkApp()
 
 BOOL CVtFrameWorkApp::InitInstance()
 {
+    // Message boxes without a caption of their own carry the program's display title, not its file name.
+    AfxSetAppName(CMainFrame::ProgramTitle());
     const CString handOff = TakeHandOffText();
 
     m_hMutex = CreateMutex(nullptr, TRUE, "数据库连接");

@@ -9,6 +9,11 @@
 #include "platform/afx/win/Frame.h"
 #include "platform/rowgate/SqlText.h"
 
+#include <QDockWidget>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+
 namespace {
 
 using CreateViewCtrlFunction = IMyViewCtrl* (*)(CString className);
@@ -41,6 +46,28 @@ IMyViewCtrl* MakeViewCtrl(const CString& module, const CString& className)
     auto create = reinterpret_cast<CreateViewCtrlFunction>(GetProcAddress(library, "CreateViewCtrl"));
     return create ? create(className) : nullptr;
 }
+
+// The frame's own view keeps no room beside the docked views: whatever width
+// it is given goes to the view docked on the right, which so fills the window
+// beside the others whatever the window's width. Hidden or floating, that view
+// leaves the room to the frame's view.
+class RightViewFills : public QObject {
+public:
+    RightViewFills(QMainWindow* frame, QDockWidget* view) : QObject(frame), m_frame(frame), m_view(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* central = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && central->width() > 0 && m_view && m_view->isVisible() &&
+            !m_view->isFloating())
+            m_frame->resizeDocks({m_view}, {m_view->width() + central->width()}, Qt::Horizontal);
+        return false;
+    }
+
+private:
+    QMainWindow* m_frame;
+    QPointer<QDockWidget> m_view;
+};
 
 void DeleteBars(CPtrList& bars)
 {
@@ -122,6 +149,20 @@ void CViewMng::BuildViews(CFrameWnd* frame, xercesc::DOMElement* views)
         bar->CreateSubCtrl();
         m_pViewInfoList->AddTail(info);
     }
+    GiveRoomToRightView(frame);
+}
+
+void CViewMng::GiveRoomToRightView(CFrameWnd* frame)
+{
+    QDockWidget* right = nullptr;
+    for (POSITION pos = m_pViewInfoList->GetHeadPosition(); pos;) {
+        const auto* info = static_cast<tagMyViewInfo*>(m_pViewInfoList->GetNext(pos));
+        if (DockingSideOfWord(info->docking) == DockingSide::Right)
+            right = qobject_cast<QDockWidget*>(info->pView->DockWidget());
+    }
+    auto* window = qobject_cast<QMainWindow*>(frame->widget());
+    if (right && window && window->centralWidget())
+        window->centralWidget()->installEventFilter(new RightViewFills(window, right));
 }
 
 CMyView* CViewMng::CreateBar(CFrameWnd* frame, const tagMyViewInfo& info)

@@ -1,7 +1,8 @@
 #pragma once
 // The docking views of the main window: built once from the Views element of
 // the shell's XML file, each a bar hosting a control that a module makes by
-// name; or bars made from the account set's VIEW table.
+// name; or bars made from the account set's VIEW table. The last view docked
+// on the right fills the window beside the others.
 
 #include "viewkit/MyViewInfo.h"
 
@@ -31,6 +32,8 @@ public:
 
 private:
     void BuildViews(CFrameWnd* frame, xercesc::DOMElement* views);
+    // The last view docked on the right takes the room the frame's own view would have.
+    void GiveRoomToRightView(CFrameWnd* frame);
     // A docked (or floating) bar; NULL when the window cannot be made.
     CMyView* CreateBar(CFrameWnd* frame, const tagMyViewInfo& info);
 

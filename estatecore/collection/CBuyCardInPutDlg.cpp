@@ -294,7 +294,7 @@ int CBuyCardInPutDlg::Save(int update)
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     m_currentRow = -1;
     PurchaseEntry entry{{}, GetMeterType(), update != 0, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    const CString& time = entry.time;
+    CString time;
     CString room;
     CString holder;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
@@ -306,7 +306,8 @@ int CBuyCardInPutDlg::Save(int update)
         entry.rows.push_back({CItemTexts::Of(m_list.GetItemData(row)), room, m_list.GetItemText(row, ITEM), amount,
                               Plain(m_list.GetItemText(row, QUANTITY)), m_list.GetItemText(row, TIME)});
     }
-    const Notice notice = SavePurchases(entry, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    const Notice notice = SavePurchases(
+        entry, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (notice) {
@@ -317,7 +318,7 @@ int CBuyCardInPutDlg::Save(int update)
         IDOK) {
         CString sql;
         sql.Format("select id from feebill where roomid = '%s' and chargetime = '%s' and name = '%s'",
-                   DoubleQuotes(room), time, DoubleQuotes(holder));
+                   DoubleQuotes(room), DoubleQuotes(time), DoubleQuotes(holder));
         const CString bill = CAdoUtil::ExecuteString(sql);
         if (!bill.IsEmpty())
             ShowPrintDlg(GetBillItemSql(bill), TRUE, 1049, "现金", 0);
@@ -341,7 +342,7 @@ CString CBuyCardInPutDlg::GetSql(const CString& time, const CString& room) const
         "b.reading as 数量, case when w.type = '电表' then '电费' else '水费' end as 费用类型, b.isp, b.id "
         "from BUYCHARGE b, ROOM r, WATERCHARGEITEM w where r.num = b.roomid and w.chargename = b.name and "
         "b.CHARGETIME = '%s' and b.roomid = '%s' and b.isblank = '0'",
-        time, DoubleQuotes(room));
+        DoubleQuotes(time), DoubleQuotes(room));
     return sql;
 }
 

@@ -251,10 +251,12 @@ void CChargeBillDlg::OnChargeButton()
     GetDlgItem(IDC_CHARGE)->EnableWindow(FALSE);
     m_progress.m_label.SetWindowText("正在收款，请稍等……");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 100);
-    const CString time = NowText();
+    const std::vector<ListedArrear> rows = ListedRows();
+    CString time;
     bool refused = false;
-    const Notice notice = CollectArrears({ListedRows(), time, CPopedomMng::GetPopedomMng()->GetID()}, refused,
-                                         [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    const Notice notice = CollectArrears(
+        {rows, NowText(), CPopedomMng::GetPopedomMng()->GetID()}, refused,
+        [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     if (notice) {
         if (refused)
@@ -267,7 +269,18 @@ void CChargeBillDlg::OnChargeButton()
     GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
     FillTempTable("t2", GetCheckedRootNames(&m_feeTree));
     FillTempTable("temptable", GetCheckedCellIDs(&m_estateTree));
-    ShowPrintDlg(GetChargeListSql(time, time, "%", "%", "%", "%", "%", "%", 0, 0, 1), FALSE, 1049, "现金", 0);
+    ShowPrintDlg(ReceiptSql(time, ArrearRooms(rows)), FALSE, 1049, "现金", 0);
+}
+
+CString CChargeBillDlg::ReceiptSql(const CString& time, const std::vector<CString>& rooms)
+{
+    // Another desk may have collected another room of the ticked cells in the same second.
+    CString list;
+    CViewKitHelper::GetReplaceString(list, rooms.data(), static_cast<int>(rooms.size()));
+    CString sql;
+    sql.Format("select * from (%s) as tst where 房间号 in (%s)",
+               GetChargeListSql(time, time, "%", "%", "%", "%", "%", "%", 0, 0, 1), list);
+    return sql;
 }
 
 void CChargeBillDlg::OnPrintButton()

@@ -46,6 +46,8 @@ private:
     BOOL WaitForArrearsService();
     void FillListCtrl(const CString& query);
     std::vector<ListedArrear> ListedRows() const;
+    // The receipt of the collection made at that time: the rows of its rooms alone.
+    static CString ReceiptSql(const CString& time, const std::vector<CString>& rooms);
     CString Filter(int checkId, int editId, const char* format) const;
 
     CItemTexts m_texts;

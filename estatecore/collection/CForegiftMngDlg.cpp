@@ -141,10 +141,11 @@ void CForegiftMngDlg::SavePayment()
         return;
     if (ShowNotice(this, {"确认要交押金？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
-    const CString time = NowText();
     const CString id = CMyHelper::CreateGUID();
+    CString time;
     if (const Notice failed = TakeDeposit({id, m_companyId, Field(IDC_NAME), Field(IDC_PAID), Field(IDC_PAY_REMARK),
-                                           CPopedomMng::GetPopedomMng()->GetID(), time})) {
+                                           CPopedomMng::GetPopedomMng()->GetID(), NowText(), m_strRoomID},
+                                          time)) {
         ShowNotice(this, failed);
         return;
     }
@@ -169,9 +170,11 @@ void CForegiftMngDlg::SaveRefund()
         return;
     if (ShowNotice(this, {"确认要退还押金？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
-    const CString time = NowText();
-    if (const Notice refused = RefundDeposit({m_selectedId, m_companyId, Field(IDC_PAID), refunded,
-                                              Field(IDC_REFUND_REMARK), CPopedomMng::GetPopedomMng()->GetID(), time})) {
+    CString time;
+    if (const Notice refused =
+            RefundDeposit({m_selectedId, m_companyId, Field(IDC_PAID), refunded, Field(IDC_REFUND_REMARK),
+                           CPopedomMng::GetPopedomMng()->GetID(), NowText(), m_strRoomID},
+                          time)) {
         ShowNotice(this, refused);
         return;
     }
@@ -200,7 +203,7 @@ CString CForegiftMngDlg::ReceiptSql(const CString& time, BOOL refund) const
                    "单位, '' as 单价, '1' as 数量, '押金' as 费用类型, f.qisp as isp, f.id from foregiftmng f, "
                    "companyinfo c where c.id = f.companyid and f.companyid = '%s' and f.isblank = '0' and f.state = "
                    "'1' and f.qdate = '%s'",
-                   DoubleQuotes(m_strRoomID), DoubleQuotes(m_companyId), time);
+                   DoubleQuotes(m_strRoomID), DoubleQuotes(m_companyId), DoubleQuotes(time));
     } else {
         sql.Format(
             "select '%s' as 房间号, c.name as 名称, f.paydate as 收费时间, f.remark as 描述, f.name as 费用名称, "
@@ -208,7 +211,7 @@ CString CForegiftMngDlg::ReceiptSql(const CString& time, BOOL refund) const
             "单位, '' as 单价, '1' as 数量, '押金' as 费用类型, f.isp, f.id from foregiftmng f, companyinfo c "
             "where c.id = f.companyid and f.companyid = '%s' and f.isblank = '0' and f.state = '0' and "
             "f.paydate = '%s'",
-            DoubleQuotes(m_strRoomID), DoubleQuotes(m_companyId), time);
+            DoubleQuotes(m_strRoomID), DoubleQuotes(m_companyId), DoubleQuotes(time));
     }
     return sql;
 }

@@ -329,7 +329,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     m_progress.SetDlgItemText(19137, "正在保存数据，请稍等......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
 
-    const CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
     const Notice refused = Collect(chargeTime, Number(*this, IDC_DUE), Number(*this, IDC_RECEIVED));
 
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
@@ -344,7 +344,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     AfterCollect(chargeTime);
 }
 
-Notice CGetChargeDlg::Collect(const CString& chargeTime, const CString& due, const CString& received)
+Notice CGetChargeDlg::Collect(CString& chargeTime, const CString& due, const CString& received)
 {
     DeskCollection collection;
     collection.room = m_room;
@@ -357,7 +357,8 @@ Notice CGetChargeDlg::Collect(const CString& chargeTime, const CString& due, con
         if (CChargePage* page = m_tab.GetPage(tab))
             page->Gather(collection);
     }
-    return CollectAtDesk(collection, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    return CollectAtDesk(
+        collection, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, chargeTime);
 }
 
 CString CGetChargeDlg::GetSql(const CString& chargeTime) const

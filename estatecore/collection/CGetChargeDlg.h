@@ -59,9 +59,10 @@ private:
     void LoadPages();
     // The confirmation's lines, one per page with a total above 0.
     CString ConfirmLines() const;
-    // Writes what the pages show ticked; the refusal or failure to show,
-    // empty when everything was written.
-    Notice Collect(const CString& chargeTime, const CString& due, const CString& received);
+    // Writes what the pages show ticked, collected at chargeTime, which
+    // becomes the time written; the refusal or failure to show, empty when
+    // everything was written.
+    Notice Collect(CString& chargeTime, const CString& due, const CString& received);
     void AfterCollect(const CString& chargeTime);
 
     CString m_room;

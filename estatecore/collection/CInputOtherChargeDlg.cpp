@@ -318,7 +318,7 @@ void CInputOtherChargeDlg::OnCollectButton()
     if (ShowNotice(this, {"确认要收费吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
     EnableWindow(FALSE);
-    const CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
     const Notice failure = Collect(chargeTime);
     EnableWindow(TRUE);
     if (failure) {
@@ -338,13 +338,13 @@ void CInputOtherChargeDlg::OnCollectButton()
     SetDlgItemText(IDC_TOTAL, "0");
 }
 
-Notice CInputOtherChargeDlg::Collect(const CString& chargeTime)
+Notice CInputOtherChargeDlg::Collect(CString& chargeTime)
 {
     OnceCollection collection{m_strRoomID, {}, Field(IDC_TOTAL), chargeTime, CPopedomMng::GetPopedomMng()->GetID()};
     for (int row = 0; row < m_list.GetItemCount(); ++row)
         collection.charges.push_back(
             {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_CHARGE)});
-    return CollectOnceCharges(collection);
+    return CollectOnceCharges(collection, chargeTime);
 }
 
 CString CInputOtherChargeDlg::GetSql(const CString& chargeTime) const

@@ -57,8 +57,9 @@ private:
     // operator chose to save and the save failed, so the action stops.
     BOOL ResolvePending();
     BOOL Editing() const;
-    // Writes the collection of every listed charge; the failure to show, or empty.
-    Notice Collect(const CString& chargeTime);
+    // Writes the collection of every listed charge, collected at chargeTime,
+    // which becomes the time written; the failure to show, or empty.
+    Notice Collect(CString& chargeTime);
     CString Field(int id) const;
 
     CString m_strRoomID;

@@ -380,11 +380,12 @@ void CNBFeeDlg::OnChargeButton()
     }
     if (ShowNotice(this, {"确认要收费吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
-    const CString time = NowText();
     std::vector<CString> ids;
     for (int row = 0; row < m_list.GetItemCount(); ++row)
         ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
-    if (const Notice failed = ChargeNonBusinessFees(ids, time, CPopedomMng::GetPopedomMng()->GetID(), payment)) {
+    CString time = NowText();
+    if (const Notice failed =
+            ChargeNonBusinessFees(ids, m_clientId, CPopedomMng::GetPopedomMng()->GetID(), payment, time)) {
         ShowNotice(this, failed);
         RelistLines();
         return;
@@ -402,7 +403,7 @@ CString CNBFeeDlg::GetSql(const CString& time) const
         "n.charge as 收费金额, (select o.name from operatorpopedom o where o.id = n.opid) as 操作员, '' as 单位, "
         "n.unprice as 单价, n.amount as 数量, '营业外费用' as 费用类型, n.isp, n.id from nbfee n, clientinfo c "
         "where c.id = n.cid and n.cid = '%s' and n.chargetime = '%s' and n.isblank = '0'",
-        DoubleQuotes(m_clientId), time);
+        DoubleQuotes(m_clientId), DoubleQuotes(time));
     return sql;
 }
 

@@ -226,7 +226,9 @@ void CRePayBackDlg::OnRefund()
     m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
-    const Notice notice = PayBackCharges(refund, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    CString time;
+    const Notice notice = PayBackCharges(
+        refund, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (notice) {
@@ -235,7 +237,7 @@ void CRePayBackDlg::OnRefund()
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);
-    OfferRefundBill(this, refund.time);
+    OfferRefundBill(this, time, m_strRoomID);
 }
 
 void CRePayBackDlg::OnDestroy()

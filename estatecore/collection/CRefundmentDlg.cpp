@@ -285,12 +285,12 @@ void CRefundmentDlg::OnRefund()
     m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
-    const CString time = NowText();
     // The refund is what its lines return, whatever the total box was typed over with.
     m_total = LinesTotal();
     ShowTotal();
-    const Notice refused =
-        RefundOwnerLines(Refund(time), [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); });
+    CString time;
+    const Notice refused = RefundOwnerLines(
+        Refund(NowText()), [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {

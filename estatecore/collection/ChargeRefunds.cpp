@@ -1,6 +1,7 @@
 #include "estatecore/collection/ChargeRefunds.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/ItemTexts.h"
@@ -84,9 +85,14 @@ CString WritePayBackLine(const ListedCharge& charge, const CString& refundId)
 
 }  // namespace
 
-Notice PayBackCharges(const ChargeRefund& refund, const std::function<void()>& step)
+Notice PayBackCharges(const ChargeRefund& listed, const std::function<void()>& step, CString& time)
 {
     CTransactionGuard guard;
+    std::vector<CString> rooms;
+    for (const ListedCharge& charge : listed.charges)
+        rooms.push_back(charge.holder);
+    ChargeRefund refund = listed;
+    refund.time = time = FreeChargeTime(listed.time, rooms);
     WrittenRefunds written;
     if (const Notice notice = WriteChargeRefunds(refund, kRoomRefundHeadSql, WritePayBackLine, step, written))
         return notice;

@@ -66,5 +66,7 @@ Notice WriteChargeRefunds(const ChargeRefund& refund, const char* headSql, const
 extern const char* const kRoomRefundHeadSql;
 
 // The pay-back of a room's charges: each refund's charge is the sum of its
-// lines. Refused when a row was refunded or voided meanwhile.
-Notice PayBackCharges(const ChargeRefund& refund, const std::function<void()>& step);
+// lines. Written under the first second from the refund's time that its
+// rooms do not carry yet (FreeChargeTime), answered in time. Refused when a
+// row was refunded or voided meanwhile.
+Notice PayBackCharges(const ChargeRefund& refund, const std::function<void()>& step, CString& time);

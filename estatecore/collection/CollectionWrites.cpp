@@ -12,6 +12,7 @@
 #include "viewkit/CViewKitHelper.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -30,33 +31,95 @@ void QueueRoom(const CString& room)
     CPopedomMng::GetPopedomMng()->UpdateRoom(room);
 }
 
+// The rows a receipt or refund note of a room and time lists, marks printed
+// or takes its paid amount from: the table, its time column and the condition
+// on the rooms' IN list.
+struct TimedRows {
+    const char* table;
+    const char* time;
+    const char* rooms;
+};
+const TimedRows kTimedRows[] = {
+    {"propertyfee", "chargetime", "roomid in (%s)"},
+    {"watandele", "chargetime", "roomid in (%s)"},
+    {"othercharge", "chargetime", "roomid in (%s)"},
+    {"oncecharge", "chargetime", "roomid in (%s)"},
+    {"buycharge", "chargetime", "roomid in (%s)"},
+    {"[statistics]", "chargetime", "roomid in (%s)"},
+    {"nbfee", "chargetime", "cnum in (%s)"},
+    {"refundment", "redate", "roomid in (%s)"},
+    {"foregiftmng", "paydate", "companyid in (select ownerid from room where num in (%s))"},
+    {"foregiftmng", "qdate", "companyid in (select ownerid from room where num in (%s))"},
+    {"fithistory", "chargedate", "exists(select 1 from room r where r.id = fithistory.pid and r.num in (%s))"},
+    {"fitmentapply", "chargedate", "exists(select 1 from room r where r.id = fitmentapply.pid and r.num in (%s))"},
+};
+
+// The times from `from` on that rows of the rooms (an IN list) carry. Texts
+// of the one form "yyyy-mm-dd hh:mm:ss" compare as their times do.
+std::set<CString> TimesTaken(const CString& from, const CString& rooms)
+{
+    CString sql;
+    for (const TimedRows& rows : kTimedRows) {
+        CString condition;
+        condition.Format(rows.rooms, rooms);
+        CString select;
+        select.Format("select %s from %s where %s >= '%s' and %s", rows.time, rows.table, rows.time, DoubleQuotes(from),
+                      condition);
+        sql += (sql.IsEmpty() ? CString() : CString(" union all ")) + select;
+    }
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    std::set<CString> times;
+    for (const auto& row : rows)
+        times.insert(row[0]);
+    return times;
+}
+
 }  // namespace
 
-Notice TakeDeposit(const DepositPayment& payment)
+CString FreeChargeTime(const CString& from, const std::vector<CString>& rooms)
 {
+    if (rooms.empty())
+        return from;
+    CString list;
+    CViewKitHelper::GetReplaceString(list, rooms.data(), static_cast<int>(rooms.size()));
+    const std::set<CString> taken = TimesTaken(from, list);
+    CString time = from;
+    while (taken.count(time))
+        time = CStringHelper::GetDate(time, 0, 0, 0, 0, 0, 1);
+    return time;
+}
+
+Notice TakeDeposit(const DepositPayment& payment, CString& time)
+{
+    CTransactionGuard guard;
+    time = FreeChargeTime(payment.time, {payment.room});
     CString sql;
     sql.Format("insert into foregiftmng (id, pid, name, paysum, paydate, state, remark, companyid, opid) values ('%s', "
                "'0', '%s', '%s', '%s', '0', '%s', '%s', '%s')",
-               payment.id, DoubleQuotes(payment.name), DoubleQuotes(payment.amount), payment.time,
+               payment.id, DoubleQuotes(payment.name), DoubleQuotes(payment.amount), DoubleQuotes(time),
                DoubleQuotes(payment.remark), DoubleQuotes(payment.companyId), DoubleQuotes(payment.operatorId));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql))
-        return WriteFailed("保存失败！");
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-Notice RefundDeposit(const DepositRefund& refund)
+Notice RefundDeposit(const DepositRefund& refund, CString& time)
 {
+    CTransactionGuard guard;
+    time = FreeChargeTime(refund.time, {refund.room});
     CString sql;
     sql.Format("update foregiftmng set qsum = '%s', qdate = '%s', state = '1', qopid = '%s', qremark = '%s' where id = "
                "'%s' and companyid = '%s' and paysum = '%s' and state = '0'",
-               DoubleQuotes(refund.refunded), refund.time, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.remark),
-               DoubleQuotes(refund.id), DoubleQuotes(refund.companyId), DoubleQuotes(refund.paid));
-    const long changed = CAdoUtil::ExecuteChanges(sql);
-    if (changed < 0)
-        return WriteFailed("退款失败！");
+               DoubleQuotes(refund.refunded), DoubleQuotes(time), DoubleQuotes(refund.operatorId),
+               DoubleQuotes(refund.remark), DoubleQuotes(refund.id), DoubleQuotes(refund.companyId),
+               DoubleQuotes(refund.paid));
     // Refunded by another desk or window since it was listed.
-    if (changed == 0)
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
         return {"该押金已退款，本次退款没有保存。", NoticeIcon::Warning, "提示"};
+    if (!guard.Commit())
+        return WriteFailed("退款失败！", guard.GetLastError());
     return {};
 }
 
@@ -140,18 +203,19 @@ Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge
     return {};
 }
 
-Notice CollectOnceCharges(const OnceCollection& collection)
+Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime)
 {
     CTransactionGuard guard;
     for (const ListedOnceCharge& charge : collection.charges) {
         if (!IsOnceChargeOwed(charge.id))
             return OnceChargeTaken(charge.name, "收费");
     }
+    chargeTime = FreeChargeTime(collection.chargeTime, {collection.room});
     for (const ListedOnceCharge& charge : collection.charges) {
         CString sql;
         sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' where id = '%s'",
-                   DoubleQuotes(collection.chargeTime), DoubleQuotes(charge.amount),
-                   DoubleQuotes(collection.operatorId), DoubleQuotes(charge.id));
+                   DoubleQuotes(chargeTime), DoubleQuotes(charge.amount), DoubleQuotes(collection.operatorId),
+                   DoubleQuotes(charge.id));
         CAdoUtil::ExecuteNonQuerySql(sql);
         DropOnceChargeAssignment(collection.room, charge.name);
     }
@@ -160,7 +224,7 @@ Notice CollectOnceCharges(const OnceCollection& collection)
     sql.Format("insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values\t\t('%s', '0', '%s', "
                "'%s', '%s', '%s')",
                CMyHelper::CreateGUID(), DoubleQuotes(collection.total), DoubleQuotes(collection.total),
-               DoubleQuotes(collection.chargeTime), DoubleQuotes(collection.room));
+               DoubleQuotes(chargeTime), DoubleQuotes(collection.room));
     CAdoUtil::ExecuteNonQuerySql(sql);
     if (!guard.Commit())
         return {WriteFailed("收取费用失败！", guard.GetLastError()).text, NoticeIcon::Warning, "提示"};
@@ -225,15 +289,18 @@ Notice DeleteNonBusinessFees(const std::vector<CString>& ids)
     return {};
 }
 
-Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& time, const CString& operatorId,
-                             const CString& payment)
+Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& clientId, const CString& operatorId,
+                             const CString& payment, CString& time)
 {
     CTransactionGuard guard;
+    // The client's receipt is found by the client's number, as a room's by the room's.
+    CString sql;
+    sql.Format("select num from clientinfo where id = '%s'", DoubleQuotes(clientId));
+    time = FreeChargeTime(time, {CAdoUtil::ExecuteString(sql)});
     for (const CString& id : ids) {
-        CString sql;
         sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where id = '%s' and "
                    "chargetime = ''",
-                   time, DoubleQuotes(operatorId), DoubleQuotes(payment), DoubleQuotes(id));
+                   DoubleQuotes(time), DoubleQuotes(operatorId), DoubleQuotes(payment), DoubleQuotes(id));
         if (CAdoUtil::ExecuteChanges(sql) == 0)
             return NonBusinessFeeTaken("收费");
     }
@@ -272,13 +339,17 @@ bool UpdatePurchase(const PurchaseRow& row, const CString& time)
 
 }  // namespace
 
-Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& step)
+Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& step, CString& time)
 {
     CTransactionGuard guard;
+    std::vector<CString> rooms;
+    for (const PurchaseRow& row : entry.rows)
+        rooms.push_back(row.room);
+    time = FreeChargeTime(entry.time, rooms);
     for (const PurchaseRow& row : entry.rows) {
         step();
         if (entry.update && !row.id.IsEmpty()) {
-            if (!UpdatePurchase(row, entry.time)) {
+            if (!UpdatePurchase(row, time)) {
                 CString refusal;
                 refusal.Format("房间%s的购买记录已被其他收费台修改或作废。\n本次更新没有保存，请重新查询。",
                                row.room.GetString());
@@ -290,7 +361,8 @@ Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& st
         sql.Format("INSERT INTO BUYCHARGE(ID, PID, ROOMID,TYPE,NAME,\t\t\tCHARGE,reading, CHARGETIME, reopid) "
                    "VALUES  \t\t\t('%s', '0', '%s', '%s','%s','%s', '%s', '%s', '%s')",
                    CMyHelper::CreateGUID(), DoubleQuotes(row.room), entry.meterType, DoubleQuotes(row.item),
-                   DoubleQuotes(row.amount), DoubleQuotes(row.quantity), entry.time, DoubleQuotes(entry.operatorId));
+                   DoubleQuotes(row.amount), DoubleQuotes(row.quantity), DoubleQuotes(time),
+                   DoubleQuotes(entry.operatorId));
         CAdoUtil::ExecuteNonQuerySql(sql);
     }
     if (!guard.Commit())
@@ -387,7 +459,18 @@ CString ArrearRefusal(const ListedArrear& row)
 
 }  // namespace
 
-Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const std::function<void()>& step)
+std::vector<CString> ArrearRooms(const std::vector<ListedArrear>& rows)
+{
+    std::vector<CString> rooms;
+    for (const ListedArrear& row : rows) {
+        if (std::find(rooms.begin(), rooms.end(), row.room) == rooms.end())
+            rooms.push_back(row.room);
+    }
+    return rooms;
+}
+
+Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const std::function<void()>& step,
+                      CString& time)
 {
     CTransactionGuard guard;
     refused = false;
@@ -398,10 +481,11 @@ Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const 
         if (refused)
             return {refusal, NoticeIcon::Information, "失败"};
     }
+    time = FreeChargeTime(collection.time, ArrearRooms(collection.rows));
     const CString operatorId = DoubleQuotes(collection.operatorId);
     for (const ListedArrear& row : collection.rows) {
         step();
-        const CString sql = ArrearStatement(row, collection.time, operatorId);
+        const CString sql = ArrearStatement(row, DoubleQuotes(time), operatorId);
         if (!sql.IsEmpty())
             CAdoUtil::ExecuteNonQuerySql(sql);
     }

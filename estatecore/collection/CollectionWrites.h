@@ -1,16 +1,27 @@
 #pragma once
 // What the collection dialogs write: deposits taken and refunded, bills
 // voided, refund items entered and one-off charges entered, changed, deleted
-// and collected. Each function takes the form's values, writes all of it in
-// one transaction or nothing, and answers what to tell the operator: empty
-// when written, a refusal when another desk came first, or the failure with
-// the database's reason.
+// and collected, and the time each collection is written under. Each
+// function takes the form's values, writes all of it in one transaction or
+// nothing, and answers what to tell the operator: empty when written, a
+// refusal when another desk came first, or the failure with the database's
+// reason.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
 #include <functional>
 #include <vector>
+
+// The time a collection of these rooms (or a client's number) is written
+// under: from, or the first second after it that no row of theirs carries
+// which a receipt or refund note finds by room and time (fee, reading,
+// periodic and one-off rows, purchases, non-business fees, deposits and their
+// refunds, refunds, fitment fees and the statistics row). A bill is one room
+// and one time, so each collection gets a receipt of its own. Called inside
+// the collection's transaction, whose write lock keeps the second free until
+// the commit.
+CString FreeChargeTime(const CString& from, const std::vector<CString>& rooms);
 
 // A deposit taken from the company that holds a room.
 struct DepositPayment {
@@ -20,12 +31,15 @@ struct DepositPayment {
     CString amount;
     CString remark;
     CString operatorId;
-    CString time;  // the payment's date and time, as the charge tables store it
+    CString time;  // when the operator took it, as the charge tables store times
+    CString room;  // the room its receipt names
 };
-Notice TakeDeposit(const DepositPayment& payment);
+// Written under the first second from its time that the room does not carry
+// yet (FreeChargeTime), answered in time.
+Notice TakeDeposit(const DepositPayment& payment, CString& time);
 
-// The refund of a listed deposit; refused when it was refunded meanwhile or
-// is no longer the company's deposit of that amount.
+// The refund of a listed deposit, written as a payment is; refused when it
+// was refunded meanwhile or is no longer the company's deposit of that amount.
 struct DepositRefund {
     CString id;
     CString companyId;
@@ -34,8 +48,9 @@ struct DepositRefund {
     CString remark;
     CString operatorId;
     CString time;
+    CString room;
 };
-Notice RefundDeposit(const DepositRefund& refund);
+Notice RefundDeposit(const DepositRefund& refund, CString& time);
 
 // One listed row of a room's bills: its bill number and the charge rows it holds.
 struct ListedBillRow {
@@ -83,17 +98,18 @@ struct ListedOnceCharge {
 // Deletes the charges; refused when one was collected or deleted meanwhile.
 Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge>& charges, bool& refused);
 
-// Collects every listed charge of the room at chargeTime with the total
-// shown, drops the room's assignments of those fee names and records the
-// takings; refused when one was collected or deleted meanwhile.
+// Collects every listed charge of the room with the total shown, drops the
+// room's assignments of those fee names and records the takings; refused when
+// one was collected or deleted meanwhile. chargeTime is the time written
+// (FreeChargeTime from the collection's).
 struct OnceCollection {
     CString room;
     std::vector<ListedOnceCharge> charges;
     CString total;
-    CString chargeTime;
+    CString chargeTime;  // when the operator collected
     CString operatorId;
 };
-Notice CollectOnceCharges(const OnceCollection& collection);
+Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime);
 // Whether the one-off charge is still uncollected.
 bool IsOnceChargeOwed(const CString& id);
 // Drops the room's assignment of the one-off fee of that name, once collected.
@@ -118,9 +134,11 @@ struct NonBusinessFeeForm {
 // one that another desk collected or deleted meanwhile refuses the action.
 Notice SaveNonBusinessFee(const NonBusinessFeeForm& form);
 Notice DeleteNonBusinessFees(const std::vector<CString>& ids);
-// Collects the fees at that time, paid in that way.
-Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& time, const CString& operatorId,
-                             const CString& payment);
+// Collects the client's fees, paid in that way. time holds when the operator
+// collected and answers the time written: the first second from it that the
+// client's number does not carry yet (FreeChargeTime).
+Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& clientId, const CString& operatorId,
+                             const CString& payment, CString& time);
 
 // A row of the prepaid purchase list with an amount entered.
 struct PurchaseRow {
@@ -135,13 +153,14 @@ struct PurchaseEntry {
     std::vector<PurchaseRow> rows;
     CString meterType;    // "水表" or "电表"
     bool update = false;  // listed purchases are changed instead of new ones added
-    CString time;
+    CString time;         // when the operator saved
     CString operatorId;
 };
 // Writes a purchase of each row, or changes the listed one and its bill
-// line; refused when another desk changed or voided a listed purchase
-// meanwhile. step is called once a row.
-Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& step);
+// line, under the first second from the entry's time that the rows' rooms do
+// not carry yet (FreeChargeTime), answered in time; refused when another desk
+// changed or voided a listed purchase meanwhile. step is called once a row.
+Notice SavePurchases(const PurchaseEntry& entry, const std::function<void()>& step, CString& time);
 
 // A row of the outstanding charges listed for collection at once.
 struct ListedArrear {
@@ -154,11 +173,15 @@ struct ListedArrear {
 };
 struct ArrearsCollection {
     std::vector<ListedArrear> rows;
-    CString time;
+    CString time;  // when the operator collected
     CString operatorId;
 };
-// Records every row paid at that time and queues every room for the arrears
-// service. Refused (refused set) when the operator may not edit a row's room
-// or another desk collected a row after it was listed. step is called once a
-// row written.
-Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const std::function<void()>& step);
+// Records every row paid under one time that none of the rows' rooms carries
+// yet (FreeChargeTime), answered in time, and queues every room for the
+// arrears service. Refused (refused set) when the operator may not edit a
+// row's room or another desk collected a row after it was listed. step is
+// called once a row written.
+Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const std::function<void()>& step,
+                      CString& time);
+// The rooms of the rows, each once.
+std::vector<CString> ArrearRooms(const std::vector<ListedArrear>& rows);

@@ -204,13 +204,15 @@ void WriteTakings(const DeskCollection& collection)
 
 }  // namespace
 
-Notice CollectAtDesk(const DeskCollection& collection, const std::function<void()>& step)
+Notice CollectAtDesk(const DeskCollection& clicked, const std::function<void()>& step, CString& chargeTime)
 {
     CTransactionGuard guard;
     // The checks hold while the guard keeps the write lock.
-    const CString refusal = Refusal(collection);
+    const CString refusal = Refusal(clicked);
     if (!refusal.IsEmpty())
         return {refusal, NoticeIcon::Warning, "提示"};
+    DeskCollection collection = clicked;
+    collection.chargeTime = chargeTime = FreeChargeTime(clicked.chargeTime, {clicked.room});
     WriteReadings(collection);
     WritePeriods(collection);
     step();

@@ -52,8 +52,8 @@ struct CollectedMonth {
 
 struct DeskCollection {
     CString room;
-    CString ownerId;  // the room's holder, whose carried balance is replaced
-    CString chargeTime;
+    CString ownerId;     // the room's holder, whose carried balance is replaced
+    CString chargeTime;  // when the operator collected
     CString operatorId;
     CString due;       // what is due with the carried balance
     CString received;  // what the operator took
@@ -64,10 +64,11 @@ struct DeskCollection {
     PageRows<CollectedMonth> carMonths;
 };
 
-// Writes the collection; refused when another desk collected a checked row
-// since it was listed. step is called after the periods and after the
-// property months are written.
-Notice CollectAtDesk(const DeskCollection& collection, const std::function<void()>& step);
+// Writes the collection under the first second from its time that the room
+// does not carry yet (FreeChargeTime), answered in chargeTime; refused when
+// another desk collected a checked row since it was listed. step is called
+// after the periods and after the property months are written.
+Notice CollectAtDesk(const DeskCollection& collection, const std::function<void()>& step, CString& chargeTime);
 
 // The months of the year collected for the holder of the room (neither
 // refunded nor void): of the property fee, or of one car space.

@@ -34,7 +34,13 @@ CString RefundQuantity(const CString& feeName, const CString& room)
 
 CString RefundBillSql(const CString& time, const CString& room)
 {
-    return GetRefundSql(time, time, "%", room, "%", "%", "%", "%", "%", 1);
+    const CString refunds = GetRefundSql(time, time, "%", room, "%", "%", "%", "%", "%", 1);
+    if (room == "%")
+        return refunds;
+    // The pattern takes any room whose number ends in this one.
+    CString sql;
+    sql.Format("select * from (%s) as tst where 房间号 = '%s'", refunds, DoubleQuotes(room));
+    return sql;
 }
 
 void PrintRefundBill(const CString& time, const CString& room)
@@ -57,8 +63,8 @@ CString RefundCharge(const CString& chargeId, const CString& owner, const CStrin
     return refusal;
 }
 
-void OfferRefundBill(CWnd* dialog, const CString& time)
+void OfferRefundBill(CWnd* dialog, const CString& time, const CString& room)
 {
     if (ShowNotice(dialog, {"您已经成功退款。是否打印单据？", NoticeIcon::Information, "成功"}, MB_YESNO) == IDYES)
-        PrintRefundBill(time, "%");
+        PrintRefundBill(time, room);
 }

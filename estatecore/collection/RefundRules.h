@@ -25,5 +25,6 @@ CString NowText();
 // not; owner names whose charge it is ("房间A-1-0101", "客户K01").
 CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName);
 
-// Tells of the refund made at that time and prints its bill if the operator wants it.
-void OfferRefundBill(CWnd* dialog, const CString& time);
+// Tells of the refund made at that time in the room ("%": any room) and
+// prints its bill if the operator wants it.
+void OfferRefundBill(CWnd* dialog, const CString& time, const CString& room = "%");

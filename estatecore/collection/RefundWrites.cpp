@@ -1,6 +1,7 @@
 #include "estatecore/collection/RefundWrites.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // "" or why the line may not be refunded.
-CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const CString& refundId)
+CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const CString& refundId, const CString& time)
 {
     CString amount = line.amount;
     amount.Replace(",", "");
@@ -38,7 +39,7 @@ CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const 
                "and isblank = '0';"
                "update foregiftmng set qsum = paysum, qdate = '%s', state = '1' where id = '%s' and state = '0' "
                "and isblank = '0'",
-               id, id, id, DoubleQuotes(refund.time), id);
+               id, id, id, DoubleQuotes(time), id);
     if (CAdoUtil::ExecuteChanges(sql) == 0) {
         CString refusal;
         refusal.Format("%s已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。",
@@ -56,19 +57,20 @@ CString RefundLine(const OwnerRefund& refund, const RefundLineForm& line, const 
 
 }  // namespace
 
-Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& step)
+Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& step, CString& time)
 {
     CTransactionGuard guard;
+    time = FreeChargeTime(refund.time, {refund.room});
     const CString refundId = CMyHelper::CreateGUID();
     CString sql;
     sql.Format("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('%s', '0', '%s', "
                "'%s', '%s', '%s', '%s')",
-               refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.total), DoubleQuotes(refund.time),
+               refundId, DoubleQuotes(refund.operatorId), DoubleQuotes(refund.total), DoubleQuotes(time),
                DoubleQuotes(refund.room), DoubleQuotes(refund.ownerId));
     CAdoUtil::ExecuteNonQuerySql(sql);
     for (const RefundLineForm& line : refund.lines) {
         step();
-        if (const CString refusal = RefundLine(refund, line, refundId); !refusal.IsEmpty())
+        if (const CString refusal = RefundLine(refund, line, refundId, time); !refusal.IsEmpty())
             return {refusal, NoticeIcon::Warning, "提示"};
     }
     CPopedomMng::GetPopedomMng()->UpdateRoom(refund.room);

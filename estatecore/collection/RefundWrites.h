@@ -26,14 +26,15 @@ struct OwnerRefund {
     CString room;
     CString ownerId;
     CString total;  // the sum of the lines as the refund records it
-    CString time;
+    CString time;   // when the operator refunded
     CString operatorId;
     std::vector<RefundLineForm> lines;
 };
-// Writes the refund and marks each line's row refunded; refused when another
-// desk refunded, voided or removed a line's row since it was listed. step is
-// called before each line.
-Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& step);
+// Writes the refund under the first second from its time that the room does
+// not carry yet (FreeChargeTime), answered in time, and marks each line's row
+// refunded; refused when another desk refunded, voided or removed a line's
+// row since it was listed. step is called before each line.
+Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& step, CString& time);
 
 // Deletes the refund items entered by hand of those ids.
 Notice DeleteRefundItems(const std::vector<CString>& ids);

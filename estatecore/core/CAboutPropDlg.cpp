@@ -4,11 +4,11 @@
 #include "platform/afx/CFile.h"
 #include "platform/afx/InstallFolder.h"
 #include "platform/afx/Process.h"
+#include "platform/afx/win/MessageBox.h"
 #include "platform/confstore/AppConfig.h"
 
 namespace {
 
-const char* const kTitle = "物业管理系统";
 const char* const kManual = "Estavo使用说明.doc";
 const char* const kProductPage = "https://estavo.example.com/";
 
@@ -32,12 +32,16 @@ CString ProductPage()
     return PageOf("link", kProductPage);
 }
 
-// The desktop's opener runs detached: what it cannot open is known here
-// only when no opener takes the request.
+// What the desktop's opener says when it refuses the request is shown here,
+// not only on the terminal the program was started from.
 void OpenPage(CWnd* owner, const CString& address)
 {
-    if (!ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL))
-        ShowNotice(owner, {"无法打开“" + address + "”：本机没有能打开它的程序。", NoticeIcon::Warning, "提示"});
+    if (ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL))
+        return;
+    const CString report = GetOpenerReport();
+    ShowNotice(owner, {"无法打开“" + address + "”：" +
+                           (report.IsEmpty() ? CString("本机没有能打开它的程序。") : "\n" + report),
+                       NoticeIcon::Warning, "提示"});
 }
 
 // The manual lies in the installation's resources folder, wherever the current folder is.
@@ -82,8 +86,8 @@ BOOL CAboutPropDlg::ShowDialog()
 BOOL CAboutPropDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
-    SetWindowText(kTitle);
-    SetDlgItemText(3178, kTitle);
+    SetWindowText(AfxGetAppName());
+    SetDlgItemText(3178, AfxGetAppName());
     return TRUE;
 }
 

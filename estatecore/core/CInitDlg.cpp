@@ -32,6 +32,12 @@ void ResetStartDates()
     }
 }
 
+// The whole queue of the arrears service becomes every room.
+void QueueEveryRoom()
+{
+    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInitDlg, CBusinessDlg)
@@ -93,9 +99,10 @@ void CInitDlg::OnApplyButton()
                "'OtherChargeWarn'",
                weWarn, otherChargeWarn);
     CAdoUtil::ExecuteNonQuerySql(sql);
-    // The arrears service recomputes every room when a switch differs from its value at opening.
-    if (weWarn != m_weWarn || otherChargeWarn != m_otherChargeWarn)
-        CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+    // The arrears service recomputes every room when a switch differs from its
+    // value at opening, or when the decimals its amounts are rounded to change.
+    if (weWarn != m_weWarn || otherChargeWarn != m_otherChargeWarn || LeadingNumber(digits) != session.GetDigit())
+        QueueEveryRoom();
     session.SetDigit(LeadingNumber(digits));
     session.SetMaxSec(maxSec);
     session.SetFitmentStyle(IsChecked(19161) ? "BUILDAREA" : "USEAREA");
@@ -111,7 +118,7 @@ void CInitDlg::OnApplyButton()
         RestartThroughLauncher();
 }
 
-void CInitDlg::Clear(const CString& statements, void (*afterwards)())
+void CInitDlg::Clear(const CString& statements, Dues dues, void (*afterwards)())
 {
     if (MessageBox("确认要清空吗？\n 清空后数据将不可恢复！请慎重！", "提示", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
@@ -119,6 +126,8 @@ void CInitDlg::Clear(const CString& statements, void (*afterwards)())
     CAdoUtil::ExecuteNonQuerySql(statements);
     if (afterwards)
         afterwards();
+    if (dues == Dues::Change)
+        QueueEveryRoom();
     if (!guard.Commit()) {
         ShowNotice(this, WriteFailed("数据清除失败！", guard.GetLastError()));
         return;
@@ -144,13 +153,15 @@ void CInitDlg::OnClearGraphButton()
 void CInitDlg::OnClearItemButton()
 {
     Clear("delete from buildingcharge where chargename in (select name from chargeitem);delete from chargeitem;"
-          "delete from userchargeitem;delete from usercharge");
+          "delete from userchargeitem;delete from usercharge",
+          Dues::Change);
 }
 
 void CInitDlg::OnClearWeItemButton()
 {
     Clear("delete from buildingcharge where chargename in (select chargename from waterchargeitem);"
-          "delete from waterchargeitem;delete from USERMETER");
+          "delete from waterchargeitem;delete from USERMETER",
+          Dues::Change);
 }
 
 void CInitDlg::OnClearOwnerButton()
@@ -158,7 +169,8 @@ void CInitDlg::OnClearOwnerButton()
     // Rooms and car spaces held by a removed owner have no owner any more.
     Clear("update room set ownerid = null where ownerid in (select id from OWNERINFO);"
           "update CARBARN set ownerid = null, ownername = null where ownerid in (select id from OWNERINFO);"
-          "delete from OWNERINFO");
+          "delete from OWNERINFO",
+          Dues::Change);
 }
 
 void CInitDlg::OnClearTenementButton()
@@ -172,5 +184,5 @@ void CInitDlg::OnClearNoteButton()
           "delete from oncecharge where sign != '未收';"
           "delete from watandele where cast(charge as float) > 0 or state != '未收';"
           "delete from [statistics];delete from fitmentapply;delete from fithistory",
-          ResetStartDates);
+          Dues::Change, ResetStartDates);
 }

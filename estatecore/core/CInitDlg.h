@@ -26,8 +26,11 @@ protected:
 
 private:
     BOOL IsChecked(int id) const;
-    // Asks, then runs the group's statements (and the extra step) in one transaction.
-    void Clear(const CString& statements, void (*afterwards)() = nullptr);
+    // Whether emptying a group changes what rooms owe.
+    enum class Dues { Keep, Change };
+    // Asks, then runs the group's statements (and the extra step) in one
+    // transaction; a group the arrears depend on queues every room in it.
+    void Clear(const CString& statements, Dues dues = Dues::Keep, void (*afterwards)() = nullptr);
 
     // The warning switches as they were when the dialog opened.
     CString m_weWarn;

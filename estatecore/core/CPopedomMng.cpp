@@ -3,6 +3,21 @@
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/SqlText.h"
 
+namespace {
+
+// The queue's length up to which a room is appended; a longer queue becomes "%".
+constexpr int kRoomQueueLength = 2000;
+
+CString JoinedRoomNumbers(const CAdoRows& numbers)
+{
+    CString list;
+    for (const auto& number : numbers)
+        list += (list.IsEmpty() ? "" : ",") + number[0];
+    return list;
+}
+
+}  // namespace
+
 CPopedomMng CPopedomMng::m_popedomMng;
 
 CPopedomMng* CPopedomMng::GetPopedomMng()
@@ -99,13 +114,37 @@ BOOL CPopedomMng::HavePopedom(CString num, CString right, UINT kind) const
 
 BOOL CPopedomMng::UpdateRoom(CString room) const
 {
+    return CAdoUtil::ExecuteNonQuerySql(RoomQueueStatement(room));
+}
+
+BOOL CPopedomMng::UpdateRooms(const CString& numbersQuery) const
+{
+    CAdoRows numbers;
+    if (!CAdoUtil::ReadRows(numbersQuery, numbers))
+        return FALSE;
+    if (numbers.empty())
+        return TRUE;
+    return UpdateRoom(JoinedRoomNumbers(numbers));
+}
+
+CString CPopedomMng::RoomQueueStatement(CString rooms)
+{
     // The arrears service empties this queue from another process: the length
     // test and the append are one statement, so no queued room is lost.
+    if (rooms.GetLength() > kRoomQueueLength)
+        rooms = "%";
     CString sql;
-    sql.Format("update config set va = case when len(isnull(va, '')) <= 2000 "
+    sql.Format("update config set va = case when len(isnull(va, '')) <= %d "
                "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",
-               DoubleQuotes(room));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+               kRoomQueueLength, DoubleQuotes(rooms));
+    return sql;
+}
+
+CString CPopedomMng::RoomList(const CString& numbersQuery)
+{
+    CAdoRows numbers;
+    CAdoUtil::ReadRows(numbersQuery, numbers);
+    return JoinedRoomNumbers(numbers);
 }
 
 BOOL CPopedomMng::UpdateConfig(const char* key, const CString& value) const

@@ -45,6 +45,15 @@ public:
     // when the queue could not be written. Inside the transaction of the
     // write that changed what the room owes, so that both are kept or neither.
     BOOL UpdateRoom(CString room) const;
+    // Queues in one append the rooms whose numbers the query reads (first
+    // column), every room when their list is longer than the queue keeps;
+    // TRUE when it reads none. Inside the write's transaction, as UpdateRoom.
+    BOOL UpdateRooms(const CString& numbersQuery) const;
+    // The statement UpdateRoom runs, for a write that gathers its statements
+    // first: rooms is a number, a pattern, a comma list of numbers or "%".
+    static CString RoomQueueStatement(CString rooms);
+    // The comma list of the numbers the query reads now; "" for none.
+    static CString RoomList(const CString& numbersQuery);
 
     int GetDigit() const { return m_digit; }
     int GetMaxSec() const { return m_maxSec; }

@@ -1,9 +1,11 @@
 #include "estatecore/core/SpreadsheetImport.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/SheetReader.h"
 #include "platform/rowgate/RowGate.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -80,9 +82,19 @@ Notice Succeeded()
     return {"导入成功！", NoticeIcon::Information, "成功"};
 }
 
-Notice Failed(const CString& text)
+// The text with the reason on a second line.
+Notice Failed(const CString& text, const CString& reason)
 {
-    return {text, NoticeIcon::Information, "失败"};
+    return {reason.IsEmpty() ? text : text + "\n" + reason, NoticeIcon::Information, "失败"};
+}
+
+// What a failed import says first: the file could not be read, or the
+// database refused a write.
+CString FailureText(ImportKind kind, bool writeFailed)
+{
+    if (kind == ImportKind::Client)
+        return "导入失败！";
+    return writeFailed && kind != ImportKind::Owner ? kFormatFailed : kFileFailed;
 }
 
 const ImportTable& TableOf(ImportKind kind)
@@ -133,76 +145,182 @@ CString CellValue(const SheetCell& cell, Form form, const CString& prefix)
     return form == Form::Room ? prefix + cell.text : cell.text;
 }
 
-// The sheet's columns in the table's order; false when a title is missing.
-bool FindColumns(const SheetTable& sheet, const ImportTable& table, std::vector<int>& columns)
+// Rows written at once: one statement inserts them, one finds the rooms
+// they take and one gives them their holders.
+constexpr size_t kRowsPerWrite = 256;
+
+// Rooms an import queues one by one for their arrears; an import that
+// changes more queues every room, as the queue does once it is full.
+constexpr size_t kRoomsQueuedAlone = 100;
+
+// A room number as the room list compares it, letters in either case alike.
+CString RoomKey(CString room)
 {
-    columns.clear();
-    for (const ImportColumn& column : table.columns) {
-        const int index = sheet.Column(column.title);
-        if (index < 0)
-            return false;
-        columns.push_back(index);
+    return room.MakeLower();
+}
+
+// The texts as quoted literals, separated by commas.
+CString LiteralList(const std::vector<CString>& texts)
+{
+    CString list;
+    for (const CString& text : texts)
+        list += (list.IsEmpty() ? "'" : ", '") + DoubleQuotes(text) + "'";
+    return list;
+}
+
+// A sheet row read and not yet written.
+struct ImportRow {
+    CString id;
+    std::vector<CString> values;
+    CString room;  // the room it takes or whose areas it gives; "" when an earlier row came first
+};
+
+// Writes the sheet's rows as they are read, a few hundred at a time, inside
+// the import's transaction; with several rows for one room, the first row
+// wins. The rooms whose holder or areas changed are queued for their arrears.
+class ImportRows final : public SheetRows {
+public:
+    ImportRows(const ImportTable& table, const CString& prefix) : m_table(table), m_prefix(prefix) {}
+
+    // The sheet's columns in the table's order; refused when a title is missing.
+    CString Titles(const std::vector<CString>& titles) override
+    {
+        for (const ImportColumn& column : m_table.columns) {
+            const auto found = std::find(titles.begin(), titles.end(), CString(column.title));
+            if (found == titles.end()) {
+                CString reason;
+                reason.Format("工作表缺少列“%s”", column.title);
+                return reason;
+            }
+            m_columns.push_back(static_cast<size_t>(found - titles.begin()));
+        }
+        return CString();
     }
-    return true;
-}
 
-void InsertRow(const ImportTable& table, const std::vector<CString>& values, const CString& id)
-{
-    CString names = "id, pid";
-    CString literals;
-    literals.Format("'%s', '0'", id);
-    for (size_t index = 0; index < values.size(); ++index) {
-        names += CString(", ") + table.columns[index].column;
-        literals += ", '" + DoubleQuotes(values[index]) + "'";
-    }
-    CString sql;
-    sql.Format("insert into %s (%s) values (%s)", table.table, names, literals);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-}
-
-void UpdateArea(const std::vector<CString>& values)
-{
-    CString sql;
-    sql.Format("update room set buildarea = '%s', usearea = '%s' where num = '%s'", DoubleQuotes(values[1]),
-               DoubleQuotes(values[2]), DoubleQuotes(values[0]));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-}
-
-void TakeRoom(const CString& room, const CString& id)
-{
-    CString sql;
-    sql.Format("update room set ownerid = '%s' where num = '%s' and ownerid is null", id, DoubleQuotes(room));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-}
-
-// Writes every row; with several rows for one room, the first row wins.
-bool WriteRows(const SheetTable& sheet, const ImportTable& table, const std::vector<int>& columns,
-               const CString& prefix)
-{
-    CTransactionGuard guard;
-    std::set<CString> rooms;
-    for (const auto& row : sheet.rows) {
-        std::vector<CString> values;
+    CString Record(const std::vector<SheetCell>& record) override
+    {
+        ImportRow row{CMyHelper::CreateGUID(), {}, {}};
         CString room;
-        for (size_t index = 0; index < columns.size(); ++index) {
-            const Form form = table.columns[index].form;
-            values.push_back(CellValue(row[static_cast<size_t>(columns[index])], form, prefix));
+        for (size_t index = 0; index < m_columns.size(); ++index) {
+            const Form form = m_table.columns[index].form;
+            row.values.push_back(CellValue(record[m_columns[index]], form, m_prefix));
             if (form == Form::Room)
-                room = values.back();
+                room = row.values.back();
         }
-        const bool firstForRoom = rooms.insert(room).second;
-        if (&table == &kRoomAreas) {
-            if (firstForRoom)
-                UpdateArea(values);
-            continue;
-        }
-        const CString id = CMyHelper::CreateGUID();
-        InsertRow(table, values, id);
-        if (table.ownsRooms && firstForRoom)
-            TakeRoom(room, id);
+        if (m_rooms.insert(RoomKey(room)).second)
+            row.room = room;
+        if (IsAreas() && row.room.IsEmpty())
+            return CString();
+        m_batch.push_back(std::move(row));
+        return m_batch.size() < kRowsPerWrite ? CString() : Write();
     }
-    return guard.Commit() != FALSE;
-}
+
+    // After the last row: writes the rows not yet written and queues the
+    // rooms changed; "" or the database's reason.
+    CString Finish()
+    {
+        const CString written = Write();
+        if (!written.IsEmpty())
+            return written;
+        return QueueRooms() ? CString() : Failure();
+    }
+
+    // Whether the import stopped at a write the database refused.
+    bool WriteFailed() const { return m_writeFailed; }
+
+private:
+    bool IsAreas() const { return &m_table == &kRoomAreas; }
+
+    CString Write()
+    {
+        const bool written = m_batch.empty() || (IsAreas() ? UpdateAreas() : InsertRows() && TakeRooms());
+        m_batch.clear();
+        return written ? CString() : Failure();
+    }
+
+    CString Failure()
+    {
+        m_writeFailed = true;
+        const CString reason = CAdoUtil::GetLastError();
+        return reason.IsEmpty() ? CString("数据库未能写入") : reason;
+    }
+
+    bool InsertRows() const
+    {
+        CString names = "id, pid";
+        for (const ImportColumn& column : m_table.columns)
+            names += CString(", ") + column.column;
+        CString rows;
+        for (const ImportRow& row : m_batch)
+            rows += (rows.IsEmpty() ? "('" : ", ('") + row.id + "', '0', " + LiteralList(row.values) + ")";
+        CString sql;
+        sql.Format("insert into %s (%s) values %s", m_table.table, names, rows);
+        return CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+
+    // Gives each room without a holder the row read first for it.
+    bool TakeRooms()
+    {
+        std::vector<CString> rooms;
+        std::vector<CString> ids;
+        for (const ImportRow& row : m_batch) {
+            if (m_table.ownsRooms && !row.room.IsEmpty()) {
+                rooms.push_back(row.room);
+                ids.push_back(row.id);
+            }
+        }
+        if (rooms.empty())
+            return true;
+        CString sql;
+        sql.Format("select num from room where ownerid is null and num in (%s) order by num", LiteralList(rooms));
+        CAdoRows taken;
+        if (!CAdoUtil::ReadRows(sql, taken))
+            return false;
+        if (taken.empty())
+            return true;
+        for (const auto& room : taken)
+            m_changed.push_back(room[0]);
+        sql.Format("update room set ownerid = (select min(o.id) from %s o where o.roomid = room.num and o.id in (%s)) "
+                   "where ownerid is null and num in (%s)",
+                   m_table.table, LiteralList(ids), LiteralList(rooms));
+        return CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+
+    bool UpdateAreas()
+    {
+        for (const ImportRow& row : m_batch) {
+            CString sql;
+            sql.Format("update room set buildarea = '%s', usearea = '%s' where num = '%s'", DoubleQuotes(row.values[1]),
+                       DoubleQuotes(row.values[2]), DoubleQuotes(row.values[0]));
+            const long changed = CAdoUtil::ExecuteChanges(sql);
+            if (changed < 0)
+                return false;
+            if (changed > 0)
+                m_changed.push_back(row.room);
+        }
+        return true;
+    }
+
+    bool QueueRooms() const
+    {
+        CPopedomMng* const session = CPopedomMng::GetPopedomMng();
+        if (m_changed.size() > kRoomsQueuedAlone)
+            return session->UpdateRoom("%");
+        for (const CString& room : m_changed) {
+            if (!session->UpdateRoom(room))
+                return false;
+        }
+        return true;
+    }
+
+    const ImportTable& m_table;
+    CString m_prefix;
+    std::vector<size_t> m_columns;
+    std::set<CString> m_rooms;
+    std::vector<ImportRow> m_batch;
+    std::vector<CString> m_changed;
+    bool m_writeFailed = false;
+};
 
 }  // namespace
 
@@ -219,15 +337,18 @@ ImportKind ImportKindOf(const CString& choice)
 
 Notice ImportSpreadsheet(ImportKind kind, const CString& path, const CString& prefix)
 {
-    const ImportTable& table = TableOf(kind);
     const CString roomPrefix = prefix.IsEmpty() || kind == ImportKind::Client ? prefix : prefix + "-";
-    SheetTable sheet;
-    std::vector<int> columns;
-    if (!ReadSheet(path, sheet) || !FindColumns(sheet, table, columns))
-        return Failed(kind == ImportKind::Client ? "导入失败！" : kFileFailed);
-    if (WriteRows(sheet, table, columns, roomPrefix))
-        return Succeeded();
-    if (kind == ImportKind::Client)
-        return Failed("导入失败！");
-    return Failed(kind == ImportKind::Owner ? kFileFailed : kFormatFailed);
+    ImportRows rows(TableOf(kind), roomPrefix);
+    CTransactionGuard guard;
+    CString reason = ReadSheet(path, rows);
+    if (reason.IsEmpty())
+        reason = rows.Finish();
+    bool writeFailed = rows.WriteFailed();
+    if (reason.IsEmpty()) {
+        if (guard.Commit())
+            return Succeeded();
+        reason = guard.GetLastError();
+        writeFailed = true;
+    }
+    return Failed(FailureText(kind, writeFailed), reason);
 }

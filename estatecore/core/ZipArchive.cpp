@@ -34,10 +34,10 @@ QByteArray ReadAt(QFile& file, qint64 offset, qint64 size)
 }
 
 // One entry's data, inflated (or copied when stored) as it is read.
-class EntryDevice final : public QIODevice {
+class EntryDevice final : public ZipEntry {
 public:
-    EntryDevice(QFile& file, qint64 offset, qint64 size, bool deflated, qint64& left)
-        : m_file(file), m_offset(offset), m_remaining(size), m_deflated(deflated), m_left(left)
+    EntryDevice(QFile& file, qint64 offset, qint64 size, bool deflated, qint64 allowance)
+        : ZipEntry(allowance), m_file(file), m_offset(offset), m_remaining(size), m_deflated(deflated)
     {
         m_inflating = m_deflated && inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
         m_ready = !m_deflated || m_inflating;
@@ -50,19 +50,14 @@ public:
             inflateEnd(&m_stream);
     }
 
-    bool isSequential() const override { return true; }
-
 protected:
-    qint64 readData(char* data, qint64 maxSize) override
+    qint64 Produce(char* data, qint64 maxSize) override
     {
         const qint64 produced = m_deflated ? Inflate(data, maxSize) : Copy(data, maxSize);
-        if (produced < 0 || (m_left -= produced) < 0) {
+        if (produced < 0)
             m_ready = false;
-            return -1;
-        }
-        return produced == 0 ? -1 : produced;
+        return produced;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     // Compressed bytes of the entry not read from the file yet, up to size.
@@ -108,7 +103,6 @@ private:
     qint64 m_offset;
     qint64 m_remaining;
     bool m_deflated;
-    qint64& m_left;
     z_stream m_stream{};
     QByteArray m_input;
     bool m_inflating = false;  // the stream was set up and is to be ended
@@ -117,6 +111,24 @@ private:
 };
 
 }  // namespace
+
+qint64 ZipEntry::readData(char* data, qint64 maxSize)
+{
+    if (m_passed)
+        return -1;
+    const qint64 room = m_allowedEnd - m_given;
+    if (room <= 0) {
+        // One byte more tells whether the data goes on beyond the allowance.
+        char beyond = 0;
+        m_passed = Produce(&beyond, 1) > 0;
+        return -1;
+    }
+    const qint64 produced = Produce(data, std::min(maxSize, room));
+    if (produced <= 0)
+        return -1;
+    m_given += produced;
+    return produced;
+}
 
 bool ZipArchive::Open(const QString& path)
 {
@@ -151,7 +163,7 @@ bool ZipArchive::Open(const QString& path)
     return true;
 }
 
-std::unique_ptr<QIODevice> ZipArchive::Entry(const std::string& name)
+std::unique_ptr<ZipEntry> ZipArchive::Entry(const std::string& name, qint64 allowance)
 {
     const auto found = m_entries.find(name);
     if (found == m_entries.end() || (found->second.method != kStored && found->second.method != kDeflated))
@@ -163,5 +175,6 @@ std::unique_ptr<QIODevice> ZipArchive::Entry(const std::string& name)
     const qint64 dataOffset = entry.headerOffset + kLocalSize + U16(header, 26) + U16(header, 28);
     if (dataOffset + entry.compressedSize > m_file.size())
         return nullptr;
-    return std::make_unique<EntryDevice>(m_file, dataOffset, entry.compressedSize, entry.method == kDeflated, m_left);
+    return std::make_unique<EntryDevice>(m_file, dataOffset, entry.compressedSize, entry.method == kDeflated,
+                                         allowance);
 }

@@ -188,6 +188,20 @@ CBaseWnd* CBaseWnd::FindChildTile(const CString& entityId) const
     return nullptr;
 }
 
+BOOL CBaseWnd::ShowNewChildTiles()
+{
+    return FALSE;
+}
+
+BOOL CBaseWnd::RemoveChildTile(const CString& entityId)
+{
+    CBaseWnd* tile = FindChildTile(entityId);
+    if (!tile || !ReleaseChildTile(entityId))
+        return FALSE;
+    tile->ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
 BOOL CBaseWnd::SaveChildTiles()
 {
     BOOL saved = TRUE;
@@ -388,7 +402,6 @@ void CBaseWnd::OnMouseMove(UINT flags, CPoint point)
         ShowZoneCursor();
         return;
     }
-    Session().SetChange(1);
     const int dx = point.x - m_startX;
     const int dy = point.y - m_startY;
     CPoint screen = point;
@@ -397,6 +410,9 @@ void CBaseWnd::OnMouseMove(UINT flags, CPoint point)
     GetParent()->GetWindowRect(&parent);
     if (!parent.PtInRect(screen))
         return;
+    // Only a step that moves or resizes the tile changes the layout.
+    if (dx || dy)
+        Session().SetChange(1);
     DragStep(dx, dy, point);
     ShowZoneCursor();
     CWnd::OnMouseMove(flags, point);

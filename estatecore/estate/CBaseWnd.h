@@ -41,6 +41,9 @@ public:
     // config values, read once for all tiles of the picture; handed on to the
     // own child tiles.
     virtual void OnWarningTick(const CString& updateWarn, const CString& lastWarnDate);
+    // A holder tile (a cell, a park) shows the child rows that have no tile yet,
+    // each where the automatic layout puts it; FALSE when none was added.
+    virtual BOOL ShowNewChildTiles();
 
     BOOL AddListener(UINT id, IMyViewCtrl* listener);
     void SetNodeType(int type) { m_nodeType = type; }
@@ -56,6 +59,10 @@ public:
     CRect GetPlacedRect() const;
     // The tip control that shows the tips of the tile's own child tiles.
     CXInfoTip& GetTip();
+    CBaseWnd* FindChildTile(const CString& entityId) const;
+    // The child tile of the id leaves, hidden (its row was removed elsewhere);
+    // it is freed with this tile. FALSE when no child tile has the id.
+    BOOL RemoveChildTile(const CString& entityId);
 
     // The graph right of that name; refused: says so and answers FALSE.
     BOOL CheckPopedom(CString name);
@@ -80,7 +87,6 @@ protected:
     void AddChildTile(CBaseWnd* tile, const RECT& rect);
     int GetChildTileCount() const { return static_cast<int>(m_childTiles.GetCount()); }
     CBaseWnd* GetChildTile(int index) const;
-    CBaseWnd* FindChildTile(const CString& entityId) const;
     // Each child tile's SaveCell under this tile's id, in list order, up to the first failure.
     BOOL SaveChildTiles();
     // Takes the child tile of the id out of the list (message 1164, sent by

@@ -25,18 +25,12 @@ CRect RoomSpot(int column, int row)
     return CBaseWnd::GetGridRect(column, row, kRoomGap, kRoomSize, kRoomSize);
 }
 
-// The first grid place, row by row from the top, that covers none of the taken rectangles.
-CRect FreeSpot(int columns, const std::vector<CRect>& taken)
+bool Covers(const std::vector<CRect>& taken, const CRect& spot)
 {
-    for (int index = 0;; ++index) {
-        const CRect spot = RoomSpot(index % columns, index / columns);
-        const bool free = std::none_of(taken.begin(), taken.end(), [&spot](const CRect& rect) {
-            CRect common;
-            return common.IntersectRect(&spot, &rect) != FALSE;
-        });
-        if (free)
-            return spot;
-    }
+    return std::any_of(taken.begin(), taken.end(), [&spot](const CRect& rect) {
+        CRect common;
+        return common.IntersectRect(&spot, &rect) != FALSE;
+    });
 }
 
 }  // namespace
@@ -105,30 +99,42 @@ void CCellWnd::CreateWnd(CWnd* parent, const RECT& rect)
 {
     CAdoRecordSet rooms;
     const BOOL read = ReadRooms(rooms);
-    const int rows = RowsFor(read ? rooms.GetRecordCount() : 0);
+    m_layoutRows = RowsFor(read ? rooms.GetRecordCount() : 0);
     CRect tile(rect);
     if (m_nodeType == 6) {
         // Standing on the bottom edge, but never above the top of the picture.
-        tile.top = std::max(0, static_cast<int>(rect.bottom) - rows * kRoomStep - kNameStrip);
-        tile.bottom = tile.top + rows * kRoomStep + kNameStrip;
+        tile.top = std::max(0, static_cast<int>(rect.bottom) - m_layoutRows * kRoomStep - kNameStrip);
+        tile.bottom = tile.top + m_layoutRows * kRoomStep + kNameStrip;
         tile.right = rect.left + Columns() * kRoomStep + kRoomGap;
     } else {
-        tile.bottom = rect.top + std::max(200, rows * kRoomStep + kNameStrip);
+        tile.bottom = rect.top + std::max(200, m_layoutRows * kRoomStep + kNameStrip);
     }
     SetStoredRect(tile);
     CreateAt(parent, tile, WS_BORDER);
-    if (read)
-        LayOutRooms(rooms, rows);
+    for (int index = 0; read && !rooms.IsEOF(); ++index, rooms.MoveNext())
+        AddRoomTile(&rooms, AutoSpot(index));
 }
 
-// Rooms without stored positions: an entrance fills its grid floor by floor
-// from the bottom, a commercial floor six to a row from the top.
-void CCellWnd::LayOutRooms(CAdoRecordSet& records, int rows)
+// The automatic layout: an entrance fills its floors from the bottom, a
+// commercial floor six to a row from the top, the rooms in number order.
+CRect CCellWnd::AutoSpot(int index) const
 {
     const int columns = Columns();
-    for (int index = 0; !records.IsEOF(); ++index, records.MoveNext()) {
-        const int row = m_nodeType == 6 ? rows - 1 - index / columns : index / columns;
-        AddRoomTile(&records, RoomSpot(index % columns, row));
+    const int row = index / columns;
+    return RoomSpot(index % columns, m_nodeType == 6 ? m_layoutRows - 1 - row : row);
+}
+
+// The room's place in the automatic layout, or when another room covers it
+// the first free one in the layout's order, then below the grid.
+CRect CCellWnd::FreeAutoSpot(int index, const std::vector<CRect>& taken) const
+{
+    if (!Covers(taken, AutoSpot(index)))
+        return AutoSpot(index);
+    const int places = m_layoutRows * Columns();
+    for (int place = 0;; ++place) {
+        const CRect spot = place < places ? AutoSpot(place) : RoomSpot(place % Columns(), place / Columns());
+        if (!Covers(taken, spot))
+            return spot;
     }
 }
 
@@ -141,22 +147,91 @@ void CCellWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
     CAdoRecordSet rooms;
     if (!CAdoUtil::ExecuteQuery(sql, rooms))
         return;
-    // Stored places first; the rooms without one take the free grid places left.
+    m_layoutRows = RowsFor(rooms.GetRecordCount());
+    // Stored places first; the rooms without one take their places in the
+    // automatic layout, as a room added now would.
     std::vector<CRect> taken;
-    std::vector<CBaseWnd*> unplaced;
+    std::vector<CString> unplaced;
     for (; !rooms.IsEOF(); rooms.MoveNext()) {
         const CRect stored = StoredRectOr(rooms, 10, CRect());
         AddRoomTile(&rooms, stored);
         if (stored.IsRectEmpty())
-            unplaced.push_back(GetRoom(GetRoomCount() - 1));
+            unplaced.push_back(rooms.GetCollectStr(6));
         else
             taken.push_back(stored);
     }
-    for (CBaseWnd* room : unplaced) {
-        taken.push_back(FreeSpot(Columns(), taken));
-        room->PlaceAt(taken.back());
+    CAdoRecordSet ordered;
+    if (!unplaced.empty())
+        ReadRooms(ordered);
+    for (int index = 0; !unplaced.empty() && !ordered.IsEOF(); ++index, ordered.MoveNext()) {
+        const CString id = ordered.GetCollectStr(6);
+        if (std::find(unplaced.begin(), unplaced.end(), id) == unplaced.end())
+            continue;
+        taken.push_back(FreeAutoSpot(index, taken));
+        FindChildTile(id)->PlaceAt(taken.back());
     }
     GrowToHoldRooms();
+}
+
+BOOL CCellWnd::ShowNewChildTiles()
+{
+    CAdoRecordSet rooms;
+    if (!ReadRooms(rooms))
+        return FALSE;
+    AddFloorsFor(rooms.GetRecordCount());
+    std::vector<CRect> taken;
+    for (int index = 0; index < GetRoomCount(); ++index)
+        taken.push_back(GetRoom(index)->GetPlacedRect());
+    BOOL added = FALSE;
+    for (int index = 0; !rooms.IsEOF(); ++index, rooms.MoveNext()) {
+        if (FindChildTile(rooms.GetCollectStr(6)))
+            continue;
+        taken.push_back(FreeAutoSpot(index, taken));
+        AddRoomTile(&rooms, taken.back());
+        added = TRUE;
+    }
+    if (!added)
+        return FALSE;
+    GrowToHoldRooms();
+    Reread();
+    Invalidate();
+    return TRUE;
+}
+
+// An entrance's floors grow upwards. When the rooms need a new floor, the
+// rooms without a stored place move down, as the automatic layout puts them
+// at the next start; a tile without a stored place grows upwards (downwards
+// at the picture's top), as it stands then.
+void CCellWnd::AddFloorsFor(int count)
+{
+    const int grow = (RowsFor(count) - m_layoutRows) * kRoomStep;
+    if (m_nodeType != 6 || grow <= 0)
+        return;
+    m_layoutRows = RowsFor(count);
+    CString sql;
+    sql.Format("SELECT ENTITYID FROM GRAPHCELL WHERE PID = '%s' OR ENTITYID = '%s'", DoubleQuotes(m_entityId),
+               DoubleQuotes(m_entityId));
+    CAdoRows stored;
+    CAdoUtil::ReadRows(sql, stored);
+    const auto isStored = [&stored](const CString& id) {
+        return std::any_of(stored.begin(), stored.end(),
+                           [&id](const std::vector<CString>& row) { return row[0] == id; });
+    };
+    for (int index = 0; index < GetRoomCount(); ++index) {
+        CBaseWnd* room = GetRoom(index);
+        if (isStored(room->GetEntityID()))
+            continue;
+        CRect placed = room->GetPlacedRect();
+        placed.OffsetRect(0, grow);
+        room->PlaceAt(placed);
+    }
+    if (isStored(m_entityId))
+        return;
+    const CRect placed = GetPlacedRect();
+    CRect grown = placed;
+    grown.top = std::max(0, static_cast<int>(placed.top) - grow);
+    grown.bottom = grown.top + placed.Height() + grow;
+    PlaceAt(grown);
 }
 
 // The tile grows to the right and downwards until every room tile lies inside it, above the name.
@@ -258,28 +333,9 @@ void CCellWnd::AddRoom()
         const CString estateKind = CAdoUtil::ExecuteString(sql);
         kind = estateKind == "商务楼" ? 1 : estateKind == "商铺" ? 2 : 0;
     }
-    if (!RunRoomHub(NextRoomNumber(), kind, 1))
-        return;
     // The rooms the hub saved into this cell are those without a tile, whatever number the operator gave.
-    CString sql;
-    sql.Format(
-        "select R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM\t\t\t,r.usetype, r.color "
-        "FROM room as r where r.pid = '%s'",
-        DoubleQuotes(m_entityId));
-    CAdoRecordSet records;
-    if (!CAdoUtil::ExecuteQuery(sql, records))
-        return;
-    std::vector<CRect> taken;
-    for (int index = 0; index < GetRoomCount(); ++index)
-        taken.push_back(GetRoom(index)->GetPlacedRect());
-    for (; !records.IsEOF(); records.MoveNext()) {
-        if (FindChildTile(records.GetCollectStr(6)))
-            continue;
-        taken.push_back(FreeSpot(Columns(), taken));
-        AddRoomTile(&records, taken.back());
-    }
-    GrowToHoldRooms();
-    Reread();
+    if (RunRoomHub(NextRoomNumber(), kind, 1))
+        ShowNewChildTiles();
 }
 
 void CCellWnd::DeleteCell()

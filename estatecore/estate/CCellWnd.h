@@ -5,6 +5,8 @@
 
 #include "estatecore/estate/CBaseWnd.h"
 
+#include <vector>
+
 class CRoomWnd;
 
 class CCellWnd : public CBaseWnd {
@@ -18,6 +20,7 @@ public:
     void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
     BOOL SaveCell(CString pid) override;
     CString GetCellType() override;
+    BOOL ShowNewChildTiles() override;
 
     int GetRoomCount() const { return GetChildTileCount(); }
     CRoomWnd* GetRoom(int index) const;
@@ -30,8 +33,11 @@ protected:
     void AddRoomTile(CAdoRecordSet* records, const RECT& rect);
     int Columns() const;
     int RowsFor(int rooms) const;
+    // The rooms in number order, the order of the automatic layout.
     BOOL ReadRooms(CAdoRecordSet& records) const;
-    void LayOutRooms(CAdoRecordSet& records, int rows);
+    CRect AutoSpot(int index) const;
+    CRect FreeAutoSpot(int index, const std::vector<CRect>& taken) const;
+    void AddFloorsFor(int count);
     void GrowToHoldRooms();
     void AddRoom();
     void DeleteCell();
@@ -44,6 +50,8 @@ protected:
 
     CString m_cellType;
     int m_floors = 0;
+    // The rows of the automatic layout the rooms were placed in.
+    int m_layoutRows = 0;
     CString m_roomAmount;
 
     DECLARE_MESSAGE_MAP()

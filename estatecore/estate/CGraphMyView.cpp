@@ -14,6 +14,8 @@
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ToolItem {
@@ -28,6 +30,11 @@ const ToolItem kToolItems[] = {
     {"欠费查询", 61455, 8}, {"装修查询", 61456, 9}, {"车辆查询", 61457, 10}, {nullptr, 0, 0}, {"保存图形", 61458, 11},
     {nullptr, 0, 0},        {"退出", 57665, 12},
 };
+
+// The least scrolled surface, and the room kept below and right of the farthest tile.
+constexpr int kTotalWidth = 1200;
+constexpr int kTotalHeight = 1000;
+constexpr int kMargin = 10;
 
 const UINT kToolIcons[] = {19074, 19075, 19076, 19067, 19072, 19070, 19071, 19069, 19068, 19073, 176, 19002, 19010};
 
@@ -113,7 +120,7 @@ BOOL CGraphMyView::CreateMyViewCtrl(CWnd* parent)
 void CGraphMyView::OnInitialUpdate()
 {
     CScrollView::OnInitialUpdate();
-    SetScrollSizes(MM_TEXT, CSize(1200, 1000));
+    SetScrollSizes(MM_TEXT, CSize(kTotalWidth, kTotalHeight));
     if (!m_current)
         Open(3, "0");
 }
@@ -150,11 +157,13 @@ BOOL CGraphMyView::SendMessageA(UINT id, void* param)
     case 1145:
         if (text)
             AddCell(*text);
+        FitToPicture();
         Invalidate();
         return TRUE;
     case 1146:
         if (text)
             ChangeCell(*text);
+        FitToPicture();
         return TRUE;
     case 1147:
         if (text)
@@ -212,13 +221,8 @@ CGropuCell* CGraphMyView::GetGroupCell(const CString& pid, UINT type) const
 BOOL CGraphMyView::Open(UINT type, const CString& id)
 {
     CGropuCell* previous = m_current;
-    CGropuCell* found = nullptr;
-    // Pictures are kept once built; the type is not compared and the last match wins.
-    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
-        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
-        if (picture->GetPID() == id)
-            found = picture;
-    }
+    // Pictures are kept once built; the type is not compared.
+    CGropuCell* found = PictureOf(id);
     if (found) {
         m_current = found;
     } else {
@@ -229,20 +233,70 @@ BOOL CGraphMyView::Open(UINT type, const CString& id)
     m_current->ShowWindow(SW_SHOW);
     if (previous && previous != m_current)
         previous->ShowWindow(SW_HIDE);
+    FitToPicture();
     return TRUE;
 }
 
+void CGraphMyView::FitToPicture()
+{
+    CSize total(kTotalWidth, kTotalHeight);
+    if (m_current) {
+        const CRect extent = m_current->TilesExtent();
+        total.cx = std::max(total.cx, static_cast<LONG>(extent.right + kMargin));
+        total.cy = std::max(total.cy, static_cast<LONG>(extent.bottom + kMargin));
+        m_current->Cover(total);
+    }
+    SetScrollSizes(MM_TEXT, total);
+}
+
+// The parent of a row of the estate structure, "" for any other id.
+CString CGraphMyView::ParentOf(const CString& id)
+{
+    CString sql;
+    for (const char* table : {"ESTATE", "BUILDING", "PARKS", "CELL", "PARK", "ROOM", "CARBARN"})
+        sql += (sql.IsEmpty() ? CString() : CString(" UNION ALL ")) + "SELECT PID FROM " + table +
+               WithId(" WHERE ID = '%s'", id);
+    return CAdoUtil::ExecuteString(sql);
+}
+
+CGropuCell* CGraphMyView::PictureOf(const CString& pid) const
+{
+    CGropuCell* found = nullptr;
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        if (picture->GetPID() == pid)
+            found = picture;
+    }
+    return found;
+}
+
+// A new row gets its tile in the picture of its parent, or in the tile of its
+// cell or park; a picture not opened yet shows it when it is opened.
 void CGraphMyView::AddCell(const CString& id)
 {
-    if (id.IsEmpty() || !m_current)
+    if (id.IsEmpty())
         return;
-    Session().SetChange(1);
-    const UINT type = m_current->GetType();
-    const CRect rect = m_current->ViewRect();
-    if (!IsEstate(type)) {
-        m_current->CreateCell(type, id, rect);
+    const CString parent = ParentOf(id);
+    if (CGropuCell* picture = parent.IsEmpty() ? nullptr : PictureOf(parent)) {
+        AddTileTo(picture, id);
         return;
     }
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos && !parent.IsEmpty();) {
+        CBaseWnd* holder = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->GetCell(parent);
+        if (holder && holder->ShowNewChildTiles())
+            Session().SetChange(1);
+    }
+}
+
+void CGraphMyView::AddTileTo(CGropuCell* picture, const CString& id)
+{
+    if (picture->GetCell(id))
+        return;
+    Session().SetChange(1);
+    const UINT type = picture->GetType();
+    CBaseWnd* tile = picture->CreateCell(type, id, picture->NextUnplacedRect());
+    if (!IsEstate(type))
+        return;
     // A building or park group was added to the estate; the table that
     // holds the new id tells which (a new building may have no cell yet).
     const bool parkGroup = !CAdoUtil::ExecuteString(WithId("select id from parks where id = '%s'", id)).IsEmpty();
@@ -250,18 +304,17 @@ void CGraphMyView::AddCell(const CString& id)
     CAdoRecordSet ids;
     CAdoUtil::ExecuteQuery(
         WithId(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id), ids);
-    CBaseWnd* tile = m_current->CreateCell(type, id, rect);
-    auto* picture = new CGropuCell(tile ? tile->GetEntityID() : id, childType, m_listener, &ids, this, CPoint(0, 0));
-    m_pictures.AddTail(picture);
-    picture->ShowWindow(SW_HIDE);
+    auto* child = new CGropuCell(tile ? tile->GetEntityID() : id, childType, m_listener, &ids, this, CPoint(0, 0));
+    m_pictures.AddTail(child);
+    child->ShowWindow(SW_HIDE);
 }
 
 void CGraphMyView::ChangeCell(const CString& id)
 {
-    if (m_current) {
-        const UINT type = m_current->GetType();
+    if (CGropuCell* picture = PictureOf(id)) {
+        const UINT type = picture->GetType();
         if (type == 2 || type == 5 || type == 11)
-            m_current->ChangeCell(id);
+            picture->ChangeCell(id);
     }
     RefreshTilesOf(id);
 }
@@ -270,7 +323,7 @@ void CGraphMyView::RefreshTilesOf(const CString& id)
 {
     for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
         auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
-        CBaseWnd* tile = picture->GetCell(id);
+        CBaseWnd* tile = picture->FindTile(id);
         if (!tile)
             continue;
         const CString cellType = tile->GetCellType();
@@ -285,6 +338,13 @@ void CGraphMyView::RefreshTilesOf(const CString& id)
             sql = WithId("SELECT * from buildandcell where cID='%s'", id);
         else if (cellType == "ParkWnd")
             sql = WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", id);
+        else if (cellType == "RoomWnd")
+            sql = WithId("SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,r.usetype, "
+                         "r.color FROM ROOM AS R WHERE r.ID='%s'",
+                         id);
+        else if (cellType == "CarBarnWnd")
+            sql = WithId("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE ID = '%s'",
+                         id);
         CAdoRecordSet row;
         if (sql.IsEmpty() || !CAdoUtil::ExecuteQuery(sql, row) || row.IsEOF())
             continue;
@@ -311,9 +371,13 @@ void CGraphMyView::DeleteCell(const CString& id, UINT code)
             m_current->DeleteCell(id);
         return;
     }
-    // The tiles that showed the deleted node go from every picture.
-    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
-        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->DeleteCell(id);
+    // The tiles that showed the deleted row go from every picture; a cell or
+    // park that held one shows its counts again.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
+        auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+        if (CBaseWnd* holder = picture->DeleteCell(id) ? nullptr : picture->RemoveChildTile(id))
+            RefreshTilesOf(holder->GetEntityID());
+    }
     CGropuCell* found = nullptr;
     for (POSITION pos = m_pictures.GetHeadPosition(); pos && !found;) {
         auto* picture = static_cast<CGropuCell*>(m_pictures.GetNext(pos));

@@ -30,9 +30,15 @@ public:
 
 private:
     BOOL Open(UINT type, const CString& id);
+    static CString ParentOf(const CString& id);
+    // The picture with that PID, the last opened when there are several.
+    CGropuCell* PictureOf(const CString& pid) const;
     void AddCell(const CString& id);
+    void AddTileTo(CGropuCell* picture, const CString& id);
     void ChangeCell(const CString& id);
     void DeleteCell(const CString& id, UINT code);
+    // The scrolled surface reaches every tile of the picture on show.
+    void FitToPicture();
     void SavePos();
     void SaveToDataBase();
     BOOL HavePopedom(const CString& name);
@@ -41,7 +47,8 @@ private:
     void TogglePane();
     // Takes a picture out of the list and deletes it.
     void RemovePicture(CGropuCell* picture);
-    // The tiles that show the node, in every picture, reread from the node's own row.
+    // The tiles that show the row, in every picture and in the tiles of cells and
+    // parks, reread from the row.
     void RefreshTilesOf(const CString& id);
 
     CPtrList m_pictures;

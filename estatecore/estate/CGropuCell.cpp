@@ -75,7 +75,8 @@ CGropuCell::CGropuCell(CString pid, UINT type, IMyViewCtrl* listener, CAdoRecord
     : m_pid(pid), m_type(type), m_listener(listener)
 {
     CreateMyself(parent, offset);
-    CRect rect = ViewRect();
+    m_layoutRect = ViewRect();
+    CRect rect = m_layoutRect;
     rect.right -= 20;
     rect.bottom -= 20;
     for (; ids && !ids->IsEOF(); ids->MoveNext()) {
@@ -153,9 +154,41 @@ CBaseWnd* CGropuCell::AddTile(CBaseWnd* tile, const RECT& rect)
 {
     tile->AddListener(0, m_listener);
     tile->CreateWnd(this, rect);
+    KeepInside(tile);
     MoveClearOfOthers(tile);
     m_cells.AddTail(tile);
     return tile;
+}
+
+void CGropuCell::KeepInside(CBaseWnd* tile)
+{
+    CRect placed = tile->GetPlacedRect();
+    if (placed.left >= 0 && placed.top >= 0)
+        return;
+    placed.OffsetRect(std::max(0, -static_cast<int>(placed.left)), std::max(0, -static_cast<int>(placed.top)));
+    tile->PlaceAt(placed);
+}
+
+void CGropuCell::Cover(CSize size)
+{
+    CRect window;
+    GetWindowRect(&window);
+    if (window.Width() >= size.cx && window.Height() >= size.cy)
+        return;
+    m_rect.right = m_rect.left + std::max(static_cast<LONG>(window.Width()), size.cx);
+    m_rect.bottom = m_rect.top + std::max(static_cast<LONG>(window.Height()), size.cy);
+    MoveWindow(&m_rect, FALSE);
+}
+
+CRect CGropuCell::TilesExtent() const
+{
+    CRect extent(0, 0, 0, 0);
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        const CRect placed = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->GetPlacedRect();
+        extent.right = std::max(extent.right, placed.right);
+        extent.bottom = std::max(extent.bottom, placed.bottom);
+    }
+    return extent;
 }
 
 // A tile without a stored place moves right past every tile it would cover;
@@ -195,6 +228,8 @@ void CGropuCell::DeleteAllCells()
 void CGropuCell::Open(UINT type)
 {
     DeleteAllCells();
+    m_layoutRect = ViewRect();
+    m_unplaced = 0;
     CAdoRecordSet records;
     if (type == 3) {
         CAdoUtil::ExecuteQuery(kEstates, records);
@@ -228,7 +263,6 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
                                                 : "ParkWnd";
     if (type == 11 && IsEstateType(m_type))
         cellType = "ParksWnd";
-    CRect rect = ViewRect();
     for (; !records->IsEOF(); records->MoveNext()) {
         CAdoRecordSet place;
         CAdoUtil::ExecuteQuery(
@@ -240,12 +274,19 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
         if (!place.IsEOF()) {
             tile->AddListener(type, m_listener);
             tile->CreateFromRecord(&place, this, 0, 0);
+            KeepInside(tile);
             m_cells.AddTail(tile);
         } else {
-            rect.left += 50;
-            AddTile(tile, rect);
+            AddTile(tile, NextUnplacedRect());
         }
     }
+}
+
+CRect CGropuCell::NextUnplacedRect()
+{
+    CRect rect = m_layoutRect;
+    rect.left += 50 * ++m_unplaced;
+    return rect;
 }
 
 CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)
@@ -283,7 +324,7 @@ void CGropuCell::RebuildTiles(const CString& sql, const CString& cellType)
     DeleteAllCells();
     CAdoRecordSet records;
     CAdoUtil::ExecuteQuery(sql, records);
-    CRect rect = ViewRect();
+    CRect rect = m_layoutRect;
     rect.right -= 20;
     rect.bottom -= 20;
     const int left = rect.left;
@@ -305,7 +346,7 @@ void CGropuCell::ChangeCell(CString id)
         CAdoUtil::ExecuteQuery(SqlWithId("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
         const int rows = records.GetRecordCount();
         int tiles = GetCellCount();
-        CRect rect = ViewRect();
+        CRect rect = m_layoutRect;
         rect.right -= 20;
         rect.bottom -= 20;
         const int left = rect.left;
@@ -325,6 +366,27 @@ CBaseWnd* CGropuCell::GetCell(CString entityId)
         auto* tile = static_cast<CBaseWnd*>(m_cells.GetNext(pos));
         if (tile->GetEntityID() == entityId)
             return tile;
+    }
+    return nullptr;
+}
+
+CBaseWnd* CGropuCell::FindTile(const CString& entityId)
+{
+    if (CBaseWnd* tile = GetCell(entityId))
+        return tile;
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        if (CBaseWnd* child = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->FindChildTile(entityId))
+            return child;
+    }
+    return nullptr;
+}
+
+CBaseWnd* CGropuCell::RemoveChildTile(const CString& entityId)
+{
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;) {
+        auto* holder = static_cast<CBaseWnd*>(m_cells.GetNext(pos));
+        if (holder->RemoveChildTile(entityId))
+            return holder;
     }
     return nullptr;
 }

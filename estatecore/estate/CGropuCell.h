@@ -35,7 +35,12 @@ public:
     CBaseWnd* CreateCell(UINT type, CString entityId, CRect rect);
     void ChangeCell(CString id);
     CBaseWnd* GetCell(CString entityId);
+    // The tile of the entity, also among the rooms and car spaces of the tiles.
+    CBaseWnd* FindTile(const CString& entityId);
     BOOL DeleteCell(CString entityId);
+    // Takes the room or car space of the entity out of the tile that holds it:
+    // that tile, or none.
+    CBaseWnd* RemoveChildTile(const CString& entityId);
     void Save(CPoint point);
     // FALSE when a statement failed (the caller's transaction then undoes it all).
     BOOL SaveToDataBase();
@@ -49,11 +54,24 @@ public:
     void RefreshWarnings();
     // The part of the view shown at once, from the origin.
     CRect ViewRect() const;
+    // The view's part the picture was laid out in when it was filled: tiles
+    // added later are placed in it too, as they are when the picture is
+    // filled again at the next start.
+    CRect LayoutRect() const { return m_layoutRect; }
+    // The rectangle the next tile without a stored place is sized from: the
+    // layout's, its left edge 50 pixels further in for each such tile.
+    CRect NextUnplacedRect();
+    // The rectangle that holds every tile, from the origin.
+    CRect TilesExtent() const;
+    // The picture's window grows to at least that size.
+    void Cover(CSize size);
 
 protected:
     CBaseWnd* MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type);
     CBaseWnd* AddTile(CBaseWnd* tile, const RECT& rect);
     void MoveClearOfOthers(CBaseWnd* tile);
+    // A tile that would stand above or left of the picture's origin moves in.
+    static void KeepInside(CBaseWnd* tile);
     void DeleteAllCells();
     void DeleteTile(CBaseWnd* tile);
     // The cells' tiles of a changed building (or parks of a changed park
@@ -68,6 +86,8 @@ protected:
     UINT m_type = 0;
     IMyViewCtrl* m_listener = nullptr;
     CRect m_rect;
+    CRect m_layoutRect;
+    int m_unplaced = 0;
     CWnd* m_view = nullptr;
     // Tiles taken out while their own command may still be running.
     CPtrList m_leftCells;

@@ -5,6 +5,7 @@
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
+#include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -251,6 +252,7 @@ void CListFormDlg::Add(CString key)
         return;
     SetStateAfterSave();
     EditListCtrl(normalized, normalized.GetSize());
+    TellStructureChanged(StructureChange::Added, {id});
 }
 
 void CListFormDlg::Modify(CString key)
@@ -264,6 +266,22 @@ void CListFormDlg::Modify(CString key)
     SetStateAfterSave();
     EditListCtrl(normalized, normalized.GetSize());
     m_nEdit = 0;
+    TellStructureChanged(StructureChange::Changed, LocatedIds(normalized));
+}
+
+std::vector<CString> CListFormDlg::LocatedIds(const CStringArray& normalized) const
+{
+    const int column = LocatorColumn();
+    CString sql;
+    sql.Format("SELECT ID FROM %s WHERE %s = '%s' AND PID = '%s'", m_layout.table,
+               m_layout.fields[static_cast<size_t>(column)].column, DoubleQuotes(StoredValues(normalized)[column]),
+               DoubleQuotes(m_strPID));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    std::vector<CString> ids;
+    for (const std::vector<CString>& row : rows)
+        ids.push_back(row.front());
+    return ids;
 }
 
 BOOL CListFormDlg::WriteChecked(const CString& key, bool keyChanged, const CStringArray& values,

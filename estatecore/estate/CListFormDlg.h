@@ -15,7 +15,8 @@
 // as one transaction holding the duplicate test and the member's checks, so
 // that another desk cannot take the number between the test and the write;
 // a refused or failed save is told once the transaction is over, and leaves
-// list and form as they were.
+// list and form as they were. A saved row is told to the views as a
+// structure change (StructureChanges), as their own changes are.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/Notice.h"
@@ -133,7 +134,8 @@ protected:
         return {};
     }
     // Further statements of the same transaction as the update of the row the
-    // locator text found.
+    // locator text found; asked for inside it before the update runs, so they
+    // may read the row as it was.
     virtual std::vector<CString> AfterUpdate(const CString& oldLocator, const CStringArray& stored) const
     {
         (void)oldLocator;
@@ -182,4 +184,6 @@ private:
     std::vector<CString> InsertStatements(const CString& id, const CStringArray& normalized) const;
     // The update of the edited row, found by its locator text.
     std::vector<CString> UpdateStatements(const CStringArray& normalized) const;
+    // The ids of the rows under the parent that the values' locator text finds.
+    std::vector<CString> LocatedIds(const CStringArray& normalized) const;
 };

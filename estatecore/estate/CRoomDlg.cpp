@@ -1,6 +1,7 @@
 #include "estatecore/estate/CRoomDlg.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/EstateNumbers.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -123,12 +124,20 @@ CStringArray CRoomDlg::StoredValues(const CStringArray& values) const
 
 std::vector<CString> CRoomDlg::AfterUpdate(const CString& oldNumber, const CStringArray& stored) const
 {
-    if (oldNumber == stored[COL_NUM])
-        return {};
-    // The room's charge items, meters and arrears follow its new number.
     std::vector<CString> statements;
+    // Read before the update runs: the areas price the room's area-based charges.
+    CString sql;
+    sql.Format("SELECT BUILDAREA, USEAREA FROM ROOM WHERE NUM = '%s' AND PID = '%s'", DoubleQuotes(oldNumber),
+               DoubleQuotes(m_strPID));
+    CAdoRows areas;
+    CAdoUtil::ReadRows(sql, areas);
+    if (areas.empty() || CStringHelper::atold(areas.front()[0]) != CStringHelper::atold(stored[COL_BUILDAREA]) ||
+        CStringHelper::atold(areas.front()[1]) != CStringHelper::atold(stored[COL_USEAREA]))
+        statements.push_back(CPopedomMng::RoomQueueStatement(stored[COL_NUM]));
+    if (oldNumber == stored[COL_NUM])
+        return statements;
+    // The room's charge items, meters and arrears follow its new number.
     for (const char* table : {"usercharge", "usermeter", "watandelenum", "oweinfo"}) {
-        CString sql;
         sql.Format("UPDATE %s SET roomid = '%s' WHERE roomid = '%s'", table, DoubleQuotes(stored[COL_NUM]),
                    DoubleQuotes(oldNumber));
         statements.push_back(sql);

@@ -207,15 +207,8 @@ BOOL CRoomInfoDlg::Save()
     if (!Validate())
         return FALSE;
     const auto write = [&] {
-        CAdoUtil::ExecuteNonQuerySql(SaveStatement());
-        // A new room counts in its cell's rooms in the transaction that adds it.
-        if (m_nNew) {
-            CString cellNum;
-            GetDlgItemText(IDC_CELLNUM, cellNum);
-            CAdoUtil::ExecuteNonQuerySql(
-                "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) WHERE NUM = '" +
-                DoubleQuotes(cellNum) + "'");
-        }
+        for (const CString& statement : SaveStatements())
+            CAdoUtil::ExecuteNonQuerySql(statement);
     };
     if (const Notice outcome = CheckAndWrite([&] { return Refusal(); }, write, "保存失败")) {
         ShowNotice(this, outcome);
@@ -255,7 +248,7 @@ Notice CRoomInfoDlg::Refusal() const
     return {};
 }
 
-CString CRoomInfoDlg::SaveStatement() const
+std::vector<CString> CRoomInfoDlg::SaveStatements() const
 {
     CString texts[std::size(kEditIds)];
     for (size_t edit = 0; edit < std::size(kEditIds); ++edit)
@@ -284,19 +277,26 @@ CString CRoomInfoDlg::SaveStatement() const
             DoubleQuotes(fullNumber), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
             DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
             useType, DoubleQuotes(m_strColor), DoubleQuotes(texts[5]));
-        return sql;
+        // A new room counts in its cell's rooms in the transaction that adds it.
+        return {sql, "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) WHERE NUM = '" +
+                         DoubleQuotes(cellNum) + "'"};
     }
     sql.Format("select buildarea, usearea, upstate from room where num = '%s'", DoubleQuotes(m_strNum));
     CAdoRows stored;
     CAdoUtil::ReadRows(sql, stored);
-    CString upState = stored.empty() ? CString() : stored.front()[2];
-    if (stored.empty() || stored.front()[0] != buildArea || stored.front()[1] != useArea)
-        upState = "0";
+    const bool areasChanged = stored.empty() || stored.front()[0] != buildArea || stored.front()[1] != useArea;
+    const CString upState = areasChanged ? CString("0") : stored.front()[2];
+    // The areas price the room's area-based charges.
+    const bool repriced = stored.empty() ||
+                          CStringHelper::atold(stored.front()[0]) != CStringHelper::atold(buildArea) ||
+                          CStringHelper::atold(stored.front()[1]) != CStringHelper::atold(useArea);
     sql.Format("update room set NAME = '%s', ISBELONG = '%s', WITHASUNNY = '%s', BUILDAREA = '%s', USEAREA = '%s', "
                "HAMOUNT = '%s', CAMOUNT = '%s', TAMOUNT = '%s', DAMOUNT = '%s', VAMOUNT = '%s', REMARK = '%s', "
                "color = '%s', upstate = '%s', darea = '%s' where NUM = '%s'",
                DoubleQuotes(name), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
                DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
                DoubleQuotes(m_strColor), DoubleQuotes(upState), DoubleQuotes(texts[5]), DoubleQuotes(m_strNum));
-    return sql;
+    if (!repriced)
+        return {sql};
+    return {sql, CPopedomMng::RoomQueueStatement(m_strNum)};
 }

@@ -2,12 +2,14 @@
 // The page of one room's own data (ROOM): number, name, occupancy,
 // orientation, areas, room counts, remark and tile colour. The room
 // information hub holds it and saves it in the hub's own transaction
-// (Validate, Refusal and SaveStatement, then Saved); alone it saves through Save.
+// (Validate, Refusal and SaveStatements, then Saved); alone it saves through Save.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
+
+#include <vector>
 
 class CRoomInfoDlg : public CDialog {
 public:
@@ -26,8 +28,10 @@ public:
     // The checks against the account set that decide the save, to be made in
     // the transaction that writes: the refusal, or an empty notice.
     Notice Refusal() const;
-    // The statement that writes the form.
-    CString SaveStatement() const;
+    // The statements that write the form, to be run in the transaction of the
+    // checks: the room's row; for a new room its cell's room count; for a room
+    // whose areas changed its place in the arrears service's queue.
+    std::vector<CString> SaveStatements() const;
     // The full number the form gives the room.
     CString GetPendingNum() const;
     // After the transaction committed: the room has its number and exists.

@@ -31,10 +31,30 @@ BOOL MayEdit()
     return CPopedomMng::GetPopedomMng()->HavePopedom("编辑图层", 1);
 }
 
+// The node type of a row under a node of the parent type, from the row's TYPE.
+int ChildType(int parentType, const CString& kind)
+{
+    if (parentType == 3)
+        return kind == "商务楼" ? 4 : kind == "商铺" ? 8 : 1;
+    return kind == "停车场" ? 11 : parentType == 4 || parentType == 8 ? 5 : 2;
+}
+
+// Parent id, name and TYPE of an estate, a building or a park group.
+CString NodeRowQuery(const CString& id)
+{
+    const CString quoted = DoubleQuotes(id);
+    CString sql;
+    sql.Format("SELECT PID, NAME, TYPE FROM ESTATE WHERE ID = '%s' UNION ALL SELECT PID, NAME, TYPE FROM BUILDING "
+               "WHERE ID = '%s' UNION ALL SELECT PID, NAME, TYPE FROM PARKS WHERE ID = '%s'",
+               quoted, quoted, quoted);
+    return sql;
+}
+
 }  // namespace
 
 CTreeMyView::CTreeMyView()
 {
+    ListenToStructure(this);
     m_menu.CreatePopupMenu();
     m_menu.AppendMenu(MF_STRING, 1144, "详细信息");
     m_menu.AppendMenu(MF_SEPARATOR);
@@ -46,6 +66,7 @@ CTreeMyView::CTreeMyView()
 
 CTreeMyView::~CTreeMyView()
 {
+    StopListeningToStructure(this);
     for (POSITION pos = m_records.GetHeadPosition(); pos;)
         delete static_cast<tagTreeItem*>(m_records.GetNext(pos));
     m_records.RemoveAll();
@@ -134,15 +155,61 @@ void CTreeMyView::FillTree(tagTreeItem* record, HTREEITEM node)
     if (!CAdoUtil::ExecuteQuery(sql, records))
         return;
     for (; !records.IsEOF(); records.MoveNext()) {
-        const CString kind = records.GetCollectStr(2);
-        int type = 0;
-        if (record->type == 3)
-            type = kind == "商务楼" ? 4 : kind == "商铺" ? 8 : 1;
-        else
-            type = kind == "停车场" ? 11 : record->type == 4 || record->type == 8 ? 5 : 2;
+        const int type = ChildType(record->type, records.GetCollectStr(2));
         HTREEITEM child = AddNode(type, records.GetCollectStr(0), records.GetCollectStr(1), record->name, node);
         FillTree(GetRecord(child), child);
     }
+}
+
+void CTreeMyView::StructureChanged(StructureChange change, const CString& id)
+{
+    switch (change) {
+    case StructureChange::Added: RowAdded(id); break;
+    case StructureChange::Changed: RowChanged(id); break;
+    case StructureChange::Removed: RowRemoved(id); break;
+    }
+}
+
+void CTreeMyView::RowAdded(const CString& id)
+{
+    Notify(1145, id);
+    HTREEITEM root = GetRootItem();
+    if (!root || FindItem(root, id))
+        return;
+    CAdoRecordSet row;
+    if (!CAdoUtil::ExecuteQuery(NodeRowQuery(id), row) || row.IsEOF())
+        return;
+    HTREEITEM parent = FindItem(root, row.GetCollectStr(0));
+    const tagTreeItem* above = GetRecord(parent);
+    if (!above)
+        return;
+    AddNode(ChildType(above->type, row.GetCollectStr(2)), id, row.GetCollectStr(1), above->name, parent);
+}
+
+void CTreeMyView::RowChanged(const CString& id)
+{
+    HTREEITEM root = GetRootItem();
+    if (HTREEITEM node = root ? FindItem(root, id) : nullptr) {
+        CAdoRecordSet row;
+        if (CAdoUtil::ExecuteQuery(NodeRowQuery(id), row) && !row.IsEOF()) {
+            GetRecord(node)->name = row.GetCollectStr(1);
+            SetItemText(node, row.GetCollectStr(1));
+        }
+    }
+    Notify(1146, id);
+}
+
+void CTreeMyView::RowRemoved(const CString& id)
+{
+    HTREEITEM root = GetRootItem();
+    if (HTREEITEM node = root ? FindItem(root, id) : nullptr; node && node != root) {
+        tagTreeItem* record = GetRecord(node);
+        if (POSITION pos = m_records.Find(record))
+            m_records.RemoveAt(pos);
+        DeleteItem(node);
+        delete record;
+    }
+    Notify(1147, id);
 }
 
 BOOL CTreeMyView::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -276,11 +343,9 @@ void CTreeMyView::AddCell(const CString& id, UINT command)
     }
     if (outcome.id.IsEmpty())
         return;
-    Notify(1145, outcome.id);
-    if (!newType)
-        return;
-    HTREEITEM node = AddNode(newType, outcome.id, outcome.name, record->name, selected);
-    SelectItem(node);
+    TellStructureChanged(StructureChange::Added, {outcome.id});
+    if (HTREEITEM node = newType ? FindItem(selected, outcome.id) : nullptr)
+        SelectItem(node);
 }
 
 void CTreeMyView::ModifyCell()
@@ -298,11 +363,8 @@ void CTreeMyView::ModifyCell()
     }
     // A saved rename shows in the node too, whatever else the editor changed.
     const bool renamed = !outcome.name.IsEmpty() && outcome.name != record->name;
-    if (!outcome.changed && !renamed)
-        return;
-    record->name = outcome.name;
-    Notify(1146, record->id);
-    SetItemText(selected, outcome.name);
+    if (outcome.changed || renamed)
+        TellStructureChanged(StructureChange::Changed, {record->id});
 }
 
 void CTreeMyView::DelCell()
@@ -314,18 +376,13 @@ void CTreeMyView::DelCell()
     if (MessageBox("此操作将删除所有相关信息，\n确实要删除么？", "警告！", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     // Refused while a money row names a room or car space below; otherwise
-    // everything below goes with the node, in one transaction.
+    // everything below goes with the node, in one transaction, and the node
+    // with the structure change the removal tells.
+    const CString name = record->name;
     const Removal removal = IsEstate(record->type) ? RemoveEstate(record->id)
                             : record->type == 11   ? RemoveParkGroup(record->id)
                                                    : RemoveBuilding(record->id);
-    if (!ReportRemoval(this, removal, record->name))
-        return;
-    const CString id = record->id;
-    if (POSITION pos = m_records.Find(record))
-        m_records.RemoveAt(pos);
-    DeleteItem(selected);
-    delete record;
-    Notify(1147, id);
+    ReportRemoval(this, removal, name);
 }
 
 void CTreeMyView::ShowListInfo()

@@ -2,8 +2,11 @@
 // The tree view of the main window: the root "所有管理区域", one node per
 // estate and below each its buildings and park groups. Selecting a node
 // tells the graph view which picture to show; the node menus add, change
-// and delete the structure through its editors.
+// and delete the structure through its editors. A change of the structure,
+// made here or anywhere else, reaches the tree as a structure change: it
+// takes its nodes from it and hands it on to its listener.
 
+#include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/CList.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -17,7 +20,7 @@ struct tagTreeItem {
     CString parentName;
 };
 
-class CTreeMyView : public CTreeCtrl, public IMyViewCtrl {
+class CTreeMyView : public CTreeCtrl, public IMyViewCtrl, private IStructureListener {
 public:
     CTreeMyView();
     ~CTreeMyView() override;
@@ -39,6 +42,13 @@ protected:
 private:
     void FillData();
     void FillTree(tagTreeItem* record, HTREEITEM node);
+    void StructureChanged(StructureChange change, const CString& id) override;
+    // The listener hears of the row; an estate, building or park group gets its node.
+    void RowAdded(const CString& id);
+    // The node, if any, takes the row's name again; the listener hears of the row.
+    void RowChanged(const CString& id);
+    // The node, if any, goes with everything below it; the listener hears of the row.
+    void RowRemoved(const CString& id);
     HTREEITEM AddNode(int type, const CString& id, const CString& name, const CString& parentName, HTREEITEM parent);
     void OnSelchanged();
     void OnRclick();

@@ -59,9 +59,11 @@ Notice CloneAttributes(const CloneRequest& request)
     const Notice failed{"克隆失败！", NoticeIcon::Information, "失败"};
     if (request.targetNums.empty())
         return failed;
-    CString quoted;
-    for (const CString& target : request.targetNums)
+    CString quoted, rooms;
+    for (const CString& target : request.targetNums) {
         quoted += (quoted.IsEmpty() ? "'" : ",'") + DoubleQuotes(target) + "'";
+        rooms += (rooms.IsEmpty() ? "" : ",") + target;
+    }
     CTransactionGuard guard;
     if (request.fees)
         CopyFees(request.sourceNum, request.targetNums);
@@ -69,9 +71,12 @@ Notice CloneAttributes(const CloneRequest& request)
         request.carSpaces
             ? CopyStatement("carbarn", kCarSpaceColumns, std::size(kCarSpaceColumns), request.sourceNum, quoted)
             : CopyStatement("room", kRoomColumns, std::size(kRoomColumns), request.sourceNum, quoted));
-    // New fee settings change what every room owes: the arrears service recomputes them all.
+    // New fee settings change what every room owes: the arrears service
+    // recomputes them all. Copied areas price the target rooms' charges anew.
     if (request.fees)
         Session().UpdateRoom("%");
+    else if (!request.carSpaces)
+        Session().UpdateRoom(rooms);
     if (!guard.Commit())
         return failed;
     return {};

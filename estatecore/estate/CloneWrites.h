@@ -16,5 +16,6 @@ struct CloneRequest {
 };
 
 // Refused without targets; a failure is told the same way, without a reason.
-// Cloned fee settings queue every room for the arrears service.
+// Cloned fee settings queue every room for the arrears service, cloned
+// rooms themselves.
 Notice CloneAttributes(const CloneRequest& request);

@@ -1,6 +1,8 @@
 #include "estatecore/estate/EstateRemoval.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CTransactionGuard.h"
@@ -138,13 +140,26 @@ void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
 }
 
+// The rooms whose holders' fee rows name one of the car spaces: their arrears
+// of those car spaces go with the rows.
+CString HolderRoomsOf(const CString& carSpaces)
+{
+    return "SELECT roomid FROM usercharge WHERE chargetype IN (SELECT NUM FROM CARBARN WHERE ID IN (" + carSpaces +
+           "))";
+}
+
 // Runs the statements unless the check finds a charged room or car space; the
 // check runs inside the same transaction, so it still holds for the deletes.
-Removal Run(const std::function<CString()>& firstCharged, const std::vector<CString>& statements)
+// The rooms holding any of the car spaces removed (a subquery of their ids,
+// empty for none) are queued for the arrears service in it.
+Removal RunGuarded(const std::function<CString()>& firstCharged, const std::vector<CString>& statements,
+                   const CString& carSpaces)
 {
     CTransactionGuard guard;
     if (!firstCharged().IsEmpty())
         return {RemovalOutcome::HasCharges, {}};
+    if (!carSpaces.IsEmpty())
+        Session().UpdateRooms(HolderRoomsOf(carSpaces));
     for (const CString& statement : statements) {
         if (!CAdoUtil::ExecuteNonQuerySql(statement))
             break;
@@ -152,6 +167,16 @@ Removal Run(const std::function<CString()>& firstCharged, const std::vector<CStr
     if (guard.Commit())
         return {RemovalOutcome::Removed, {}};
     return {RemovalOutcome::Failed, guard.GetLastError()};
+}
+
+// As RunGuarded; once the rows are gone, the views hear of the removed ones.
+Removal Run(const std::vector<CString>& removed, const std::function<CString()>& firstCharged,
+            const std::vector<CString>& statements, const CString& carSpaces = CString())
+{
+    const Removal removal = RunGuarded(firstCharged, statements, carSpaces);
+    if (removal == RemovalOutcome::Removed)
+        TellStructureChanged(StructureChange::Removed, removed);
+    return removal;
 }
 
 }  // namespace
@@ -206,21 +231,25 @@ Removal RemoveEstate(const CString& estateId)
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) +
                          " OR ENTITYID = " + Quoted(estateId));
     statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
-    return Run([&] { return ChargedRoomUnderEstate(estateId); }, statements);
+    return Run(
+        {estateId}, [&] { return ChargedRoomUnderEstate(estateId); }, statements,
+        CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))));
 }
 
 Removal RemoveBuilding(const CString& buildingId)
 {
     std::vector<CString> statements;
     RemoveBuildings("SELECT " + Quoted(buildingId), statements);
-    return Run([&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
+    return Run(
+        {buildingId}, [&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
 }
 
 Removal RemoveCell(const CString& cellId)
 {
     std::vector<CString> statements;
     RemoveCells("SELECT " + Quoted(cellId), statements);
-    return Run([&] { return ChargedRoomUnderCell(cellId); }, statements);
+    return Run(
+        {cellId}, [&] { return ChargedRoomUnderCell(cellId); }, statements);
 }
 
 Removal RemoveRoom(const CString& roomId)
@@ -241,14 +270,17 @@ Removal RemoveRooms(const std::vector<CString>& roomIds)
         "r.id NOT IN (" +
         rooms + ")) WHERE ID IN (SELECT pid FROM ROOM WHERE id IN (" + rooms + "))"};
     RemoveRoomRows(rooms, statements);
-    return Run([&] { return FirstChargedRoom(rooms); }, statements);
+    return Run(
+        roomIds, [&] { return FirstChargedRoom(rooms); }, statements);
 }
 
 Removal RemoveParkGroup(const CString& parkGroupId)
 {
     std::vector<CString> statements;
     RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
-    return Run([&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements);
+    return Run(
+        {parkGroupId}, [&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements,
+        CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
 }
 
 Removal RemoveParks(const std::vector<CString>& parkIds)
@@ -258,7 +290,8 @@ Removal RemoveParks(const std::vector<CString>& parkIds)
         return {RemovalOutcome::Removed, {}};
     std::vector<CString> statements;
     RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
-    return Run([&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements);
+    return Run(
+        parkIds, [&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements, CarSpacesOfParks(parks));
 }
 
 Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
@@ -271,5 +304,6 @@ Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
         "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
         carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))"};
     RemoveCarSpaceRows("SELECT ID FROM CARBARN WHERE ID IN (" + carSpaces + ")", statements);
-    return Run([&] { return FirstChargedCarSpace(carSpaces); }, statements);
+    return Run(
+        carSpaceIds, [&] { return FirstChargedCarSpace(carSpaces); }, statements, carSpaces);
 }

@@ -3,7 +3,9 @@
 // everything below it: nothing is removed while a money row names a room
 // (or a car space) below it; otherwise every row below goes in one
 // transaction, with the tiles' saved positions and the operators' cell
-// rights, so no row is left pointing at a removed one.
+// rights, so no row is left pointing at a removed one. The rooms that held a
+// removed car space are queued for the arrears service in it. The views hear
+// of a removal once it is committed (StructureChanges).
 
 #include "platform/afx/CString.h"
 

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/MessageBox.h"
@@ -196,9 +197,11 @@ std::vector<CString> CCompanyInfoDlg::WriteStatements()
     for (const CString& value : values)
         quoted.push_back(DoubleQuotes(value));
 
+    std::vector<CString> statements;
     CString sql;
     CString companyId = m_companyId;
     if (!companyId.IsEmpty()) {
+        statements = RenamedHolderStatements("companyinfo", companyId, values[0], m_kind == 1 ? CString() : m_num);
         sql.Format("UPDATE companyinfo SET NAME='%s',kind='%s',trade='%s',corporation='%s',\t\tloginfund='%s',"
                    "employeecount='%s', bpactdate ='%s', %s='%s',phone='%s',\t\tfax='%s',web='%s',REMARK='%s'\t\t"
                    "WHERE ID='%s'",
@@ -215,7 +218,9 @@ std::vector<CString> CCompanyInfoDlg::WriteStatements()
     CString room;
     room.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(companyId), quoted[7],
                 DoubleQuotes(m_num));
-    return {sql, room};
+    statements.push_back(sql);
+    statements.push_back(room);
+    return statements;
 }
 
 void CCompanyInfoDlg::Saved()

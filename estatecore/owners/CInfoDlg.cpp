@@ -161,7 +161,8 @@ std::vector<CInfoPage*> CInfoDlg::SavedPages()
 
 void CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
 {
-    CAdoUtil::ExecuteNonQuerySql(m_roomPage.SaveStatement());
+    for (const CString& statement : m_roomPage.SaveStatements())
+        CAdoUtil::ExecuteNonQuerySql(statement);
     if (m_newRoom != 0) {
         // The pages keep what was typed before the room existed.
         m_ownerPage.SetNumberOnly(m_roomPage.GetPendingNum());
@@ -183,8 +184,8 @@ void CInfoDlg::OnSaveButton()
     }
     if (!m_roomPage.Validate())
         return;
-    const CString oldOwnerDate = RoomOwnerDate(m_num);
     const auto write = [&] {
+        const CString oldOwnerDate = RoomOwnerDate(m_num);
         WritePages(pages);
         SaveCharge(oldOwnerDate);
     };

@@ -156,8 +156,17 @@ Notice CListEditDlg::DuplicateRefusal(size_t field, const CString& text)
 
 BOOL CListEditDlg::WriteChecked(const std::function<Notice()>& check, const CString& sql)
 {
-    const Notice outcome = CheckAndWrite(
-        check, [&] { CAdoUtil::ExecuteNonQuerySql(sql); }, "保存失败！");
+    return WriteChecked(check, [&] { return std::vector<CString>{sql}; });
+}
+
+BOOL CListEditDlg::WriteChecked(const std::function<Notice()>& check,
+                                const std::function<std::vector<CString>()>& statements)
+{
+    const auto write = [&] {
+        for (const CString& statement : statements())
+            CAdoUtil::ExecuteNonQuerySql(statement);
+    };
+    const Notice outcome = CheckAndWrite(check, write, "保存失败！");
     if (!outcome)
         return TRUE;
     ShowNotice(this, outcome);

@@ -59,6 +59,8 @@ protected:
     // Runs the check and then the statement in one transaction; FALSE after
     // telling the check's refusal or "保存失败！" with the database's reason.
     BOOL WriteChecked(const std::function<Notice()>& check, const CString& sql);
+    // The same with the statements gathered inside the transaction, after the check.
+    BOOL WriteChecked(const std::function<Notice()>& check, const std::function<std::vector<CString>()>& statements);
     // Deletes the rows in one transaction, the format's %s taking each row's
     // first column, after the check inside it; the rows leave the list only
     // when all went through, else the refusal or "删除失败！" is told.

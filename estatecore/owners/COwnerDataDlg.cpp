@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerVisibility.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -234,7 +235,12 @@ BOOL COwnerDataDlg::Modify(const std::vector<CString>& values, const std::functi
     }
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %s WHERE ID = '%s'", assignments, DoubleQuotes(m_currentOwnerId));
-    if (!WriteChecked(check, sql))
+    const auto statements = [&] {
+        std::vector<CString> written = RenamedHolderStatements("ownerinfo", m_currentOwnerId, values[kName]);
+        written.push_back(sql);
+        return written;
+    };
+    if (!WriteChecked(check, statements))
         return FALSE;
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].id != 0)

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
@@ -182,6 +183,7 @@ std::vector<CString> COwnerInfoDlg::WriteStatements()
     m_newOwnerId = "";
     CString ownerId = m_ownerId;
     if (!ownerId.IsEmpty()) {
+        statements = RenamedHolderStatements("ownerinfo", ownerId, name, m_kind == 1 ? CString() : m_num);
         sql.Format("UPDATE OWNERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
                    "COMPANY='%s', %s ='%s', BELONGDATE='%s',REMARK='%s'\t\tWHERE ID='%s'",
                    DoubleQuotes(name), DoubleQuotes(sex), DoubleQuotes(nativePlace), DoubleQuotes(idCard),

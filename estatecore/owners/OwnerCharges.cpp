@@ -1,6 +1,7 @@
 #include "estatecore/owners/OwnerCharges.h"
 
 #include "estatecore/charges/ChargeRules.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
 
 CString RoomOwnerDate(const CString& roomNum)
@@ -34,4 +35,21 @@ std::vector<CString> OwnerDateChargeStatements(const CString& roomNum, const CSt
         }
     }
     return statements;
+}
+
+std::vector<CString> RenamedHolderStatements(const char* table, const CString& holderId, const CString& newName,
+                                             const CString& givenRoom)
+{
+    const CString id = DoubleQuotes(holderId);
+    CString sql;
+    sql.Format("select name from %s where id = '%s'", table, id);
+    if (CAdoUtil::ExecuteString(sql) == newName)
+        return {};
+    // A page written before may have taken the given room from the holder for now.
+    sql.Format("select num from room where ownerid = '%s'%s order by num", id,
+               givenRoom.IsEmpty() ? CString() : " or num = '" + DoubleQuotes(givenRoom) + "'");
+    const CString rooms = CPopedomMng::RoomList(sql);
+    if (rooms.IsEmpty())
+        return {};
+    return {CPopedomMng::RoomQueueStatement(rooms)};
 }

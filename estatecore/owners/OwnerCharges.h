@@ -1,6 +1,7 @@
 #pragma once
 // What a room's charges start from when the date of its holder changes: the
-// belong date of its individual owner or the contract start of its company.
+// belong date of its individual owner or the contract start of its company;
+// and what a holder's new name asks of the arrears service.
 
 #include "platform/afx/CString.h"
 
@@ -15,3 +16,11 @@ CString RoomOwnerDate(const CString& roomNum);
 // them in the caller's transaction.
 std::vector<CString> OwnerDateChargeStatements(const CString& roomNum, const CString& ownerId,
                                                const CString& ownerDate);
+
+// Inside the caller's transaction, before the holder's row is written: when
+// the name stored for the holder (table "ownerinfo" or "companyinfo")
+// differs from the new one, the statement that queues every room it holds,
+// whose arrears rows carry its name, and the room the caller gives it (empty
+// for none); no statement otherwise.
+std::vector<CString> RenamedHolderStatements(const char* table, const CString& holderId, const CString& newName,
+                                             const CString& givenRoom = CString());

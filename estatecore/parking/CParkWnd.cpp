@@ -69,14 +69,37 @@ void CParkWnd::CreateWnd(CWnd* parent, const RECT& rect)
     tile.bottom = tile.top + 200;
     SetStoredRect(tile);
     CreateAt(parent, tile, WS_BORDER);
+    ShowCarSpacesWithoutTile();
+}
+
+// The car spaces in name order, each in the grid cell of its place in that order.
+BOOL CParkWnd::ShowCarSpacesWithoutTile()
+{
     CString sql;
-    sql.Format("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE PID = '%s'",
+    sql.Format("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE PID = '%s' ORDER BY "
+               "NAME",
                DoubleQuotes(m_entityId));
     CAdoRecordSet records;
     if (!CAdoUtil::ExecuteQuery(sql, records))
-        return;
-    for (int index = 0; !records.IsEOF(); ++index, records.MoveNext())
+        return FALSE;
+    BOOL added = FALSE;
+    for (int index = 0; !records.IsEOF(); ++index, records.MoveNext()) {
+        if (FindChildTile(records.GetCollectStr(2)))
+            continue;
         AddCarSpaceTile(&records, GridCell(index));
+        added = TRUE;
+    }
+    return added;
+}
+
+BOOL CParkWnd::ShowNewChildTiles()
+{
+    if (!ShowCarSpacesWithoutTile())
+        return FALSE;
+    // The save counted the new car space in the park.
+    Reread();
+    Invalidate();
+    return TRUE;
 }
 
 // Car spaces at their stored places; one without a place takes the grid
@@ -168,15 +191,8 @@ void CParkWnd::AddCarSpace()
     CCarBarnInfoDlg sheet(this);
     sheet.SetCarBarn(NextCarSpaceNumber(), kind, 1);
     sheet.DoModal();
-    // The operator may have changed the number; nothing saved, no tile.
-    sql.Format("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE NUM = '%s'",
-               DoubleQuotes(sheet.GetCarBarnNum()));
-    CAdoRecordSet records;
-    if (!CAdoUtil::ExecuteQuery(sql, records) || records.IsEOF() || FindChildTile(records.GetCollectStr(2)))
-        return;
-    AddCarSpaceTile(&records, CRect(0, 0, kWidth, kHeight));
-    // The sheet's save counted the new car space in the park.
-    Reread();
+    // Whatever number the operator gave; nothing saved, no tile.
+    ShowNewChildTiles();
 }
 
 void CParkWnd::DeletePark()

@@ -17,6 +17,7 @@ public:
     void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
     BOOL SaveCell(CString pid) override;
     CString GetCellType() override;
+    BOOL ShowNewChildTiles() override;
 
     int GetCarSpaceCount() const { return GetChildTileCount(); }
     CCarBarnWnd* GetCarSpace(int index) const;
@@ -27,6 +28,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void AddCarSpaceTile(CAdoRecordSet* records, const RECT& rect);
+    BOOL ShowCarSpacesWithoutTile();
     void AddCarSpace();
     void DeletePark();
     void Reread();

@@ -124,12 +124,17 @@ Notice SaveCarFee(const CarFee& fee)
     if (Notice refusal = CheckCarFee(fee))
         return refusal;
     WriteFeeItem(fee);
-    const std::vector<CString> holder = Holder(DoubleQuotes(fee.carNum));
-    if (!holder.empty()) {
+    const CString num = DoubleQuotes(fee.carNum);
+    const std::vector<CString> holder = Holder(num);
+    // The fee settings and the holder decide what the holder's room owes, and
+    // what the rooms whose fee rows name the car space until now owe.
+    CString rooms;
+    rooms.Format("select roomid from usercharge where chargetype = '%s'", num);
+    if (!holder.empty())
+        rooms += " union select '" + DoubleQuotes(holder[1]) + "'";
+    Session().UpdateRooms(rooms + " order by 1");
+    if (!holder.empty())
         WriteHolderRow(fee.carNum, holder[1], fee.chosenDate.IsEmpty() ? holder[0] : fee.chosenDate);
-        // The fee settings and the holder decide what the holder's room owes.
-        Session().UpdateRoom(holder[1]);
-    }
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};

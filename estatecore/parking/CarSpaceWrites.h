@@ -40,7 +40,8 @@ Notice CheckCarFee(const CarFee& fee, CarFeeAmount* wrong = nullptr);
 
 // Replaces the car space's fee item and points the car space at it; the room
 // of its holder (when one holds it) gets the car space's fee row, and the
-// room is queued for the arrears service. Refused as CheckCarFee refuses.
+// room is queued for the arrears service with every room whose fee row named
+// the car space before. Refused as CheckCarFee refuses.
 Notice SaveCarFee(const CarFee& fee);
 
 // A month paid ahead as the refund list shows it; amount is the refund typed.

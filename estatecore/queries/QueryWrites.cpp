@@ -1,6 +1,7 @@
 #include "estatecore/queries/QueryWrites.h"
 
 #include "estatecore/collection/RefundRules.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -37,6 +38,21 @@ CString WriteNonBusinessRefundLine(const ListedCharge& charge, const CString& re
     return RefundCharge(charge.id, "客户" + charge.holder, charge.fee);
 }
 
+// The rooms whose collected or charged records the ids name: cleared, what
+// they paid is owed again.
+CString RoomsOfRecords(const std::vector<CString>& ids)
+{
+    CString list;
+    for (const CString& id : ids)
+        list += (list.IsEmpty() ? "'" : ",'") + DoubleQuotes(id) + "'";
+    CString sql;
+    sql.Format("select roomid from propertyfee where id in (%s) union select roomid from watandele where id in (%s) "
+               "union select roomid from othercharge where id in (%s) union select roomid from oncecharge where id "
+               "in (%s)",
+               list, list, list, list);
+    return sql;
+}
+
 }  // namespace
 
 Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step)
@@ -61,6 +77,8 @@ Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total)
 Notice ClearChargeRecords(const std::vector<CString>& ids)
 {
     CTransactionGuard guard;
+    if (!ids.empty())
+        Session().UpdateRooms(RoomsOfRecords(ids));
     for (const CString& listed : ids) {
         const CString id = DoubleQuotes(listed);
         CString sql;

@@ -19,7 +19,8 @@ Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const s
 // Refunds clients' non-business fees; likewise.
 Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total);
 
-// Deletes the listed charge records, whatever their kind.
+// Deletes the listed charge records, whatever their kind, and queues their
+// rooms for the arrears service: what the records paid is owed again.
 Notice ClearChargeRecords(const std::vector<CString>& ids);
 
 // The purchases to delete: those of the rooms and cells, fee names and

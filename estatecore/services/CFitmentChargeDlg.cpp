@@ -197,8 +197,13 @@ void CFitmentChargeDlg::InitMoneyInfo()
             SetDlgItemText(kItems[i].amount, "0.0");
         }
     } else {
-        for (int i = 0; i < 7; ++i)
+        m_listed.found = true;
+        for (int i = 0; i < 7; ++i) {
+            m_listed.prices[i] = rows[0][i];
+            m_listed.amounts[i] = rows[0][7 + i];
+            m_listed.counts[i] = rows[0][14 + i];
             ShowStoredItem(i, rows[0][i], rows[0][7 + i], rows[0][14 + i]);
+        }
     }
     for (int i = 0; i < 7; ++i)
         EnableItem(i);
@@ -356,7 +361,8 @@ void CFitmentChargeDlg::OnFixedRadio(UINT id)
 
 Notice CFitmentChargeDlg::Save(const CString& chargeTime, int flag)
 {
-    FitmentCharge charge{m_applyId, m_roomId, {}, {}, {}, {}, {}, chargeTime, CPopedomMng::GetPopedomMng()->GetID()};
+    FitmentCharge charge{m_applyId, m_roomId, {}, {}, {}, {}, {}, chargeTime, CPopedomMng::GetPopedomMng()->GetID(),
+                         m_listed};
     bool marked[7] = {};
     for (int i = 0; i < 7; ++i) {
         const ChargeItem& item = kItems[i];

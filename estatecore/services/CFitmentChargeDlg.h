@@ -6,6 +6,7 @@
 // printed again.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/services/FitmentWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -64,4 +65,5 @@ private:
     CString m_applyId;
     int m_digit = 2;
     CString m_printList;
+    ListedFitmentCharge m_listed;
 };

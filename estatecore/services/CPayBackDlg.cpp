@@ -156,6 +156,10 @@ void CPayBackDlg::SetMoneyInfo()
         for (int i = 0; i < 8; ++i)
             amounts[i] = CStringHelper::FormateFloat(CStringHelper::atold(row[i]), -1);
         for (int i = 0; i < 4; ++i) {
+            m_listedPaid[i] = row[2 * i];
+            m_listedRefunds[i] = row[2 * i + 1];
+        }
+        for (int i = 0; i < 4; ++i) {
             const Deposit& deposit = kDeposits[i];
             SetDlgItemText(deposit.remaining,
                            CStringHelper::FormateFloat(
@@ -237,6 +241,10 @@ BOOL CPayBackDlg::Save(DepositPayBack& refund)
     m_cutOff = now;
     refund.applyId = m_applyId;
     refund.roomId = m_roomId;
+    for (int i = 0; i < 4; ++i) {
+        refund.listedPaid[i] = m_listedPaid[i];
+        refund.listedRefunds[i] = m_listedRefunds[i];
+    }
     refund.operatorId = CPopedomMng::GetPopedomMng()->GetID();
     SetSum();
     refund.total = Text(IDC_SUM);

@@ -44,6 +44,8 @@ private:
 
     CEdit m_edits[23];
     bool m_settled[4] = {true, true, true, true};
+    CString m_listedPaid[4];  // each deposit's paid and refunded amount as read
+    CString m_listedRefunds[4];
     CString m_roomNum;
     CString m_applyId;
     CString m_storedSum;

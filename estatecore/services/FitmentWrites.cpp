@@ -2,10 +2,6 @@
 
 #include "platform/rowgate/RowGate.h"
 
-namespace {
-
-}  // namespace
-
 const FitmentItemColumns kFitmentItemColumns[7] = {
     {"OWNERPRICE", "OWNERENSURE", "OWNERAM"},     {"COMPANYPRICE", "COMPANYENSURE", "COMAM"},
     {"TRANSPORTPRICE", "WASTATE", "WASTAM"},      {"MATERIALPRICE", "MATERIAL", "MATAM"},
@@ -15,17 +11,30 @@ const FitmentItemColumns kFitmentItemColumns[7] = {
 
 namespace {
 
-// The application's refunded amount and time columns of each deposit.
+// The application's paid amount, refunded amount and refund time columns of each deposit.
 struct DepositColumns {
+    const char* paid;
     const char* refund;
     const char* time;
 };
 const DepositColumns kDepositColumns[4] = {
-    {"OWNERENSUREPB", "OEDATE"},
-    {"COMPANYENSUREPB", "CEDATE"},
-    {"WASTATEENSUREPB", "WEDATE"},
-    {"IOCARDENSUREPB", "IOEDATE"},
+    {"OWNERENSURE", "OWNERENSUREPB", "OEDATE"},
+    {"COMPANYENSURE", "COMPANYENSUREPB", "CEDATE"},
+    {"WASTATEENSURE", "WASTATEENSUREPB", "WEDATE"},
+    {"IOCARDENSURE", "IOCARDENSUREPB", "IOEDATE"},
 };
+
+const char kVoidOrEnded[] = "该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。";
+const char kEndedOrVoid[] = "该装修已经结束或已作废，可能是其他收费台刚刚处理过。";
+const char kCharged[] = "该装修费已经收取，可能是其他收费台刚刚处理过。";
+const char kPaidBack[] = "该押金已经退款，可能是其他收费台刚刚处理过。";
+const char kDepositCollected[] = "该装修又收取了押金，可能是其他收费台刚刚处理过。";
+
+// The condition that the column still holds what the form listed (a NULL is listed as "").
+CString AsListed(const char* column, const CString& listed)
+{
+    return CString(" and isnull(") + column + ", '') = '" + DoubleQuotes(listed) + "'";
+}
 
 CString InsertChargeSql(const FitmentCharge& charge)
 {
@@ -56,7 +65,46 @@ CString UpdateChargeSql(const FitmentCharge& charge)
     CString tail;
     tail.Format("SUMMONEY = '%s' WHERE PID = '%s' and ID = '%s'", DoubleQuotes(charge.total),
                 DoubleQuotes(charge.roomId), DoubleQuotes(charge.applyId));
+    for (int i = 0; i < 7; ++i) {
+        tail += AsListed(kFitmentItemColumns[i].price, charge.listed.prices[i]);
+        tail += AsListed(kFitmentItemColumns[i].amount, charge.listed.amounts[i]);
+        tail += AsListed(kFitmentItemColumns[i].count, charge.listed.counts[i]);
+    }
     return sql + tail;
+}
+
+// The charge row as the form listed it: inserted when there was none, else
+// updated. FALSE, with nothing written, when another desk wrote it since.
+BOOL WriteChargeRow(const FitmentCharge& charge)
+{
+    if (charge.listed.found)
+        return CAdoUtil::ExecuteChanges(UpdateChargeSql(charge)) != 0;
+    CString sql;
+    sql.Format("SELECT SUMMONEY FROM CHARGE with(nolock) WHERE PID='%s' and id='%s'", DoubleQuotes(charge.roomId),
+               DoubleQuotes(charge.applyId));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (!rows.empty())
+        return FALSE;
+    CAdoUtil::ExecuteNonQuerySql(InsertChargeSql(charge));
+    return TRUE;
+}
+
+// Why the application no longer holds the deposits the form listed.
+CString ChangedSinceListed(const CString& table, const CString& filter, const DepositPayBack& payBack)
+{
+    CString sql = "SELECT ";
+    for (int i = 0; i < 4; ++i)
+        sql += CString(i ? ", " : "") + kDepositColumns[i].refund;
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql + " FROM " + table + " WHERE " + filter, rows);
+    if (rows.empty())
+        return kEndedOrVoid;
+    for (int i = 0; i < 4; ++i) {
+        if (rows[0][i] != payBack.listedRefunds[i])
+            return kPaidBack;
+    }
+    return kDepositCollected;
 }
 
 // A refund made now is sent to the head office again, with its operator.
@@ -64,8 +112,6 @@ Notice WriteRefund(const CString& table, const DepositPayBack& payBack)
 {
     const CString filter = "PID = '" + DoubleQuotes(payBack.roomId) + "' and isblank = '0' and ID = '" +
                            DoubleQuotes(payBack.applyId) + "'";
-    if (CAdoUtil::ExecuteString("SELECT ID FROM " + table + " WHERE " + filter).IsEmpty())
-        return WriteFailed("保存失败！");
     CString sql = "UPDATE " + table + " SET ";
     for (int i = 0; i < 4; ++i)
         sql += CString(kDepositColumns[i].refund) + " = '" + DoubleQuotes(payBack.amounts[i]) + "', ";
@@ -75,7 +121,14 @@ Notice WriteRefund(const CString& table, const DepositPayBack& payBack)
     sql += "sumpb = '" + DoubleQuotes(payBack.total) + "', opid = '" + op + "'";
     if (payBack.refundsNow)
         sql += ", risup = 0, qopid = '" + op + "'";
-    CAdoUtil::ExecuteNonQuerySql(sql + " WHERE " + filter);
+    CString listed;
+    for (int i = 0; i < 4; ++i)
+        listed += AsListed(kDepositColumns[i].paid, payBack.listedPaid[i]) +
+                  AsListed(kDepositColumns[i].refund, payBack.listedRefunds[i]);
+    // The form decided which deposits are open from what it listed: a deposit
+    // that another desk paid or paid back since changes no row.
+    if (CAdoUtil::ExecuteChanges(sql + " WHERE " + filter + listed) == 0)
+        return WriteFailed("保存失败！", ChangedSinceListed(table, filter, payBack));
     return {};
 }
 
@@ -90,11 +143,9 @@ Notice CollectFitmentCharge(const FitmentCharge& charge)
     // A void or ended application takes no more charges.
     sql.Format("SELECT ID FROM FITMENTAPPLY WHERE ID = '%s' and PID = '%s' and isblank = '0'", apply, room);
     if (charge.applyId.IsEmpty() || CAdoUtil::ExecuteString(sql).IsEmpty())
-        return WriteFailed("保存失败！");
-    sql.Format("SELECT SUMMONEY FROM CHARGE with(nolock) WHERE PID='%s' and id='%s'", room, apply);
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    CAdoUtil::ExecuteNonQuerySql(rows.empty() ? InsertChargeSql(charge) : UpdateChargeSql(charge));
+        return WriteFailed("保存失败！", kVoidOrEnded);
+    if (!WriteChargeRow(charge))
+        return WriteFailed("保存失败！", kCharged);
     sql.Format("UPDATE FITMENTAPPLY SET CHARGEDATE = '%s', ", DoubleQuotes(charge.chargeTime));
     for (int i = 0; i < 7; ++i)
         sql += CString(kFitmentItemColumns[i].amount) + " = '" + DoubleQuotes(charge.amounts[i]) + "', ";
@@ -116,7 +167,7 @@ Notice VoidFitment(const CString& applyId, const CString& roomId, const CString&
     sql.Format("update FITMENTAPPLY set isblank = '1', isup = 0 where PID = '%s' and ownerid = '%s' and isblank = '0'",
                DoubleQuotes(roomId), DoubleQuotes(ownerId));
     if (CAdoUtil::ExecuteChanges(sql) == 0)
-        return WriteFailed("装修作废失败！", "该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。");
+        return WriteFailed("装修作废失败！", kVoidOrEnded);
     sql.Format("update FEEBILL set state = '0', isup = 0 where id in (select pid from feebillitem where entityid like "
                "'%s%%' escape '\\')",
                LikeLiteral(applyId));
@@ -142,9 +193,10 @@ Notice EndFitment(const DepositPayBack& payBack)
 {
     CTransactionGuard guard;
     CString sql;
-    sql.Format("delete fitmentapply where pid='%s' and isblank=0", DoubleQuotes(payBack.roomId));
+    sql.Format("delete fitmentapply where pid='%s' and isblank=0 and id='%s'", DoubleQuotes(payBack.roomId),
+               DoubleQuotes(payBack.applyId));
     if (CAdoUtil::ExecuteChanges(sql) == 0)
-        return WriteFailed("保存失败！", "该装修已经结束或已作废，可能是其他收费台刚刚处理过。");
+        return WriteFailed("保存失败！", kEndedOrVoid);
     if (const Notice refused = WriteRefund("FITHISTORY", payBack))
         return refused;
     if (!guard.Commit())

@@ -8,6 +8,15 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
+// The charge row of an application as the form listed it: whether there was
+// one, and each item's price, amount and count as read.
+struct ListedFitmentCharge {
+    bool found = false;
+    CString prices[7];
+    CString amounts[7];
+    CString counts[7];
+};
+
 // The charges of a room's application as the form shows them, each item's
 // price, amount and area or count in the order of the form (owner deposit,
 // construction deposit, rubbish removal, papers, pass card, pass card
@@ -22,6 +31,7 @@ struct FitmentCharge {
     CString received;
     CString chargeTime;
     CString operatorId;
+    ListedFitmentCharge listed;
 };
 // The charge table's price, amount and count columns of each item, in that order.
 struct FitmentItemColumns {
@@ -32,7 +42,8 @@ struct FitmentItemColumns {
 extern const FitmentItemColumns kFitmentItemColumns[7];
 
 // Records the charges of the application, refused when it was voided or
-// ended meanwhile.
+// ended meanwhile, or when another desk wrote its charge row since the form
+// listed it.
 Notice CollectFitmentCharge(const FitmentCharge& charge);
 
 // Voids the room's valid application of the owner and every bill printed for
@@ -40,18 +51,22 @@ Notice CollectFitmentCharge(const FitmentCharge& charge);
 Notice VoidFitment(const CString& applyId, const CString& roomId, const CString& ownerId);
 
 // The refund of a room's decoration deposits: each deposit's refunded amount
-// and time (owner, construction, rubbish, pass card).
+// and time (owner, construction, rubbish, pass card), and each deposit's paid
+// and refunded amount as the form listed them.
 struct DepositPayBack {
     CString applyId;
     CString roomId;
+    CString listedPaid[4];
+    CString listedRefunds[4];
     CString amounts[4];
     CString times[4];
     CString total;
     CString operatorId;
     bool refundsNow = false;  // a deposit is refunded in this run
 };
-// Writes the refund into the valid application.
+// Writes the refund into the valid application; refused when it was ended or
+// voided, or a deposit paid or paid back, since the form listed it.
 Notice PayBackDeposits(const DepositPayBack& payBack);
 // Ends the decoration: the valid application moves into its history row,
-// which takes the refund; refused when it was ended or voided meanwhile.
+// which takes the refund; refused as the refund is.
 Notice EndFitment(const DepositPayBack& payBack);

@@ -199,6 +199,11 @@ Notice SaveStockHeader(const StockHeaderLayout& layout, const StockHeader& heade
 
 Notice SaveStockLine(const StockLineLayout& layout, const StockLine& line)
 {
+    // The line form run from the menu has no document: its line would belong to none.
+    if (line.documentId.IsEmpty()) {
+        const CString direction = layout.stock == StockLedger::Direction::In ? "入库" : "出库";
+        return {"请选择或新建" + direction + "项目，再填充" + direction + "详单！", NoticeIcon::None, "提示"};
+    }
     if (const char* refusal = EmptyRequired(layout.required, layout.fields, line.values))
         return {refusal, NoticeIcon::Warning, "提示"};
     const CString amount = LineValue(layout, line, "AMOUNT");

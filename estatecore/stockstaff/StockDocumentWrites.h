@@ -35,8 +35,8 @@ struct StockLine {
     CString listedAmount;
     CString lineId;
 };
-// Refused when a required value is empty, the amount is not a positive whole
-// number, the document lists the same goods already, the depot cannot give
+// Refused when no document is given, a required value is empty, the amount is
+// not a positive whole number, the document lists the same goods already, the depot cannot give
 // the stock, or the changed line was removed or changed by another desk. A
 // change gives the old line's amount back first, so that it counts for the
 // new one.

@@ -60,13 +60,16 @@ BOOL startInstalledProgram(const QString& file, const QString& parameters, const
     return GetSystemSeam().StartProgram(program, splitParameters(parameters), folder);
 }
 
+thread_local CString openerReport;
+
 BOOL openDocument(const QString& file, const QString& folder)
 {
+    QString target = absolutePath(file, folder);
     if (isWebAddress(file))
-        return GetSystemSeam().OpenDocument(file, folder);
-    if (file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
-        return GetSystemSeam().OpenDocument(QStringLiteral("http://") + file, folder);
-    return GetSystemSeam().OpenDocument(absolutePath(file, folder), folder);
+        target = file;
+    else if (file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        target = QStringLiteral("http://") + file;
+    return GetSystemSeam().OpenDocument(target, folder, openerReport);
 }
 
 }  // namespace
@@ -114,6 +117,7 @@ CString GetProcessImageName(DWORD processId)
 BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CString& parameters, const CString& folder,
                   int)
 {
+    openerReport.Empty();
     const QString target = file.toQString().trimmed();
     if (target.isEmpty() || !(verb.IsEmpty() || verb.CompareNoCase("open") == 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -123,4 +127,9 @@ BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CStrin
     if (target.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) && !isWebAddress(target))
         return startInstalledProgram(target, parameters.toQString(), workFolder);
     return openDocument(target, workFolder);
+}
+
+CString GetOpenerReport()
+{
+    return openerReport;
 }

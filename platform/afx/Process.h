@@ -24,6 +24,10 @@ CString GetProcessImageName(DWORD processId);
 //   front of it; parameters are split at blanks, double quotes group;
 // - anything else, a document or a web address, goes to the desktop's opener.
 // The folder is the started program's current folder (empty: ours). The
-// window mode means nothing here. TRUE when the request was handed on.
+// window mode means nothing here. TRUE when the request was handed on; the
+// desktop's opener is given a moment to refuse it.
 BOOL ShellExecute(HANDLE owner, const CString& verb, const CString& file, const CString& parameters,
                   const CString& folder, int show);
+// What the desktop's opener said when it refused what the last ShellExecute of
+// this thread handed to it; "" after any other outcome.
+CString GetOpenerReport();

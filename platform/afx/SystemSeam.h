@@ -18,8 +18,9 @@ public:
     virtual BOOL EndProcess(DWORD processId) = 0;
     // Starts the program file (a full path) in the folder, without waiting for it.
     virtual BOOL StartProgram(const CString& program, const std::vector<CString>& arguments, const CString& folder) = 0;
-    // Hands a document path or a web address to the desktop's opener.
-    virtual BOOL OpenDocument(const CString& target, const CString& folder) = 0;
+    // Hands a document path or a web address to the desktop's opener. When the opener
+    // refuses it, report receives what the opener said (empty when it said nothing).
+    virtual BOOL OpenDocument(const CString& target, const CString& folder, CString& report) = 0;
 };
 
 ISystemSeam& GetSystemSeam();

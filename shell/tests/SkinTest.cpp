@@ -5,6 +5,8 @@
 
 #include "estatecore/core/CEnterDlg.h"
 #include "platform/afx/Module.h"
+#include "platform/afx/win/Controls.h"
+#include "platform/afx/win/WinStyles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -96,6 +99,40 @@ TEST_F(SkinTest, EveryKindOfControlLooksGreyedWhenDisabled)
         const int live = Ink(control.get(), c.arrowRoom);
         control->setEnabled(false);
         EXPECT_GE(Ink(control.get(), c.arrowRoom), live + kGreyedLighter) << c.kind;
+    }
+}
+
+// The widths of the dark runs in the rows of a spin button column (the right
+// `room` pixels inside the frame): an arrow is a run that narrows row by row, a
+// flat dash one width only.
+std::set<int> ArrowWidths(QWidget* widget, int room)
+{
+    const QImage picture = widget->grab().toImage();
+    std::set<int> widths;
+    for (int y = 2; y < picture.height() - 2; ++y) {
+        int dark = 0;
+        for (int x = picture.width() - room; x < picture.width() - 2; ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+        if (dark > 0 && dark < room / 2)
+            widths.insert(dark);
+    }
+    return widths;
+}
+
+// The time fields of the query dialogs and the number fields of the colour
+// dialog show their up and down arrows under the skin.
+TEST_F(SkinTest, SpinButtonsShowTheirArrows)
+{
+    const std::pair<const char*, std::function<QWidget*()>> cases[] = {
+        {"time field", [] { return afxwin::CreateControlWidget("SysDateTimePick32", DTS_TIMEFORMAT, nullptr); }},
+        {"number field", [] { return new QSpinBox; }},
+    };
+    for (const auto& [kind, make] : cases) {
+        std::unique_ptr<QWidget> control(make());
+        control->resize(120, 22);
+        control->show();
+        control->grab().save(QString(ESTATE_TEST_BIN "/screenshots/skin-%1.png").arg(kind).replace(' ', '-'));
+        EXPECT_GE(ArrowWidths(control.get(), 18).size(), 2U) << kind;
     }
 }
 

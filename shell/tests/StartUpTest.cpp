@@ -80,6 +80,8 @@ TEST_F(StartUpTest, SecondShellSaysSoAndLeavesNoHandOffBehind)
     EXPECT_FALSE(std::filesystem::exists(m_folder / kHandOffFile));
     ASSERT_EQ(m_ui->messageBoxes.size(), 1U);
     EXPECT_EQ(m_ui->messageBoxes[0].text, CString("该程序已经运行!"));
+    // Captioned with the program's display title, not its file name.
+    EXPECT_EQ(m_ui->messageBoxes[0].caption, CString("物业管理系统"));
     EXPECT_EQ(m_ui->messageBoxes[0].Buttons(), static_cast<UINT>(MB_OK));
     EXPECT_TRUE(m_system->Calls().empty());
     CloseHandle(first);

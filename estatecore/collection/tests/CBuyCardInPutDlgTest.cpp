@@ -1,9 +1,11 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CBuyCardInPutDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 namespace {
@@ -108,6 +110,35 @@ TEST_F(CBuyCardInPutDlgTest, APurchaseUpdatedElsewhereSinceTheListingIsNotWritte
                                           "本次更新没有保存，请重新查询。"));
     });
     EXPECT_EQ(Count("select charge || '|' || reading from buycharge"), "75|30");
+}
+
+// Another desk, a process of its own, sells the room water and collects its
+// fees in the second of this purchase: the purchase's receipt lists it alone,
+// without the paid amount of that collection.
+TEST_F(CBuyCardInPutDlgTest, TheReceiptListsThisPurchaseAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> receipt;
+    Drive([&](CBuyCardInPutDlg& dialog) {
+        Query(dialog, "0101");
+        Enter(dialog, 5, "10");
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into buycharge (id, roomid, type, name, charge, reading, "
+                                             "chargetime, reopid) values ('O{N}', 'A01-3-1-0101', '水表', '冷水', "
+                                             "'5', '2', '{T}', '12')",
+                                             "insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) "
+                                             "values ('S{N}', '0', '90', '5467', '{T}', 'A01-3-1-0101')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerModal([&](CDialog& bill) {
+            receipt = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, SAVE_CHANGES);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(receipt, (std::vector<std::string>{"A01-3-1-0101|冷水|10|25", "小计|25|", "合计|25"}));
 }
 
 TEST_F(CBuyCardInPutDlgTest, RefusesWhatCannotBeBought)

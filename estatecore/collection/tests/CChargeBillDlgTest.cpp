@@ -1,8 +1,12 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "estatecore/collection/CChargeBillDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
+
+#include <algorithm>
 
 #include <QTimer>
 
@@ -60,6 +64,47 @@ TEST_F(CChargeBillDlgTest, CollectsEveryListedChargeInItsTable)
     EXPECT_EQ(Count("select state || charge from watandele") + Count("select sign || charge from oncecharge"),
               "已收25已收50");
     EXPECT_EQ(Queue(), "%,");
+}
+
+// A desk, a process of its own, collects room 0101 and room A01-4-1-0101 of
+// the ticked cells in the second of the list's collection. The list takes a
+// second none of its rooms carries, and its receipt lists its own rows alone.
+TEST_F(CChargeBillDlgTest, TheReceiptListsTheRowsOfThisCollectionAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    const std::vector<std::string> desk = EachSecond(
+        seconds, {"insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, "
+                  "style, amount) values ('A{N}', '0', '物业管理费', 'A01-3-1-0101', '2009', '0{N}', '1000', '{T}', "
+                  "'物业费', '80')",
+                  "insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, chargetime, "
+                  "style, amount) values ('B{N}', '0', '物业管理费', 'A01-4-1-0101', '2009', '0{N}', '1000', '{T}', "
+                  "'物业费', '80')",
+                  "insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values ('S{N}', '0', "
+                  "'1000', '5467', '{T}', 'A01-3-1-0101')"});
+    std::vector<std::string> receipt;
+    std::set<CString> times;
+    Drive([&](CChargeBillDlg& dialog) {
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 7);
+        OtherDesk other(ConnectionText("estate"), desk);
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDYES);  // the receipt
+        seam.AnswerModal([&](CDialog& bill) {
+            receipt = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            times = ReceiptTimes(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, CHARGE);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    // The engines order Chinese fee names differently.
+    std::sort(receipt.begin(), receipt.end());
+    EXPECT_EQ(receipt, (std::vector<std::string>{"A01-3-1-0101|A车位车位费|2008-04|100", "A01-3-1-0101|冷水||25",
+                                                 "A01-3-1-0101|暖气费|2008-11-15至2009-03-15|1200",
+                                                 "A01-3-1-0101|物业管理费|2008-03|120", "A01-3-1-0102|搬家费||50",
+                                                 "合计|1495", "小计|1445|", "小计|50|"}));
+    ASSERT_EQ(times.size(), 1U);
+    EXPECT_TRUE(std::find(seconds.begin(), seconds.end(), *times.begin()) == seconds.end()) << *times.begin();
 }
 
 TEST_F(CChargeBillDlgTest, FiltersAndAFailedCollection)

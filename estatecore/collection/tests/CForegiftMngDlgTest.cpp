@@ -1,8 +1,10 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "estatecore/collection/CForegiftMngDlg.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 namespace {
@@ -105,6 +107,51 @@ TEST_F(CForegiftMngDlgTest, ADepositRefundedElsewhereMeanwhileIsNotRefundedAgain
         EXPECT_EQ(dialog.m_list.GetItemText(0, 5), CString());
     });
     EXPECT_EQ(Count("select qremark || '|' || qsum from foregiftmng where id = 'F1'"), "另一台|1000");
+}
+
+// Another desk, a process of its own, takes and refunds deposits of the same
+// company and collects its room in the seconds of this desk's payment and
+// refund: each of this desk's receipts lists its own deposit alone, without
+// the paid amount of that collection.
+TEST_F(CForegiftMngDlgTest, EachReceiptListsItsOwnDepositAlone)
+{
+    Run("insert into foregiftmng (id, name, paysum, paydate, state, companyid) values "
+        "('F1', '装修押金', '1000', '2024-01-01 08:00:00', '0', 'K1')");
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::vector<std::string>> receipts;
+    const auto capture = [&](CDialog& bill) {
+        receipts.push_back(ReceiptRows(static_cast<CShowPrintDlg&>(bill)));
+        return IDCANCEL;
+    };
+    Drive("A01-3-1-0102", [&](CForegiftMngDlg& dialog) {
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into foregiftmng (id, name, paysum, paydate, state, companyid) "
+                                             "values ('P{N}', '门禁押金', '50', '{T}', '0', 'K1')",
+                                             "insert into foregiftmng (id, name, paysum, paydate, state, companyid, "
+                                             "qsum, qdate) values ('Q{N}', '钥匙押金', '20', '2024-01-01 08:00:00', "
+                                             "'1', 'K1', '20', '{T}')",
+                                             "insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) "
+                                             "values ('S{N}', '0', '90', '5467', '{T}', 'A01-3-1-0102')"}));
+        ASSERT_EQ(other.Failure(), "");
+        Click(dialog, TAKE);
+        Type(dialog, NAME, "车位押金");
+        Type(dialog, PAID, "300");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerModal(capture);
+        Click(dialog, TAKE);
+        EXPECT_EQ(other.Finish(), "");
+        dialog.m_list.ClickItem(0);
+        Click(dialog, REFUND);
+        Type(dialog, REFUNDED, "1000");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal(capture);
+        Click(dialog, TAKE);
+    });
+    EXPECT_EQ(receipts,
+              (std::vector<std::vector<std::string>>{{"A01-3-1-0102|车位押金||300", "小计|300|", "合计|300"},
+                                                     {"A01-3-1-0102|装修押金||1000", "小计|1000|", "合计|1000"}}));
 }
 
 TEST_F(CForegiftMngDlgTest, ARoomWithoutCompanyTakesNoDeposit)

@@ -1,4 +1,5 @@
 #include "CollectionFixture.h"
+#include "ReceiptCapture.h"
 
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CPropertyFeeDlg.h"
@@ -6,6 +7,12 @@
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
 
 namespace {
 
@@ -337,6 +344,93 @@ TEST_F(CollectTest, AMonthAnotherDeskCollectedMeanwhileRefusesTheWholeCollection
     EXPECT_EQ(Statistics(), "");
     EXPECT_EQ(Accounts(), "O1 10");
     EXPECT_EQ(Queue(), "");
+}
+
+// Another desk collects a month of 2009 of room 0101 and takes 5467 for it,
+// once in each of the seconds.
+std::vector<std::string> OtherDeskCollections(const std::vector<CString>& seconds)
+{
+    return EachSecond(seconds, {"insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, charge, "
+                                "chargetime, ownerid, style, amount) values ('OTHER{N}', '0', '物业管理费', "
+                                "'A01-3-1-0101', '2009', '0{N}', '1000', '{T}', 'O1', '物业费', '100')",
+                                "insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) values "
+                                "('OTHER{N}', '0', '1000', '5467', '{T}', 'A01-3-1-0101')"});
+}
+
+// The desk's click falls in a second in which the other desk, a process of
+// its own, collects the same room. This desk's collection takes a later
+// second: its receipt lists its own months, total and paid amount, its bill
+// takes its own paid amount, and printing it marks only its own rows printed.
+TEST_F(CollectTest, TwoDesksCollectingTheRoomInOneSecondEachHaveTheirOwnReceipt)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> receipt;
+    std::set<CString> times;
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        OtherDesk other(ConnectionText("estate"), OtherDeskCollections(seconds));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);  // the confirmation
+        seam.AnswerMessageBox(IDOK);  // the receipt
+        seam.AnswerModal([&](CDialog& dialog) {
+            auto& bill = static_cast<CShowPrintDlg&>(dialog);
+            receipt = ReceiptRows(bill);
+            times = ReceiptTimes(bill);
+            seam.AnswerPrintDialog(TRUE);
+            Click(bill, 3138);
+            return IDOK;
+        });
+        Click(desk, COLLECT);
+        EXPECT_EQ(other.Finish(), "");
+        // Each of the other desk's collections is a receipt of its own too.
+        for (const CString& second : seconds) {
+            CString sql;
+            sql.Format("select count(*) from (%s) as t", desk.GetSql(second));
+            EXPECT_EQ(Value(sql), CString("1")) << second;
+        }
+    });
+    EXPECT_EQ(receipt,
+              (std::vector<std::string>{"A01-3-1-0101|物业管理费|2008-08|352.5", "A01-3-1-0101|物业管理费|2008-09|275",
+                                        "小计|627.5|实收金额：637.5元", "合计|627.5"}));
+    ASSERT_EQ(times.size(), 1U);
+    EXPECT_TRUE(std::find(seconds.begin(), seconds.end(), *times.begin()) == seconds.end()) << *times.begin();
+    EXPECT_EQ(Table("select smoney || ' ' || fmoney as r from feebill"), "627.5 637.5");
+    EXPECT_EQ(Table("select chargeyear || '-' || chargemonth || ' ' || isp as r from propertyfee order by chargeyear, "
+                    "chargemonth"),
+              "2008-08 是;2008-09 是;2009-01 否;2009-02 否;2009-03 否;2009-04 否;2009-05 否");
+}
+
+// One desk collects the room twice within one second: the second collection
+// takes the next second, and each receipt lists its own month and paid amount.
+TEST_F(CollectTest, TwoCollectionsOfTheRoomInOneSecondEachHaveTheirOwnReceipt)
+{
+    std::vector<std::vector<std::string>> receipts;
+    std::vector<std::set<CString>> times;
+    Desk("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+        static_cast<CPropertyFeeDlg*>(desk.m_tab.GetPage(PROPERTY_TAB))->m_list.SetCheck(1, FALSE);
+        desk.SetDlgItemText(RECEIVED, "400");
+        // Both collections run at the start of one second.
+        const std::time_t started = std::time(nullptr);
+        while (std::time(nullptr) == started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int collection = 0; collection < 2; ++collection) {
+            seam.AnswerMessageBox(IDOK);
+            seam.AnswerMessageBox(IDOK);
+            seam.AnswerModal([&](CDialog& dialog) {
+                receipts.push_back(ReceiptRows(static_cast<CShowPrintDlg&>(dialog)));
+                times.push_back(ReceiptTimes(static_cast<CShowPrintDlg&>(dialog)));
+                return IDCANCEL;
+            });
+            Click(desk, COLLECT);
+        }
+    });
+    // The first collection left 37.5 paid ahead.
+    EXPECT_EQ(receipts, (std::vector<std::vector<std::string>>{
+                            {"A01-3-1-0101|物业管理费|2008-08|352.5", "小计|352.5|实收金额：400元", "合计|352.5"},
+                            {"A01-3-1-0101|物业管理费|2008-09|275", "小计|275|实收金额：237.5元", "合计|275"}}));
+    ASSERT_EQ(times.size(), 2U);
+    ASSERT_EQ(times[0].size(), 1U);
+    ASSERT_EQ(times[1].size(), 1U);
+    EXPECT_NE(*times[0].begin(), *times[1].begin());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "CollectionFixture.h"
+#include "ReceiptCapture.h"
 
 #include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -248,6 +252,35 @@ TEST_F(CInputOtherChargeDlgTest, TheReceiptListsTheCollectedCharges)
         EXPECT_EQ(lines, 5);
         EXPECT_EQ(dialog.m_list.GetItemCount(), 0);
     });
+}
+
+// A desk, a process of its own, collects a one-off charge of the room and
+// takes 5467 in the second of this collection: the receipt lists this
+// collection's charges and paid amount alone.
+TEST_F(CInputOtherChargeDlgTest, TheReceiptListsThisCollectionAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> receipt;
+    Drive("A01-3-1-0101", [&](CInputOtherChargeDlg& dialog) {
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into oncecharge (id, pid, roomid, name, charge, sign, chargetime, "
+                                             "amount) values ('O{N}', '0', 'A01-3-1-0101', '维修费', '99', '已收', "
+                                             "'{T}', '1')",
+                                             "insert into [statistics] (ID, pid, smoney, fmoney, chargetime, roomid) "
+                                             "values ('S{N}', '0', '99', '5467', '{T}', 'A01-3-1-0101')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerModal([&](CDialog& bill) {
+            receipt = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, COLLECT);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    std::sort(receipt.begin(), receipt.end());
+    EXPECT_EQ(receipt, (std::vector<std::string>{"A01-3-1-0101|垃圾费||50", "A01-3-1-0101|维修费||20", "合计|70",
+                                                 "小计|70|实收金额：70元"}));
 }
 
 TEST_F(CInputOtherChargeDlgTest, ACollectionThatCannotBeWholeWritesNothing)

@@ -1,8 +1,10 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 namespace {
 
@@ -90,6 +92,32 @@ TEST_F(CNBFeeDlgTest, EntersLinesAndCollectsThemAll)
     ASSERT_TRUE(CAdoUtil::ReadRows(receipt, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0] + "|" + rows[0][1] + "|" + rows[0][10], CString("K-01|远大商贸|营业外费用"));
+}
+
+// Another desk, a process of its own, collects fees of the same client in
+// the second of this collection: the receipt lists this collection's lines alone.
+TEST_F(CNBFeeDlgTest, TheReceiptListsTheLinesOfThisCollectionAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> receipt;
+    Drive([&](CNBFeeDlg& dialog) {
+        Find(dialog, "K-01");
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into nbfee (id, cid, cnum, name, unprice, amount, charge, "
+                                             "chargetime) values ('O{N}', 'CL1', 'K-01', '广告费', '5', '1', '5', "
+                                             "'{T}')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerModal([&](CDialog& bill) {
+            receipt = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, CHARGE);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(receipt,
+              (std::vector<std::string>{"K-01|场地费||400", "K-01|广告费||12.5", "小计|412.5|", "合计|412.5"}));
 }
 
 TEST_F(CNBFeeDlgTest, RefusalsAndAFailedCollection)

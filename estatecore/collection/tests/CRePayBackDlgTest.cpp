@@ -1,3 +1,4 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "basekit/CStringHelper.h"
@@ -5,6 +6,7 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 #include <algorithm>
@@ -183,6 +185,34 @@ TEST_F(CRePayBackDlgTest, PrepaidPurchasesAndTheTotalRowAlone)
     EXPECT_EQ(Count("select name || '|' || belongdate || '|' || amount || '|' || chargetime from refundmentc"),
               "冷水|2024-09-01|1|2024-09-09 09:00:00");
     EXPECT_EQ(Count("select isrefundment from buycharge"), "已退");
+}
+
+// Another desk, a process of its own, refunds room 0102 in the second of
+// this pay-back: the refund note lists this room's refund alone.
+TEST_F(CRePayBackDlgTest, TheRefundNoteListsThisPayBackAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> note;
+    Drive([&](CRePayBackDlg& dialog) {
+        Query2024(dialog);
+        Select(dialog, "物业管理费");
+        OtherDesk other(ConnectionText("estate"),
+                        EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) "
+                                             "values ('R{N}', '0', '12', '99', '{T}', 'A01-3-1-0102', 'K1')",
+                                             "insert into refundmentc (id, pid, name, charge, chargetime, "
+                                             "belongdate, unprice, amount) values ('L{N}', 'R{N}', '冷水', '99', "
+                                             "'2024-07-01 09:00:00', '2024-07-01', '2.5', '1')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal([&](CDialog& bill) {
+            note = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, REFUND);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(note, (std::vector<std::string>{"A01-3-1-0101|物业管理费|2024-03|120", "小计|120|", "合计|120"}));
 }
 
 TEST_F(CRePayBackDlgTest, ARefusedRefundChangesNothing)

@@ -1,3 +1,4 @@
+#include "ReceiptCapture.h"
 #include "RefundFixture.h"
 
 #include "estatecore/bills/CShowPrintDlg.h"
@@ -6,6 +7,7 @@
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 namespace {
@@ -182,6 +184,37 @@ TEST_F(CRefundmentDlgTest, TheRefundNoteOpensInTheBillDialog)
     });
     EXPECT_EQ(seam.modals.size(), 2u);
     EXPECT_EQ(seam.modals.front().templateId, 19045u);
+}
+
+// Another desk, a process of its own, refunds the same room and a room whose
+// number ends the same in the second of this refund: the refund note lists
+// this refund alone.
+TEST_F(CRefundmentDlgTest, TheRefundNoteListsThisRefundAlone)
+{
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    std::vector<std::string> note;
+    Drive("A01-3-1-0102", [&](CRefundmentDlg& dialog) {
+        std::vector<std::string> refunds;
+        for (const char* room : {"A01-3-1-0102", "XA01-3-1-0102"}) {
+            const std::string id = std::string(room).substr(0, 1) + "{N}";
+            refunds.push_back("insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) values ('" + id +
+                              "', '0', '12', '99', '{T}', '" + room + "', 'K1')");
+            refunds.push_back("insert into refundmentc (id, pid, name, charge, chargetime, belongdate, unprice, "
+                              "amount) values ('L" +
+                              id + "', '" + id + "', '多收', '99', '', '2024-01-01', '99', '1')");
+        }
+        OtherDesk other(ConnectionText("estate"), EachSecond(seconds, refunds));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        seam.AnswerMessageBox(IDYES);
+        seam.AnswerModal([&](CDialog& bill) {
+            note = ReceiptRows(static_cast<CShowPrintDlg&>(bill));
+            return IDCANCEL;
+        });
+        Click(dialog, REFUND);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(note, (std::vector<std::string>{"A01-3-1-0102|押金||500", "小计|500|", "合计|500"}));
 }
 
 TEST_F(CRefundmentDlgTest, ARefusedRefundChangesNothing)

@@ -40,7 +40,10 @@ protected:
 TEST_F(PayBackChargesTest, ConsecutiveRowsOfOneHolderMakeOneRefundChargedTheSumOfItsLines)
 {
     int steps = 0;
-    EXPECT_FALSE(PayBackCharges(PayBack(), [&] { ++steps; }));
+    CString time;
+    EXPECT_FALSE(PayBackCharges(
+        PayBack(), [&] { ++steps; }, time));
+    EXPECT_EQ(time, kNow);
     EXPECT_EQ(steps, 4);
     EXPECT_EQ(Rows("select roomid, ownerid, opid, redate, charge from refundment order by len(charge)"),
               (std::vector<std::string>{"A01-3-1-0102|K1|OP'2|2024-08-01 09:00:00|25",
@@ -79,7 +82,9 @@ TEST_F(PayBackChargesTest, ARefusedOrFailedPayBackKeepsNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
         Run(c.setup);
-        const Notice notice = PayBackCharges(PayBack(), [] {});
+        CString time;
+        const Notice notice = PayBackCharges(
+            PayBack(), [] {}, time);
         EXPECT_EQ(notice.text.toStdString().rfind(c.text, 0), 0u) << notice.text.toStdString();
         EXPECT_EQ(notice.caption, CString(c.caption));
         EXPECT_EQ(Written(), "000|");

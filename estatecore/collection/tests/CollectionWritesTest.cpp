@@ -26,6 +26,28 @@ protected:
         Run(sql);
     }
 
+    // The writes of a collection whose time no other row of its room or client carries.
+    static Notice Take(const DepositPayment& payment)
+    {
+        CString time;
+        return TakeDeposit(payment, time);
+    }
+    static Notice Refund(const DepositRefund& refund)
+    {
+        CString time;
+        return RefundDeposit(refund, time);
+    }
+    static Notice Charge(const std::vector<CString>& ids, const char* time, const char* operatorId, const char* payment)
+    {
+        CString written = time;
+        return ChargeNonBusinessFees(ids, "CL1", operatorId, payment, written);
+    }
+    static Notice Save(const PurchaseEntry& entry, const std::function<void()>& step)
+    {
+        CString time;
+        return SavePurchases(entry, step, time);
+    }
+
     // A write failure reports the action's text and the database's reason.
     static void ExpectFailure(const Notice& notice, const char* text)
     {
@@ -35,25 +57,68 @@ protected:
     }
 };
 
+// Room 0101 (held by company K1) takes for its next collection the first
+// second at which no row that a receipt or refund note of the room finds by
+// time is written; rows of another room or holder leave the second free.
+TEST_F(CollectionWritesTest, ACollectionTakesTheFirstSecondItsRoomDoesNotCarry)
+{
+    Run("insert into room (id, pid, num, name, ownerid) values ('R1', 'C1', '0101', '0101', 'K1'), "
+        "('R2', 'C1', '0102', '0102', 'K2')");
+    struct Case {
+        const char* table;
+        const char* row;  // its values at 10:00:00
+        const char* free;
+    };
+    const Case cases[] = {
+        {"propertyfee", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"watandele", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"othercharge", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"oncecharge", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"buycharge", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"[statistics]", "(id, roomid, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"nbfee", "(id, cnum, chargetime) values ('X', '0101', 'T')", "10:00:01"},
+        {"refundment", "(id, roomid, redate) values ('X', '0101', 'T')", "10:00:01"},
+        {"foregiftmng", "(id, companyid, paydate) values ('X', 'K1', 'T')", "10:00:01"},
+        {"foregiftmng", "(id, companyid, qdate) values ('X', 'K1', 'T')", "10:00:01"},
+        {"fithistory", "(id, pid, chargedate) values ('X', 'R1', 'T')", "10:00:01"},
+        {"fitmentapply", "(id, pid, chargedate) values ('X', 'R1', 'T')", "10:00:01"},
+        {"propertyfee", "(id, roomid, chargetime) values ('X', '0102', 'T')", "10:00:00"},
+        {"foregiftmng", "(id, companyid, paydate) values ('X', 'K2', 'T')", "10:00:00"},
+    };
+    for (const Case& c : cases) {
+        CString row = c.row;
+        row.Replace("'T'", "'2008-09-20 10:00:00'");
+        Run("insert into " + CString(c.table) + " " + row);
+        EXPECT_EQ(FreeChargeTime("2008-09-20 10:00:00", {"0101"}), "2008-09-20 " + CString(c.free)) << c.row;
+        // A deleted fitment application moves to the history.
+        Run("delete from " + CString(c.table) + "; delete from fithistory");
+    }
+    // Each second taken sends the collection on to the next, past midnight too.
+    Run("insert into propertyfee (id, roomid, chargetime) values ('X1', '0101', '2008-09-20 23:59:58'), "
+        "('X2', '0102', '2008-09-20 23:59:59')");
+    EXPECT_EQ(FreeChargeTime("2008-09-20 23:59:58", {"0102", "0101"}), "2008-09-21 00:00:00");
+    EXPECT_EQ(FreeChargeTime("2008-09-20 23:59:58", {}), "2008-09-20 23:59:58");
+}
+
 TEST_F(CollectionWritesTest, DepositIsTakenAndRefundedOnce)
 {
-    EXPECT_FALSE(TakeDeposit({"D1", "K1", "装修押金", "500", "交'款", "12", kNow}));
+    EXPECT_FALSE(Take({"D1", "K1", "装修押金", "500", "交'款", "12", kNow, "0102"}));
     EXPECT_EQ(Rows("select name, paysum, paydate, state, remark, companyid, opid from foregiftmng"),
               std::vector<std::string>{"装修押金|500|2008-09-20 10:00:00|0|交'款|K1|12"});
 
     // Another desk's refund, or a deposit no longer of that amount or company.
-    const DepositRefund refund{"D1", "K1", "500", "450", "退'款", "OP2", "2008-09-21 09:00:00"};
+    const DepositRefund refund{"D1", "K1", "500", "450", "退'款", "OP2", "2008-09-21 09:00:00", "0102"};
     DepositRefund otherAmount = refund;
     otherAmount.paid = "400";
     DepositRefund otherCompany = refund;
     otherCompany.companyId = "K2";
     for (const DepositRefund& refused : {otherAmount, otherCompany}) {
-        const Notice notice = RefundDeposit(refused);
+        const Notice notice = Refund(refused);
         EXPECT_EQ(notice.text, "该押金已退款，本次退款没有保存。");
         EXPECT_EQ(notice.icon, NoticeIcon::Warning);
     }
-    EXPECT_FALSE(RefundDeposit(refund));
-    EXPECT_EQ(RefundDeposit(refund).text, "该押金已退款，本次退款没有保存。");
+    EXPECT_FALSE(Refund(refund));
+    EXPECT_EQ(Refund(refund).text, "该押金已退款，本次退款没有保存。");
     EXPECT_EQ(Rows("select qsum, qdate, state, qopid, qremark from foregiftmng"),
               std::vector<std::string>{"450|2008-09-21 09:00:00|1|OP2|退'款"});
 }
@@ -61,12 +126,12 @@ TEST_F(CollectionWritesTest, DepositIsTakenAndRefundedOnce)
 TEST_F(CollectionWritesTest, RefusedDepositWritesReportTheReason)
 {
     Refuse("insert", "foregiftmng");
-    ExpectFailure(TakeDeposit({"D1", "K1", "押金", "500", "", "12", kNow}), "保存失败！");
+    ExpectFailure(Take({"D1", "K1", "押金", "500", "", "12", kNow, "0102"}), "保存失败！");
     Run("drop trigger refuse");
     Run("insert into foregiftmng (id, pid, name, paysum, state, companyid) values ('D1', '0', '押金', '500', '0', "
         "'K1')");
     Refuse("update", "foregiftmng");
-    ExpectFailure(RefundDeposit({"D1", "K1", "500", "500", "", "12", kNow}), "退款失败！");
+    ExpectFailure(Refund({"D1", "K1", "500", "500", "", "12", kNow, "0102"}), "退款失败！");
     EXPECT_EQ(Rows("select state from foregiftmng"), std::vector<std::string>{"0"});
 }
 
@@ -169,7 +234,8 @@ TEST_F(OnceChargeWritesTest, ChargeCollectedOrDeletedMeanwhileIsRefused)
     EXPECT_TRUE(refused);
     EXPECT_EQ(notice.text, "其它费用“垃圾费”已经收过费或已删除，本次删除没有保存。");
 
-    notice = CollectOnceCharges(Collection());
+    CString time;
+    notice = CollectOnceCharges(Collection(), time);
     EXPECT_EQ(notice.text, "其它费用“垃圾费”已经收过费或已删除，本次收费没有保存。");
     EXPECT_EQ(Charges(), before);
     EXPECT_EQ(Queued(), "");
@@ -187,7 +253,9 @@ TEST_F(OnceChargeWritesTest, DeletesTheCharges)
 
 TEST_F(OnceChargeWritesTest, CollectsEveryChargeWithTheTakings)
 {
-    EXPECT_FALSE(CollectOnceCharges(Collection()));
+    CString time;
+    EXPECT_FALSE(CollectOnceCharges(Collection(), time));
+    EXPECT_EQ(time, "2008-09-20 10:00:00");
     EXPECT_EQ(Charges(), (std::vector<std::string>{"X1|垃圾费|6|2008-09-01||已收|2008-09-20 10:00:00|OP2|",
                                                    "X2|搬家费|50|2008-09-02||已收|2008-09-20 10:00:00|OP2|"}));
     EXPECT_EQ(Rows("select count(*) from usercharge"), std::vector<std::string>{"0"});
@@ -200,7 +268,8 @@ TEST_F(OnceChargeWritesTest, RefusedStatementsKeepNothing)
 {
     const std::vector<std::string> before = Charges();
     Refuse("insert", "[statistics]");
-    const Notice collected = CollectOnceCharges(Collection());
+    CString time;
+    const Notice collected = CollectOnceCharges(Collection(), time);
     ExpectFailure(collected, "收取费用失败！");
     EXPECT_EQ(collected.caption, "提示");
     Run("drop trigger refuse");
@@ -226,14 +295,14 @@ TEST_F(CollectionWritesTest, NonBusinessFeesAreEnteredChangedAndCharged)
     EXPECT_FALSE(
         SaveNonBusinessFee({"N1", "支票", "C01", "CL1", "场地费", "100", "3", "300", "改", "IT1", "OP2", false}));
     EXPECT_FALSE(DeleteNonBusinessFees({"N2"}));
-    EXPECT_FALSE(ChargeNonBusinessFees({"N1"}, kNow, "OP2", "转账"));
+    EXPECT_FALSE(Charge({"N1"}, kNow, "OP2", "转账"));
     EXPECT_EQ(Rows("select id, reopid, style, cnum, cid, name, unprice, amount, charge, remark, chargetime, itemid, "
                    "opid from nbfee"),
               std::vector<std::string>{"N1|OP2|转账|C01|CL1|场地费|100|3|300|改|2008-09-20 10:00:00|IT1|OP2"});
 
     EXPECT_FALSE(SaveNonBusinessFee({"N4", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12", true}));
     Refuse("update", "nbfee");
-    ExpectFailure(ChargeNonBusinessFees({"N4"}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
+    ExpectFailure(Charge({"N4"}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
     Run("drop trigger refuse");
     Refuse("delete", "nbfee");
     ExpectFailure(DeleteNonBusinessFees({"N4"}), "删除失败！");
@@ -261,7 +330,7 @@ TEST_F(CollectionWritesTest, NonBusinessFeeCollectedMeanwhileIsRefused)
     } cases[] = {
         {"修改", SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "5", "1", "5", "", "IT1", "12", false})},
         {"删除", DeleteNonBusinessFees({"N1", "N2"})},
-        {"收费", ChargeNonBusinessFees({"N1", "N2"}, kNow, "12", "现金")},
+        {"收费", Charge({"N1", "N2"}, kNow, "12", "现金")},
     };
     for (const auto& refusal : cases) {
         EXPECT_EQ(refusal.notice.text, "该营业外费用已经收过费或已删除，本次" + CString(refusal.action) + "没有保存。");
@@ -293,8 +362,7 @@ TEST_F(PurchaseWritesTest, AddsPurchasesAndChangesListedOnes)
 {
     int steps = 0;
     const auto step = [&steps] { ++steps; };
-    EXPECT_FALSE(
-        SavePurchases({{{"", "0102", "冷水", "15", "5", ""}, {"W1", "0101", "冷水", "60", "20", "2008-06-15 10:00:00"}},
+    EXPECT_FALSE(Save({{{"", "0102", "冷水", "15", "5", ""}, {"W1", "0101", "冷水", "60", "20", "2008-06-15 10:00:00"}},
                        "水表",
                        false,
                        kNow,
@@ -305,9 +373,9 @@ TEST_F(PurchaseWritesTest, AddsPurchasesAndChangesListedOnes)
                                                      "0101|水表|冷水|60|20|2008-09-20 10:00:00|OP2|0",
                                                      "0102|水表|冷水|15|5|2008-09-20 10:00:00|OP2|0"}));
 
-    EXPECT_FALSE(SavePurchases(
-        {{{"W1", "0101", "冷水", "45", "15", "2008-06-15 10:00:00"}}, "水表", true, "2008-09-21 08:00:00", "12"},
-        step));
+    EXPECT_FALSE(
+        Save({{{"W1", "0101", "冷水", "45", "15", "2008-06-15 10:00:00"}}, "水表", true, "2008-09-21 08:00:00", "12"},
+             step));
     EXPECT_EQ(Rows("select charge, reading, chargetime, isup from buycharge where id = 'W1'"),
               std::vector<std::string>{"45|15|2008-09-21 08:00:00|0"});
     EXPECT_EQ(Rows("select id, charge, amount from feebillitem order by id"),
@@ -324,13 +392,12 @@ TEST_F(PurchaseWritesTest, PurchaseChangedMeanwhileKeepsNothing)
         true,
         kNow,
         "12"};
-    const Notice notice = SavePurchases(entry, [] {});
+    const Notice notice = Save(entry, [] {});
     EXPECT_EQ(notice.text, "房间0101的购买记录已被其他收费台修改或作废。\n本次更新没有保存，请重新查询。");
     EXPECT_EQ(Purchases(), before);
 
     Refuse("insert", "buycharge");
-    ExpectFailure(SavePurchases({{{"", "0102", "冷水", "15", "5", ""}}, "水表", false, kNow, "12"}, [] {}),
-                  "保存失败！");
+    ExpectFailure(Save({{{"", "0102", "冷水", "15", "5", ""}}, "水表", false, kNow, "12"}, [] {}), "保存失败！");
     EXPECT_EQ(Purchases(), before);
 }
 
@@ -374,7 +441,10 @@ TEST_F(ArrearsWritesTest, CollectsEveryListedRow)
 {
     int steps = 0;
     bool refused = true;
-    EXPECT_FALSE(CollectArrears({Listed(), kNow, "12"}, refused, [&steps] { ++steps; }));
+    CString time;
+    EXPECT_FALSE(CollectArrears(
+        {Listed(), kNow, "12"}, refused, [&steps] { ++steps; }, time));
+    EXPECT_EQ(time, kNow);
     EXPECT_FALSE(refused);
     EXPECT_EQ(steps, 4);
     EXPECT_EQ(Written(), (std::vector<std::string>{
@@ -402,7 +472,9 @@ TEST_F(ArrearsWritesTest, RoomNotEditableOrCollectedMeanwhileKeepsNothing)
     };
     for (const auto& listed : cases) {
         bool refused = false;
-        const Notice notice = CollectArrears({listed.rows, kNow, "12"}, refused, [] {});
+        CString time;
+        const Notice notice = CollectArrears(
+            {listed.rows, kNow, "12"}, refused, [] {}, time);
         EXPECT_TRUE(refused);
         EXPECT_EQ(notice.text, listed.refusal);
         EXPECT_EQ(notice.caption, "失败");
@@ -416,7 +488,9 @@ TEST_F(ArrearsWritesTest, RefusedStatementKeepsNothing)
     const std::vector<std::string> before = Written();
     Refuse("insert", "othercharge");
     bool refused = true;
-    const Notice notice = CollectArrears({Listed(), kNow, "12"}, refused, [] {});
+    CString time;
+    const Notice notice = CollectArrears(
+        {Listed(), kNow, "12"}, refused, [] {}, time);
     EXPECT_FALSE(refused);
     ExpectFailure(notice, "收费失败！");
     EXPECT_EQ(notice.caption, "失败");

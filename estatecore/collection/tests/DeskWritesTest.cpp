@@ -52,7 +52,9 @@ protected:
 
     static Notice Collect(const DeskCollection& collection)
     {
-        return CollectAtDesk(collection, [] {});
+        CString time;
+        return CollectAtDesk(
+            collection, [] {}, time);
     }
 
     static std::vector<std::string> Rows(const char* sql) { return ::Rows(sql); }
@@ -75,7 +77,10 @@ protected:
 TEST_F(DeskWritesTest, WritesEveryPageTheTakingsAndTheQueue)
 {
     int steps = 0;
-    EXPECT_FALSE(CollectAtDesk(Collection(), [&] { ++steps; }));
+    CString time;
+    EXPECT_FALSE(CollectAtDesk(
+        Collection(), [&] { ++steps; }, time));
+    EXPECT_EQ(time, "2008-09-20 10:00:00");
     EXPECT_EQ(steps, 2);
     // The amount is the usage in the meter's direction.
     EXPECT_EQ(Rows("select ID, CHARGE, CHARGETIME, STATE, OPID, READING, ENDDATA, BEGINDATA, AMOUNT from WATANDELE "

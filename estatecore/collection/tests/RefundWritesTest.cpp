@@ -47,6 +47,12 @@ protected:
                  {"I1", "多'收", "12", "12", "", "退'款", "2008-06-17"}}};
     }
 
+    static Notice RefundLines(const std::function<void()>& step)
+    {
+        CString time;
+        return RefundOwnerLines(Refund(), step, time);
+    }
+
     static std::vector<std::string> Rows(const char* sql) { return ::Rows(sql); }
     static std::string Queued() { return ::Value("select va from config where name = 'chargeroomid'"); }
 
@@ -61,7 +67,7 @@ protected:
 TEST_F(RefundWritesTest, WritesTheRefundItsLinesAndMarksTheirRows)
 {
     int steps = 0;
-    EXPECT_FALSE(RefundOwnerLines(Refund(), [&] { ++steps; }));
+    EXPECT_FALSE(RefundLines([&] { ++steps; }));
     EXPECT_EQ(steps, 5);
     const std::vector<std::string> refund = Rows("select id, opid, charge, redate, roomid, ownerid from refundment");
     ASSERT_EQ(refund.size(), 1u);
@@ -102,7 +108,7 @@ TEST_F(RefundWritesTest, ALineRefundedVoidedOrRemovedMeanwhileRefusesTheRefund)
         Seed();
         Run(c.meanwhile);
         const std::vector<std::string> meanwhile = Sources();
-        const Notice notice = RefundOwnerLines(Refund(), [] {});
+        const Notice notice = RefundLines([] {});
         EXPECT_EQ(notice.text,
                   CString(c.line) + "已经退款或作废，可能是其他收费台刚刚处理过。\n本次退款没有保存，请重新载入。");
         EXPECT_EQ(notice.icon, NoticeIcon::Warning);
@@ -116,7 +122,7 @@ TEST_F(RefundWritesTest, AFailedWriteKeepsNothing)
 {
     const std::vector<std::string> listed = Sources();
     Run("create trigger refuse before insert on refundmentc begin select raise(abort, 'refused'); end");
-    const std::string refused = RefundOwnerLines(Refund(), [] {}).text.toStdString();
+    const std::string refused = RefundLines([] {}).text.toStdString();
     EXPECT_EQ(refused.rfind("退款失败！\n", 0), 0u) << refused;
     EXPECT_NE(refused.find("refused"), std::string::npos) << refused;
     EXPECT_EQ(Sources(), listed);

@@ -6,6 +6,9 @@
 #include "estatecore/core/CAboutPropDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/InstallFolder.h"
+#include "platform/afx/SystemSeam.h"
+#include "platform/afx/tests/StandInOpener.h"
+#include "platform/afx/win/MessageBox.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
 #include <filesystem>
@@ -18,6 +21,7 @@ class CAboutPropDlgTest : public DialogFixture {
 protected:
     void TearDown() override
     {
+        AfxSetAppName("");
         SetInstallationFolder("");
         DialogFixture::TearDown();
     }
@@ -82,6 +86,25 @@ TEST_F(CAboutPropDlgTest, ATargetThatCannotBeOpenedIsToldToTheOperator)
     EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + page + "”：本机没有能打开它的程序。"}));
 }
 
+// An opener is there but refuses the address (no program takes https): what it
+// says reaches the operator in a message box, not only the terminal.
+TEST_F(CAboutPropDlgTest, TheOpenersRefusalIsShown)
+{
+    const StandInOpener opener("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+    ISystemSeam* recording = SetSystemSeam(nullptr);
+    const CString page = "https://estavo.example.com/";
+    const std::pair<UINT, CString> commands[] = {{2002, page + "update/"}, {2003, page + "training/"}, {2004, page}};
+    for (const auto& [id, address] : commands) {
+        seam.messageBoxes.clear();
+        Command(id);
+        EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + address +
+                                                 "”：\nxdg-open: no method available for opening '" + address + "'"}))
+            << id;
+        EXPECT_TRUE(seam.modals.empty());
+    }
+    SetSystemSeam(recording);
+}
+
 TEST_F(CAboutPropDlgTest, OnlyWebAddressesAreOpenedFromTheLink)
 {
     const CString builtIn = "https://estavo.example.com/";
@@ -107,13 +130,17 @@ TEST_F(CAboutPropDlgTest, OnlyWebAddressesAreOpenedFromTheLink)
     EXPECT_EQ(Command(2003), (std::vector<CString>{builtIn + "training/"}));
 }
 
+// The caption and the title line carry the program's display title, which the main program sets.
 TEST_F(CAboutPropDlgTest, Layout)
 {
+    AfxSetAppName("物业管理系统");
     std::unique_ptr<IMyDialog> made(CreateMyDialog("CAboutPropDlg"));
     seam.AnswerModal([&](CDialog& dialog) {
-        CString title;
+        CString title, line;
         dialog.GetWindowText(title);
+        dialog.GetDlgItemText(3178, line);
         EXPECT_EQ(title, CString("物业管理系统"));
+        EXPECT_EQ(line, title);
         ExpectTidyLayout(dialog, "CAboutPropDlg", true);
         Click(dialog, 3138);
         return IDCANCEL;

@@ -3,6 +3,7 @@
 // transaction each, the file's path never part of a statement.
 #include "DialogFixture.h"
 
+#include "basekit/CWorkbookTable.h"
 #include "estatecore/core/CImportDataDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
@@ -22,7 +23,13 @@ CString Sheet(const char* name)
     return CString(std::string(ESTATE_SOURCE_DIR) + "/estatecore/core/tests/resources/sheets/" + name);
 }
 
-const char* const kFileFailed = "导入失败！请检查文件是否存在，文件格式是否正确！";
+const CString kFileFailed = "导入失败！请检查文件是否存在，文件格式是否正确！";
+
+// A refusal as the operator sees it: what the import says first, then why.
+CString Refused(const CString& first, const CString& reason)
+{
+    return first + "\n" + reason;
+}
 
 class CImportDataDlgTest : public DialogFixture {
 protected:
@@ -61,6 +68,10 @@ protected:
         return seam.messageBoxes.empty() ? CString() : seam.messageBoxes.back().text;
     }
 
+    // The rooms queued for the arrears service.
+    static CString Queue() { return Value("select va from config where name = 'ChargeRoomID'"); }
+    static void EmptyQueue() { Run("update config set va = '' where name = 'ChargeRoomID'"); }
+
     static std::vector<std::string> Owners()
     {
         return Rows("select name, roomid, sex, nativeplace, idcardnumber, telephone, company, birthday, belongdate, "
@@ -79,6 +90,7 @@ TEST_F(CImportDataDlgTest, OwnersFromBothFormatsTakeOnlyRoomsWithoutOwner)
     for (const char* file : {"owners.xls", "owners.xlsx"}) {
         SCOPED_TRACE(file);
         Run("delete from ownerinfo; update room set ownerid = null where id = 'R1'");
+        EmptyQueue();
         EXPECT_EQ(Import("业主信息", "3-1", Sheet(file)), CString("导入成功！"));
         EXPECT_EQ(seam.messageBoxes.back().caption, CString("成功"));
         EXPECT_EQ(Owners(), expected);
@@ -87,6 +99,8 @@ TEST_F(CImportDataDlgTest, OwnersFromBothFormatsTakeOnlyRoomsWithoutOwner)
                   CString("张三"));
         EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
         EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("1"));
+        // Only the room whose holder changed waits for its arrears.
+        EXPECT_EQ(Queue(), CString("3-1-101,"));
     }
 }
 
@@ -102,57 +116,138 @@ TEST_F(CImportDataDlgTest, CompaniesClientsAndAreasTakeTheirColumns)
     EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
     EXPECT_EQ(Value("select c.name from room r join companyinfo c on c.id = r.ownerid where r.id = 'R3'"),
               CString("丙公司"));
+    EXPECT_EQ(Queue(), CString("3-1-103,"));
+    EmptyQueue();
 
     EXPECT_EQ(Import("客户信息", "", Sheet("clients.xlsx")), CString("导入成功！"));
     EXPECT_EQ(
         Rows("select name, kind, tel, linkman, address, postalcode, num, remark, pid from clientinfo order by num"),
         (std::vector<std::string>{"丁商行|个体|13700137000|周九|中山路1号|200001|K01||0",
                                   "戊维修|公司|021-5566|吴十|||K02|上门|0"}));
+    EXPECT_EQ(Queue(), CString(""));
 
     // A room's first sheet row gives its areas.
     EXPECT_EQ(Import("房间面积", "3-1", Sheet("areas.xls")), CString("导入成功！"));
     EXPECT_EQ(Rows("select num, buildarea, usearea from room order by num"),
               (std::vector<std::string>{"3-1-101|88.5|70.25", "3-1-102|100|80", "3-1-103||"}));
+    EXPECT_EQ(Queue(), CString("3-1-101,3-1-102,"));
 }
 
 TEST_F(CImportDataDlgTest, AFailingImportLeavesNothingAndSaysWhy)
 {
     Run("create trigger refuse before insert on ownerinfo when new.name = '赵六' "
         "begin select raise(abort, 'refused'); end");
-    EXPECT_EQ(Import("业主信息", "3-1", Sheet("owners.xlsx")), CString(kFileFailed));
+    const CString owners = Import("业主信息", "3-1", Sheet("owners.xlsx"));
+    EXPECT_EQ(owners.Left(kFileFailed.GetLength() + 1), kFileFailed + "\n");
+    EXPECT_NE(owners.Find("refused"), -1) << owners.toStdString();
     EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
     EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("0"));
     EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("2"));
 
     Run("create trigger refuseArea before update on room when new.num = '3-1-102' "
         "begin select raise(abort, 'refused'); end");
-    EXPECT_EQ(Import("房间面积", "3-1", Sheet("areas.xls")), CString("导入失败！请检查文件格式是否正确！"));
+    const CString areas = Import("房间面积", "3-1", Sheet("areas.xls"));
+    EXPECT_EQ(areas.Left(areas.Find("\n")), CString("导入失败！请检查文件格式是否正确！"));
+    EXPECT_NE(areas.Find("refused"), -1) << areas.toStdString();
     EXPECT_EQ(Value("select count(*) from room where buildarea is not null"), CString("0"));
+    EXPECT_EQ(Queue(), CString(""));
 
     const struct {
         const char* type;
         CString path;
-        const char* message;
+        CString message;
     } unreadable[] = {
-        {"业主信息", Sheet("missing.xls"), kFileFailed},
-        {"公司信息", Sheet("other-sheet.xlsx"), kFileFailed},  // no sheet "Sheet1"
-        {"房间面积", Sheet("owners.xls"), kFileFailed},        // the titles of another kind
-        {"客户信息", Sheet("make-sheets.py"), "导入失败！"},
+        {"业主信息", Sheet("missing.xls"), Refused(kFileFailed, "文件不存在")},
+        {"公司信息", Sheet("other-sheet.xlsx"), Refused(kFileFailed, "工作簿中没有工作表“Sheet1”")},
+        {"房间面积", Sheet("owners.xls"), Refused(kFileFailed, "工作表缺少列“建筑面积”")},
+        {"客户信息", Sheet("make-sheets.py"), Refused("导入失败！", "只能导入 .xls 或 .xlsx 工作簿")},
     };
     for (const auto& c : unreadable)
-        EXPECT_EQ(Import(c.type, "3-1", c.path), CString(c.message)) << c.path.toStdString();
+        EXPECT_EQ(Import(c.type, "3-1", c.path), c.message) << c.path.toStdString();
 }
 
-TEST_F(CImportDataDlgTest, AWorkbookCutOffOrInflatingBeyondTheLimitIsRefusedWhole)
+TEST_F(CImportDataDlgTest, AWorkbookBeyondItsFormatIsRefusedWholeWithTheReason)
 {
-    // The owners' workbook with its sheet cut off after the second owner, and
-    // with 40 MiB of blanks in its sheet.
-    for (const char* file : {"owners-cut.xlsx", "owners-inflating.xlsx"}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(Import("业主信息", "3-1", Sheet(file)), CString(kFileFailed));
+    // The owners' workbook changed after its fourth owner (but where noted),
+    // so that rows were written before the reader comes to the fault.
+    const struct {
+        const char* file;
+        const char* reason;
+    } refused[] = {
+        // Its sheet cut off after the second owner.
+        {"owners-cut.xlsx", "工作簿的部件“xl/worksheets/sheet1.xml”不完整或已损坏"},
+        // 40 MiB of blanks after the rows.
+        {"owners-inflating.xlsx",
+         "工作簿的部件“xl/worksheets/sheet1.xml”中有一处数据解压后超过 1 MiB，超出了格式所允许的大小"},
+        {"owners-row-beyond.xlsx", "工作表的行超出了最大行数 1048576"},
+        {"owners-column-beyond.xlsx", "工作表第 6 行的单元格超出了最大列数 16384"},
+        {"owners-rows-disordered.xlsx", "工作表的行没有按行号排列：第 3 行在第 5 行之后"},
+        {"owners-long-cell.xlsx", "工作表的单元格 A6 超过 32767 个字符"},
+        {"owners-string-index.xlsx", "工作表的单元格 A6 引用的共享字符串不存在（工作簿有 29 个）"},
+        {"owners-nested.xlsx", "工作簿的部件“xl/worksheets/sheet1.xml”中的元素嵌套超过 64 层"},
+        // The first owner's name an external entity, before any row.
+        {"owners-entity.xlsx", "工作簿的部件“xl/sharedStrings.xml”声明了文档类型，其中的实体可能引用其他文件"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file);
+        Run("delete from ownerinfo; update room set ownerid = null where id in ('R1', 'R3')");
+        EmptyQueue();
+        EXPECT_EQ(Import("业主信息", "3-1", Sheet(c.file)), Refused(kFileFailed, c.reason));
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("失败"));
         EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("0"));
         EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("2"));
+        EXPECT_EQ(Queue(), CString(""));
     }
+}
+
+TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
+{
+    // About the shape of an office's owner list: 5.7 MB, its parts inflating
+    // to 58 MB, almost every text its own shared string.
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitized run takes the same paths through a tenth of the rows: the
+    // whole list takes it minutes and 2 GB.
+    constexpr int kOwners = 10000;
+#else
+    constexpr int kOwners = 100000;
+#endif
+    const CString path((m_folder / "owners.xlsx").string());
+    CWorkbookTable book;
+    ASSERT_TRUE(book.Create(path, "Sheet1",
+                            {"名称", "房间号", "性别", "籍贯", "身份证号", "电话", "工作单位", "出生日期", "入住日期",
+                             "领房日期", "房产证号", "备注"}));
+    for (int owner = 1; owner <= kOwners; ++owner) {
+        CString name, id, phone, house, remark;
+        name.Format("业主%06d", owner);
+        id.Format("11010119800101%04d", owner % 10000);
+        phone.Format("139%08d", owner);
+        house.Format("F-%06d", owner);
+        remark.Format("第%d户", owner);
+        ASSERT_TRUE(book.Insert({name, CString(std::to_string(owner)), owner % 2 ? "男" : "女", "北京", id, phone,
+                                 "甲公司", "1980-01-02", "2020-05-01", "2020-04-20", house, remark}));
+    }
+    ASSERT_TRUE(book.Close());
+
+    // The list's first 150 rooms exist: more than the import queues one by one.
+    for (int room = 1; room <= 150; ++room) {
+        if (room < 101 || room > 103)
+            Run(CString("insert into room (id, pid, num, name) values ('N" + std::to_string(room) + "', 'C1', '3-1-" +
+                        std::to_string(room) + "', '" + std::to_string(room) + "')"));
+    }
+
+    EXPECT_EQ(Import("业主信息", "3-1", path), CString("导入成功！"));
+    EXPECT_EQ(Value("select count(*) from ownerinfo"), CString(std::to_string(kOwners)));
+    CString last;
+    last.Format("业主%06d|3-1-%d|139%08d|F-%06d|第%d户", kOwners, kOwners, kOwners, kOwners, kOwners);
+    EXPECT_EQ(Rows("select name, roomid, telephone, housenumber, remark from ownerinfo "
+                   "where roomid in ('3-1-1', '3-1-" +
+                   std::to_string(kOwners) + "') order by name"),
+              (std::vector<std::string>{"业主000001|3-1-1|13900000001|F-000001|第1户", last.toStdString()}));
+    // Each room without a holder took its owner; every room waits for its arrears.
+    EXPECT_EQ(Value("select count(*) from room r join ownerinfo o on o.id = r.ownerid and o.roomid = r.num"),
+              CString("149"));
+    EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
+    EXPECT_EQ(Queue(), CString("%,"));
 }
 
 TEST_F(CImportDataDlgTest, APathWithQuotesIsReadAsAFileOnly)

@@ -93,6 +93,7 @@ TEST_F(CInitDlgTest, SwitchesMarkEveryRoomWhenTheyDifferFromTheirOpeningValues)
     }
 }
 
+// Other decimals round every arrears amount anew: every room is queued.
 TEST_F(CInitDlgTest, NumbersAreReadFromTheirLeadingDigits)
 {
     const struct {
@@ -100,13 +101,16 @@ TEST_F(CInitDlgTest, NumbersAreReadFromTheirLeadingDigits)
         const char* minutes;
         const char* storedDigits;
         const char* storedSeconds;
+        const char* queue;
     } cases[] = {
-        {"3", "1.5", "3", "60"},
-        {"x", "abc", "0", "0"},
-        {" 4 位", "45", "4", "2700"},
+        {"3", "1.5", "3", "60", "%"},
+        {"3.0", "30", "3", "1800", "A-1,"},
+        {"x", "abc", "0", "0", "%"},
+        {" 4 位", "45", "4", "2700", "%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.minutes);
+        Run("update config set va = 'A-1,' where name = 'ChargeRoomID'");
         RunDialog([&](CDialog& dialog) {
             Type(dialog, 19158, c.digits);
             Type(dialog, 19159, c.minutes);
@@ -114,6 +118,7 @@ TEST_F(CInitDlgTest, NumbersAreReadFromTheirLeadingDigits)
         });
         EXPECT_EQ(Config("DIGIT"), CString(c.storedDigits));
         EXPECT_EQ(Config("MAXSEC"), CString(c.storedSeconds));
+        EXPECT_EQ(Config("ChargeRoomID"), CString(c.queue));
     }
 }
 
@@ -159,6 +164,7 @@ TEST_F(CInitDlgTest, ARefusedSaveSaysSoAndKeepsTheSession)
     });
     EXPECT_EQ(Shown().back().Left(5), CString("保存失败！"));
     EXPECT_EQ(Config("DIGIT"), CString("2"));
+    EXPECT_EQ(Config("ChargeRoomID"), CString(""));
     EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetDigit(), 2);
 }
 
@@ -228,23 +234,28 @@ protected:
     }
 };
 
+// A group that what the rooms owe depends on (items, meters, owners, records)
+// queues every room for the arrears service.
 TEST_F(CInitDlgClearTest, EachButtonEmptiesItsGroupOnly)
 {
     const struct {
         int button;
         std::vector<std::pair<const char*, const char*>> after;  // table, remaining ids
+        const char* queue;
     } cases[] = {
-        {16008, {{"COUNCIL", ""}, {"COUNCILMEMBER", ""}, {"EMPLOYEEINFO", "e"}}},
-        {19047, {{"EMPLOYEEINFO", ""}, {"COUNCIL", "c"}}},
-        {16002, {{"ESTATE", ""}, {"GRAPHCELL", ""}, {"BUILDING", "B1"}, {"room", "R1,R2"}}},
+        {16008, {{"COUNCIL", ""}, {"COUNCILMEMBER", ""}, {"EMPLOYEEINFO", "e"}}, "A-1-1-101,"},
+        {19047, {{"EMPLOYEEINFO", ""}, {"COUNCIL", "c"}}, "A-1-1-101,"},
+        {16002, {{"ESTATE", ""}, {"GRAPHCELL", ""}, {"BUILDING", "B1"}, {"room", "R1,R2"}}, "A-1-1-101,"},
         {16005,
          {{"chargeitem", ""},
           {"buildingcharge", "b2,b3"},
           {"userchargeitem", ""},
           {"usercharge", ""},
-          {"waterchargeitem", "wi"}}},
-        {19048, {{"waterchargeitem", ""}, {"buildingcharge", "b1,b3"}, {"USERMETER", ""}, {"chargeitem", "ci"}}},
-        {19045, {{"USERINFO", ""}, {"OWNERINFO", "O1"}}},
+          {"waterchargeitem", "wi"}},
+         "%"},
+        {19048, {{"waterchargeitem", ""}, {"buildingcharge", "b1,b3"}, {"USERMETER", ""}, {"chargeitem", "ci"}}, "%"},
+        {19045, {{"USERINFO", ""}, {"OWNERINFO", "O1"}}, "A-1-1-101,"},
+        {19046, {{"OWNERINFO", ""}, {"USERINFO", "t"}}, "%"},
         {16006,
          {{"propertyfee", ""},
           {"othercharge", "oc2"},
@@ -253,16 +264,19 @@ TEST_F(CInitDlgClearTest, EachButtonEmptiesItsGroupOnly)
           {"[statistics]", ""},
           {"fitmentapply", ""},
           {"fithistory", ""},
-          {"usercharge", "p1,p2,p3,w1"}}},
+          {"usercharge", "p1,p2,p3,w1"}},
+         "%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         Seed();
+        Run("update config set va = 'A-1-1-101,' where name = 'ChargeRoomID'");
         seam.messageBoxes.clear();
         Press(c.button, IDOK);
         EXPECT_EQ(Shown(), (std::vector<CString>{kClearQuestion, "数据已成功清除！"}));
         for (const auto& [table, ids] : c.after)
             EXPECT_EQ(Ids(table), CString(ids)) << table;
+        EXPECT_EQ(Config("ChargeRoomID"), CString(c.queue));
     }
 }
 

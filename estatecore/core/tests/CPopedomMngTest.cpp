@@ -105,6 +105,34 @@ TEST_F(SessionTest, UpdateRoomAppendsUpTo2000CharactersThenQueuesEveryRoom)
     }
 }
 
+// The rooms a query reads go into the queue in one append; a list longer than
+// the queue keeps queues every room.
+TEST_F(SessionTest, UpdateRoomsQueuesTheRoomsAQueryReadsInOneAppend)
+{
+    Run("insert into room (id, pid, num, name) values ('R1', 'C1', 'A01-1-101', '101');"
+        "insert into room (id, pid, num, name) values ('R2', 'C1', 'A01-1-102', '102');"
+        "insert into room (id, pid, num, name) values ('R3', 'C2', 'A01-2-201', '201')");
+    const CString longNumbers = "select num || '" + CString(TCHAR('x'), 1000) + "' from room";
+    struct Case {
+        CString query;
+        BOOL read;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"select num from room where pid = 'C1' order by num", TRUE, "B,A01-1-101,A01-1-102,"},
+        {"select num from room where id in ('R3', 'R1') order by num", TRUE, "B,A01-1-101,A01-2-201,"},
+        {"select num from room where pid = 'none'", TRUE, "B,"},
+        {longNumbers, TRUE, "B,%,"},
+        {"select no_such_column from room", FALSE, "B,"},
+    };
+    for (const Case& c : cases) {
+        Run("update config set va = 'B,' where name = 'ChargeRoomID'");
+        EXPECT_EQ(Session().UpdateRooms(c.query), c.read) << c.query.Left(60).toStdString();
+        EXPECT_EQ(Value("select va from config where name = 'ChargeRoomID'"), CString(c.expected))
+            << c.query.Left(60).toStdString();
+    }
+}
+
 TEST_F(SessionTest, TwoProcessesQueueingAtOnceLoseNoRoom)
 {
     constexpr int kRooms = 60;

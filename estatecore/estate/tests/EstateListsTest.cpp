@@ -245,6 +245,47 @@ TEST_F(EstateListsTest, RenamingARoomCarriesItsNumberUnlessMoneyNamesIt)
     EXPECT_EQ(Value("select num from room where id = 'R2'"), CString("A01-3-1-0102"));
 }
 
+// The areas price the room's area-based charges: a changed area queues the
+// room for the arrears service in the save's transaction; a remark, or an
+// area written otherwise, does not.
+TEST_F(EstateListsTest, AChangeOfAreaInTheRoomListQueuesTheRoom)
+{
+    Run("update room set buildarea = '80', usearea = '70' where id = 'R1';"
+        "update config set va = '' where name = 'chargeroomid'");
+    struct Case {
+        int id;
+        const char* text;
+        const char* queue;
+    };
+    const Case cases[] = {
+        {3015, "朝南", ""},
+        {4030, "80.0", ""},
+        {4031, "72", "A01-3-1-0101,"},
+    };
+    first::CRoomDlg dialog;
+    dialog.m_strPID = "C1";
+    RunModal<first::CRoomDlg>(dialog, [&](first::CRoomDlg& d) {
+        CListCtrl& list = ListOf(d, 4064);
+        for (const Case& c : cases) {
+            list.ClickItem(0);
+            Click(d, MODIFY);
+            Type(d, c.id, c.text);
+            Click(d, ADD);
+            EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), c.queue) << c.text;
+        }
+        // A refused save queues nothing.
+        Run("update config set va = '' where name = 'chargeroomid';"
+            "create trigger refuse before update on room begin select raise(abort, 'refused'); end");
+        list.ClickItem(0);
+        Click(d, MODIFY);
+        Type(d, 4030, "90");
+        Click(d, ADD);
+        EXPECT_EQ(FirstLine(Shown().back()), CString("保存失败"));
+    });
+    EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "");
+    EXPECT_EQ(Count("select buildarea || '|' || usearea from room where id = 'R1'"), "80|72");
+}
+
 TEST_F(EstateListsTest, RoomsAreDeletedTogetherOrNotAtAll)
 {
     Run("update cell set roomamount = '2' where id = 'C1';"

@@ -2,6 +2,8 @@
 
 #include "estatecore/estate/EstateRemoval.h"
 
+#include <functional>
+
 namespace {
 
 using EstateRemovalTest = EstateFixture;
@@ -60,6 +62,44 @@ TEST_F(EstateRemovalTest, EveryMoneyTableKeepsItsRoom)
     EXPECT_EQ(Count("select count(*) from usercharge"), "0");
     EXPECT_EQ(Count("select count(*) from oweinfo"), "0");
     EXPECT_EQ(Count("select count(*) from graphcell where entityid = 'R1'"), "0");
+}
+
+// A car space removed, alone or with its park, park group or estate, takes its
+// holder's fee row: the holder's room is queued for the arrears service, whose
+// rows of the car space would stay otherwise.
+TEST_F(EstateRemovalTest, RemovingACarSpaceQueuesItsHoldersRoom)
+{
+    struct Case {
+        const char* what;
+        std::function<Removal()> remove;
+    };
+    const Case cases[] = {
+        {"car space", [] { return RemoveCarSpaces({"K1"}); }},
+        {"park", [] { return RemoveParks({"PK"}); }},
+        {"park group", [] { return RemoveParkGroup("PS"); }},
+        {"estate", [] { return RemoveEstate("E2"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("delete from parks; delete from park; delete from carbarn; delete from usercharge;"
+            "insert into parks (id, pid, num, name) values ('PS', 'E2', 'B02-P', '车场');"
+            "insert into park (id, pid, num, name) values ('PK', 'PS', 'B02-P-1', '一区');"
+            "insert into carbarn (id, pid, num) values ('K1', 'PK', 'B02-P-1-1');"
+            "insert into carbarn (id, pid, num) values ('K2', 'PK', 'B02-P-1-2');"
+            "insert into usercharge (id, pid, roomid, chargetype, style) values "
+            "('U1', '0', 'A01-3-1-0101', 'B02-P-1-1', '车位费');"
+            "update config set va = '' where name = 'chargeroomid'");
+        EXPECT_EQ(c.remove(), RemovalOutcome::Removed);
+        EXPECT_EQ(Count("select count(*) from usercharge"), "0");
+        EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
+    }
+    // A removal that fails queues nothing.
+    Run("insert into carbarn (id, pid, num) values ('K3', 'PK', 'B02-P-1-3');"
+        "insert into usercharge (id, pid, roomid, chargetype, style) values "
+        "('U3', '0', 'A01-3-1-0102', 'B02-P-1-3', '车位费');"
+        "create trigger refuse before delete on carbarn begin select raise(abort, 'refused'); end");
+    EXPECT_EQ(RemoveCarSpaces({"K3"}), RemovalOutcome::Failed);
+    EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(GraphTilesTest, RoomsComeInNumericOrderOfTheirNumbers)
     EXPECT_EQ(cell->GetRoom(2)->GetNumber(), CString("A-1-3-11"));
 }
 
-TEST_F(GraphTilesTest, StoredPlacesStayAndUnplacedRoomsTakeTheFreeGridPlacesTheCellGrowingToHoldThem)
+TEST_F(GraphTilesTest, StoredPlacesStayAndUnplacedRoomsTakeTheirFreePlacesOfTheAutomaticLayout)
 {
     AddEstate("E", "小区", "小区", "A");
     AddBuilding("B", "E", "A-1", "1号楼", 3);
@@ -171,10 +171,12 @@ TEST_F(GraphTilesTest, StoredPlacesStayAndUnplacedRoomsTakeTheFreeGridPlacesTheC
     auto* cell = static_cast<CCellWnd*>(picture->GetCellAt(0));
     ASSERT_EQ(cell->GetRoomCount(), 5);
     EXPECT_EQ(cell->GetRoom(1)->GetStoredRect(), CRect(60, 30, 120, 60));
-    EXPECT_EQ(cell->GetRoom(0)->GetStoredRect(), Grid(0, 0));
+    // Floor 1 at the bottom; room 4's place, covered by room 2, goes to the
+    // first free place in the layout's order.
+    EXPECT_EQ(cell->GetRoom(0)->GetStoredRect(), Grid(0, 2));
     EXPECT_EQ(cell->GetRoom(2)->GetStoredRect(), Grid(0, 1));
-    EXPECT_EQ(cell->GetRoom(3)->GetStoredRect(), Grid(0, 2));
-    EXPECT_EQ(cell->GetRoom(4)->GetStoredRect(), Grid(1, 2));
+    EXPECT_EQ(cell->GetRoom(3)->GetStoredRect(), Grid(1, 2));
+    EXPECT_EQ(cell->GetRoom(4)->GetStoredRect(), Grid(0, 0));
     // The cell keeps its place and grows right and down to the rooms and its name strip.
     EXPECT_EQ(cell->GetStoredRect(), CRect(300, 20, 425, 180));
     EXPECT_EQ(Placed(*cell), CRect(300, 20, 425, 180));

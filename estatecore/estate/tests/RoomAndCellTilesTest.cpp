@@ -198,6 +198,41 @@ TEST_F(RoomAndCellTilesTest, ARoomWithMoneyRowsIsNotDeletedAndTheCountFollowsADe
     EXPECT_EQ(cell->GetRoomAmount(), CString("2"));
 }
 
+// "添加房间" opens the room hub for the proposed room; the room it saves counts
+// in its cell in the same transaction, and the tile shows the new count. When
+// the count cannot be written, the room is not saved either.
+TEST_F(RoomAndCellTilesTest, ARoomAddedThroughTheHubCountsInItsCell)
+{
+    GrantCell("C");
+    GrantGraph({"编辑图层"});
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    CCellWnd* cell = OpenCell();
+    const auto addRoom = [&] {
+        seam.messageBoxes.clear();
+        seam.AnswerModal([&](CDialog& hub) {
+            EXPECT_EQ(hub.GetTemplateId(), 4116u);
+            Click(hub, 3147);
+            return IDOK;
+        });
+        cell->SendMessage(WM_COMMAND, 1145);
+    };
+
+    Run("create trigger refuse before update on cell begin select raise(abort, 'refused'); end");
+    addRoom();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].Left(5), CString("保存失败！"));
+    EXPECT_EQ(Value("select count(*) from room where pid = 'C'"), CString("3"));
+    EXPECT_EQ(cell->GetRoomCount(), 3);
+
+    Run("drop trigger refuse");
+    addRoom();
+    EXPECT_EQ(Shown(), std::vector<CString>{"你的记录已成功保存。"});
+    EXPECT_EQ(Value("select name from room where num = 'A-1-1-04'"), CString("04"));
+    EXPECT_EQ(Value("select roomamount from cell where id = 'C'"), CString("4"));
+    EXPECT_EQ(cell->GetRoomAmount(), CString("4"));
+    EXPECT_EQ(cell->GetRoomCount(), 4);
+}
+
 TEST_F(RoomAndCellTilesTest, CellMenuFollowsTheCellRightAndTheEditModeAndItsCommandsTheLayerRight)
 {
     struct Case {

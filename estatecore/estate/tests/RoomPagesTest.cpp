@@ -34,83 +34,6 @@ protected:
     CDialog m_host{4010};
 };
 
-TEST_F(RoomPagesTest, ANewRoomIsProposedSavedAndNamedOncePerCell)
-{
-    CRoomInfoDlg page;
-    OpenRoom(page, "A01-3-1-07", 0, 1);
-    EXPECT_EQ(TextOf(page, 4041), CString("A01-3-1"));
-    EXPECT_EQ(TextOf(page, 4001), CString("07"));
-    EXPECT_EQ(TextOf(page, 3006), CString("07"));
-    EXPECT_TRUE(page.GetDlgItem(4001)->IsWindowEnabled());
-    Type(page, 4030, "");
-    Type(page, 4031, "");
-    Type(page, 4046, "2.5");
-    Type(page, 3006, "0101");  // the name of another room of the cell
-    EXPECT_FALSE(page.Save());
-    EXPECT_EQ(Shown(), std::vector<CString>{"此名称已经存在，请选择其它的名称 。"});
-    Type(page, 3006, "0107");
-    // A cancelled colour dialog keeps the colour; a chosen one is saved.
-    seam.AnswerColorDialog(RGB(10, 20, 30), FALSE);
-    Click(page, 3138);
-    EXPECT_EQ(page.m_strColor, CString("0,255,0"));
-    seam.AnswerColorDialog(RGB(10, 20, 30));
-    Click(page, 3138);
-    ASSERT_TRUE(page.Save());
-    EXPECT_EQ(page.GetRoomNum(), CString("A01-3-1-07"));
-    EXPECT_EQ(Value("select pid || '|' || buildarea || '|' || usearea || '|' || hamount || '|' || usetype || '|' || "
-                    "color || '|' || upstate from room where num = 'A01-3-1-07'"),
-              CString("C1|0|0|2|自用|10,20,30|0"));
-    ExpectTidyLayout(page, "CRoomInfoDlg", true);
-}
-
-// A new room counts in its cell's rooms in the transaction that saves it:
-// when the count cannot be written, the room is not saved either.
-TEST_F(RoomPagesTest, ANewRoomAndItsCellsRoomCountAreSavedTogether)
-{
-    CRoomInfoDlg page;
-    OpenRoom(page, "A01-3-1-07", 0, 1);
-    Type(page, 3006, "0107");
-    Run("create trigger refuse before update on cell begin select raise(abort, 'refused'); end");
-    EXPECT_FALSE(page.Save());
-    EXPECT_EQ(Shown().back().Left(4), CString("保存失败"));
-    EXPECT_EQ(Value("select count(*) from room where num = 'A01-3-1-07'"), CString("0"));
-    Run("drop trigger refuse");
-    ASSERT_TRUE(page.Save());
-    EXPECT_EQ(Value("select roomamount from cell where id = 'C1'"),
-              Value("select count(*) from room where pid = 'C1'"));
-}
-
-TEST_F(RoomPagesTest, AreasAreCheckedAndAChangeOfAreaResetsTheUploadState)
-{
-    Run("update room set buildarea = '75', usearea = '70', upstate = '1' where id = 'R1'");
-    struct Case {
-        const char* build;
-        const char* use;
-        const char* remark;
-        const char* message;  // null: saved
-        const char* upstate;  // after the save
-    };
-    const Case cases[] = {
-        {"75", "80", "", "套内面积不能大于建筑面积。", "1"},
-        {"75.0", "75", "", nullptr, "0"},          // the texts differ
-        {"75.0", "75", "只改备注", nullptr, "1"},  // only the remark changed
-    };
-    for (const Case& c : cases) {
-        seam.messageBoxes.clear();
-        CRoomInfoDlg page;
-        OpenRoom(page, "A01-3-1-0101", 0, 0);
-        EXPECT_FALSE(page.GetDlgItem(4001)->IsWindowEnabled());
-        Type(page, 4030, c.build);
-        Type(page, 4031, c.use);
-        Type(page, 3015, c.remark);
-        EXPECT_EQ(page.Save(), c.message == nullptr) << c.use;
-        EXPECT_EQ(Shown(), c.message ? std::vector<CString>{c.message} : std::vector<CString>{});
-        EXPECT_EQ(Value("select upstate from room where id = 'R1'"), CString(c.upstate)) << c.use << c.remark;
-        page.DestroyWindow();
-        Run("update room set upstate = '1' where id = 'R1'");
-    }
-}
-
 TEST_F(RoomPagesTest, ACommercialRoomHidesItsHomeCountsAndAnOperatorWithoutTheRightSeesNothingEditable)
 {
     CRoomInfoDlg page;
@@ -128,10 +51,13 @@ TEST_F(RoomPagesTest, ACommercialRoomHidesItsHomeCountsAndAnOperatorWithoutTheRi
         EXPECT_FALSE(locked.GetDlgItem(id)->IsWindowEnabled()) << id;
 }
 
+// The copied areas price the targets' area-based charges: they are queued for
+// the arrears service, the source and the rooms not chosen are not.
 TEST_F(RoomPagesTest, CloningCopiesTheSourceToTheTargetsOnly)
 {
     Run("insert into room (id, pid, num, name) values ('R10', 'C1', 'A01-3-1-10', '10');"
-        "update room set buildarea = '88', withasunny = '南', color = '1,2,3' where id = 'R1'");
+        "update room set buildarea = '88', withasunny = '南', color = '1,2,3' where id = 'R1';"
+        "update config set va = '' where name = 'chargeroomid'");
     first::CCloneDlg page;
     page.SetSourceNum("A01-3-1-0101");
     ASSERT_TRUE(page.Create(5015, &m_host));
@@ -161,6 +87,7 @@ TEST_F(RoomPagesTest, CloningCopiesTheSourceToTheTargetsOnly)
     EXPECT_EQ(Value("select buildarea || '|' || withasunny || '|' || color from room where id = 'R2'"),
               CString("88|南|1,2,3"));
     EXPECT_EQ(Value("select isnull(buildarea, 'none') from room where id = 'R10'"), CString("none"));
+    EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString("A01-3-1-0102,"));
     ExpectTidyLayout(page, "CCloneDlg", true);
 }
 

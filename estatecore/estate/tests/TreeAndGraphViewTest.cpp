@@ -6,6 +6,7 @@
 #include "estatecore/estate/CCellWnd.h"
 #include "estatecore/estate/CGraphMyView.h"
 #include "estatecore/estate/CGropuCell.h"
+#include "estatecore/estate/CRoomWnd.h"
 #include "estatecore/estate/CTreeMyView.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -14,6 +15,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
+
+#include <map>
 
 namespace {
 
@@ -432,9 +435,19 @@ TEST_F(TreeAndGraphViewTest, ANewcomerBuildsAnEstateFromTheTreeAndSeesItInTheGra
     tree->SendMessage(WM_COMMAND, 1145);
     const CString cell = Value("select id from cell where name = '1单元'");
     ASSERT_FALSE(cell.IsEmpty());
-    EXPECT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
+    ASSERT_NE(graph->GetCurrentPicture()->GetCell(cell), nullptr);
     EXPECT_EQ(Node(cell), nullptr);
     SaveScreenshot(*top, "newcomer-building");
+
+    // The new tiles stand where the next start puts them.
+    const CRect estateTile = graph->GetGroupCell("0", 3)->GetCell(estate)->GetPlacedRect();
+    const CRect cellTile = graph->GetCurrentPicture()->GetCell(cell)->GetPlacedRect();
+    tree.reset();
+    top.reset();
+    Open();
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell(estate)->GetPlacedRect(), estateTile);
+    Select(building);
+    EXPECT_EQ(graph->GetCurrentPicture()->GetCell(cell)->GetPlacedRect(), cellTile);
 }
 
 TEST_F(TreeAndGraphViewTest, TheMenusBuildingListShowsTheBuildingsOfTheEstateChosenInTheTree)
@@ -570,4 +583,123 @@ TEST_F(TreeAndGraphViewTest, UnplacedCellsStandApartAboveTheScrollBar)
         ++index;
     }
     EXPECT_FALSE(CRect().IntersectRect(&cells[0], &cells[1]));
+}
+
+// Rooms added from a cell's menu, as an office adds the rooms of a new
+// entrance: each sits where the next start puts it, whether the layout was
+// saved before they came, after, or never; floor 1 at the bottom.
+TEST_F(TreeAndGraphViewTest, RoomsAddedWhileTheProgramRunsSitWhereTheNextStartPutsThem)
+{
+    Seed();
+    GrantGraph({"编辑图层"});
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    struct Case {
+        const char* what;
+        bool savedBefore;
+        bool savedAfter;
+    };
+    const Case cases[] = {
+        {"never saved", false, false},
+        {"saved before the rooms came", true, false},
+        {"saved after", false, true},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One room to a floor in the four-floor building: the fifth needs a floor more.
+        const CString cell = CString("N") + CString(std::to_string(++run));
+        const CString number = CString("A-1-9") + CString(std::to_string(run));
+        AddCell(cell, "B1", number, "新单元", "1");
+        GrantCell(cell);
+        Open();
+        Select("B1");
+        if (c.savedBefore)
+            graph->SendMessageA(61458, nullptr);
+        auto* tile = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell(cell));
+        ASSERT_NE(tile, nullptr);
+        for (int room = 1; room <= 5; ++room) {
+            seam.AnswerModal([&](CDialog&) {
+                CString id;
+                id.Format("%sr%d", cell, room);
+                CString num;
+                num.Format("%s-%02d", number, room);
+                AddRoom(id, cell, num);
+                return IDOK;
+            });
+            tile->SendMessage(WM_COMMAND, 1145);
+        }
+        ASSERT_EQ(tile->GetRoomCount(), 5);
+        if (c.savedAfter)
+            graph->SendMessageA(61458, nullptr);
+        std::map<CString, CRect> inRun;
+        for (int index = 0; index < tile->GetRoomCount(); ++index)
+            inRun[tile->GetRoom(index)->GetNumber()] = tile->GetRoom(index)->GetPlacedRect();
+        const CRect cellInRun = tile->GetPlacedRect();
+        for (int room = 2; room <= 5; ++room) {
+            CString lower;
+            lower.Format("%s-%02d", number, room - 1);
+            CString upper;
+            upper.Format("%s-%02d", number, room);
+            EXPECT_GT(inRun[lower].top, inRun[upper].top) << upper.toStdString();
+        }
+
+        tree.reset();
+        top.reset();
+        Open();
+        Select("B1");
+        tile = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell(cell));
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(tile->GetRoomCount(), 5);
+        for (int index = 0; index < tile->GetRoomCount(); ++index)
+            EXPECT_EQ(tile->GetRoom(index)->GetPlacedRect(), inRun[tile->GetRoom(index)->GetNumber()])
+                << tile->GetRoom(index)->GetNumber().toStdString();
+        EXPECT_EQ(tile->GetPlacedRect(), cellInRun);
+        Run("delete from graphcell");
+    }
+}
+
+// The layout counts as changed, and leaving asks to save it, only after a
+// tile was dragged, resized or added.
+TEST_F(TreeAndGraphViewTest, OnlyMovingResizingOrAddingATileChangesTheLayout)
+{
+    Seed();
+    GrantGraph({"编辑图层"});
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    Open();
+    auto* session = CPopedomMng::GetPopedomMng();
+    const auto changed = [session] { return session->GetChangeState() != 0; };
+    session->SetChange(0);
+
+    // Opening pictures, by the tree and by a tile's double click, and taking their positions.
+    Select("E1");
+    Select("B1");
+    Select("0");
+    graph->GetCurrentPicture()->GetCell("E2")->SendMessage(WM_LBUTTONDBLCLK);
+    Select("E1");
+    EXPECT_FALSE(changed());
+
+    CBaseWnd* building = graph->GetCurrentPicture()->GetCell("B1");
+    ASSERT_NE(building, nullptr);
+    const CRect before = building->GetPlacedRect();
+    // A press and release, and a move that leaves the picture, move nothing.
+    Press(*building, WM_LBUTTONDOWN, 60, 60);
+    Press(*building, WM_MOUSEMOVE, 60, 60);
+    Press(*building, WM_MOUSEMOVE, -5000, -5000);
+    Press(*building, WM_LBUTTONUP, -5000, -5000);
+    EXPECT_EQ(building->GetPlacedRect(), before);
+    EXPECT_FALSE(changed());
+    seam.messageBoxes.clear();
+    tree->SendMessageA(57665, nullptr);
+    EXPECT_EQ(Shown(), std::vector<CString>{"是否备份数据库？"});
+
+    Press(*building, WM_LBUTTONDOWN, 60, 60);
+    Press(*building, WM_MOUSEMOVE, 70, 65);
+    Press(*building, WM_LBUTTONUP, 70, 65);
+    EXPECT_TRUE(changed());
+
+    session->SetChange(0);
+    AddBuilding("B9", "E1", "A-9", "9号楼", 3);
+    CString id = "B9";
+    graph->SendMessageA(1145, &id);
+    EXPECT_TRUE(changed());
 }

@@ -204,6 +204,105 @@ TEST_F(InfoDlgTest, NewRoomRefusedByALaterPageLeavesNoRoom)
     EXPECT_EQ(Col("select count(*) from room where num = 'A01-3-1-0103'"), "0");
 }
 
+TEST_F(InfoDlgTest, ANewRoomIsProposedSavedAndNamedOncePerCell)
+{
+    CInfoDlg hub(nullptr);
+    hub.SetRoomNum("A01-3-1-07", 0, 1);
+    RunModal<CInfoDlg>(hub, [&](CInfoDlg& d) {
+        CRoomInfoDlg& page = d.m_roomPage;
+        EXPECT_EQ(TextOf(page, 4041), CString("A01-3-1"));
+        EXPECT_EQ(TextOf(page, 4001), CString("07"));
+        EXPECT_EQ(TextOf(page, 3006), CString("07"));
+        EXPECT_TRUE(page.GetDlgItem(4001)->IsWindowEnabled());
+        Type(page, 4030, "");
+        Type(page, 4031, "");
+        Type(page, 4046, "2.5");
+        Type(page, 3006, "0101");  // the name of another room of the cell
+        Click(d, 3147);
+        EXPECT_EQ(Shown(), std::vector<CString>{"此名称已经存在，请选择其它的名称 。"});
+        Type(page, 3006, "0107");
+        // A cancelled colour dialog keeps the colour; a chosen one is saved.
+        seam.AnswerColorDialog(RGB(10, 20, 30), FALSE);
+        Click(page, 3138);
+        EXPECT_EQ(page.m_strColor, CString("0,255,0"));
+        seam.AnswerColorDialog(RGB(10, 20, 30));
+        Click(page, 3138);
+        seam.messageBoxes.clear();
+        Click(d, 3147);
+        EXPECT_EQ(Shown(), std::vector<CString>{"你的记录已成功保存。"});
+        ExpectTidyLayout(page, "CRoomInfoDlg", true);
+    });
+    EXPECT_EQ(hub.GetRoomNum(), CString("A01-3-1-07"));
+    EXPECT_EQ(Value("select pid || '|' || buildarea || '|' || usearea || '|' || hamount || '|' || usetype || '|' || "
+                    "color || '|' || upstate from room where num = 'A01-3-1-07'"),
+              CString("C1|0|0|2|自用|10,20,30|0"));
+}
+
+// The areas price the room's area-based charges: a change of area queues the
+// room for the arrears service and resets its upload state.
+TEST_F(InfoDlgTest, AreasAreCheckedAndAChangeOfAreaResetsTheUploadStateAndQueuesTheRoom)
+{
+    Run("update room set buildarea = '75', usearea = '70', upstate = '1' where id = 'R1'");
+    struct Case {
+        const char* build;
+        const char* use;
+        const char* remark;
+        const char* message;
+        const char* upstate;  // after the save
+        const char* queue;
+    };
+    const Case cases[] = {
+        {"75", "80", "", "套内面积不能大于建筑面积。", "1", ""},
+        {"75.0", "75", "", "你的记录已成功保存。", "0", "A01-3-1-0101,"},  // the texts differ
+        {"75.0", "75", "只改备注", "你的记录已成功保存。", "1", ""},       // only the remark changed
+    };
+    for (const Case& c : cases) {
+        seam.messageBoxes.clear();
+        Run("update config set va = '' where name = 'chargeroomid'");
+        RunHub(0, [&](CInfoDlg& hub) {
+            EXPECT_FALSE(hub.m_roomPage.GetDlgItem(4001)->IsWindowEnabled());
+            Type(hub.m_roomPage, 4030, c.build);
+            Type(hub.m_roomPage, 4031, c.use);
+            Type(hub.m_roomPage, 3015, c.remark);
+            Click(hub, 3147);
+        });
+        EXPECT_EQ(Shown(), std::vector<CString>{c.message}) << c.use << c.remark;
+        EXPECT_EQ(Col("select upstate from room where id = 'R1'"), c.upstate) << c.use << c.remark;
+        EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), c.queue) << c.use << c.remark;
+        Run("update room set upstate = '1' where id = 'R1'");
+    }
+}
+
+// The arrears rows carry the holder's name: a new name of the owner or the
+// company queues every room it holds; an unchanged one queues nothing.
+TEST_F(InfoDlgTest, ANewHolderNameQueuesEveryRoomOfTheHolder)
+{
+    struct Case {
+        const char* what;
+        UINT kind;
+        const char* holder;
+    };
+    for (const Case& c : {Case{"owner", 0, "O1"}, Case{"company", 1, "K1"}}) {
+        SCOPED_TRACE(c.what);
+        Run("delete from ownerinfo; delete from companyinfo; update room set ownerid = ''");
+        if (c.kind == 0)
+            GiveRoomAnOwner();
+        else
+            GiveRoomACompany();
+        Run(CString("update room set ownerid = '") + c.holder +
+            "' where num = 'A01-3-1-0102';"
+            "update config set va = '' where name = 'chargeroomid'");
+        RunHub(c.kind, [&](CInfoDlg& hub) {
+            CDialog& page = c.kind == 0 ? static_cast<CDialog&>(hub.m_ownerPage) : hub.m_companyPage;
+            Click(hub, 3147);
+            EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "");
+            Type(page, 3006, "新名");
+            Click(hub, 3147);
+        });
+        EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,A01-3-1-0102,");
+    }
+}
+
 TEST_F(InfoDlgTest, ViewOnlyOperatorCannotEditOrCollect)
 {
     Run("delete from cellpopedom where operat = 'E'");
@@ -238,36 +337,6 @@ TEST_F(InfoDlgTest, AfterAnOwnerChangeTheHubTakesANewOwnerAndNeverWritesTheOldOn
         Col("select o.name || '|' || o.telephone from room r, ownerinfo o where r.ownerid = o.id and r.id = 'R1'"),
         "李四|555");
     EXPECT_EQ(Col("select name from ownerinfo where id = 'O1'"), "张三");
-}
-
-TEST_F(InfoDlgTest, OwnerAndCompanyPagesServeCarSpaces)
-{
-    Run("insert into carbarn (id, pid, num, ownerid, udate) values ('CS1', 'C1', 'P-001', 'O1', '2024-05-05');"
-        "insert into carbarn (id, pid, num) values ('CS2', 'C1', 'P-002');"
-        "insert into ownerinfo (id, pid, name, receivedate) values ('O1', '0', '张三', '2000-01-01')");
-    RunHub(0, [&](CInfoDlg& hub) {
-        COwnerInfoDlg owner(&hub);
-        owner.SetRoomID("P-001", 1);
-        owner.Create(4117, &hub);
-        EXPECT_EQ(TextOf(owner, 19118).toStdString(), "使用日期:");
-        EXPECT_EQ(TextOf(owner, 4140).toStdString(), "2024-05-05");
-        EXPECT_FALSE(Enabled(owner, 3006));
-        PickDate(owner, 4140, 2025, 1, 2);
-        EXPECT_TRUE(owner.Save());
-
-        CCompanyInfoDlg company(&hub);
-        company.SetRoomNum("P-002", 1);
-        company.Create(19012, &hub);
-        EXPECT_EQ(TextOf(company, 19119).toStdString(), "车位使用日:");
-        company.GetDlgItem(3006)->SetWindowText("丙公司");
-        PickDate(company, 3057, 2025, 3, 4);
-        EXPECT_TRUE(company.Save());
-    });
-    EXPECT_EQ(Col("select cusedate || '|' || receivedate from ownerinfo where id = 'O1'"), "2025-01-02|2000-01-01");
-    EXPECT_EQ(Col("select udate from carbarn where id = 'CS1'"), "2025-01-02");
-    EXPECT_EQ(Col("select c.name || '|' || c.cusedate || '|' || b.udate from carbarn b, companyinfo c "
-                  "where b.ownerid = c.id and b.id = 'CS2'"),
-              "丙公司|2025-03-04|2025-03-04");
 }
 
 TEST_F(InfoDlgTest, TilesOpenTheHubThroughTheInternalOpener)

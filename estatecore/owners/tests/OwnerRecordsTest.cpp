@@ -89,6 +89,36 @@ TEST_F(OwnerRecordsTest, ChangeKeepsItsOwnNumberAndThePhoto)
               "5551234|110|p.jpg");
 }
 
+// The arrears rows carry the owner's name: a new name queues every room he
+// holds for the arrears service in the save's transaction; a new telephone
+// queues nothing.
+TEST_F(OwnerRecordsTest, ANewNameQueuesTheRoomsOfItsOwner)
+{
+    Run("update room set ownerid = 'O1' where num = 'A01-3-1-0102';"
+        "update config set va = '' where name = 'chargeroomid'");
+    const auto change = [&](first::COwnerDataDlg& d, int id, const char* text) {
+        CListCtrl& list = ListOf(d, 5068);
+        list.ClickItem(RowOf(list, "张三"));
+        Click(d, 4022);
+        Type(d, id, text);
+        Click(d, 3001);
+    };
+    const auto queue = [] { return Count("select va from config where name = 'chargeroomid'"); };
+    RunRecords([&](first::COwnerDataDlg& d) {
+        change(d, 4015, "5551234");
+        EXPECT_EQ(queue(), "");
+        Run("create trigger refuse before update on ownerinfo begin select raise(abort, 'refused'); end");
+        change(d, 3006, "张三丰");
+        EXPECT_EQ(queue(), "");
+        Run("drop trigger refuse");
+        Click(d, 3001);
+        EXPECT_EQ(queue(), "A01-3-1-0101,A01-3-1-0102,");
+    });
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(FirstLine(Shown()[0]), CString("保存失败！"));
+    EXPECT_EQ(Count("select name from ownerinfo where id = 'O1'"), "张三丰");
+}
+
 TEST_F(OwnerRecordsTest, AChoiceLeftEmptyShowsEmptyAndStaysEmptyOnSave)
 {
     struct Case {

@@ -1,6 +1,9 @@
 #include "estatecore/estate/tests/StructureFixture.h"
 #include "estatecore/parking/CCarBarnInfoDlg.h"
+#include "platform/afx/win/Controls.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+
+#include <QDateTime>
 
 #include <functional>
 #include <string>
@@ -27,10 +30,10 @@ protected:
             "insert into cellpopedom (id, pid, opid, cellid, operat) values ('K1-e', '0', '12', 'K1', 'E')");
     }
 
-    void RunSheet(const CString& num, int newFlag, const std::function<void(CCarBarnInfoDlg&)>& drive)
+    void RunSheet(const CString& num, int newFlag, const std::function<void(CCarBarnInfoDlg&)>& drive, int kind = 0)
     {
         CCarBarnInfoDlg sheet;
-        sheet.SetCarBarn(num, 0, newFlag);
+        sheet.SetCarBarn(num, kind, newFlag);
         seam.AnswerModal([&](CDialog&) {
             drive(sheet);
             return IDOK;
@@ -38,6 +41,11 @@ protected:
         sheet.DoModal();
     }
     static bool Enabled(CDialog& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static void PickDate(CDialog& dialog, int id, int year, int month, int day)
+    {
+        static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id))
+            ->PickDateTime(QDateTime(QDate(year, month, day), QTime(0, 0)));
+    }
     static void LeaveEdit(CDialog& page, int id)
     {
         page.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
@@ -113,7 +121,10 @@ TEST_F(CarSpaceSheetTest, TheFeePageKeepsOneHolderRowPerCarSpace)
         Type(fee, 19123, "120");
         ExpectTidyLayout(sheet, "CCarBarnInfoDlg-fee", false);
         ExpectTidyLayout(fee, "CCarFeeDlg", true);
+        Run("update config set va = '' where name = 'chargeroomid'");
         Click(sheet, SAVE);
+        // The earlier holder's room loses the car space's arrears with its fee row.
+        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString("A01-3-1-0101,A01-9-9-0909,"));
         Click(sheet, SAVE);
         EXPECT_EQ(seam.messageBoxes.back().text, CString("你的记录已成功保存。"));
     });
@@ -143,6 +154,44 @@ TEST_F(CarSpaceSheetTest, SavingTheFeeSettingsQueuesTheHoldersRoomInTheSameTrans
         EXPECT_EQ(Shown()[0].Find("保存失败！"), 0) << Shown()[0].toStdString();
     });
     EXPECT_EQ(Value("select unprice from carchargeitem where carid = 'A01-P-1-001'"), CString("150"));
+}
+
+// The holder's pages of a car space show its use date, and the sheet saves
+// them with the car space: the individual holder's date, or a new company
+// holding it from the date picked.
+TEST_F(CarSpaceSheetTest, TheHolderPagesShowAndSaveTheCarSpacesUse)
+{
+    Run("update ownerinfo set receivedate = '2000-01-01' where id = 'O1';"
+        "insert into carbarn (id, pid, num, name) values ('C2', 'K1', 'A01-P-1-002', '002')");
+    RunSheet("A01-P-1-001", 0, [&](CCarBarnInfoDlg& sheet) {
+        Click(sheet, OWNER);
+        CDialog& owner = sheet.m_ownerPage;
+        EXPECT_TRUE(owner.IsWindowVisible());
+        EXPECT_EQ(TextOf(owner, 19118), CString("使用日期:"));
+        EXPECT_EQ(TextOf(owner, 4140), CString("2024-05-05"));
+        EXPECT_FALSE(Enabled(owner, 3006));
+        PickDate(owner, 4140, 2025, 1, 2);
+        Click(sheet, SAVE);
+    });
+    RunSheet(
+        "A01-P-1-002", 0,
+        [&](CCarBarnInfoDlg& sheet) {
+            Click(sheet, OWNER);
+            CDialog& company = sheet.m_companyPage;
+            EXPECT_TRUE(company.IsWindowVisible());
+            EXPECT_EQ(TextOf(company, 19119), CString("车位使用日:"));
+            Type(company, 3006, "丙公司");
+            PickDate(company, 3057, 2025, 3, 4);
+            Click(sheet, SAVE);
+        },
+        1);
+    EXPECT_EQ(Shown(), (std::vector<CString>{"你的记录已成功保存。", "你的记录已成功保存。"}));
+    EXPECT_EQ(Value("select cusedate || '|' || receivedate from ownerinfo where id = 'O1'"),
+              CString("2025-01-02|2000-01-01"));
+    EXPECT_EQ(Value("select udate from carbarn where id = 'C1'"), CString("2025-01-02"));
+    EXPECT_EQ(Value("select c.name || '|' || c.cusedate || '|' || b.udate from carbarn b, companyinfo c "
+                    "where b.ownerid = c.id and b.id = 'C2'"),
+              CString("丙公司|2025-03-04|2025-03-04"));
 }
 
 TEST_F(CarSpaceSheetTest, LeavingTheFeeFieldsNormalisesTheirNumbers)

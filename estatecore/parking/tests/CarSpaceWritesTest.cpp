@@ -98,6 +98,8 @@ TEST_F(CarSpaceWritesTest, TheFeeSettingsAreRefusedWithTheirReasonAndWriteNothin
     EXPECT_EQ(Queue(), CString(""));
 }
 
+// The holder's room and every room whose fee row named the car space until
+// then are queued: the settings and the rows decide what they owe.
 TEST_F(CarSpaceWritesTest, TheFeeSettingsGiveTheHoldersRoomItsOnlyFeeRow)
 {
     struct Case {
@@ -110,11 +112,12 @@ TEST_F(CarSpaceWritesTest, TheFeeSettingsGiveTheHoldersRoomItsOnlyFeeRow)
         const char* queue;
     };
     const Case cases[] = {
-        {"an owner from the day he took it", "P-001", false, "", "0.5|120|||3||", "A01-0101|2024-05-05", "A01-0101,"},
+        {"an owner from the day he took it", "P-001", false, "", "0.5|120|||3||", "A01-0101|2024-05-05",
+         "A01-0101,A09-0909,"},
         {"an owner from a chosen day, in a day window", "P-001", true, "2024-07-01", "0.5|120|5|20||2024-07-01|",
          "A01-0101|2024-07-01", "A01-0101,"},
         {"a company", "P-002", false, "", "0.5|120|||3||", "A01-0505|2024-06-06", "A01-0505,"},
-        {"nobody: the item alone", "P-003", false, "", "0.5|120|||3||", "A09-0909|", ""},
+        {"nobody: the item alone", "P-003", false, "", "0.5|120|||3||", "A09-0909|", "A09-0909,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -237,10 +237,12 @@ TEST_F(ParkRegistersTest, TheOwnerPickedIsSavedWithTheCarSpace)
     EXPECT_EQ(Value("select ownerid || '|' || ownername from carbarn where id = 'C1'"), CString("O1|张三"));
 }
 
+// The holder's room loses the car space's fee row: it is queued for the arrears service.
 TEST_F(ParkRegistersTest, DeletingCarSpacesTakesTheirFeeRowsAndLowersTheCount)
 {
     GrantCell("K1");
     Run("insert into carbarn (id, pid, num) values ('C2', 'K1', 'A01-P-1-002');"
+        "update config set va = '' where name = 'chargeroomid';"
         "update park set cbamount = '2' where id = 'K1';"
         "insert into carchargeitem (id, carid) values ('F1', 'A01-P-1-001');"
         "insert into usercharge (id, roomid, chargetype) values ('U1', 'A01-3-1-0101', 'A01-P-1-001')");
@@ -254,6 +256,7 @@ TEST_F(ParkRegistersTest, DeletingCarSpacesTakesTheirFeeRowsAndLowersTheCount)
     EXPECT_EQ(Value("select count(*) from carchargeitem") + Value("select count(*) from usercharge") +
                   Value("select cbamount from park where id = 'K1'"),
               CString("001"));
+    EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString("A01-3-1-0101,"));
 }
 
 TEST_F(ParkRegistersTest, ACarSpaceNamedByFeeRowsKeepsItsNumber)

@@ -261,9 +261,18 @@ TEST_F(ParkTilesTest, AddingACarSpaceProposesTheNextNumberAndShowsTheSavedOne)
     ASSERT_EQ(park->GetCarSpaceCount(), 2);
     CCarBarnWnd* added = park->GetCarSpace(1);
     EXPECT_EQ(added->GetNumber(), CString("A01-P-1-07"));
-    EXPECT_EQ(added->GetStoredRect(), CRect(0, 0, 60, 30));
     EXPECT_EQ(park->GetAmount(), CString("2"));
     EXPECT_EQ(Value("select cbamount from park where id = 'K1'"), CString("2"));
+    // It sits where the park, opened again, puts it.
+    const CRect placed = added->GetStoredRect();
+    EXPECT_NE(placed, park->GetCarSpace(0)->GetStoredRect());
+    CParkWnd* again = OpenPark();
+    ASSERT_EQ(again->GetCarSpaceCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        if (again->GetCarSpace(index)->GetNumber() == CString("A01-P-1-07")) {
+            EXPECT_EQ(again->GetCarSpace(index)->GetStoredRect(), placed);
+        }
+    }
 }
 
 TEST_F(ParkTilesTest, DeletingAParkAsksIsRefusedWithFeeRecordsAndTakesItsCarSpaces)

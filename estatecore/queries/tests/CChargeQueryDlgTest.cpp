@@ -210,8 +210,10 @@ TEST_F(CChargeQueryDlgTest, RefundRecordsListTwoTrailerRows)
     });
 }
 
+// What the cleared records paid is owed again: their room is queued for the arrears service.
 TEST_F(CChargeQueryDlgTest, ClearingDeletesTheListedRecordsOnly)
 {
+    Run("update config set va = '' where name = 'chargeroomid'");
     Drive(14010, [&](CChargeQueryDlg& dialog) {
         EXPECT_TRUE(Visible(dialog, CLEAR));
         EXPECT_FALSE(Visible(dialog, PRINT));
@@ -230,6 +232,7 @@ TEST_F(CChargeQueryDlgTest, ClearingDeletesTheListedRecordsOnly)
     EXPECT_EQ(Count("select group_concat(id) from (select id from propertyfee union all select id from othercharge "
                     "union all select id from watandele order by id)"),
               "C1,P1,P2");
+    EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-0102,");
 }
 
 TEST_F(CChargeQueryDlgTest, ModesAndTheirRights)

@@ -119,8 +119,11 @@ TEST_F(QueryWritesTest, ClearingDeletesTheListedRecordsOrTheFilteredPurchases)
         return Count("select group_concat(id) from (select id from propertyfee union all select id from watandele "
                      "union all select id from oncecharge union all select id from buycharge order by id)");
     };
+    Run("update config set va = '' where name = 'chargeroomid'");
     EXPECT_FALSE(ClearChargeRecords({"P1", "M1", "O1", "B6"}));
     EXPECT_EQ(left(), "B1,B2,B3,B4,B5,P2");
+    const std::string queue = Queue();
+    EXPECT_TRUE(queue == "A01-3-1-0101,A01-3-1-0102," || queue == "A01-3-1-0102,A01-3-1-0101,") << queue;
 
     // Room 0101 of cell C1, cold water, operator li, in 2024: only B1.
     const PurchaseClearing clearing{"A01-3-1-0101", "'C1','C2'", "'冷水'", "l", "2024-01-01", "2024-12-31 23:59:59"};
@@ -137,6 +140,7 @@ TEST_F(QueryWritesTest, ClearingDeletesTheListedRecordsOrTheFilteredPurchases)
         EXPECT_NE(notice.text.toStdString().find("refused"), std::string::npos);
     }
     EXPECT_EQ(left(), "B5,P2");
+    EXPECT_EQ(Queue(), queue);
 }
 
 }  // namespace

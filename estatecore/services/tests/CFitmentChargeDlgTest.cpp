@@ -2,8 +2,10 @@
 
 #include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/InternalOpener.h"
 #include "estatecore/services/CFitmentApplyDlg.h"
 #include "estatecore/services/CFitmentChargeDlg.h"
+#include "estatecore/services/tests/OtherFitmentDesk.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherProgram.h"
 
@@ -280,6 +282,37 @@ TEST_F(CFitmentChargeDlgTest, AnApplicationVoidedElsewhereSinceTheFormOpenedIsNo
                   CString("装修作废失败！\n该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。"));
     });
     EXPECT_EQ(Value("select state || '|' || isup from feebill"), "1|1");
+}
+
+// The charge form as the application form of a room tile opens it: another
+// desk collected the papers fee after it opened, before or after an earlier
+// collection. The form's save is refused; the other desk's charge stays.
+TEST_F(CFitmentChargeDlgTest, AChargeCollectedAtAnotherDeskSinceTheFormOpenedIsNotCollectedAgain)
+{
+    for (bool collectedBefore : {false, true}) {
+        SCOPED_TRACE(collectedBefore);
+        Run("delete from charge");
+        if (collectedBefore)
+            SeedFirstCollection();
+        seam.AnswerModal([&](CDialog& apply) {
+            seam.AnswerModal([&](CDialog& charge) {
+                EXPECT_TRUE(WriteAtOtherDesk([] { return CollectFitmentCharge(CollectedAtOtherDesk(3, "40")); }));
+                Click(charge, MATERIAL_BOX);
+                Type(charge, MATERIAL_PRICE, "20");
+                Type(charge, MATERIAL_COUNT, "1");
+                seam.AnswerMessageBox(IDOK);
+                Click(charge, SAVE);
+                EXPECT_EQ(Shown().back(), CString("保存失败！\n该装修费已经收取，可能是其他收费台刚刚处理过。"));
+                return IDOK;
+            });
+            Click(apply, 4085);
+            return IDOK;
+        });
+        OpenInternalDialog("first::CFitmentApplyDlg", RoomContext{"R1", "A01-3-1-0101", 0, 0});
+        EXPECT_EQ(Value("select count(*) from charge"), CString("1"));
+        EXPECT_EQ(Value("select materialprice || '|' || material || '|' || matam from charge"), CString("0|40|1"));
+        EXPECT_EQ(Value("select material || '|' || opid from fitmentapply"), CString("40|OP9"));
+    }
 }
 
 TEST_F(CFitmentChargeDlgTest, VoidIsRefusedAfterARefundOrWithNothingCollected)

@@ -4,9 +4,12 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/services/CPayBackDlg.h"
+#include "estatecore/services/tests/OtherFitmentDesk.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherProgram.h"
 
+#include <array>
+#include <functional>
 #include <set>
 
 namespace {
@@ -27,11 +30,17 @@ protected:
         ChargeFixture::SetUp();
         CPopedomMng::GetPopedomMng()->SetName("admin");
         CPopedomMng::GetPopedomMng()->SetDigit(2);
-        Run("insert into fitmentapply (id, pid, ownerid, chargedate, ownerensure, companyensure, wastateensure, "
+        SeedApplication();
+    }
+    static void SeedApplication()
+    {
+        Run("delete from fitmentapply; delete from fithistory; delete from charge;"
+            "insert into fitmentapply (id, pid, ownerid, chargedate, ownerensure, companyensure, wastateensure, "
             "iocardensure, companyensurepb, cedate, sumpb, opid, risup) values ('F1', 'R1', 'O1', '2024-03-01 "
             "09:00:00', '1000', '2000', '0', '50', '500', '2024-03-10 10:00:00', '500', 'OP0', 1);"
-            "insert into charge (id, pid, ownerprice, companyprice, cleanprice, iocardensureprice, owneram, comam, "
-            "wastsuram, iocsuram) values ('F1', 'R1', '1000', '2000', '0', '50', '1', '1', '0', '1')");
+            "insert into charge (id, pid, ownerprice, companyprice, cleanprice, iocardensureprice, ownerensure, "
+            "companyensure, wastateensure, iocardensure, owneram, comam, wastsuram, iocsuram) values ('F1', 'R1', "
+            "'1000', '2000', '0', '50', '1000', '2000', '0', '50', '1', '1', '0', '1')");
     }
 
     void Drive(const std::function<void(first::CPayBackDlg&)>& drive)
@@ -56,6 +65,39 @@ protected:
         return cells;
     }
     static CString Admin() { return Value("select id from operatorpopedom where name = 'admin'"); }
+
+    // Opens the form as a room tile does, the test driving it while it is open.
+    void OpenFromTile(const std::function<void(CDialog&)>& drive)
+    {
+        seam.AnswerModal([&](CDialog& dialog) {
+            drive(dialog);
+            return IDOK;
+        });
+        OpenInternalDialog("first::CPayBackDlg", RoomContext{"R1", "A01-3-1-0101", 0, 0});
+    }
+    // The deposits of F1 as another desk's form listed them when the test's
+    // form opened, paid back there by operator OP9 to these amounts.
+    static DepositPayBack PaidBackAtOtherDesk(const std::array<CString, 4>& refunds, const CString& total)
+    {
+        DepositPayBack payBack{"F1",  "R1", {"1000", "2000", "0", "50"}, {"", "500", "", ""}, {}, {}, total,
+                               "OP9", true};
+        for (int i = 0; i < 4; ++i) {
+            payBack.amounts[i] = refunds[i];
+            payBack.times[i] = i == 1 ? "2024-03-10 10:00:00" : refunds[i] == "0" ? "" : "2024-05-01 08:00:00";
+        }
+        return payBack;
+    }
+    // The applications and ended applications of the room: refunds of the owner and
+    // pass card deposits, the rubbish deposit paid, the refund total, the operator.
+    static std::string Applications()
+    {
+        return Value("select group_concat(x, ';') from (select 'apply|' || id || '|' || ifnull(ownerensurepb, '') || "
+                     "'|' || ifnull(iocardensurepb, '') || '|' || ifnull(wastateensure, '') || '|' || ifnull(sumpb, "
+                     "'') || '|' || opid as x from fitmentapply union all select 'history|' || id || '|' || "
+                     "ifnull(ownerensurepb, '') || '|' || ifnull(iocardensurepb, '') || '|' || ifnull(wastateensure, "
+                     "'') || '|' || ifnull(sumpb, '') || '|' || opid from fithistory order by 1)")
+            .toStdString();
+    }
 };
 
 TEST_F(CPayBackDlgTest, RefundsTheOpenDepositsOnceAndPrintsTheNote)
@@ -152,6 +194,102 @@ TEST_F(CPayBackDlgTest, AFitmentEndedElsewhereSinceTheFormOpenedIsNotEndedAgain)
         EXPECT_EQ(Shown().back(), CString("保存失败！\n该装修已经结束或已作废，可能是其他收费台刚刚处理过。"));
     });
     EXPECT_EQ(Value("select sumpb || '|' || opid from fithistory where id = 'F1'"), "1500|OP0");
+}
+
+// Another desk paid back, collected or ended after this form listed the
+// deposits: the refund is refused, nothing is paid out, and the application
+// keeps what the other desk wrote.
+TEST_F(CPayBackDlgTest, ARefundFromAFormOpenedBeforeAnotherDeskWroteIsRefused)
+{
+    struct Case {
+        const char* otherDesk;
+        std::function<Notice()> write;
+        const char* reason;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"pays back the owner deposit",
+         [] {
+             return PayBackDeposits(PaidBackAtOtherDesk({"1000", "500", "0", "0"}, "1500"));
+         },
+         "该押金已经退款，可能是其他收费台刚刚处理过。", "apply|F1|1000|0|0|1500|OP9"},
+        {"pays back the pass card deposit",
+         [] {
+             return PayBackDeposits(PaidBackAtOtherDesk({"0", "500", "0", "50"}, "550"));
+         },
+         "该押金已经退款，可能是其他收费台刚刚处理过。", "apply|F1|0|50|0|550|OP9"},
+        {"collects the rubbish deposit", [] { return CollectFitmentCharge(CollectedAtOtherDesk(6, "300")); },
+         "该装修又收取了押金，可能是其他收费台刚刚处理过。", "apply|F1|||300|500|OP9"},
+        {"pays back the rest and ends the decoration",
+         [] {
+             DepositPayBack payBack = PaidBackAtOtherDesk({"1000", "500", "0", "50"}, "1550");
+             if (Notice failure = PayBackDeposits(payBack))
+                 return failure;
+             for (int i = 0; i < 4; ++i)
+                 payBack.listedRefunds[i] = payBack.amounts[i];
+             payBack.refundsNow = false;
+             return EndFitment(payBack);
+         },
+         "该装修已经结束或已作废，可能是其他收费台刚刚处理过。", "history|F1|1000|50|0|1550|OP9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherDesk);
+        SeedApplication();
+        OpenFromTile([&](CDialog& dialog) {
+            ASSERT_TRUE(WriteAtOtherDesk(c.write));
+            Type(dialog, OWNER_REFUND, "600");
+            seam.AnswerMessageBox(IDOK);
+            Click(dialog, REFUND);
+            EXPECT_EQ(Shown().back(), CString("保存失败！\n") + c.reason);
+        });
+        EXPECT_EQ(Applications(), c.left);
+    }
+}
+
+// The end button was enabled by deposits all settled when the form opened;
+// another desk collected a deposit or ended the decoration since (and the
+// room began a new one): nothing is ended.
+TEST_F(CPayBackDlgTest, AnEndFromAFormOpenedBeforeAnotherDeskWroteIsRefused)
+{
+    struct Case {
+        const char* otherDesk;
+        std::function<Notice()> write;
+        const char* reason;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"collects the rubbish deposit", [] { return CollectFitmentCharge(CollectedAtOtherDesk(6, "300")); },
+         "该装修又收取了押金，可能是其他收费台刚刚处理过。", "apply|F1|1000||300|1500|OP9"},
+        {"ends the decoration, and a new one begins",
+         [] {
+             DepositPayBack payBack = PaidBackAtOtherDesk({"1000", "500", "0", "0"}, "1500");
+             payBack.listedPaid[3] = "0";
+             payBack.listedRefunds[0] = "1000";
+             payBack.refundsNow = false;
+             if (Notice failure = EndFitment(payBack))
+                 return failure;
+             if (!CAdoUtil::ExecuteNonQuerySql("insert into fitmentapply (id, pid, ownerid, opid) values ('F2', "
+                                               "'R1', 'O1', 'OP9')"))
+                 return WriteFailed("");
+             return Notice{};
+         },
+         "该装修已经结束或已作废，可能是其他收费台刚刚处理过。", "apply|F2|||||OP9;history|F1|1000|0|0|1500|OP9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherDesk);
+        SeedApplication();
+        Run("update fitmentapply set ownerensurepb = '1000', oedate = '2024-04-01 10:00:00', iocardensure = '0', "
+            "sumpb = '1500';"
+            "update charge set iocardensure = '0'");
+        OpenFromTile([&](CDialog& dialog) {
+            ASSERT_TRUE(Enabled(dialog, OVER));
+            ASSERT_TRUE(WriteAtOtherDesk(c.write));
+            seam.AnswerMessageBox(IDOK);
+            Click(dialog, OVER);
+            EXPECT_EQ(Shown().back(), CString("保存失败！\n") + c.reason);
+        });
+        EXPECT_EQ(Applications(), c.left);
+    }
 }
 
 TEST_F(CPayBackDlgTest, ARoomWithoutApplicationRefundsNothing)

@@ -17,7 +17,7 @@ protected:
 
     static FitmentCharge Charge()
     {
-        FitmentCharge charge{"F1", "R1", {}, {}, {}, "1030", "1100", "2024-03-01 09:00:00", "OP'1"};
+        FitmentCharge charge{"F1", "R1", {}, {}, {}, "1030", "1100", "2024-03-01 09:00:00", "OP'1", {}};
         for (int i = 0; i < 7; ++i) {
             charge.prices[i] = "0";
             charge.amounts[i] = "0";
@@ -33,7 +33,15 @@ protected:
     }
     static DepositPayBack PayBack()
     {
-        return {"F1", "R1", {"600", "0", "0", "50"}, {"2024-04-01", "", "", "2024-04-01"}, "650", "OP'1", true};
+        return {"F1",
+                "R1",
+                {"1000", "", "", "50"},
+                {"", "", "", ""},
+                {"600", "0", "0", "50"},
+                {"2024-04-01", "", "", "2024-04-01"},
+                "650",
+                "OP'1",
+                true};
     }
     static std::string Charged()
     {
@@ -70,6 +78,12 @@ TEST_F(FitmentWritesTest, ChargesAreRecordedInOneRowAndUpdatedOnTheNextSave)
     EXPECT_EQ(Applied(), "2024-03-01 09:00:00|1000|30|1030|1100|OP'1|0");
 
     FitmentCharge again = Charge();
+    again.listed.found = true;
+    for (int i = 0; i < 7; ++i) {
+        again.listed.prices[i] = again.prices[i];
+        again.listed.amounts[i] = again.amounts[i];
+        again.listed.counts[i] = again.counts[i];
+    }
     again.amounts[4] = "40";
     again.counts[4] = "4";
     again.total = "1040";
@@ -118,6 +132,8 @@ TEST_F(FitmentWritesTest, DepositsArePaidBackIntoTheApplicationOrItsHistoryRow)
     // A run that refunds nothing new leaves the head office's mark alone.
     Run("update fitmentapply set risup = 1, qopid = ''");
     DepositPayBack ending = PayBack();
+    for (int i = 0; i < 4; ++i)
+        ending.listedRefunds[i] = ending.amounts[i];
     ending.refundsNow = false;
     EXPECT_FALSE(EndFitment(ending));
     EXPECT_EQ(Value("select count(*) from fitmentapply"), "0");

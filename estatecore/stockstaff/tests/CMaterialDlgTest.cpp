@@ -1,11 +1,15 @@
 #include "StockFixture.h"
 
+#include "estatecore/core/DialogFactory.h"
 #include "estatecore/stockstaff/CMaContDlg.h"
 #include "estatecore/stockstaff/CMaItemDlg.h"
 #include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherProgram.h"
+#include "viewkit/IMyDialog.h"
+
+#include <memory>
 
 namespace {
 
@@ -235,6 +239,32 @@ TEST_F(CMaterialDlgTest, ChangingALineGivesBackTheOldAmountFirst)
     });
     EXPECT_EQ(Lines("D1"), "B02:5 C03:4");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2 C03@主仓库=4");
+}
+
+// 物资人事 → 物资合同: the shell makes the line form through the factory, gives
+// it the menu's command and runs it; no document was selected since the start.
+TEST_F(CMaterialDlgTest, TheLineFormFromTheMenuSavesNoLineWithoutADocument)
+{
+    CMaterialDlg::strItemCol2 = "";
+    CMaterialDlg::m_bModifyContMode = 0;
+    std::unique_ptr<IMyDialog> made(CreateMyDialog("CMaContDlg"));
+    ASSERT_TRUE(made);
+    made->SendMessageA(3103, nullptr);
+    Form([&](CDialog& form) {
+        seam.AnswerModal([&](CDialog& picker) {
+            static_cast<COperationDlg&>(picker).m_list.ClickItem(2);
+            return IDOK;
+        });
+        Click(form, SELECT);
+        Type(form, AMOUNT, "4");
+        Type(form, PROVIDER, "某厂");
+        Click(form, IDOK);
+        EXPECT_EQ(seam.messageBoxes.back().caption + "|" + Shown().back(),
+                  CString("提示|请选择或新建入库项目，再填充入库详单！"));
+    });
+    EXPECT_TRUE(made->ShowDialog());
+    EXPECT_EQ(Rows("select count(*) from entercontent"), "3");
+    EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=10 B02@主仓库=2");
 }
 
 TEST_F(CMaterialDlgTest, AFailedLineSaveMovesNoStock)

@@ -230,6 +230,27 @@ TEST_F(StockDocumentWritesTest, LinesBookTheirAmountOrAreRefusedWithNothingMoved
     }
 }
 
+// The line form run from the menu, with no document selected since the start.
+TEST_F(StockDocumentWritesTest, ALineUnderNoDocumentIsRefusedWithNothingMoved)
+{
+    struct Case {
+        const StockLineLayout& layout;
+        StockLine line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kEnterLine, EnterLine("C03", "3"), "请选择或新建入库项目，再填充入库详单！"},
+        {kExportLine, ExportLine("A01", "1"), "请选择或新建出库项目，再填充出库详单！"},
+    };
+    const std::string books = Books();
+    for (const Case& c : cases) {
+        StockLine line = c.line;
+        line.documentId = line.depot = "";
+        EXPECT_EQ(SaveStockLine(c.layout, line).text, CString(c.text));
+    }
+    EXPECT_EQ(Books(), books);
+}
+
 TEST_F(StockDocumentWritesTest, AFailedWriteKeepsNothing)
 {
     Run("create trigger refuse_line before insert on entercontent begin select raise(abort, 'refused'); end;"

@@ -1,6 +1,7 @@
 #include "platform/afx/InstallFolder.h"
 #include "platform/afx/Process.h"
 #include "platform/afx/RecordingSystemSeam.h"
+#include "platform/afx/tests/StandInOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,34 @@ TEST(ProcessEnd, DefaultSeamStartsInstalledProgramsAndEndsOthers)
     EXPECT_TRUE(TerminateProcess(static_cast<DWORD>(other.processId()), 0));
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(other.exitStatus(), QProcess::CrashExit);
+}
+
+// The desktop's opener is watched for a moment: what it says when it refuses
+// the request is the caller's to show; one that stays running took it.
+TEST(ShellExecute, TellsWhatTheOpenerSaidWhenItRefuses)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        BOOL opened;
+        const char* report;
+    } cases[] = {
+        {"refuses and says why", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", FALSE,
+         "xdg-open: no method available for opening 'https://example.org/'"},
+        {"refuses in silence", "exit 4", FALSE, "xdg-open 以退出码 4 结束。"},
+        {"ends by a signal", "kill -TERM $$", FALSE, "xdg-open 被信号 15 终止。"},
+        {"takes it", "echo done >&2", TRUE, ""},
+        {"stays with the program it started", "sleep 8", TRUE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInOpener opener(c.body);
+        EXPECT_EQ(ShellExecute(nullptr, "open", "https://example.org/", "", "", SW_SHOWNORMAL), c.opened);
+        EXPECT_EQ(GetOpenerReport(), CString(c.report));
+    }
+    const StandInOpener opener("echo \"$1\" > \"$(dirname \"$0\")/target\"");
+    EXPECT_TRUE(ShellExecute(nullptr, "open", "www.example.org", "", "", SW_SHOWNORMAL));
+    EXPECT_EQ(waitForFile(opener.Folder() + "/target"), "http://www.example.org\n");
 }
 
 TEST(ProcessList, NamesTheProgramsOfRunningProcesses)

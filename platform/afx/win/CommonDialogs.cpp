@@ -11,16 +11,22 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryFile>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
-// "Text (*.txt)|*.txt|Sheets|*.xls;*.xlsx||" becomes "Text (*.txt);;Sheets (*.xls *.xlsx)": a name that
-// already ends with its patterns in brackets does not get them twice.
+// "Text (*.txt)|*.txt|Sheets|*.xls;*.xlsx|*.bak|*.bak||" becomes "Text (*.txt);;Sheets (*.xls *.xlsx);;*.bak":
+// a name that already ends with its patterns in brackets does not get them twice, and a name that is
+// its patterns stands alone.
 QString QtFilter(const CString& filter)
 {
     const QStringList parts = filter.toQString().split('|', Qt::SkipEmptyParts);
@@ -32,7 +38,10 @@ QString QtFilter(const CString& filter)
         if (bracket >= 0 && name.endsWith(')') &&
             name.mid(bracket + 1, name.size() - bracket - 2).replace(';', ' ') == patterns)
             name = name.left(bracket).trimmed();
-        filters << QString("%1 (%2)").arg(name, patterns);
+        if (QString(name).replace(';', ' ') == patterns)
+            filters << patterns;
+        else
+            filters << QString("%1 (%2)").arg(name, patterns);
     }
     return filters.join(";;");
 }
@@ -61,6 +70,18 @@ public:
         return file.suffix().isEmpty() ? QStringLiteral("文件") : file.suffix() + QStringLiteral(" 文件");
     }
 };
+
+// The date column wide enough for the longest date the list writes.
+void WidenDateColumn(QFileDialog& dialog)
+{
+    auto* files = dialog.findChild<QTreeView*>();
+    if (!files)
+        return;
+    const QString longest = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+    const int textMargin = files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1;
+    const int needed = files->fontMetrics().horizontalAdvance(longest) + 2 * textMargin + 2;
+    files->header()->resizeSection(3, std::max(files->header()->sectionSize(3), needed));
+}
 
 }  // namespace
 
@@ -92,6 +113,7 @@ INT_PTR CFileDialog::DoModal()
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    WidenDateColumn(dialog);
     QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (path.isEmpty())
         return IDCANCEL;

@@ -740,14 +740,16 @@ QWidget* CScrollView::CreateWidget(QWidget* parent)
 {
     auto* area = new QScrollArea(parent);
     area->setWidget(new QWidget);
-    area->setWidgetResizable(false);
+    // As a scrolling view's window, the surface fills the viewport; the total
+    // size is the least it has, beyond which the bars scroll.
+    area->setWidgetResizable(true);
     QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, area,
                      [area] { area->widget()->update(); });
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [area] { area->widget()->update(); });
     return area;
 }
 
-// The drawing surface is the scrolled widget, as large as the total size.
+// The drawing surface is the scrolled widget, at least as large as the total size.
 QWidget* CScrollView::ClientWidget() const
 {
     auto* area = qobject_cast<QScrollArea*>(m_hWnd);
@@ -772,7 +774,7 @@ void CScrollView::UpdateBars()
     dc.SetMapMode(m_mapMode);
     CPoint extent(m_total.cx, m_total.cy);
     dc.LPtoDP(&extent);
-    area->widget()->resize(std::abs(extent.x), std::abs(extent.y));
+    area->widget()->setMinimumSize(std::abs(extent.x), std::abs(extent.y));
     if (m_line.cx > 0)
         area->horizontalScrollBar()->setSingleStep(m_line.cx);
     if (m_line.cy > 0)

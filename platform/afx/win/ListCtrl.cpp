@@ -266,14 +266,63 @@ private:
 };
 
 // The list's widget, with its rows and the state the list keeps beside them.
+// Widens a shown column (width above 0) that would cut its title or one of its
+// texts, as the list's style draws them; it never gets narrower.
+void WidenColumn(QTableView& table, int column)
+{
+    const int width = table.columnWidth(column);
+    if (width == 0 || table.isColumnHidden(column))
+        return;
+    const QAbstractItemView& view = table;
+    int needed = view.sizeHintForColumn(column);
+    if (!table.horizontalHeader()->isHidden())
+        needed = std::max(needed, table.horizontalHeader()->sectionSizeHint(column));
+    if (needed > width)
+        table.setColumnWidth(column, needed);
+}
+
 class ListTable : public QTableView {
 public:
-    explicit ListTable(QWidget* parent) : QTableView(parent), rows(new ListRows(this)) { setModel(rows); }
+    explicit ListTable(QWidget* parent) : QTableView(parent), rows(new ListRows(this))
+    {
+        setModel(rows);
+        connect(rows, &QAbstractItemModel::columnsInserted, this,
+                [this](const QModelIndex&, int first, int last) { FitColumns(first, last); });
+        connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { FitColumns(0, 0); });
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) { FitColumns(from.column(), to.column()); });
+    }
+
+    // Those columns are fitted to their title and texts before the list paints next.
+    void FitColumns(int first, int last)
+    {
+        if (static_cast<int>(fitDue.size()) <= last)
+            fitDue.resize(static_cast<size_t>(last) + 1, false);
+        for (int column = first; column <= last; ++column)
+            fitDue[static_cast<size_t>(column)] = true;
+    }
 
     ListRows* rows;
     int quiet = 0;      // depth of changes the list makes for itself
     int mark = -1;      // the row with the selection mark
     DWORD exStyle = 0;  // the extended list-view styles
+
+protected:
+    // The operator sees no title or text cut: columns whose texts or widths changed
+    // are widened where they need it, once, before the list paints.
+    void paintEvent(QPaintEvent* event) override
+    {
+        std::vector<bool> due;
+        due.swap(fitDue);
+        for (int column = 0; column < static_cast<int>(due.size()) && column < rows->columnCount(); ++column) {
+            if (due[static_cast<size_t>(column)])
+                WidenColumn(*this, column);
+        }
+        QTableView::paintEvent(event);
+    }
+
+private:
+    std::vector<bool> fitDue;  // by column
 };
 
 // Every table a list reaches is a ListTable: Table() gives no other.
@@ -575,6 +624,7 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
         table->resizeColumnToContents(column);
     else
         table->setColumnWidth(column, std::max(width, 0));
+    ListOf(table)->FitColumns(column, column);
     return TRUE;
 }
 
@@ -717,6 +767,7 @@ BOOL CListCtrl::SetItemText(int row, int column, CString&& text)
     // instead, when it shows; a hidden or frozen one paints all when it is
     // shown or its redrawing is turned on again.
     RowsOf(table)->SetText(row, column, std::move(text));
+    ListOf(table)->FitColumns(column, column);
     if (QWidget* viewport = table->viewport(); viewport->isVisible() && viewport->updatesEnabled())
         viewport->update();
     return TRUE;

@@ -21,6 +21,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTableView>
+#include <QTableWidget>
+
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -439,6 +442,53 @@ TEST_F(ExampleDialogTest, LayoutShowsEveryTextWhole)
     dialog.m_list.SetItemText(0, 1, "住宅");
     ExpectTidyLayout(dialog, "example-dialog", true);
     dialog.DestroyWindow();
+}
+
+// A list column too narrow for its title, or for one of its cells, is reported;
+// a column of width 0 is hidden on purpose and is not. (A plain table: the
+// system's lists widen their columns themselves.)
+TEST_F(ExampleDialogTest, LayoutFindsCutColumnTitlesAndCells)
+{
+    QTableWidget table(1, 3);
+    table.setHorizontalHeaderLabels({"房间编号", "房间类型", "朝向"});
+    table.setItem(0, 0, new QTableWidgetItem("101"));
+    table.setItem(0, 1, new QTableWidgetItem("住宅"));
+    table.show();
+    table.setColumnWidth(0, 30);
+    EXPECT_NONFATAL_FAILURE(ExpectWholeColumnTexts(table, "plain table"), "column title 房间编号");
+    table.setColumnWidth(0, 120);
+    table.item(0, 1)->setText("带阁楼的复式住宅（南北通透）");
+    EXPECT_NONFATAL_FAILURE(ExpectWholeColumnTexts(table, "plain table"),
+                            "column 房间类型, cell 带阁楼的复式住宅（南北通透）");
+    table.setColumnWidth(1, 0);
+    ExpectWholeColumnTexts(table, "plain table");
+}
+
+// A list shows its titles and texts whole, however narrow its columns were set and
+// whether it was filled before or after it showed; a hidden column stays hidden and
+// no column gets narrower.
+TEST_F(ExampleDialogTest, AListShowsItsTitlesAndTextsWhole)
+{
+    for (const bool fillShown : {false, true}) {
+        SCOPED_TRACE(fillShown ? "filled while shown" : "filled before it showed");
+        CExampleDlg dialog;
+        ASSERT_TRUE(dialog.Create(9001));
+        if (fillShown) {
+            dialog.ShowWindow(SW_SHOW);
+            dialog.widget()->grab();
+        }
+        dialog.m_list.SetColumnWidth(0, 30);
+        dialog.m_list.SetColumnWidth(2, 0);
+        dialog.m_list.InsertColumn(3, "备注", LVCFMT_LEFT, 300);
+        dialog.m_list.InsertItem(0, "A01-3-1-0101");
+        dialog.m_list.SetItemText(0, 1, "带阁楼的复式住宅（南北通透）");
+        dialog.m_list.SetItemText(0, 2, "东南");
+        dialog.m_list.SetItemText(0, 3, "短");
+        ExpectTidyLayout(dialog, fillShown ? "example-list-filled-shown" : "example-list-filled", false);
+        EXPECT_EQ(dialog.m_list.GetColumnWidth(2), 0);
+        EXPECT_EQ(dialog.m_list.GetColumnWidth(3), 300);
+        dialog.DestroyWindow();
+    }
 }
 
 // Every dialog of the resource library builds and shows every text whole.

@@ -1,9 +1,10 @@
 #pragma once
 // Checks a dialog's layout as an eye on its screenshot would: every control
-// inside the window, every text shown whole and, when asked, no two controls
-// overlapping (group boxes excepted, they frame others). A dialog that stacks
-// pages at one place hides all but one at run time, so only its own test can
-// ask for the overlap check. The screenshot goes to the build folder.
+// inside the window, every text shown whole (the column titles and cells of its
+// lists too) and, when asked, no two controls overlapping (group boxes excepted,
+// they frame others). A dialog that stacks pages at one place hides all but one
+// at run time, so only its own test can ask for the overlap check. The
+// screenshot goes to the build folder.
 
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/WndPrivate.h"
@@ -12,12 +13,57 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
+
+// The widest cell text of a column, to name what was cut.
+inline QString WidestCellText(const QAbstractItemView& view, int column)
+{
+    QString widest;
+    const QFontMetrics metrics(view.font());
+    for (int row = 0; row < view.model()->rowCount(); ++row) {
+        const QString text = view.model()->index(row, column).data().toString();
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    return widest;
+}
+
+// Every column title and cell text of a list with columns shown whole, as the
+// list's own measures have them. A column of width 0 is hidden on purpose.
+inline void ExpectWholeColumnTexts(const QAbstractItemView& view, const QString& where)
+{
+    const auto* table = qobject_cast<const QTableView*>(&view);
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+    if (!header || !view.model())
+        return;
+    for (int column = 0; column < view.model()->columnCount(); ++column) {
+        const int width = header->sectionSize(column);
+        if (header->isSectionHidden(column) || width == 0)
+            continue;
+        const QString title = view.model()->headerData(column, Qt::Horizontal).toString();
+        if (!header->isHidden()) {
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = column;
+            option.text = title;
+            const int needed =
+                header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+            EXPECT_GE(width, needed) << qPrintable(where) << ": column title " << qPrintable(title);
+        }
+        EXPECT_GE(width, view.sizeHintForColumn(column)) << qPrintable(where) << ": column " << qPrintable(title)
+                                                         << ", cell " << qPrintable(WidestCellText(view, column));
+    }
+}
 
 inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, bool checkOverlaps)
 {
@@ -45,6 +91,8 @@ inline void ExpectTidyLayout(CDialog& dialog, const QString& screenshotName, boo
             EXPECT_GE(control->height(), control->minimumSizeHint().height())
                 << qPrintable(screenshotName) << ": " << qPrintable(name);
         }
+        if (const auto* list = qobject_cast<QAbstractItemView*>(control))
+            ExpectWholeColumnTexts(*list, screenshotName + ": " + name);
         for (QWidget* other : controls) {
             if (!checkOverlaps || other == control || qobject_cast<QGroupBox*>(control) ||
                 qobject_cast<QGroupBox*>(other))

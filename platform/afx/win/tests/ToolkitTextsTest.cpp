@@ -2,6 +2,7 @@
 
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Wnd.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -76,9 +78,11 @@ TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
         dialog->reject();
     });
     CFileDialog open(TRUE, CString(), CString(), OFN_HIDEREADONLY,
-                     "文本文件 (*.txt)|*.txt|表格 (*.xls;*.xlsx)|*.xls;*.xlsx|备份|*.bak|说明 (中文)|*.doc||");
+                     "文本文件 (*.txt)|*.txt|表格 (*.xls;*.xlsx)|*.xls;*.xlsx|备份|*.bak|说明 (中文)|*.doc|"
+                     "*.bak|*.bak|*.xls;*.xlsx|*.xls;*.xlsx||");
     EXPECT_EQ(open.DoModal(), IDCANCEL);
-    EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "表格 (*.xls *.xlsx)", "备份 (*.bak)", "说明 (中文) (*.doc)"}));
+    EXPECT_EQ(filters, (QStringList{"文本文件 (*.txt)", "表格 (*.xls *.xlsx)", "备份 (*.bak)", "说明 (中文) (*.doc)",
+                                    "*.bak", "*.xls *.xlsx"}));
     EXPECT_TRUE(dialogTexts.contains("取消")) << dialogTexts.join(",").toStdString();
     EXPECT_FALSE(dialogTexts.contains("Cancel")) << dialogTexts.join(",").toStdString();
     EXPECT_FALSE(dialogTexts.contains("Look in:")) << dialogTexts.join(",").toStdString();
@@ -91,7 +95,7 @@ TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
     EXPECT_TRUE(items.filter("复制").size() == 1) << items.join(",").toStdString();
 }
 
-// A folder's type and date read as the interface's language writes them.
+// A folder's type and date read as the interface's language writes them, whole.
 TEST(ToolkitTextsTest, FileDialogListsFoldersInChinese)
 {
     AfxEnsureApplication();
@@ -103,6 +107,11 @@ TEST(ToolkitTextsTest, FileDialogListsFoldersInChinese)
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         columns = ColumnsOf(*dialog, inner);
+        auto* files = dialog->findChild<QTreeView*>();
+        ASSERT_NE(files, nullptr);
+        QApplication::processEvents();
+        dialog->grab().save(ESTATE_TEST_BIN "/screenshots/file-dialog-folder.png");
+        ExpectWholeColumnTexts(*files, "file dialog");
         dialog->reject();
     });
     CFileDialog open(TRUE, CString(), CString(), OFN_HIDEREADONLY, "全部 (*.*)|*.*||");

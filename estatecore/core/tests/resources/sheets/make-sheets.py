@@ -63,12 +63,12 @@ def write_xlsx(path, rows, sheet="Sheet1"):
     book.close()
 
 
-def derive_xlsx(source, path, change):
-    """Copies the workbook with the XML of its first sheet changed."""
+def derive_xlsx(source, path, change, part="xl/worksheets/sheet1.xml"):
+    """Copies the workbook with the XML of one part changed."""
     with zipfile.ZipFile(source) as book, zipfile.ZipFile(path, "w") as copy:
         for entry in book.infolist():
             data = book.read(entry)
-            if entry.filename == "xl/worksheets/sheet1.xml":
+            if entry.filename == part:
                 data = change(data)
             copy.writestr(entry, data, zipfile.ZIP_DEFLATED, 9)
 
@@ -86,6 +86,22 @@ def padded(xml):
     return xml.replace(b"</worksheet>", b" " * (40 << 20) + b"</worksheet>")
 
 
+def with_last_row(row):
+    """The sheet with one more row after the owners."""
+    return lambda xml: xml.replace(b"</sheetData>", row + b"</sheetData>")
+
+
+def entity_name(xml):
+    """The shared strings with the first owner's name an external entity."""
+    declared = xml.replace(b"?>", b'?><!DOCTYPE sst [<!ENTITY name SYSTEM "file:///etc/hostname">]>', 1)
+    return declared.replace("<t>张三</t>".encode(), b"<t>&name;</t>")
+
+
+def nested(xml):
+    """The sheet with elements nested 100 deep after its rows."""
+    return xml.replace(b"</sheetData>", b"</sheetData><extLst>" + b"<x>" * 100 + b"</x>" * 100 + b"</extLst>")
+
+
 write_xls("owners.xls", OWNERS)
 write_xlsx("owners.xlsx", OWNERS)
 write_xls("companies.xls", COMPANIES)
@@ -94,3 +110,11 @@ write_xls("areas.xls", AREAS)
 write_xlsx("other-sheet.xlsx", AREAS, "Data")
 derive_xlsx("owners.xlsx", "owners-cut.xlsx", after_third_row)
 derive_xlsx("owners.xlsx", "owners-inflating.xlsx", padded)
+derive_xlsx("owners.xlsx", "owners-row-beyond.xlsx", with_last_row(b'<row r="1048577"><c r="A1048577"><v>1</v></c></row>'))
+derive_xlsx("owners.xlsx", "owners-column-beyond.xlsx", with_last_row(b'<row r="6"><c r="XFE6"><v>1</v></c></row>'))
+derive_xlsx("owners.xlsx", "owners-rows-disordered.xlsx", with_last_row(b'<row r="3"><c r="A3"><v>1</v></c></row>'))
+derive_xlsx("owners.xlsx", "owners-long-cell.xlsx",
+            with_last_row(b'<row r="6"><c r="A6" t="inlineStr"><is><t>' + b"x" * 32768 + b"</t></is></c></row>"))
+derive_xlsx("owners.xlsx", "owners-string-index.xlsx", with_last_row(b'<row r="6"><c r="A6" t="s"><v>29</v></c></row>'))
+derive_xlsx("owners.xlsx", "owners-entity.xlsx", entity_name, "xl/sharedStrings.xml")
+derive_xlsx("owners.xlsx", "owners-nested.xlsx", nested)
