@@ -1,13 +1,14 @@
 // The resident memory of a desktop program around the largest list of the fee
 // account set, the charge records of estate E1 for 2024 (148,500 rows): idle,
 // while the list is shown, right after its dialog closed and 30 s later, twice
-// over, under each allocator configuration. Each configuration runs in a
-// program of its own, started fresh on the same account set, that sits in the
-// event loop while it waits, as an operator's program does between two
-// actions. Idle is measured after the same query has run once on a year
-// without collections (its statements, translations and dialog made once)
-// and 30 s have passed. The floor is the idle figure; a ratio is a figure
-// over it.
+// over, under each allocator configuration: no options, each option alone,
+// each huge-page option beside the background thread, all three, and the C
+// library's heap. Each configuration runs in a program of its own, started
+// fresh on the same account set, that sits in the event loop while it waits,
+// as an operator's program does between two actions. Idle is measured after
+// the same query has run once on a year without collections (its statements,
+// translations and dialog made once) and 30 s have passed. The floor is the
+// idle figure; a ratio is a figure over it.
 //
 //   ListMemoryBench              every configuration below
 //   ListMemoryBench CONF...      these jemalloc option texts instead
@@ -60,6 +61,8 @@ const Configuration kConfigurations[] = {
     {"thp:always", "thp:always,metadata_thp:disabled,background_thread:false"},
     {"metadata_thp:always", "thp:default,metadata_thp:always,background_thread:false"},
     {"background_thread:true", "thp:default,metadata_thp:disabled,background_thread:true"},
+    {"background_thread:true, thp:always", "thp:always,metadata_thp:disabled,background_thread:true"},
+    {"background_thread:true, metadata_thp:always", "thp:default,metadata_thp:always,background_thread:true"},
     {"all three", "thp:always,metadata_thp:always,background_thread:true"},
     {"C library heap", nullptr},
 };
