@@ -38,3 +38,27 @@ inline std::string MakePasswordRole()
     return AsServerOwner(std::string("DO $$ BEGIN CREATE ROLE ") + kPasswordRole + " LOGIN CREATEDB PASSWORD '" +
                          kRolePassword + "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
 }
+
+// A test's turn among the tests that leave restore leftovers on the test
+// server or clear them. A console connecting to the server, like
+// ClearRestoreLeftovers, clears the leftovers of every name, also another
+// test program's while it looks at them; so such tests take turns, each
+// holding a lock of the server's for its whole run.
+class RestoreLeftoverTurn {
+public:
+    RestoreLeftoverTurn()
+    {
+        const rowgate::ServerAddress address = rowgate::ParseServerAddress(TestServer());
+        const char* keys[] = {"host", "port", "dbname", nullptr};
+        const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
+                                nullptr};
+        m_session = PQconnectdbParams(keys, values, 0);
+        PQclear(PQexec(m_session, "SELECT pg_advisory_lock(7460099)"));
+    }
+    ~RestoreLeftoverTurn() { PQfinish(m_session); }
+    RestoreLeftoverTurn(const RestoreLeftoverTurn&) = delete;
+    RestoreLeftoverTurn& operator=(const RestoreLeftoverTurn&) = delete;
+
+private:
+    PGconn* m_session;
+};

@@ -2,11 +2,10 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/bills/BillMerge.h"
-#include "platform/afx/win/ListCtrl.h"
+#include "estatecore/core/BillNumber.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <map>
-#include <string>
 
 namespace {
 
@@ -205,53 +204,15 @@ PrintSettings LoadPrintSettings()
     return settings;
 }
 
-BOOL ReadBillNumber(const CString& text, int& value)
+Notice WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
+                     WrittenBills& written)
 {
-    const std::string digits = text.toStdString();
-    if (digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return FALSE;
-    const long long number = digits.empty() ? 0 : std::stoll(digits);
-    if (number > kLastBillNumber)
-        return FALSE;
-    value = static_cast<int>(number);
-    return TRUE;
-}
-
-std::vector<BillSection> ListSections(CListCtrl& list)
-{
-    std::vector<BillSection> sections(1);
-    CString lastRoom, lastTime;
-    for (int row = 0; row < list.GetItemCount() - 2; ++row) {
-        BillSection& section = sections.back();
-        if (list.GetItemText(row, 0) != "小计") {
-            BillLine line;
-            for (int column = 1; column <= 9; ++column)
-                line.cells[static_cast<size_t>(column)] = list.GetItemText(row, column);
-            if (auto* ids = reinterpret_cast<const CString*>(list.GetItemData(row)))
-                line.ids = *ids;
-            section.lines.push_back(line);
-            lastRoom = line.cells[1];
-            lastTime = line.cells[3];
-            continue;
-        }
-        section.subtotal = list.GetItemText(row, 8);
-        section.remark = list.GetItemText(row, 9);
-        section.endsBill = list.GetItemText(row + 1, 1) != lastRoom || list.GetItemText(row + 1, 3) != lastTime;
-        sections.emplace_back();
-    }
-    sections.pop_back();
-    return sections;
-}
-
-BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
-                   CString& groupId, CString& billQuery, CString& failure)
-{
-    groupId = CMyHelper::CreateGUID();
+    const CString groupId = CMyHelper::CreateGUID();
     CTransactionGuard guard;
     BillWriter writer(run, settings, groupId);
-    failure = writer.ReadNumbers();
-    if (!failure.IsEmpty())
-        return FALSE;
+    const CString wrongNumbers = writer.ReadNumbers();
+    if (!wrongNumbers.IsEmpty())
+        return WriteFailed("保存失败！", wrongNumbers);
     std::vector<const BillSection*> bill;
     for (const BillSection& section : sections) {
         bill.push_back(&section);
@@ -262,20 +223,18 @@ BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections,
     }
     if (!bill.empty())
         writer.WriteBill(bill);
-    failure = writer.Refusal();
-    if (!failure.IsEmpty())
-        return FALSE;
+    if (!writer.Refusal().IsEmpty())
+        return WriteFailed("保存失败！", writer.Refusal());
     CString update;
     update.Format("update config set va = '%s' where name = 'PRINTNUM'", DoubleQuotes(writer.NextNumber()));
     CAdoUtil::ExecuteNonQuerySql(update);
-    if (!guard.Commit()) {
-        failure = guard.GetLastError();
-        return FALSE;
-    }
-    billQuery.Format("select f.roomid, f.name, f.chargetime, fi.remark, fi.name, fi.charge,\tf.billnum, fi.unit, "
-                     "fi.unitprice, fi.amount, f.remark, f.smoney from feebill f, feebillitem fi \twhere fi.pid = f.id "
-                     "and f.type = '%d' and f.groupid = '%s'",
-                     LeadingNumber(BillType(run.mode)), DoubleQuotes(groupId));
-    billQuery += kBillOrder;
-    return TRUE;
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    written.groupId = groupId;
+    written.query.Format("select f.roomid, f.name, f.chargetime, fi.remark, fi.name, fi.charge,\tf.billnum, fi.unit, "
+                         "fi.unitprice, fi.amount, f.remark, f.smoney from feebill f, feebillitem fi \twhere fi.pid = "
+                         "f.id and f.type = '%d' and f.groupid = '%s'",
+                         LeadingNumber(BillType(run.mode)), DoubleQuotes(groupId));
+    written.query += kBillOrder;
+    return {};
 }

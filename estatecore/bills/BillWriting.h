@@ -3,13 +3,12 @@
 // feebillitem and the head office's queue rows, numbered from the account
 // set's running number, all in one transaction.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
 #include <array>
 #include <vector>
-
-class CListCtrl;
 
 // The print settings of the account set.
 struct PrintSettings {
@@ -22,13 +21,6 @@ struct PrintSettings {
     CString company;        // PropName
 };
 PrintSettings LoadPrintSettings();
-
-// The largest running bill number, and the largest step.
-constexpr int kLastBillNumber = 2147483647;
-// A running number or step as the print settings hold it: TRUE with its
-// value for a whole number from 0 to kLastBillNumber ("" reads as 0, as an
-// unset step does), FALSE for anything else.
-BOOL ReadBillNumber(const CString& text, int& value);
 
 // One line of the bill list: cells[1] to cells[9] are the list's columns
 // (room, name, time, fee name, unit, quantity, unit price, amount, remark).
@@ -45,9 +37,6 @@ struct BillSection {
     bool endsBill = false;  // the next row belongs to another room or time
 };
 
-// The sections of the list: item and subtotal rows up to the blank and total rows.
-std::vector<BillSection> ListSections(CListCtrl& list);
-
 struct BillRun {
     int mode = 1049;
     int nonBusiness = 0;
@@ -58,14 +47,20 @@ struct BillRun {
     CString printerName;  // the operator who prints, by user name
 };
 
+// What a run wrote: its group id and the query of its bills.
+struct WrittenBills {
+    CString groupId;
+    CString query;
+};
+
 // Writes the bills of the sections. The running number is read, used and
 // advanced inside the transaction, so two desks never number alike.
-// TRUE with the run's group id and the query of the bills written; FALSE
-// with the reason, nothing written: the database's failure, or a refusal
-// when the running number or step is no number of the settings or the
-// running number would pass kLastBillNumber.
-BOOL WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
-                   CString& groupId, CString& billQuery, CString& failure);
+// Nothing to tell, written filled in, when done; else "保存失败！" with the
+// reason, nothing written: the database's failure, or a refusal when the
+// running number or step is no number of the settings or the running number
+// would pass kLastBillNumber.
+Notice WriteBillRows(const BillRun& run, const std::vector<BillSection>& sections, const PrintSettings& settings,
+                     WrittenBills& written);
 
 // The order in which the page printer expects the lines of each bill together.
 constexpr const char* kBillOrder = "\torder by f.billnum, f.chargetime, fi.name, fi.remark";

@@ -417,12 +417,39 @@ CString CShowPrintDlg::WriteBills(bool spreadsheet, CString& groupId)
     run.model = ModelWord(m_listMode);
     run.collectorId = CPopedomMng::GetPopedomMng()->GetID();
     run.printerName = m_printer;
-    CString query, failure;
-    if (!WriteBillRows(run, ListSections(m_list), m_settings, groupId, query, failure)) {
-        ShowNotice(this, WriteFailed("保存失败！", failure));
+    WrittenBills written;
+    if (const Notice failed = WriteBillRows(run, ListedSections(), m_settings, written)) {
+        ShowNotice(this, failed);
         return {};
     }
-    return query;
+    groupId = written.groupId;
+    return written.query;
+}
+
+std::vector<BillSection> CShowPrintDlg::ListedSections() const
+{
+    std::vector<BillSection> sections(1);
+    CString lastRoom, lastTime;
+    for (int row = 0; row < m_list.GetItemCount() - 2; ++row) {
+        BillSection& section = sections.back();
+        if (m_list.GetItemText(row, 0) != "小计") {
+            BillLine line;
+            for (int column = 1; column <= 9; ++column)
+                line.cells[static_cast<size_t>(column)] = m_list.GetItemText(row, column);
+            if (auto* ids = reinterpret_cast<const CString*>(m_list.GetItemData(row)))
+                line.ids = *ids;
+            section.lines.push_back(line);
+            lastRoom = line.cells[1];
+            lastTime = line.cells[3];
+            continue;
+        }
+        section.subtotal = m_list.GetItemText(row, 8);
+        section.remark = m_list.GetItemText(row, 9);
+        section.endsBill = m_list.GetItemText(row + 1, 1) != lastRoom || m_list.GetItemText(row + 1, 3) != lastTime;
+        sections.emplace_back();
+    }
+    sections.pop_back();
+    return sections;
 }
 
 void CShowPrintDlg::PrintThroughSheets()

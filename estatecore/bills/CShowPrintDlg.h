@@ -46,6 +46,9 @@ public:
 
     // Sets the radio buttons and refills the list in that mode.
     void SetListMode(int listMode);
+    // The sections of the bill list as the bill writing takes them: item and
+    // subtotal rows up to the blank and total rows.
+    std::vector<BillSection> ListedSections() const;
 
     // The printed form: every bill of the query, four lines to a page.
     void PrintBills(CString query, CDC* dc, BOOL frame);

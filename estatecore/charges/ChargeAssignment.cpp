@@ -1,8 +1,8 @@
 #include "estatecore/charges/ChargeAssignment.h"
 
 #include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/RowGate.h"

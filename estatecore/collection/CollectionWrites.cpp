@@ -132,10 +132,7 @@ Notice VoidBills(const CString& room, const std::vector<ListedBillRow>& rows)
         // room's bills of the number, and only those still valid.
         if (std::find(bills.begin(), bills.end(), row.billNumber) == bills.end()) {
             bills.push_back(row.billNumber);
-            CString sql;
-            sql.Format("update feebill set state = '0' where billnum = '%s' and roomid = '%s' and state <> '0'",
-                       DoubleQuotes(row.billNumber), DoubleQuotes(room));
-            if (CAdoUtil::ExecuteChanges(sql) == 0) {
+            if (!MarkBillsVoid({"", row.billNumber, room})) {
                 CString refusal;
                 refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存。",
                                row.billNumber.GetString());

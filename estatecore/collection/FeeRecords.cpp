@@ -294,6 +294,20 @@ BOOL BlankOutCharges(const CString& ids)
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
+BOOL MarkBillsVoid(const VoidedBills& bills)
+{
+    CString sql;
+    // Voided twice, a refund note would make its charges owed again after
+    // they were refunded anew in between.
+    if (!bills.id.IsEmpty())
+        sql.Format("update feebill set state = '0' where id = '%s' and state <> '0'", DoubleQuotes(bills.id));
+    else
+        sql.Format("update feebill set state = '0' where billnum = '%s' and roomid = '%s' and state <> '0'",
+                   DoubleQuotes(bills.number), DoubleQuotes(bills.room));
+    // A failed statement (-1) fails the caller's transaction.
+    return CAdoUtil::ExecuteChanges(sql) != 0;
+}
+
 CString GetBillItemSql(const CString& billId)
 {
     CString sql;

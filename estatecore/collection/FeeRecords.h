@@ -1,7 +1,7 @@
 #pragma once
 // The statements every list of collected fees, bills, prepaid purchases,
-// refunds and deposits is built on, and the statements that void, mark as
-// printed, mark as refunded and fill the selection tables.
+// refunds and deposits is built on, and the statements that void (charges
+// and bills), mark as printed, mark as refunded and fill the selection tables.
 //
 // A text filter that is exactly "%" filters nothing. A pattern filter matches
 // the typed text literally: a room number at the end of the room's number, a
@@ -36,6 +36,18 @@ CString GetRefundSql(const CString& from, const CString& to, const CString& cell
 // Voids the rows of the comma-separated ids in every charge table (the
 // fitment tables by their id followed by the fee name), in one batch.
 BOOL BlankOutCharges(const CString& ids);
+
+// The bills one void takes: the bill of the id; without an id, every bill of
+// the number in the room (bill numbers may repeat).
+struct VoidedBills {
+    CString id;
+    CString number;
+    CString room;
+};
+// Marks the bills void that are still valid, inside the caller's
+// transaction. FALSE when none was: another desk voided them since they were
+// listed, and the caller keeps nothing of its transaction.
+BOOL MarkBillsVoid(const VoidedBills& bills);
 
 // The lines of one bill.
 CString GetBillItemSql(const CString& billId);

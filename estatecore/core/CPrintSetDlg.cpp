@@ -1,6 +1,6 @@
 #include "estatecore/core/CPrintSetDlg.h"
 
-#include "estatecore/bills/BillWriting.h"
+#include "estatecore/core/BillNumber.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -14,7 +14,7 @@ constexpr int kSpreadsheetCheck = 19135;
 // The edits enabled with the bill-number box.
 constexpr int kBillEdits[] = {4001, 1008, 1009, 19132};
 
-CString Switch(BOOL on)
+CString ConfigSwitch(BOOL on)
 {
     return on ? "TRUE" : "FALSE";
 }
@@ -75,14 +75,14 @@ void CPrintSetDlg::OnOkButton()
         MessageBox("单据起始号码和步长须为0到2147483647之间的整数，请正确设置。", "提示", MB_ICONINFORMATION);
         return;
     }
-    const CString form = Switch(IsDlgButtonChecked(4109) == BST_CHECKED);
+    const CString form = ConfigSwitch(IsDlgButtonChecked(4109) == BST_CHECKED);
     const CString receipts = IsDlgButtonChecked(kSpreadsheetCheck) == BST_CHECKED ? "mul" : "";
     CString sql;
     sql.Format("update config set va = '%s' where name = 'PNUM';update config set va = '%s' where name = 'PBBILL';"
                "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = "
                "'PRINTNUM';update config set va = '%s' where name = 'PDC';update config set va = '%s' where name = "
                "'PBC';update config set va = '%s' where name = 'ptype'",
-               DoubleQuotes(code), Switch(numbered), form, DoubleQuotes(number), DoubleQuotes(step),
+               DoubleQuotes(code), ConfigSwitch(numbered), form, DoubleQuotes(number), DoubleQuotes(step),
                DoubleQuotes(digits), receipts);
     if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
         ShowNotice(this, WriteFailed("保存失败！"));

@@ -57,7 +57,8 @@ BOOL PrintListCtrl(CListCtrl* list);
 
 // Shows the bill dialog for the charge rows of the query (modes 1049 receipt,
 // 1050 refund note, 1051 dunning note), or with direct set prints the bills
-// of a bill query again without it; the dialog's result.
+// of a bill query again without it; the dialog's result. Defined beside the
+// dialog, in bills/.
 int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonBusiness);
 
 // Splits a comma list into the array from index 0; the array grows to hold

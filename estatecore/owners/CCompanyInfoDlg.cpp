@@ -1,8 +1,8 @@
 #include "estatecore/owners/CCompanyInfoDlg.h"
 
+#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/MessageBox.h"

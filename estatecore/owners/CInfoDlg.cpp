@@ -1,11 +1,11 @@
 #include "estatecore/owners/CInfoDlg.h"
 
+#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerChange.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 
+#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/owners/CInfoPage.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "estatecore/owners/OwnerVisibility.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"

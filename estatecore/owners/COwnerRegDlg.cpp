@@ -1,11 +1,11 @@
 #include "estatecore/owners/COwnerRegDlg.h"
 
+#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/owners/CInfoPage.h"
 #include "estatecore/owners/COwnerDataDlg.h"
-#include "estatecore/owners/OwnerCharges.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"

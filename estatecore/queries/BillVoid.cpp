@@ -1,6 +1,7 @@
 #include "estatecore/queries/BillVoid.h"
 
 #include "estatecore/collection/FeeRecords.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -29,24 +30,50 @@ BOOL VoidRefunds(const CString& lineIds)
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-}  // namespace
-
-BillVoid VoidBill(const CString& billId, const CString& kind)
+// Marks the bill void with what its lines stand for, inside the caller's
+// transaction; FALSE when it was void already. A failed statement fails the
+// transaction.
+BOOL VoidById(const CString& billId, const CString& kind)
 {
-    CTransactionGuard guard;
+    if (!MarkBillsVoid({billId, "", ""}))
+        return FALSE;
     CString sql;
-    // Voided twice, a refund note would make its charges owed again after
-    // they were refunded anew in between.
-    sql.Format("update feebill set state = '0' where id = '%s' and state <> '0'", DoubleQuotes(billId));
-    if (CAdoUtil::ExecuteChanges(sql) == 0)
-        return BillVoid::AlreadyVoid;
     sql.Format("select entityid from feebillitem\twhere pid = '%s'", DoubleQuotes(billId));
     CAdoRows lines;
-    if (!CAdoUtil::ReadRows(sql, lines))
-        return BillVoid::Failed;
+    CAdoUtil::ReadRows(sql, lines);
     for (const auto& line : lines) {
         if (!line[0].IsEmpty())
             kind == "2" ? VoidRefunds(line[0]) : BlankOutCharges(line[0]);
     }
-    return guard.Commit() ? BillVoid::Done : BillVoid::Failed;
+    return TRUE;
+}
+
+}  // namespace
+
+Notice VoidListedBills(const std::vector<ListedBill>& bills, const CString& kind)
+{
+    CTransactionGuard guard;
+    for (const ListedBill& bill : bills) {
+        if (!VoidById(bill.id, kind)) {
+            CString refusal;
+            refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存，请重新查询。",
+                           bill.number.GetString());
+            return {refusal, NoticeIcon::Warning, "提示"};
+        }
+        CPopedomMng::GetPopedomMng()->UpdateRoom(bill.room);
+    }
+    if (!guard.Commit())
+        return WriteFailed("单据作废失败！", guard.GetLastError());
+    return {};
+}
+
+Notice VoidBill(const CString& billId, const CString& kind)
+{
+    CTransactionGuard guard;
+    if (!VoidById(billId, kind))
+        return {"该单据已是作废单据！", NoticeIcon::Information, "提示"};
+    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    if (!guard.Commit())
+        return WriteFailed("单据作废失败！", guard.GetLastError());
+    return {};
 }

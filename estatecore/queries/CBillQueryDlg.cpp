@@ -8,7 +8,6 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
-#include "estatecore/queries/BillVoid.h"
 #include "estatecore/queries/CFeeBillInfoDlg.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -219,21 +218,13 @@ std::vector<int> CBillQueryDlg::ValidSelectedRows() const
     return rows;
 }
 
-Notice CBillQueryDlg::VoidRows(const std::vector<int>& rows)
+std::vector<ListedBill> CBillQueryDlg::ListedBills(const std::vector<int>& rows) const
 {
-    CTransactionGuard guard;
-    for (int row : rows) {
-        if (VoidBill(CItemTexts::Of(m_list.GetItemData(row)), m_kindCode) == BillVoid::AlreadyVoid) {
-            CString refusal;
-            refusal.Format("单据%s已是作废单据，可能是其他收费台刚刚作废。\n本次作废没有保存，请重新查询。",
-                           m_list.GetItemText(row, BILL_NUMBER).GetString());
-            return {refusal, NoticeIcon::Warning, "提示"};
-        }
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_list.GetItemText(row, ROOM));
-    }
-    if (!guard.Commit())
-        return WriteFailed("单据作废失败！", guard.GetLastError());
-    return {};
+    std::vector<ListedBill> bills;
+    for (int row : rows)
+        bills.push_back({CItemTexts::Of(m_list.GetItemData(row)), m_list.GetItemText(row, BILL_NUMBER),
+                         m_list.GetItemText(row, ROOM)});
+    return bills;
 }
 
 void CBillQueryDlg::OnBlankOutButton()
@@ -247,7 +238,7 @@ void CBillQueryDlg::OnBlankOutButton()
         ShowNotice(this, {"对不起，您的权限不足!", NoticeIcon::Information, "提示"});
         return;
     }
-    if (const Notice refused = VoidRows(rows)) {
+    if (const Notice refused = VoidListedBills(ListedBills(rows), m_kindCode)) {
         ShowNotice(this, refused);
         return;
     }

@@ -7,6 +7,7 @@
 #include "estatecore/core/CProgressDlg.h"
 #include "estatecore/core/ItemTexts.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/queries/BillVoid.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -66,9 +67,8 @@ private:
     void FillListCtrl(const CString& query);
     CString BillQuery(const CString& start, const CString& end);
     std::vector<int> ValidSelectedRows() const;
-    // Voids the rows' bills in one transaction, their rooms queued for the
-    // arrears service: nothing to tell when done, else the refusal or failure.
-    Notice VoidRows(const std::vector<int>& rows);
+    // The rows' bills as the void takes them.
+    std::vector<ListedBill> ListedBills(const std::vector<int>& rows) const;
     void EnableRowButtons(BOOL enable);
 
     Kinds m_kinds;

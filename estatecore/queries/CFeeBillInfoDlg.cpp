@@ -73,17 +73,6 @@ void CFeeBillInfoDlg::FillBillItems()
     m_list.SetItemText(last, 5, CStringHelper::FormateFloat(total, -1));
 }
 
-Notice CFeeBillInfoDlg::Void()
-{
-    CTransactionGuard guard;
-    if (VoidBill(m_billId, m_kind) == BillVoid::AlreadyVoid)
-        return {"该单据已是作废单据！", NoticeIcon::Information, "提示"};
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
-    if (!guard.Commit())
-        return WriteFailed("单据作废失败！", guard.GetLastError());
-    return {};
-}
-
 void CFeeBillInfoDlg::OnBlankOutButton()
 {
     CString sql;
@@ -104,7 +93,7 @@ void CFeeBillInfoDlg::OnBlankOutButton()
         ShowNotice(this, {"单据作废失败！", NoticeIcon::Information, "失败"});
         return;
     }
-    if (const Notice refused = Void()) {
+    if (const Notice refused = VoidBill(m_billId, m_kind)) {
         ShowNotice(this, refused);
         return;
     }

@@ -3,7 +3,6 @@
 // and printed again from here.
 
 #include "estatecore/core/ItemTexts.h"
-#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -32,9 +31,6 @@ protected:
 
 private:
     void FillBillItems();
-    // Voids the bill in one transaction, every room queued for the arrears
-    // service: nothing to tell when done, else the refusal or failure.
-    Notice Void();
 
     CString m_billId;
     BOOL m_readOnly = FALSE;

@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace {
 
 // The value of the line "key = value" of the text.
@@ -34,6 +36,7 @@ protected:
         LauncherInstallation::SetUp();
         if (TestServer().empty())
             GTEST_SKIP() << "no database server named in ESTATE_TEST_SERVER";
+        m_turn.emplace();
         ASSERT_EQ(MakePasswordRole(), "");
         m_passwordFile = (m_folder / "home.pgpass").string();
         setenv("PGPASSFILE", m_passwordFile.c_str(), 1);
@@ -102,6 +105,7 @@ protected:
         return texts;
     }
 
+    std::optional<RestoreLeftoverTurn> m_turn;
     std::string m_passwordFile;
 };
 

@@ -40,7 +40,7 @@ constexpr Keyword kKeywords[] = {
     {"COLLATE", kReserved},
     {"CONSTRAINT", kConstraint},
     {"COUNT", kAggregate | kIntegerFunction},
-    {"CREATE", kReserved | kStartsStatement | kBodyStatement},
+    {"CREATE", kReserved | kStartsStatement | kBodyStatement | kDefinesOrBranches},
     {"CROSS", kReserved | kJoin},
     {"CURRENT_DATE", kValueWord},
     {"CURRENT_TIME", kValueWord},
@@ -50,7 +50,7 @@ constexpr Keyword kKeywords[] = {
     {"DELETE", kData | kBodyStatement | kStartsRowStatement},
     {"DESC", kReserved},
     {"DISTINCT", kReserved | kPrecedesSubquery | kStartsOperand},
-    {"DROP", kReserved | kStartsStatement | kBodyStatement},
+    {"DROP", kReserved | kStartsStatement | kBodyStatement | kDefinesOrBranches},
     {"ELSE", kValue | kStartsTerm | kEndsTerm},
     {"END", kReserved | kEndsTerm},
     {"ESCAPE", kReserved | kIntroducesValue | kEndsOperand},
@@ -68,7 +68,7 @@ constexpr Keyword kKeywords[] = {
     {"HAVING",
      kValue | kEndsSelectList | kStartsValueList | kEndsOrderTerms | kStartsTerm | kEndsTerm | kEndsTableTerm},
     {"HOLDLOCK", kTableHint},
-    {"IF", kBodyStatement | kStartsOperand},
+    {"IF", kBodyStatement | kStartsOperand | kDefinesOrBranches},
     {"IN", kReserved},
     {"INNER", kReserved | kJoin},
     {"INSERT", kData | kBodyStatement | kStartsRowStatement},
@@ -99,6 +99,8 @@ constexpr Keyword kKeywords[] = {
     {"PERCENT", kReserved},
     {"PRAGMA", kReturnsRows},
     {"PRIMARY", kConstraint},
+    {"PROC", kNamesProcedure},
+    {"PROCEDURE", kNamesProcedure},
     {"READPAST", kTableHint},
     {"READUNCOMMITTED", kTableHint},
     {"REPLACE", kStartsRowStatement},
@@ -162,6 +164,19 @@ constexpr std::array<Range, 26> MakeLetterRanges()
 static_assert(std::size(kKeywords) < 256);
 constexpr std::array<Range, 26> kByFirstLetter = MakeLetterRanges();
 
+constexpr std::array<uint64_t, 256> MakeInitialRoles()
+{
+    std::array<uint64_t, 256> roles{};
+    for (const Keyword& k : kKeywords) {
+        const char upper = k.word.front();
+        roles[static_cast<unsigned char>(upper)] |= k.roles;
+        roles[static_cast<unsigned char>(upper - 'A' + 'a')] |= k.roles;
+    }
+    return roles;
+}
+
+constexpr std::array<uint64_t, 256> kInitialRoles = MakeInitialRoles();
+
 struct Sign {
     std::string_view sign;
     uint64_t roles;
@@ -211,33 +226,67 @@ constexpr std::pair<std::string_view, const char*> kArithmeticFunctions[] = {
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 
+// On a server a conversion to a whole type is read back as bigint, to any
+// other number as float8; a whole type whose range holds any nine digits, and
+// float or real, have a conversion with a direct path for short digit texts.
+constexpr ServerType kServerWhole{"", "bigint", "rg_convert_whole"};
+constexpr ServerType kServerInteger{"", "bigint", "rg_convert"};
+constexpr ServerType kServerReal{"float8", "float8", "rg_convert_real"};
+constexpr ServerType kServerText{"text", "", "rg_convert"};
+
 constexpr std::pair<std::string_view, SystemType> kTypes[] = {
-    {"int", {SystemType::Integer, "INTEGER", kIntMin, kIntMax}},
-    {"integer", {SystemType::Integer, "INTEGER", kIntMin, kIntMax}},
+    {"int", {SystemType::Integer, "INTEGER", kIntMin, kIntMax, kServerWhole}},
+    {"integer", {SystemType::Integer, "INTEGER", kIntMin, kIntMax, kServerWhole}},
     {"bigint",
-     {SystemType::Integer, "INTEGER", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}},
-    {"smallint", {SystemType::Integer, "INTEGER", -32768, 32767}},
-    {"tinyint", {SystemType::Integer, "INTEGER", 0, 255}},
-    {"bit", {SystemType::Integer, "INTEGER", 0, 1}},
-    {"float", {SystemType::Float, "REAL"}},
-    {"real", {SystemType::Float, "REAL"}},
-    {"decimal", {SystemType::Decimal, "REAL"}},
-    {"numeric", {SystemType::Decimal, "REAL"}},
-    {"money", {SystemType::Decimal, "REAL"}},
-    {"smallmoney", {SystemType::Decimal, "REAL"}},
-    {"char", {SystemType::Text, "TEXT"}},
-    {"varchar", {SystemType::Text, "TEXT"}},
-    {"nchar", {SystemType::Text, "TEXT"}},
-    {"nvarchar", {SystemType::Text, "TEXT"}},
-    {"text", {SystemType::Text, "TEXT"}},
-    {"ntext", {SystemType::Text, "TEXT"}},
-    {"date", {SystemType::Date, "TEXT"}},
-    {"datetime", {SystemType::DateTime, "TEXT"}},
-    {"smalldatetime", {SystemType::DateTime, "TEXT"}},
-    {"datetime2", {SystemType::DateTime, "TEXT"}},
+     {SystemType::Integer, "INTEGER", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+      kServerWhole}},
+    {"smallint", {SystemType::Integer, "INTEGER", -32768, 32767, kServerInteger}},
+    {"tinyint", {SystemType::Integer, "INTEGER", 0, 255, {"smallint", "bigint", "rg_convert"}}},
+    {"bit", {SystemType::Integer, "INTEGER", 0, 1, {"smallint", "bigint", "rg_convert"}}},
+    {"float", {SystemType::Float, "REAL", 0, 0, kServerReal}},
+    {"real", {SystemType::Float, "REAL", 0, 0, kServerReal}},
+    {"decimal", {SystemType::Decimal, "REAL", 0, 0, {"", "float8", "rg_convert"}}},
+    {"numeric", {SystemType::Decimal, "REAL", 0, 0, {"", "float8", "rg_convert"}}},
+    {"money", {SystemType::Decimal, "REAL", 0, 0, {"numeric(19,4)", "float8", "rg_convert"}}},
+    {"smallmoney", {SystemType::Decimal, "REAL", 0, 0, {"numeric(10,4)", "float8", "rg_convert"}}},
+    {"char", {SystemType::Text, "TEXT", 0, 0, kServerText}},
+    {"varchar", {SystemType::Text, "TEXT", 0, 0, kServerText}},
+    {"nchar", {SystemType::Text, "TEXT", 0, 0, kServerText}},
+    {"nvarchar", {SystemType::Text, "TEXT", 0, 0, kServerText}},
+    {"text", {SystemType::Text, "TEXT", 0, 0, {"", "", "rg_convert"}}},
+    {"ntext", {SystemType::Text, "TEXT", 0, 0, kServerText}},
+    {"date", {SystemType::Date, "TEXT", 0, 0, kServerText}},
+    {"datetime", {SystemType::DateTime, "TEXT", 0, 0, kServerText}},
+    {"smalldatetime", {SystemType::DateTime, "TEXT", 0, 0, kServerText}},
+    {"datetime2", {SystemType::DateTime, "TEXT", 0, 0, kServerText}},
 };
 
 constexpr std::pair<std::string_view, const char*> kEngineFunctions[] = {{"ISNULL", "ifnull"}};
+
+constexpr std::pair<std::string_view, const char*> kServerFunctions[] = {
+    {"ifnull", "coalesce"},
+    {"len", "rg_len"},
+    {"substring", "rg_substring"},
+    {"substr", "rg_substr"},
+    {"left", "rg_left"},
+    {"right", "rg_right"},
+    {"charindex", "rg_charindex"},
+    {"instr", "rg_instr"},
+    {"replace", "rg_replace"},
+    {"str", "rg_str"},
+    {"isnumeric", "rg_isnumeric"},
+    {"round", "rg_round"},
+    {"getdate", "rg_getdate"},
+    {"newid", "rg_newid"},
+    {"hex", "rg_hex"},
+    {"randomblob", "rg_randomblob"},
+    {"upper", "rg_upper"},
+    {"lower", "rg_lower"},
+    {"group_concat", "rg_group_concat"},
+    {"total", "rg_total"},
+    {"char", "chr"},
+    {"nchar", "chr"},
+};
 
 bool SameLetters(std::string_view a, std::string_view b)
 {
@@ -268,6 +317,11 @@ uint64_t KeywordRoles(std::string_view word)
     const Keyword* found =
         std::lower_bound(first, last, key, [](const Keyword& k, std::string_view w) { return k.word < w; });
     return found != last && found->word == key ? found->roles : 0;
+}
+
+uint64_t KeywordRolesByInitial(char c)
+{
+    return kInitialRoles[static_cast<unsigned char>(c)];
 }
 
 uint64_t SymbolRoles(std::string_view sign)
@@ -301,6 +355,14 @@ const char* EngineFunction(std::string_view name)
     for (const auto& [dialect, engine] : kEngineFunctions)
         if (SameLetters(dialect, name))
             return engine;
+    return nullptr;
+}
+
+const char* ServerFunction(std::string_view name)
+{
+    for (const auto& [engine, server] : kServerFunctions)
+        if (SameLetters(engine, name))
+            return server;
     return nullptr;
 }
 

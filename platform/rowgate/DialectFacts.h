@@ -46,10 +46,17 @@ enum SqlRole : uint64_t {
     kJoin = 1ull << 32,                // JOIN and the words before it
     kStartsRowStatement = 1ull << 33,  // SELECT, INSERT, ...: a statement it begins reads or writes rows
     kEndsUpdateSources = 1ull << 34,   // ends the FROM list of an UPDATE
+    kDefinesOrBranches = 1ull << 35,   // CREATE, DROP, IF: a batch it begins may be no statement to translate
+    kNamesProcedure = 1ull << 36,      // PROC, PROCEDURE after CREATE or DROP
 };
 
 // The roles of a word (letter case ignored), 0 for a word that is no keyword.
 uint64_t KeywordRoles(std::string_view word);
+
+// Every role of the keywords that begin with the byte c (letter case
+// ignored): a quick look need not call KeywordRoles for a word whose first
+// byte has none of the roles it looks for.
+uint64_t KeywordRolesByInitial(char c);
 
 // The roles of a sign as the lexer reads it ("<>" is one sign).
 uint64_t SymbolRoles(std::string_view sign);
@@ -61,11 +68,22 @@ inline constexpr std::string_view kTwoCharacterSigns[] = {"<>", "!=", "<=", ">="
 // does, none for the bitwise signs, which the engine computes.
 const char* ArithmeticFunction(std::string_view sign);
 
+// What a type of the dialect becomes on a database server: its name there
+// (empty when the server takes the dialect's), the server's type the text of
+// a conversion to it is read back as (empty when the text is the value), and
+// the server's function converting one value to it named without a size.
+struct ServerType {
+    std::string_view name;
+    std::string_view valueType;
+    std::string_view conversion;
+};
+
 // A type the dialect names in CONVERT, CAST, columns and parameters.
 struct SystemType {
     enum Kind { Integer, Float, Decimal, Text, Date, DateTime } kind;
     std::string_view affinity;         // the engine's type its values carry: INTEGER, REAL or TEXT
     int64_t minimum = 0, maximum = 0;  // an integer type's range
+    ServerType server;
 };
 
 // The type a base name (no size, letter case ignored) names; none when unknown.
@@ -73,5 +91,9 @@ std::optional<SystemType> SystemTypeNamed(std::string_view base);
 
 // The function of the engine that a dialect function becomes, none when it keeps its name.
 const char* EngineFunction(std::string_view name);
+
+// The function of a database server that a function of the engine's form
+// becomes (ServerSupport.cpp makes the rg_* ones), none when it keeps its name.
+const char* ServerFunction(std::string_view name);
 
 }  // namespace rowgate

@@ -36,6 +36,19 @@ bool IsDataStatement(const Tokens& tokens)
     return first < tokens.size() && (tokens[first].Is("(") || tokens[first].Has(kStartsRowStatement));
 }
 
+// Whether the lexer read a block comment between the tokens: it nests them,
+// the engine does not, so the two may read the rest of the text apart.
+bool HoldsBlockComment(std::string_view sql, const Tokens& tokens)
+{
+    size_t gap = 0;
+    for (const SqlToken& token : tokens) {
+        if (sql.substr(gap, token.offset - gap).find(kBlockCommentOpen) != std::string_view::npos)
+            return true;
+        gap = token.end;
+    }
+    return sql.substr(gap).find(kBlockCommentOpen) != std::string_view::npos;
+}
+
 // The ANDs that close a BETWEEN: "x BETWEEN a AND c LIKE p" tests
 // (x BETWEEN a AND c) LIKE p.
 std::vector<bool> BetweenAnds(const Tokens& tokens)
@@ -183,8 +196,7 @@ bool MayHoldLike(std::string_view sql)
 
 std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::string>& parameters)
 {
-    // The lexer nests block comments, the engine does not.
-    if (!MayHoldLike(sql) || sql.find("/*") != std::string_view::npos)
+    if (!MayHoldLike(sql))
         return std::string(sql);
     Tokens tokens;
     try {
@@ -192,7 +204,7 @@ std::string WithPrefixLikeRanges(std::string_view sql, const std::vector<std::st
     } catch (const SqlDialectError&) {
         return std::string(sql);  // the engine reports it
     }
-    if (!IsDataStatement(tokens))
+    if (!IsDataStatement(tokens) || HoldsBlockComment(sql, tokens))
         return std::string(sql);
     const std::vector<bool> betweenAnds = BetweenAnds(tokens);
     std::string out;

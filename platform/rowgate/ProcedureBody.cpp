@@ -4,7 +4,7 @@
 #include "platform/rowgate/SqlDriver.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
-#include <cctype>
+#include <algorithm>
 
 namespace rowgate {
 
@@ -12,11 +12,11 @@ namespace {
 
 std::string trimmedText(std::string_view text)
 {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos)
-        return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(begin, end - begin + 1));
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
 class BodyParser {
@@ -137,19 +137,16 @@ ProcedureStep ParseProcedureBody(std::string_view body)
     return BodyParser(body).parseAll();
 }
 
-std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text)
+std::pair<SqlToken, SqlToken> LeadingWords(std::string_view text)
 {
-    std::string_view words[2];
+    SqlToken words[2];
     size_t position = 0;
-    SqlToken token;
     try {
-        for (std::string_view& word : words) {
+        for (SqlToken& word : words) {
+            SqlToken token;
             if (!NextToken(text, position, token) || token.kind != TokenKind::Word)
                 break;
-            size_t length = 0;
-            while (length < token.text.size() && std::isalpha(static_cast<unsigned char>(token.text[length])))
-                ++length;
-            word = token.text.substr(0, length);
+            word = token;
         }
     } catch (const SqlDialectError&) {
         // the words found before the unclosed part
@@ -157,9 +154,23 @@ std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text
     return {words[0], words[1]};
 }
 
+// Every batch passes here: most are done with at their first letter.
+bool MayDefineOrBranch(std::string_view batch)
+{
+    const std::string_view rest =
+        batch.substr(size_t(std::find_if_not(batch.begin(), batch.end(), IsBlank) - batch.begin()));
+    if (rest.starts_with(kLineComment) || rest.starts_with(kBlockCommentOpen))
+        return true;  // its first word lies past a comment
+    if (rest.empty() || !(KeywordRolesByInitial(rest.front()) & kDefinesOrBranches))
+        return false;
+    const std::string_view word =
+        rest.substr(0, size_t(std::find_if_not(rest.begin(), rest.end(), IsNameByte) - rest.begin()));
+    return KeywordRoles(word) & kDefinesOrBranches;
+}
+
 bool IsControlFlowBatch(std::string_view batch)
 {
-    return EqualsNoCase(LeadingWords(batch).first, "IF");
+    return LeadingWords(batch).first.IsWord("IF");
 }
 
 }  // namespace rowgate

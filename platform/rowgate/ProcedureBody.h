@@ -4,6 +4,8 @@
 // code's dialect ended by ";", IF condition statement [ELSE statement], and
 // BEGIN ... END blocks wherever a statement may stand.
 
+#include "platform/rowgate/SqlTokenizer.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,9 +24,14 @@ struct ProcedureStep {
 // SqlDialectError on an unclosed literal or comment.
 ProcedureStep ParseProcedureBody(std::string_view body);
 
-// The first two words of text after blanks and comments, empty when there
-// are none. Looks no further: every batch passes here.
-std::pair<std::string_view, std::string_view> LeadingWords(std::string_view text);
+// The first two tokens of text when they are words, as the lexer reads them;
+// a token that is none, or missing, is left empty (no text, no roles).
+std::pair<SqlToken, SqlToken> LeadingWords(std::string_view text);
+
+// False when the batch's first word, after blanks, has not the role
+// kDefinesOrBranches: IsCreateProcedure, IsDropProcedure and
+// IsControlFlowBatch are then false too. True when a comment comes first.
+bool MayDefineOrBranch(std::string_view batch);
 
 // A batch that begins with IF runs as a procedure body does.
 bool IsControlFlowBatch(std::string_view batch);

@@ -11,8 +11,8 @@ namespace {
 // The first line of a batch, to show which one failed; its literal values stay out of the log.
 std::string firstLine(const std::string& batch)
 {
-    size_t begin = batch.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
+    const size_t begin = size_t(std::find_if_not(batch.begin(), batch.end(), rowgate::IsBlank) - batch.begin());
+    if (begin == batch.size())
         return {};
     size_t end = batch.find_first_of("\r\n", begin);
     return batch.substr(begin, std::min<size_t>(end == std::string::npos ? batch.size() : end, begin + 80) - begin);

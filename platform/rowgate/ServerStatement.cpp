@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
+#include <optional>
 
 namespace rowgate {
 
@@ -178,41 +179,15 @@ bool IsText(const Piece& p)
 
 // ---- types -------------------------------------------------------------------
 
-// The server's type for a type of the dialect; "" for one it takes as written.
-const char* ServerType(std::string_view type)
-{
-    static const std::pair<std::string_view, const char*> types[] = {
-        {"nvarchar", "text"},
-        {"varchar", "text"},
-        {"nchar", "text"},
-        {"char", "text"},
-        {"ntext", "text"},
-        {"money", "numeric(19,4)"},
-        {"smallmoney", "numeric(10,4)"},
-        {"real", "float8"},
-        {"float", "float8"},
-        {"tinyint", "smallint"},
-        {"bit", "smallint"},
-        {"datetime", "text"},
-        {"smalldatetime", "text"},
-        {"datetime2", "text"},
-        {"date", "text"},
-    };
-    for (const auto& [name, server] : types)
-        if (EqualsNoCase(name, type))
-            return server;
-    return "";
-}
-
 // The type at s[i] (a word, perhaps followed by its size) in the server's form.
 void RewriteType(Pieces& s, size_t i)
 {
     if (i >= s.size() || s[i].group || s[i].kind != TokenKind::Word)
         return;
-    const char* server = ServerType(s[i].text);
-    if (!*server)
+    const std::optional<SystemType> type = SystemTypeNamed(s[i].text);
+    if (!type || type->server.name.empty())
         return;
-    s[i].text = server;
+    s[i].text = std::string(type->server.name);
     if (i + 1 < s.size() && s[i + 1].group)
         s.erase(s.begin() + long(i) + 1);
 }
@@ -288,66 +263,25 @@ void RewriteCastTypes(Pieces& s)
 
 // ---- calls -------------------------------------------------------------------
 
-const char* ServerFunction(std::string_view name)
-{
-    static const std::pair<std::string_view, const char*> functions[] = {
-        {"ifnull", "coalesce"},
-        {"len", "rg_len"},
-        {"substring", "rg_substring"},
-        {"substr", "rg_substr"},
-        {"left", "rg_left"},
-        {"right", "rg_right"},
-        {"charindex", "rg_charindex"},
-        {"instr", "rg_instr"},
-        {"replace", "rg_replace"},
-        {"str", "rg_str"},
-        {"isnumeric", "rg_isnumeric"},
-        {"round", "rg_round"},
-        {"getdate", "rg_getdate"},
-        {"newid", "rg_newid"},
-        {"hex", "rg_hex"},
-        {"randomblob", "rg_randomblob"},
-        {"upper", "rg_upper"},
-        {"lower", "rg_lower"},
-        {"group_concat", "rg_group_concat"},
-        {"total", "rg_total"},
-        {"char", "chr"},
-        {"nchar", "chr"},
-    };
-    for (const auto& [dialect, server] : functions)
-        if (EqualsNoCase(dialect, name))
-            return server;
-    return nullptr;
-}
+// A conversion rg_convert('type', value[, style]) in the server's form: the
+// function that converts (one with a direct path for short digit texts when
+// there is no style and the type is named without a size), and the type its
+// text is read back as, empty when the text is the value.
+struct ServerConversion {
+    std::string_view function = "rg_convert";
+    std::string_view valueType;
+};
 
-// The value type rg_convert's text result is read back as, by the
-// conversion's type: "" when the text is the value.
-const char* ConvertedType(std::string_view literal)
-{
-    std::string type = Lower(StringValue(literal));
-    type = type.substr(0, type.find('('));
-    while (!type.empty() && type.back() == ' ')
-        type.pop_back();
-    for (const char* integer : {"int", "integer", "bigint", "smallint", "tinyint", "bit"})
-        if (type == integer)
-            return "bigint";
-    for (const char* number : {"float", "real", "decimal", "numeric", "money", "smallmoney"})
-        if (type == number)
-            return "float8";
-    return "";
-}
-
-// For a conversion of one value to a whole type whose range holds any nine
-// digits, or to float or real, the function with a direct path for short
-// digit texts; rg_convert otherwise.
-const char* FastConversion(const Pieces& arguments)
+ServerConversion ConversionOf(const Pieces& arguments)
 {
     const std::string type = Lower(StringValue(arguments[0].text));
-    if (std::count_if(arguments.begin(), arguments.end(), [](const Piece& p) { return p.Is(","); }) != 1)
-        return "rg_convert";
-    if (type == "int" || type == "integer" || type == "bigint")
-        return "rg_convert_whole";
-    return type == "float" || type == "real" ? "rg_convert_real" : "rg_convert";
+    const std::optional<SystemType> known = SystemTypeNamed(type.substr(0, type.find('(')));
+    if (!known)
+        return {};
+    const bool oneValue =
+        std::count_if(arguments.begin(), arguments.end(), [](const Piece& p) { return p.Is(","); }) == 1;
+    const bool bare = type.find('(') == std::string::npos;
+    return {oneValue && bare ? known->server.conversion : "rg_convert", known->server.valueType};
 }
 
 // The rg_* functions take values of any type: a literal text or parameter
@@ -370,11 +304,11 @@ void RewriteCalls(Pieces& s)
             continue;
         if (EqualsNoCase(s[i].text, "rg_convert") && !s[i + 1].inner.empty() &&
             s[i + 1].inner[0].kind == TokenKind::String) {
-            const char* type = ConvertedType(s[i + 1].inner[0].text);
-            const char* function = FastConversion(s[i + 1].inner);
+            const ServerConversion conversion = ConversionOf(s[i + 1].inner);
             TypeTextArguments(s[i + 1].inner);
-            if (*type) {
-                Pieces cast{WordPiece(function, false), s[i + 1], WordPiece("AS"), WordPiece(type)};
+            if (!conversion.valueType.empty()) {
+                Pieces cast{WordPiece(std::string(conversion.function), false), s[i + 1], WordPiece("AS"),
+                            WordPiece(std::string(conversion.valueType))};
                 const bool space = s[i].space;
                 s.erase(s.begin() + long(i) + 1);
                 s[i] = WordPiece("CAST", space);

@@ -16,22 +16,6 @@ namespace {
 
 constexpr int kMaxProcedureNesting = 16;
 
-// Whether the batch may begin with CREATE, DROP or IF, perhaps after a
-// comment: only those batches need a closer look before translation.
-bool MayDefineOrBranch(std::string_view batch)
-{
-    const size_t first = batch.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return false;
-    const std::string_view rest = batch.substr(first);
-    if (rest.starts_with("--") || rest.starts_with("/*"))
-        return true;
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    const std::string_view word =
-        rest.substr(0, size_t(std::find_if_not(rest.begin(), rest.end(), letter) - rest.begin()));
-    return EqualsNoCase(word, "CREATE") || EqualsNoCase(word, "DROP") || EqualsNoCase(word, "IF");
-}
-
 bool writes(const std::vector<SqlStatement>& statements)
 {
     return std::any_of(statements.begin(), statements.end(),

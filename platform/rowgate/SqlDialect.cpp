@@ -69,15 +69,10 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, Closer closer)
     return nodes;
 }
 
-bool IsNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
 void Write(const Nodes& nodes, std::string& out)
 {
     for (const Node& node : nodes) {
-        const bool glued = !out.empty() && IsNameChar(out.back()) && IsNameChar(node.token.text.front());
+        const bool glued = !out.empty() && IsNameByte(out.back()) && IsNameByte(node.token.text.front());
         if ((node.token.spaceBefore || glued) && !out.empty())
             out += ' ';
         out += node.token.text;
@@ -1318,9 +1313,9 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
 
 std::string_view TrimLine(std::string_view line)
 {
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+    while (!line.empty() && IsBlank(line.front()))
         line.remove_prefix(1);
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+    while (!line.empty() && IsBlank(line.back()))
         line.remove_suffix(1);
     return line;
 }

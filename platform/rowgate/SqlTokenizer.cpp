@@ -32,23 +32,23 @@ constexpr std::array<CharClass, 256> MakeClasses()
 {
     std::array<CharClass, 256> classes{};
     for (int c = 0; c < 256; ++c) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80)
+        if (IsWordStart(char(c)))
             classes[c] = kLetter;
-        else if (c >= '0' && c <= '9')
+        else if (IsDigit(char(c)))
             classes[c] = kDigit;
-        else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+        else if (IsBlank(char(c)))
             classes[c] = kSpace;
     }
     for (std::string_view sign : kTwoCharacterSigns)
         classes[static_cast<unsigned char>(sign[0])] = kPairStart;
-    classes['\''] = kQuote;
+    classes[static_cast<unsigned char>(kStringQuote)] = kQuote;
     classes['"'] = kQuotedName;
     classes['`'] = kQuotedName;
     classes['['] = kBracket;
     classes['@'] = kAt;
     classes['#'] = kHash;
-    classes['-'] = kMinus;
-    classes['/'] = kSlash;
+    classes[static_cast<unsigned char>(kLineComment[0])] = kMinus;
+    classes[static_cast<unsigned char>(kBlockCommentOpen[0])] = kSlash;
     classes['.'] = kDot;
     classes['N'] = kLetterN;
     classes['n'] = kLetterN;
@@ -60,12 +60,6 @@ constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 CharClass ClassOf(char c)
 {
     return kClasses[static_cast<unsigned char>(c)];
-}
-
-bool IsNameByte(char c)
-{
-    const CharClass cls = ClassOf(c);
-    return cls == kLetter || cls == kLetterN || cls == kDigit;
 }
 
 class Scanner {
@@ -94,10 +88,10 @@ private:
             const CharClass cls = ClassOf(sql_[pos_]);
             if (cls == kSpace) {
                 ++pos_;
-            } else if (cls == kMinus && At(pos_ + 1) == '-') {
+            } else if (cls == kMinus && At(pos_ + 1) == kLineComment[1]) {
                 while (pos_ < sql_.size() && sql_[pos_] != '\n')
                     ++pos_;
-            } else if (cls == kSlash && At(pos_ + 1) == '*') {
+            } else if (cls == kSlash && At(pos_ + 1) == kBlockCommentOpen[1]) {
                 SkipBlockComment();
             } else {
                 return;
@@ -112,10 +106,10 @@ private:
         do {
             if (pos_ >= sql_.size())
                 throw SqlDialectError("Missing end comment mark '*/'.");
-            if (sql_[pos_] == '/' && At(pos_ + 1) == '*') {
+            if (sql_[pos_] == kBlockCommentOpen[0] && At(pos_ + 1) == kBlockCommentOpen[1]) {
                 ++depth;
                 pos_ += 2;
-            } else if (sql_[pos_] == '*' && At(pos_ + 1) == '/') {
+            } else if (sql_[pos_] == kBlockCommentClose[0] && At(pos_ + 1) == kBlockCommentClose[1]) {
                 --depth;
                 pos_ += 2;
             } else {
@@ -163,7 +157,7 @@ private:
         const size_t start = pos_;
         switch (ClassOf(sql_[pos_])) {
         case kLetterN:
-            if (At(pos_ + 1) != '\'')
+            if (At(pos_ + 1) != kStringQuote)
                 return ReadWord(start);
             ++pos_;
             return ReadString(start);
@@ -199,7 +193,7 @@ private:
     SqlToken ReadString(size_t start)
     {
         const size_t quote = pos_;
-        ReadQuoted('\'', "quotation mark");
+        ReadQuoted(kStringQuote, "quotation mark");
         SqlToken token = Make(TokenKind::String, quote);
         token.offset = start;
         return token;
@@ -312,7 +306,7 @@ std::string StringValue(std::string_view literal)
         return value;
     std::string_view rest = literal.substr(1, literal.size() - 2);
     value.reserve(rest.size());
-    for (size_t quote; (quote = rest.find('\'')) != std::string_view::npos;) {
+    for (size_t quote; (quote = rest.find(kStringQuote)) != std::string_view::npos;) {
         value.append(rest.substr(0, quote + 1));
         rest.remove_prefix(std::min(quote + 2, rest.size()));
     }
@@ -322,13 +316,13 @@ std::string StringValue(std::string_view literal)
 
 std::string QuoteString(std::string_view value)
 {
-    std::string quoted = "'";
+    std::string quoted(1, kStringQuote);
     for (char c : value) {
         quoted += c;
-        if (c == '\'')
-            quoted += '\'';
+        if (c == kStringQuote)
+            quoted += kStringQuote;
     }
-    quoted += '\'';
+    quoted += kStringQuote;
     return quoted;
 }
 
@@ -355,7 +349,7 @@ std::string WithoutLiterals(std::string_view sql)
             copied = token.end;
         }
     } catch (const SqlDialectError&) {
-        const size_t quote = sql.find('\'', copied);
+        const size_t quote = sql.find(kStringQuote, copied);
         shown.append(sql, copied, quote - copied);
         return shown + "...";
     }

@@ -11,6 +11,41 @@
 
 namespace rowgate {
 
+// The lexer's classes of characters. A scan that looks at a text without
+// reading it token by token (to decide quickly that a batch needs no closer
+// look) agrees with the lexer only through these.
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A byte that begins a word: a letter, _, $ or a byte of a non-ASCII character.
+constexpr bool IsWordStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A byte of a word, a variable's or a temporary table's name.
+constexpr bool IsNameByte(char c)
+{
+    return IsWordStart(c) || IsDigit(c);
+}
+
+// Opens and closes a string literal; doubled inside one, it stands for itself.
+inline constexpr char kStringQuote = '\'';
+
+// A comment that runs to the end of its line, and one that runs to its
+// closing mark (block comments nest).
+inline constexpr std::string_view kLineComment = "--";
+inline constexpr std::string_view kBlockCommentOpen = "/*";
+inline constexpr std::string_view kBlockCommentClose = "*/";
+
 enum class TokenKind {
     Word,        // keyword or bare name (letters, digits, _, $, non-ASCII)
     QuotedName,  // [name], "name" or `name`

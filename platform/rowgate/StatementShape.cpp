@@ -2,8 +2,6 @@
 
 #include "platform/rowgate/SqlTokenizer.h"
 
-#include <cctype>
-
 namespace rowgate {
 
 namespace {
@@ -44,13 +42,9 @@ private:
 
 bool IsDataStatementText(std::string_view sql)
 {
-    size_t begin = sql.find_first_not_of(' ');
-    if (begin == std::string_view::npos)
-        return false;
-    size_t end = begin;
-    while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end])))
-        ++end;
-    return KeywordRoles(sql.substr(begin, end - begin)) & kStartsData;
+    size_t position = 0;
+    SqlToken first;
+    return NextToken(sql, position, first) && first.Has(kStartsData);
 }
 
 // Whether the engine would read a parameter of its own in sql (?, :name,
@@ -73,13 +67,13 @@ bool ReplaceMarkers(std::string& sql, std::vector<uint32_t>& sources)
     std::string out;
     out.reserve(sql.size());
     size_t copied = 0;
-    const std::string opening{'\'', kMarker};
+    const std::string opening{kStringQuote, kMarker};
     for (size_t at; (at = sql.find(opening, copied)) != std::string::npos;) {
         size_t end = at + 2;
         uint32_t number = 0;
-        while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])))
+        while (end < sql.size() && IsDigit(sql[end]))
             number = number * 10 + uint32_t(sql[end++] - '0');
-        if (end == at + 2 || end >= sql.size() || sql[end] != '\'')
+        if (end == at + 2 || end >= sql.size() || sql[end] != kStringQuote)
             return false;
         out.append(sql, copied, at - copied);
         sources.push_back(number);
@@ -118,10 +112,10 @@ std::optional<StatementShape> LiftLiterals(std::string_view batch)
         if (!lift)
             continue;
         shape.key.append(batch, copied, token.offset - copied);
-        shape.key += '\'';
+        shape.key += kStringQuote;
         shape.key += kMarker;
         shape.key += std::to_string(shape.values.size());
-        shape.key += '\'';
+        shape.key += kStringQuote;
         shape.values.push_back(StringValue(token.text));
         copied = token.end;
     }
@@ -152,17 +146,17 @@ std::optional<LiteralSkeleton> SkeletonOf(std::string_view batch)
     skeleton.key.reserve(batch.size());
     skeleton.quoted.reserve(kUsualLiterals);
     size_t copied = 0;
-    for (size_t open; (open = batch.find('\'', copied)) != std::string_view::npos;) {
+    for (size_t open; (open = batch.find(kStringQuote, copied)) != std::string_view::npos;) {
         size_t close = open + 1;
         for (;; close += 2) {
-            close = batch.find('\'', close);
+            close = batch.find(kStringQuote, close);
             if (close == std::string_view::npos)
                 return std::nullopt;
-            if (close + 1 >= batch.size() || batch[close + 1] != '\'')
+            if (close + 1 >= batch.size() || batch[close + 1] != kStringQuote)
                 break;
         }
         skeleton.key.append(batch, copied, open - copied);
-        skeleton.key += "''";
+        skeleton.key.append(2, kStringQuote);
         skeleton.quoted.emplace_back(open, close + 1);
         copied = close + 1;
     }

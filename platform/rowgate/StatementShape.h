@@ -28,9 +28,11 @@ struct StatementShape {
 };
 
 // The batch with the content of each quoted text left out ('' in its place)
-// and where each quoted text stands, quotes included. A quote outside any
-// other quote opens one, so two batches with the same skeleton differ only
-// inside their quoted texts. None when a quote is left open.
+// and where each quoted text stands, quotes included. A quote (the lexer's
+// kStringQuote) outside any other quote opens one, so two batches with the
+// same skeleton differ only inside their quoted texts. None when a quote is
+// left open. A quote in a comment or a quoted name opens one too: such a
+// skeleton fails SkeletonMatches and is not used.
 struct LiteralSkeleton {
     std::string key;
     std::vector<std::pair<size_t, size_t>> quoted;  // [begin, end) in the batch

@@ -6,6 +6,7 @@
 #include "platform/rowgate/ProcedureBody.h"
 #include "platform/rowgate/SqlTokenizer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rowgate {
@@ -14,7 +15,8 @@ namespace {
 
 bool isNumericType(std::string_view type)
 {
-    const std::optional<SystemType> known = SystemTypeNamed(type.substr(0, type.find_first_of("( ")));
+    const std::optional<SystemType> known =
+        SystemTypeNamed(type.substr(0, size_t(std::find_if_not(type.begin(), type.end(), IsNameByte) - type.begin())));
     return known && known->kind != SystemType::Text && known->kind != SystemType::Date &&
            known->kind != SystemType::DateTime;
 }
@@ -71,8 +73,7 @@ public:
     StoredProcedure read()
     {
         expect("CREATE");
-        if (!accept("PROC"))
-            expect("PROCEDURE");
+        expectProcedureWord();
         StoredProcedure procedure;
         procedure.name = readName();
         bool parenthesised = acceptSign("(");
@@ -93,8 +94,7 @@ public:
     std::string readDroppedName()
     {
         expect("DROP");
-        if (!accept("PROC"))
-            expect("PROCEDURE");
+        expectProcedureWord();
         return readName();
     }
 
@@ -118,6 +118,12 @@ private:
     {
         if (!accept(word))
             throw SqlError("not a procedure statement: " + std::string(word) + " expected");
+    }
+    void expectProcedureWord()
+    {
+        if (!peek() || !peek()->Has(kNamesProcedure))
+            throw SqlError("not a procedure statement: PROCEDURE expected");
+        ++position_;
     }
 
     bool peekName() const
@@ -177,13 +183,13 @@ private:
 bool IsCreateProcedure(std::string_view batch)
 {
     auto [first, second] = LeadingWords(batch);
-    return EqualsNoCase(first, "CREATE") && (EqualsNoCase(second, "PROC") || EqualsNoCase(second, "PROCEDURE"));
+    return first.IsWord("CREATE") && second.Has(kNamesProcedure);
 }
 
 bool IsDropProcedure(std::string_view statement)
 {
     auto [first, second] = LeadingWords(statement);
-    return EqualsNoCase(first, "DROP") && (EqualsNoCase(second, "PROC") || EqualsNoCase(second, "PROCEDURE"));
+    return first.IsWord("DROP") && second.Has(kNamesProcedure);
 }
 
 StoredProcedure ParseProcedure(std::string_view definition)

@@ -13,7 +13,6 @@ namespace rowgate {
 
 namespace {
 
-constexpr size_t kCacheLimit = 4096;
 // Longer batches (imports, scripts) rarely come back word for word: they are
 // remembered by their shape alone.
 constexpr size_t kTextLimit = 4096;
@@ -53,6 +52,76 @@ struct Pattern {
 };
 using PatternPointer = std::shared_ptr<const Pattern>;
 
+// What the allocator adds to each block it hands out: its header and the
+// rounding to its alignment.
+constexpr size_t kBlockOverhead = 16;
+
+size_t Block(size_t bytes)
+{
+    return bytes ? bytes + kBlockOverhead : 0;
+}
+
+// The heap memory a value owns besides its own size. Vectors count what they
+// reserved, not only what they hold: a translation grows by doubling.
+size_t OwnedBytes(uint32_t)
+{
+    return 0;
+}
+
+size_t OwnedBytes(const std::string& text)
+{
+    return Block(text.capacity() + 1);
+}
+
+size_t OwnedBytes(const std::pair<uint32_t, std::string>& kept)
+{
+    return OwnedBytes(kept.second);
+}
+
+size_t OwnedBytes(const SqlStatement& statement);
+
+template <class Item>
+size_t OwnedBytes(const std::vector<Item>& items)
+{
+    size_t bytes = Block(items.capacity() * sizeof(Item));
+    for (const Item& item : items)
+        bytes += OwnedBytes(item);
+    return bytes;
+}
+
+size_t OwnedBytes(const SqlStatement& statement)
+{
+    return OwnedBytes(statement.sql) + OwnedBytes(statement.procedure) + OwnedBytes(statement.arguments) +
+           OwnedBytes(statement.argumentNames);
+}
+
+size_t OwnedBytes(const Entry& entry);
+size_t OwnedBytes(const Pattern& pattern);
+size_t OwnedBytes(const BatchTranslation& translation);
+
+// A value made by make_shared: one block with its counts.
+template <class Value>
+size_t OwnedBytes(const std::shared_ptr<const Value>& value)
+{
+    return value ? Block(2 * sizeof(void*) + sizeof(Value)) + OwnedBytes(*value) : 0;
+}
+
+size_t OwnedBytes(const Entry& entry)
+{
+    return OwnedBytes(entry.statements) + OwnedBytes(entry.sources);
+}
+
+size_t OwnedBytes(const Pattern& pattern)
+{
+    return OwnedBytes(pattern.entry) + OwnedBytes(pattern.lifted) + OwnedBytes(pattern.kept);
+}
+
+size_t OwnedBytes(const BatchTranslation& translation)
+{
+    return OwnedBytes(translation.statements) + OwnedBytes(translation.parameters);
+}
+
+// At most kTranslationCacheEntries entries and kTranslationCacheBytes bytes.
 template <class Value>
 class Cache {
 public:
@@ -71,29 +140,60 @@ public:
     {
         std::lock_guard lock(mutex_);
         auto found = entries_.find(key);
-        return found != entries_.end() ? found->second : nullptr;
+        return found != entries_.end() ? found->second.value : nullptr;
     }
 
     void Put(std::string_view key, const Value& value)
     {
         std::lock_guard lock(mutex_);
-        if (entries_.size() >= kCacheLimit)
-            entries_.clear();
-        entries_.insert_or_assign(std::string(key), value);
+        if (auto found = entries_.find(key); found != entries_.end()) {
+            bytes_ -= found->second.bytes;
+            entries_.erase(found);
+        }
+        Keep(key, value);
     }
 
     // Keeps the value already there, if any.
     void Add(std::string_view key, const Value& value)
     {
         std::lock_guard lock(mutex_);
-        if (entries_.size() >= kCacheLimit)
-            entries_.clear();
-        entries_.try_emplace(std::string(key), value);
+        if (!entries_.contains(key))
+            Keep(key, value);
+    }
+
+    TranslationCacheUse Use()
+    {
+        std::lock_guard lock(mutex_);
+        return {entries_.size(), bytes_};
     }
 
 private:
+    struct Held {
+        Value value;
+        size_t bytes;
+    };
+
+    // The hash table's node (its link, key, value and the key's hash) and
+    // its slot in the table's buckets.
+    static constexpr size_t kNodeBytes =
+        kBlockOverhead + sizeof(void*) + sizeof(std::string) + sizeof(Held) + sizeof(size_t) + sizeof(void*);
+
+    void Keep(std::string_view key, const Value& value)
+    {
+        const size_t bytes = kNodeBytes + Block(key.size() + 1) + OwnedBytes(value);
+        if (bytes > kTranslationCacheBytes)
+            return;
+        if (entries_.size() >= kTranslationCacheEntries || bytes_ + bytes > kTranslationCacheBytes) {
+            entries_.clear();
+            bytes_ = 0;
+        }
+        entries_.emplace(std::string(key), Held{value, bytes});
+        bytes_ += bytes;
+    }
+
     std::mutex mutex_;
-    std::unordered_map<std::string, Value, TextHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string, Held, TextHash, std::equal_to<>> entries_;
+    size_t bytes_ = 0;
 };
 
 // By shape key.
@@ -122,7 +222,7 @@ Cache<BatchPointer>& texts()
 // run on: those that carry new values each time would only crowd the cache.
 std::atomic<size_t>& LatelySlot(size_t hash)
 {
-    static std::array<std::atomic<size_t>, kCacheLimit> lately{};
+    static std::array<std::atomic<size_t>, kTranslationCacheEntries> lately{};
     return lately[hash % lately.size()];
 }
 
@@ -216,6 +316,11 @@ const std::vector<std::string>& BatchTranslation::ParametersOf(size_t statement)
 {
     static const std::vector<std::string> none;
     return statement < parameters.size() ? parameters[statement] : none;
+}
+
+std::vector<TranslationCacheUse> TranslationCachesInUse()
+{
+    return {shapes().Use(), patterns().Use(), texts().Use()};
 }
 
 BatchPointer TranslateCached(std::string_view batch)

@@ -28,4 +28,21 @@ struct BatchTranslation {
 // connection of the process; the translation is shared too, never copied.
 std::shared_ptr<const BatchTranslation> TranslateCached(std::string_view batch);
 
+// TranslateCached keeps three caches (by shape, by the skeleton of a batch's
+// literals, by text), each of at most this many entries and bytes: the memory
+// its keys, the translations it holds and their values take. A translation
+// two caches share counts in both, so together they hold at most three times
+// the bytes. A full cache starts again empty; one entry larger than the bound
+// is not kept.
+inline constexpr size_t kTranslationCacheEntries = 4096;
+inline constexpr size_t kTranslationCacheBytes = size_t(8) << 20;
+
+struct TranslationCacheUse {
+    size_t entries = 0;
+    size_t bytes = 0;
+};
+
+// What each cache holds now: by shape, by skeleton, by text.
+std::vector<TranslationCacheUse> TranslationCachesInUse();
+
 }  // namespace rowgate

@@ -209,6 +209,59 @@ TEST_F(BillWritingTest, RunningNumbersStopAtTheLargestInsteadOfWrapping)
     }
 }
 
+// The same refusals without a window: the write answers "保存失败！" with
+// the reason, keeps nothing of a bill numbered before the refusal and leaves
+// the run's results empty.
+TEST_F(BillWritingTest, WriteBillRowsAnswersItsRefusalsWithoutAWindow)
+{
+    std::vector<BillSection> sections(2);
+    const char* const rooms[] = {"A01-3-1-0101", "A01-3-1-0102"};
+    for (size_t bill = 0; bill < sections.size(); ++bill) {
+        sections[bill].lines.resize(1);
+        sections[bill].lines[0].cells = {"",       rooms[bill], "张三", kTimeA, "物业管理费",
+                                         "平方米", "80",        "1.25", "100",  ""};
+        sections[bill].lines[0].ids = "P1";
+        sections[bill].subtotal = "100";
+        sections[bill].endsBill = true;
+    }
+    BillRun run;
+    run.collectorId = "12";
+    const struct {
+        const char* start;
+        const char* step;
+        const char* refusal;  // the start of the reason, null when written
+    } cases[] = {
+        {"2147483645", "1", nullptr},
+        {"2147483646", "1", "单据号将超过2147483647"},  // after the first bill
+        {"2147483648", "1", "打印设置中的单据起始号码或步长不正确"},
+        {"5", "1.5", "打印设置中的单据起始号码或步长不正确"},
+        {"", "x", "打印设置中的单据起始号码或步长不正确"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.step);
+        Run("delete from feebill; delete from feebillitem; delete from updateinfo");
+        SetNumbering("A", c.start, "0", c.step);
+        WrittenBills written;
+        const Notice notice = WriteBillRows(run, sections, LoadPrintSettings(), written);
+        if (!c.refusal) {
+            EXPECT_FALSE(notice) << notice.text.toStdString();
+            EXPECT_EQ(Rows(written.query.toStdString()).size(), 2u);
+            EXPECT_EQ(Rows(("select count(*) from feebill where groupid = '" + written.groupId + "'").toStdString())[0],
+                      "2");
+            continue;
+        }
+        EXPECT_EQ(notice.text.Left(6), CString("保存失败！\n"));
+        EXPECT_EQ(notice.text.Mid(6).Find(c.refusal), 0) << notice.text.toStdString();
+        EXPECT_EQ(notice.caption, CString("失败"));
+        EXPECT_TRUE(written.groupId.IsEmpty());
+        EXPECT_TRUE(written.query.IsEmpty());
+        EXPECT_EQ(Count("feebill"), "0");
+        EXPECT_EQ(Count("feebillitem"), "0");
+        EXPECT_EQ(Count("updateinfo"), "0");
+        EXPECT_EQ(PrintNumber(), c.start);
+    }
+}
+
 TEST_F(BillWritingTest, NothingIsWrittenWithoutAPrinterOrAPrintPath)
 {
     // The printer dialog cancelled: nothing recorded, the dialog closes.
@@ -247,10 +300,11 @@ TEST_F(BillWritingTest, SpreadsheetBillsHoldAllTheirSections)
         run.collectorId = "12";
         run.printerName = "系统管理员";
         run.model = "明细";
-        CString groupId, query, failure;
-        ASSERT_TRUE(WriteBillRows(run, ListSections(dialog.m_list), LoadPrintSettings(), groupId, query, failure));
-        EXPECT_EQ(Rows(("select count(*) from feebill where groupid = '" + groupId + "'").toStdString())[0], "2");
-        EXPECT_EQ(Rows(query.toStdString()).size(), 7u);
+        WrittenBills written;
+        ASSERT_FALSE(WriteBillRows(run, dialog.ListedSections(), LoadPrintSettings(), written));
+        EXPECT_EQ(Rows(("select count(*) from feebill where groupid = '" + written.groupId + "'").toStdString())[0],
+                  "2");
+        EXPECT_EQ(Rows(written.query.toStdString()).size(), 7u);
     });
     EXPECT_EQ(Rows("select billnum, smoney, fmoney from feebill order by billnum"),
               (std::vector<std::string>{"A007|500.5|500", "A008|45|45"}));
@@ -273,8 +327,8 @@ TEST_F(BillWritingTest, TwoProcessesWritingBillsAtOnceNumberThemApart)
     const PrintSettings settings = LoadPrintSettings();
     auto writeAll = [&] {
         for (int time = 0; time < kRuns; ++time) {
-            CString groupId, query, failure;
-            if (!WriteBillRows(run, sections, settings, groupId, query, failure))
+            WrittenBills written;
+            if (WriteBillRows(run, sections, settings, written))
                 return false;
         }
         return true;

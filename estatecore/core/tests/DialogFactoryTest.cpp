@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ TEST(DialogFactoryTest, ClassNamesCompareExactlyWithoutNamespace)
         bool known;
     };
     const Case cases[] = {
+        // a name of each folder's part of the list
         {"CEnterDlg", true},
         {"CEstateDlg", true},
+        {"COwnerRegDlg", true},
+        {"CChargeSetDlg", true},
+        {"CGetChargeDlg", true},
+        {"CChargeQueryDlg", true},
         {"CCarDIADLOG", true},
         {"CVegeDIALOG", true},
         {"CWageChargeDlg", true},
+        {"CUpdateDlg", true},
         {"centerdlg", false},
         {"CENTERDLG", false},
         {"first::CEstateDlg", false},
@@ -39,6 +46,16 @@ TEST(DialogFactoryTest, ClassNamesCompareExactlyWithoutNamespace)
         EXPECT_EQ(IsDialogClassName(CString(c.name)), c.known) << c.name;
     EXPECT_EQ(CreateMyDialog("first::CEstateDlg"), nullptr);
     EXPECT_EQ(CreateViewCtrl("CNoSuchView"), nullptr);
+}
+
+// Each folder keeps its own part of the list and the lookup takes the first
+// match, so a name given twice would make the later folder's dialog unreachable.
+TEST(DialogFactoryTest, NoClassNameIsListedTwice)
+{
+    std::set<std::string> seen;
+    for (const CString& name : DialogClassNames())
+        EXPECT_TRUE(seen.insert(name.toStdString()).second) << name.toStdString() << " is listed twice";
+    EXPECT_FALSE(seen.empty());
 }
 
 TEST(DialogFactoryTest, FactoriesAreFoundByNameInTheLibrary)

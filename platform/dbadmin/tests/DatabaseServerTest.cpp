@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -305,6 +306,7 @@ protected:
         DatabaseServerTest::SetUp();
         if (IsSkipped())
             return;
+        m_turn.emplace();
         m_server = WithPassword();
         MakeAccountSet(m_server, m_name);
         m_server.BackupDatabase(m_name, "set.bak");
@@ -339,6 +341,7 @@ protected:
     std::string ReadInto(pid_t restore) const { return Name() + "_restore_" + std::to_string(restore); }
     std::string Name() const { return m_name.toStdString(); }
 
+    std::optional<RestoreLeftoverTurn> m_turn;
     ServerConnection m_server;
     const CString m_name = CString(ServerDatabaseName("set"));
 };

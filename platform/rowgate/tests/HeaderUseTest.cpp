@@ -1,14 +1,13 @@
 // Who may include which RowGate header: business code only what RowGate.h
 // gathers; the platform layer, the test fixtures and the benchmarks also the
 // driver interface; the internal headers only RowGate itself and the benchmarks.
+#include "testsupport/SourceIncludes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -20,32 +19,30 @@ enum class Reach { Everyone, PlatformLayer, RowGateOnly, Unmarked };
 const fs::path kTree = ESTATE_SOURCE_DIR;
 const fs::path kRowGate = kTree / "platform" / "rowgate";
 
-std::string Text(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
+// The RowGate headers (not its tests' or benchmarks') the text includes, by name.
 std::set<std::string> RowGateIncludes(const std::string& text)
 {
-    static const std::regex include(R"re(#\s*include\s*"platform/rowgate/([A-Za-z0-9_]+\.h)")re");
+    const std::string folder = "platform/rowgate/";
     std::set<std::string> headers;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), include); it != std::sregex_iterator(); ++it)
-        headers.insert((*it)[1].str());
+    for (const std::string& path : IncludedPaths(text)) {
+        if (!path.starts_with(folder))
+            continue;
+        const std::string name = path.substr(folder.size());
+        if (name.ends_with(".h") && name.find('/') == std::string::npos)
+            headers.insert(name);
+    }
     return headers;
 }
 
 std::map<std::string, Reach> ReachOfHeaders()
 {
-    const std::set<std::string> gathered = RowGateIncludes(Text(kRowGate / "RowGate.h"));
+    const std::set<std::string> gathered = RowGateIncludes(SourceText(kRowGate / "RowGate.h"));
     std::map<std::string, Reach> reach;
     for (const auto& entry : fs::directory_iterator(kRowGate)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".h")
             continue;
-        const std::string text = Text(entry.path());
+        const std::string text = SourceText(entry.path());
         if (name == "RowGate.h" || gathered.count(name))
             reach[name] = Reach::Everyone;
         else if (text.find("// RowGate's driver interface:") != std::string::npos)
@@ -76,25 +73,14 @@ TEST(HeaderUse, RowGateHeadersAreIncludedOnlyWhereTheirMarkAllows)
     for (const auto& [header, where] : reach)
         EXPECT_TRUE(where != Reach::Unmarked) << header << " is neither gathered in RowGate.h nor marked";
 
-    int files = 0;
-    for (auto it = fs::recursive_directory_iterator(kTree); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name.starts_with(".") || name.starts_with("build"))) {
-            it.disable_recursion_pending();
-            continue;
-        }
-        const fs::path extension = it->path().extension();
-        if (extension != ".h" && extension != ".cpp")
-            continue;
-        ++files;
-        const std::string file = fs::relative(it->path(), kTree).generic_string();
-        for (const std::string& header : RowGateIncludes(Text(it->path()))) {
+    const int files = ForEachSource(kTree, ".", [&](const std::string& file, const std::string& text) {
+        for (const std::string& header : RowGateIncludes(text)) {
             const auto found = reach.find(header);
             if (found != reach.end() && found->second != Reach::Unmarked) {
                 EXPECT_TRUE(MayInclude(file, found->second)) << file << " includes " << header;
             }
         }
-    }
+    });
     EXPECT_GT(files, 100) << "the tree was not found at " << kTree;
 }
 

@@ -83,9 +83,14 @@ TEST(PrefixLikeRangeTest, NarrowsOnlyALikeOfABareColumnByAPatternWithAPrefix)
         // right sides that continue past the pattern
         {"select a from t where num like ?1 || 'x'", {"A%"}, ""},
         {"select a from t where num like ?1 = 1", {"A%"}, ""},
-        // stored texts keep their form
+        // stored texts keep their form; so do texts with a block comment, which the engine does not nest
         {"create view v as select a from t where num like 'A%'", {}, ""},
         {"select a from t /* a note */ where num like 'A%'", {}, ""},
+        {"select a from t where num like 'A%' /* a /* nested */ note */", {}, ""},
+        // a comment mark in a literal is no comment
+        {"select a from t where num like '/*%' and b = '--'",
+         {},
+         "select a from t where (num like '/*%'" + Range("num", "'/*%'") + " and b = '--'"},
     };
     for (const RewriteCase& test : cases)
         EXPECT_EQ(WithPrefixLikeRanges(test.sql, test.parameters), test.expected.empty() ? test.sql : test.expected)

@@ -184,6 +184,25 @@ TEST_F(ProcedureTest, BatchBeginningWithIfRunsOneBranch)
     }
 }
 
+// Whatever blanks the lexer takes (form feeds and vertical tabs too) or
+// comments come before its first word, a batch is stored, dropped or run as a
+// body as that word says.
+TEST_F(ProcedureTest, BatchIsReadByItsFirstWordAfterAnyBlanksAndComments)
+{
+    const char* const leads[] = {"\f", "\v", " \t\f\r\n\v", "/* a note */\f", "-- a note\n\v"};
+    for (const std::string lead : leads) {
+        SCOPED_TRACE(::testing::PrintToString(lead));
+        ASSERT_TRUE(CAdoUtil::ExecuteNonQuerySql((lead + "create procedure fed @n int as select @n + 1").c_str()));
+        EXPECT_EQ(CAdoUtil::ExecuteInt("exec fed 41"), 42);
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql((lead + "if not exists (select 1 from charge where room = '9-9') "
+                                                         "insert into charge values ('9-9', 'gas', 1)")
+                                                     .c_str()));
+        EXPECT_TRUE(CAdoUtil::ExecuteNonQuerySql((lead + "drop procedure fed").c_str()));
+        EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from sysobjects where name = 'fed'"), 0);
+    }
+    EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from charge where room = '9-9'"), 1);
+}
+
 TEST_F(AccountSetFixture, ScriptStopsAtTheFailingBatchAndKeepsTheOnesBefore)
 {
     CString error;

@@ -4,6 +4,7 @@
 #include "platform/rowgate/TranslationCache.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -67,6 +68,34 @@ TEST(TranslationCacheTest, KeepsATextFromItsSecondRun)
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(second.get(), third.get());
     EXPECT_EQ(BoundValues(*third), "kept-from-second-run");
+}
+
+size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// A selection list copied into a table one insert per item, as the programs
+// fill their scratch tables: each count of items is a new shape, and the
+// longest batches are kept by their shape alone. However many and long they
+// are, each cache keeps to its bounds, and the process's memory to the three
+// caches' bytes.
+TEST(TranslationCacheTest, LongBatchesKeepTheCachesWithinTheirBounds)
+{
+    const size_t heapLimit = HeapInUse() + 3 * rowgate::kTranslationCacheBytes;
+    const std::string name(100, 'n');
+    std::string batch = "delete T2";
+    for (int items = 1; items <= 600; ++items) {
+        batch += ";insert into T2 values ('" + name + std::to_string(items) + "')";
+        for (int run = 0; run < 2; ++run)
+            ASSERT_EQ(rowgate::TranslateCached(batch)->statements->size(), size_t(items + 1));
+        for (const rowgate::TranslationCacheUse& cache : rowgate::TranslationCachesInUse()) {
+            ASSERT_LE(cache.entries, rowgate::kTranslationCacheEntries) << items;
+            ASSERT_LE(cache.bytes, rowgate::kTranslationCacheBytes) << items;
+        }
+        ASSERT_LT(HeapInUse(), heapLimit) << items;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/core/DialogFunctions.h"
+
+#include "estatecore/bills/CShowPrintDlg.h"
 
 int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonBusiness)
 {

@@ -1,4 +1,4 @@
-#include "estatecore/owners/OwnerCharges.h"
+#include "estatecore/charges/OwnerCharges.h"
 
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/core/CPopedomMng.h"
