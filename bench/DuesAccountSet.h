@@ -5,9 +5,9 @@
 // meters read monthly (the last two readings unpaid), a periodic item from
 // its starting row, and some rooms one-off or apportioned charges.
 
-#include <string>
+#include "bench/EngineStatements.h"
 
-struct sqlite3;
+#include <string>
 
 namespace bench {
 
@@ -17,9 +17,6 @@ struct DuesAccountSet {
     std::string start;      // the first fee month's first day, "yyyy-mm-dd"
     bool withItems = true;  // replace the charge items by the set's own
 };
-
-// Runs the statement; a failure ends the program.
-void Exec(sqlite3* db, const std::string& sql);
 
 // Writes the set in one transaction and analyzes the database.
 void SeedDuesAccountSet(sqlite3* db, const DuesAccountSet& set);

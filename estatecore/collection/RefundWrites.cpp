@@ -12,8 +12,8 @@
 namespace {
 
 // "" or why the line may not be refunded.
-CString RefundOwnerLine(const OwnerRefund& refund, const RefundLineForm& line, const CString& refundId,
-                        const CString& time)
+CString WriteOwnerRefundLine(const OwnerRefund& refund, const RefundLineForm& line, const CString& refundId,
+                             const CString& time)
 {
     CString amount = line.amount;
     amount.Replace(",", "");
@@ -71,7 +71,7 @@ Notice RefundOwnerLines(const OwnerRefund& refund, const std::function<void()>& 
     CAdoUtil::ExecuteNonQuerySql(sql);
     for (const RefundLineForm& line : refund.lines) {
         step();
-        if (const CString refusal = RefundOwnerLine(refund, line, refundId, time); !refusal.IsEmpty())
+        if (const CString refusal = WriteOwnerRefundLine(refund, line, refundId, time); !refusal.IsEmpty())
             return {refusal, NoticeIcon::Warning, "提示"};
     }
     CPopedomMng::GetPopedomMng()->UpdateRoom(refund.room);

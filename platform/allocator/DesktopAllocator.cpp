@@ -1,8 +1,12 @@
 // The options of jemalloc for the programs that link DesktopAllocator; jemalloc
 // reads this variable of the program as it starts.
 //
-// Its blocks lie on huge pages (2 MiB) where the system grants them: a large
-// fill takes its memory a huge page at a time instead of 4 KiB at a time, and
-// every first touch of a page costs a fault, which a virtual machine makes dear.
+// A closed list leaves its pages with the allocator, which gives them back to
+// the system only as later calls pass its decay time (10 s); a program waiting
+// for its operator makes few calls, and a closed list of a year's charge
+// records could keep 90 MB for good. The background thread gives them back on
+// its own. Huge pages stay off: thp took a third off that list's fill but
+// kept 30 MB more after it closed, metadata_thp kept 11 MB more and gained
+// nothing (bench/ListMemoryBench).
 extern "C" const char* malloc_conf;
-const char* malloc_conf = "thp:always,metadata_thp:always";
+const char* malloc_conf = "background_thread:true";
