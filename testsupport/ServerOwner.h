@@ -53,7 +53,10 @@ public:
         const char* values[] = {address.host.c_str(), address.port.empty() ? nullptr : address.port.c_str(), "postgres",
                                 nullptr};
         m_session = PQconnectdbParams(keys, values, 0);
-        PQclear(PQexec(m_session, "SELECT pg_advisory_lock(7460099)"));
+        PGresult* taken = PQexec(m_session, "SELECT pg_advisory_lock(7460099)");
+        if (PQresultStatus(taken) != PGRES_TUPLES_OK)
+            ADD_FAILURE() << "no turn among the tests of restore leftovers: " << PQerrorMessage(m_session);
+        PQclear(taken);
     }
     ~RestoreLeftoverTurn() { PQfinish(m_session); }
     RestoreLeftoverTurn(const RestoreLeftoverTurn&) = delete;
