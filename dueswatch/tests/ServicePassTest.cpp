@@ -81,8 +81,8 @@ TEST_F(ServicePass, RoomQueuedDuringTheRunStaysQueued)
     EXPECT_EQ(Charges(), (std::vector<std::string>{"A-101|10", "A-102|20"}));
 }
 
-// The desks queue "%" for every room, alone or among numbers; a number is one
-// room.
+// The desks queue "%" or "%%" for every room, alone or among numbers; a
+// number is one room.
 TEST_F(ServicePass, AQueuedPercentComputesEveryRoom)
 {
     SetKey("LODate", "2009-05-15 08:00:00");
@@ -94,10 +94,8 @@ TEST_F(ServicePass, AQueuedPercentComputesEveryRoom)
         std::vector<std::string> charges;
     };
     const Case cases[] = {
-        {"%", {"A-101|1", "A-102|2"}},
-        {"A-101,%,", {"A-101|1", "A-102|2"}},
-        {"%,A-101,", {"A-101|1", "A-102|2"}},
-        {"A-102,", {"A-102|2"}},
+        {"%", {"A-101|1", "A-102|2"}},   {"A-101,%,", {"A-101|1", "A-102|2"}},  {"%,A-101,", {"A-101|1", "A-102|2"}},
+        {"%%,", {"A-101|1", "A-102|2"}}, {"A-102,%%,", {"A-101|1", "A-102|2"}}, {"A-102,", {"A-102|2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.queue);

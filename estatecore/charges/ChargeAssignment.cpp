@@ -189,7 +189,7 @@ Notice DeleteChargeItem(const CString& name, const CString& category, const std:
                "delete chargeitem where name = '%s'",
                DoubleQuotes(name), DoubleQuotes(name), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("删除失败！", guard.GetLastError());
     return {};

@@ -231,7 +231,7 @@ Notice SaveChargeItem(const ChargeItemForm& form)
     if (ChargeNameTaken(form))
         return ChargeItemRefused("对不起，该费用已经加入，请加入新的费用。");
     CAdoUtil::ExecuteNonQuerySql(form.modify ? UpdateChargeItemSql(form, terms) : InsertChargeItemSql(form, terms));
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
@@ -245,7 +245,7 @@ Notice SaveMeterItem(const MeterItemForm& form)
     if (MeterNameTaken(form))
         return MeterItemRefused("该费用已经存在！");
     CAdoUtil::ExecuteNonQuerySql(MeterItemSql(form));
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
@@ -299,7 +299,7 @@ Notice SaveWarning(const WarningForm& form)
     sql.Format("%sinsert into warnset(ID, days,name,type) values('%s','%s','%s','%s')", mirror, DoubleQuotes(form.id),
                DoubleQuotes(form.days), DoubleQuotes(form.name), type);
     CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsMark);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
@@ -314,7 +314,7 @@ Notice DeleteWarning(const CString& id)
                "update waterchargeitem set wdays = '' where id = '%s'",
                quoted, quoted, quoted);
     CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsMark);
     if (!guard.Commit())
         return WriteFailed("删除失败！", guard.GetLastError());
     return {};

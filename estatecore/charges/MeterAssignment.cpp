@@ -98,7 +98,7 @@ Notice DeleteMeterItem(const CString& name)
                "delete waterchargeitem where chargename = '%s'",
                DoubleQuotes(name), DoubleQuotes(name), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("删除失败！", guard.GetLastError());
     return {};

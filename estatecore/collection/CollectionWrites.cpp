@@ -486,7 +486,7 @@ Notice CollectArrears(const ArrearsCollection& collection, bool& refused, const 
         if (!sql.IsEmpty())
             CAdoUtil::ExecuteNonQuerySql(sql);
     }
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsMark);
     if (!guard.Commit())
         return {"收费失败！\n" + guard.GetLastError(), NoticeIcon::Information, "失败"};
     return {};

@@ -135,7 +135,7 @@ CString CPopedomMng::RoomQueueStatement(CString rooms)
     // ending in "A"; the queue still changes, so the service, which empties it
     // only while it holds what it read, computes again.
     if (rooms.GetLength() > kRoomQueueLength)
-        rooms = "%";
+        rooms = kAllRoomsMark;
     CString sql;
     sql.Format("update config set va = case when va = '%%' then '%%,%s,' when len(isnull(va, '')) <= %d "
                "then isnull(va, '') + '%s,' else '%%' end where name = 'chargeroomid'",

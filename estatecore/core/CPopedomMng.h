@@ -41,6 +41,14 @@ public:
     // The operator's right ("L" view, "E" edit) on a place of kind 1104, 1105 or 1106.
     BOOL HavePopedom(CString num, CString right, UINT kind) const;
 
+    // "All rooms" as the room queue takes it, in the two texts its writers
+    // were given: the pattern "%%" after a change of charge or meter items, a
+    // clone's fee settings or a bill's details, the queue's own mark "%" after a
+    // change of warnings or of many rooms' charges at once. The arrears service
+    // computes every room for either.
+    static constexpr const char* kAllRoomsPattern = "%%";
+    static constexpr const char* kAllRoomsMark = "%";
+
     // Queues a room (or a pattern of rooms) for the arrears service; FALSE
     // when the queue could not be written. Inside the transaction of the
     // write that changed what the room owes, so that both are kept or neither.
@@ -50,7 +58,7 @@ public:
     // TRUE when it reads none. Inside the write's transaction, as UpdateRoom.
     BOOL UpdateRooms(const CString& numbersQuery) const;
     // The statement UpdateRoom runs, for a write that gathers its statements
-    // first: rooms is a number, a pattern, a comma list of numbers or "%".
+    // first: rooms is a number, a pattern, a comma list of numbers or all rooms.
     static CString RoomQueueStatement(CString rooms);
     // The comma list of the numbers the query reads now; "" for none.
     static CString RoomList(const CString& numbersQuery);

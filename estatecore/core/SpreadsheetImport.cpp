@@ -305,7 +305,7 @@ private:
     {
         CPopedomMng* const session = CPopedomMng::GetPopedomMng();
         if (m_changed.size() > kRoomsQueuedAlone)
-            return session->UpdateRoom("%");
+            return session->UpdateRoom(CPopedomMng::kAllRoomsMark);
         for (const CString& room : m_changed) {
             if (!session->UpdateRoom(room))
                 return false;

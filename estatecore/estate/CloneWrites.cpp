@@ -74,7 +74,7 @@ Notice CloneAttributes(const CloneRequest& request)
     // New fee settings change what every room owes: the arrears service
     // recomputes them all. Copied areas price the target rooms' charges anew.
     if (request.fees)
-        Session().UpdateRoom("%");
+        Session().UpdateRoom(CPopedomMng::kAllRoomsPattern);
     else if (!request.carSpaces)
         Session().UpdateRoom(rooms);
     if (!guard.Commit())

@@ -72,7 +72,7 @@ Notice VoidBill(const CString& billId, const CString& kind)
     CTransactionGuard guard;
     if (!VoidById(billId, kind))
         return {"该单据已是作废单据！", NoticeIcon::Information, "提示"};
-    CPopedomMng::GetPopedomMng()->UpdateRoom("%%");
+    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("单据作废失败！", guard.GetLastError());
     return {};

@@ -41,11 +41,12 @@ TEST_F(CloneWritesTest, CarSpacesTakeTheSourcesAttributesAndFeesWhenAsked)
         bool fees;
         const char* carSpaces;
         const char* items;  // the count of fee items of each car space
-        bool queued;
+        const char* queue;
     };
+    // New fee settings queue every room, by the pattern the fee items' writers queue.
     const Case cases[] = {
-        {"without fees", false, "P-1|12|1,2,3|100;P-2|12|1,2,3|;P-3|12|1,2,3|50", "101", false},
-        {"with fees", true, "P-1|12|1,2,3|100;P-2|12|1,2,3|100;P-3|12|1,2,3|100", "111", true},
+        {"without fees", false, "P-1|12|1,2,3|100;P-2|12|1,2,3|;P-3|12|1,2,3|50", "101", ""},
+        {"with fees", true, "P-1|12|1,2,3|100;P-2|12|1,2,3|100;P-3|12|1,2,3|100", "111", "%%,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -57,7 +58,7 @@ TEST_F(CloneWritesTest, CarSpacesTakeTheSourcesAttributesAndFeesWhenAsked)
         for (const char* num : {"P-1", "P-2", "P-3"})
             items += Value(CString("select count(*) from carchargeitem where carid = '") + num + "'");
         EXPECT_EQ(items, CString(c.items));
-        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'").IsEmpty(), !c.queued);
+        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString(c.queue));
     }
 }
 
