@@ -4,6 +4,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/ChargeRefunds.h"
 #include "estatecore/collection/FeeRecords.h"
+#include "estatecore/collection/ListedRefund.h"
 #include "estatecore/collection/PickedTime.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/DialogFunctions.h"

@@ -4,8 +4,6 @@
 #include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/core/ItemTexts.h"
-#include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
@@ -13,18 +11,6 @@
 const char* const kRoomRefundHeadSql =
     "INSERT INTO REFUNDMENT (ID, PID, OPID, CHARGE, REDATE, ROOMID, OWNERID) VALUES ('%s', '0', '%s', '', '%s', "
     "'%s', (select ownerid from room where num = '%s'))";
-
-ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns)
-{
-    ChargeRefund refund{{}, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
-    for (int row : rows) {
-        const auto text = [&](int column) { return list.GetItemText(row, column); };
-        refund.charges.push_back({CItemTexts::Of(list.GetItemData(row)), text(columns.holder), text(columns.name),
-                                  text(columns.fee), text(columns.price), text(columns.amount), text(columns.time),
-                                  text(columns.remark)});
-    }
-    return refund;
-}
 
 std::vector<CString> RefundHolders(const ChargeRefund& refund)
 {

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-class CListCtrl;
-
 // A listed collected charge.
 struct ListedCharge {
     CString id;
@@ -32,20 +30,6 @@ struct ChargeRefund {
     CString time;
     CString operatorId;
 };
-
-// The list's columns a refund reads.
-struct RefundColumns {
-    int holder;
-    int name;
-    int fee;
-    int price;
-    int amount;
-    int time;
-    int remark;
-};
-// The refund, made now by this operator, of the rows' charges (their ids in
-// the rows' item data).
-ChargeRefund ListedRefund(const CListCtrl& list, const std::vector<int>& rows, const RefundColumns& columns);
 
 // The holders of the refund's charges, each once, in list order.
 std::vector<CString> RefundHolders(const ChargeRefund& refund);

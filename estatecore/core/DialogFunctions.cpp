@@ -174,17 +174,22 @@ void FillComboWithAll(CString query, CComboBox* combo, CItemTexts& texts, BOOL w
         combo->SetCurSel(withAll ? combo->FindStringExact(-1, "全部") : 0);
 }
 
-CString GetCheckedRootNames(CTreeCtrl* tree)
+std::vector<CString> CheckedRootNames(CTreeCtrl* tree)
 {
     std::vector<CString> names;
     for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item)) {
         if (tree->GetCheck(item))
             names.push_back(tree->GetItemText(item));
     }
-    return QuotedListAfterEmpty(names);
+    return names;
 }
 
-CString GetCheckedCellIDs(CTreeCtrl* tree)
+CString GetCheckedRootNames(CTreeCtrl* tree)
+{
+    return QuotedListAfterEmpty(CheckedRootNames(tree));
+}
+
+std::vector<CString> CheckedCellIds(CTreeCtrl* tree)
 {
     std::vector<CString> ids;
     HTREEITEM root = tree->GetRootItem();
@@ -197,7 +202,12 @@ CString GetCheckedCellIDs(CTreeCtrl* tree)
             }
         }
     }
-    return QuotedListAfterEmpty(ids);
+    return ids;
+}
+
+CString GetCheckedCellIDs(CTreeCtrl* tree)
+{
+    return QuotedListAfterEmpty(CheckedCellIds(tree));
 }
 
 void SetSortListHeader(CSortListCtrl* list, CString titles, int width)

@@ -10,6 +10,8 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/rowgate/SqlText.h"
 
+#include <vector>
+
 class CComboBox;
 class CDialog;
 class CEdit;
@@ -42,6 +44,10 @@ void FillEstateTreeNode(CString parentId, CString table, HTREEITEM parent, CTree
 // Fills the combo from a (text, id) query, with a first "全部" ("%") item on request.
 void FillComboWithAll(CString query, CComboBox* combo, CItemTexts& texts, BOOL withAll);
 
+// The texts of the checked top-level items.
+std::vector<CString> CheckedRootNames(CTreeCtrl* tree);
+// The ids of the checked cells of the area tree.
+std::vector<CString> CheckedCellIds(CTreeCtrl* tree);
 // "''" followed by the quoted texts of the checked top-level items.
 CString GetCheckedRootNames(CTreeCtrl* tree);
 // "''" followed by the quoted ids of the checked cells of the area tree.

@@ -4,7 +4,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/PickedTime.h"
-#include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -334,6 +333,7 @@ void CChargeQueryDlg::OnQueryButton()
     }
     m_queryKind = m_kind.GetCurSel();
     m_cells = GetCheckedCellIDs(&m_estateTree);
+    m_cellIds = CheckedCellIds(&m_estateTree);
     m_printedFilter = StateFilter(m_printed);
     m_refundFilter = StateFilter(m_refunded);
     m_room = Filter(IDC_NUM_CHECK, IDC_NUM);
@@ -458,45 +458,18 @@ BOOL CChargeQueryDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CChargeQueryDlg::OnRefundmentButton()
 {
-    if (ShowNotice(this, {"确认要退款吗？\n 注：已经退款的费用将不再退还！", NoticeIcon::Question, "确认"},
-                   MB_OKCANCEL) != IDOK)
-        return;
-    if (!CPopedomMng::GetPopedomMng()->HavePopedom("CChargeQueryDlgR", 0)) {
-        ShowNotice(this, {"对不起，您的权限不足!", NoticeIcon::Information, "提示"});
-        return;
-    }
-    if (!CPopedomMng::GetPopedomMng()->CheckNetWork()) {
-        ShowNotice(this,
-                   {"对不起，网络连接失败，目前不能收费，\n 请检查您的网络连接情况!", NoticeIcon::Information, "提示"});
-        return;
-    }
-    const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
-    if (rows.empty())
-        return;
-    const ChargeRefund refund = ListedRefund(m_list, rows, {ROOM, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
-    m_progress.m_label.SetWindowText("正在保存数据，请稍等.......");
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
-    EnableWindow(FALSE);
-    long double total = 0;
-    CString time;
-    const Notice notice = RefundRoomCharges(
-        refund, total, [&] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
-    m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
-    EnableWindow(TRUE);
-    if (notice) {
-        ShowNotice(this, notice);
-        return;
-    }
-    for (int row : rows)
-        m_list.SetItemText(row, REFUND_STATE, "已退");
-    ShowRefundedTotals(this, m_list, AMOUNT, total);
-    OfferRefundBill(this, time, RefundHolders(refund));
+    RefundSelectedRows(this, m_list, m_progress,
+                       {"CChargeQueryDlgR",
+                        RecordRows(),
+                        REFUND_STATE,
+                        {ROOM, NAME, FEE, PRICE, AMOUNT, TIME, REMARK},
+                        RefundRoomCharges});
 }
 
 Notice CChargeQueryDlg::ClearListed()
 {
     if (m_kind.GetCurSel() == 0)
-        return ClearPurchases({m_room, m_cells, GetCheckedRootNames(&m_feeTree), m_operator, m_start, m_end});
+        return ClearPurchases({m_room, m_cellIds, CheckedRootNames(&m_feeTree), m_operator, m_start, m_end});
     std::vector<CString> ids;
     for (int row = 0; row < RecordRows(); ++row)
         ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));

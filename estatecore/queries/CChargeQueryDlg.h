@@ -71,6 +71,7 @@ private:
     CString m_start;
     CString m_end;
     CString m_cells;
+    std::vector<CString> m_cellIds;
     CString m_room = "%";
     CString m_name = "%";
     CString m_operator = "%";

@@ -4,8 +4,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/PickedTime.h"
-#include "estatecore/collection/RefundRules.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
@@ -47,8 +45,6 @@ constexpr FilterEdit kFilters[] = {{IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, ID
 
 // Columns of a collected fee's row.
 enum Column { CLIENT = 1, NAME, TIME, FEE, PRICE, QUANTITY, AMOUNT, OPERATOR, PRINTED, REFUND_STATE, REMARK };
-
-const char kRefundRight[] = "CQueryNBFeeDlgR";
 
 }  // namespace
 
@@ -326,32 +322,12 @@ BOOL CQueryNBFeeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CQueryNBFeeDlg::OnRefund()
 {
-    if (ShowNotice(this, {"确认要退款吗？\n 注：已经退款的费用将不再退还！", NoticeIcon::Question, "确认"},
-                   MB_OKCANCEL) != IDOK)
-        return;
-    if (!CPopedomMng::GetPopedomMng()->HavePopedom(kRefundRight, 0)) {
-        ShowNotice(this, {"对不起，您的权限不足!", NoticeIcon::Information, "提示"});
-        return;
-    }
-    if (!CPopedomMng::GetPopedomMng()->CheckNetWork()) {
-        ShowNotice(this,
-                   {"对不起，网络连接失败，目前不能收费，\n 请检查您的网络连接情况!", NoticeIcon::Information, "提示"});
-        return;
-    }
-    const std::vector<int> rows = RefundableRows(m_list, RecordRows(), REFUND_STATE);
-    if (rows.empty())
-        return;
-    const ChargeRefund refund = ListedRefund(m_list, rows, {CLIENT, NAME, FEE, PRICE, AMOUNT, TIME, REMARK});
-    long double sum = 0;
-    CString time;
-    if (const Notice notice = RefundNonBusinessFees(refund, sum, time)) {
-        ShowNotice(this, notice);
-        return;
-    }
-    for (int row : rows)
-        m_list.SetItemText(row, REFUND_STATE, "已退");
-    ShowRefundedTotals(this, m_list, AMOUNT, sum);
-    OfferRefundBill(this, time, RefundHolders(refund));
+    RefundSelectedRows(this, m_list, m_progress,
+                       {"CQueryNBFeeDlgR",
+                        RecordRows(),
+                        REFUND_STATE,
+                        {CLIENT, NAME, FEE, PRICE, AMOUNT, TIME, REMARK},
+                        RefundNonBusinessFees});
 }
 
 void CQueryNBFeeDlg::OnDestroy()

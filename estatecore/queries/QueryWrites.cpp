@@ -39,13 +39,21 @@ CString WriteNonBusinessRefundLine(const ListedCharge& charge, const CString& re
     return RefundCharge(charge.id, "客户" + charge.holder, charge.fee);
 }
 
+// The values as the items of an IN list, each quoted, after "''" so that no
+// value still makes a list.
+CString ClearedValues(const std::vector<CString>& values)
+{
+    CString list = "''";
+    for (const CString& value : values)
+        list += ",'" + DoubleQuotes(value) + "'";
+    return list;
+}
+
 // The rooms whose collected or charged records the ids name: cleared, what
 // they paid is owed again.
 CString RoomsOfRecords(const std::vector<CString>& ids)
 {
-    CString list;
-    for (const CString& id : ids)
-        list += (list.IsEmpty() ? "'" : ",'") + DoubleQuotes(id) + "'";
+    const CString list = ClearedValues(ids);
     CString sql;
     sql.Format("select roomid from propertyfee where id in (%s) union select roomid from watandele where id in (%s) "
                "union select roomid from othercharge where id in (%s) union select roomid from oncecharge where id "
@@ -79,12 +87,12 @@ Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const s
     return WriteTimedRefunds(refund, kRoomRefundHeadSql, WriteRoomRefundLine, step, total, time);
 }
 
-Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, CString& time)
+Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
+                             CString& time)
 {
     const char* const headSql = "insert into refundment (id, pid, opid, charge, redate, roomid, isnb, ownerid) values "
                                 "('%s', '0', '%s', '', '%s', '%s', '1', (select id from clientinfo where num = '%s'))";
-    return WriteTimedRefunds(
-        refund, headSql, WriteNonBusinessRefundLine, [] {}, total, time);
+    return WriteTimedRefunds(refund, headSql, WriteNonBusinessRefundLine, step, total, time);
 }
 
 Notice ClearChargeRecords(const std::vector<CString>& ids)
@@ -112,7 +120,8 @@ Notice ClearPurchases(const PurchaseClearing& clearing)
     sql.Format("delete from BUYCHARGE where roomid in (select num from room where num like '%s%%' escape '\\' and "
                "pid in (%s)) and name in (%s) and reopid in (select id from operatorpopedom where username like "
                "'%s%%' escape '\\') and chargetime between '%s' and '%s'",
-               clearing.room == "%" ? CString() : LikeLiteral(clearing.room), clearing.cells, clearing.fees,
+               clearing.room == "%" ? CString() : LikeLiteral(clearing.room), ClearedValues(clearing.cells),
+               ClearedValues(clearing.fees),
                clearing.operatorName == "%" ? CString() : LikeLiteral(clearing.operatorName),
                DoubleQuotes(clearing.start), DoubleQuotes(clearing.end));
     CTransactionGuard guard;

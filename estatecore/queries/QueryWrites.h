@@ -20,7 +20,8 @@
 Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
                          CString& time);
 // Refunds clients' non-business fees; likewise, by the clients' numbers.
-Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, CString& time);
+Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
+                             CString& time);
 
 // Deletes the listed charge records, whatever their kind, and queues their
 // rooms for the arrears service: what the records paid is owed again.
@@ -29,10 +30,10 @@ Notice ClearChargeRecords(const std::vector<CString>& ids);
 // The purchases to delete: those of the rooms and cells, fee names and
 // operator chosen, collected in the period.
 struct PurchaseClearing {
-    CString room;          // the start of the room numbers, "%" for any
-    CString cells;         // the chosen cells' ids, a quoted list
-    CString fees;          // the chosen fee names, a quoted list
-    CString operatorName;  // the start of the operator's user name, "%" for any
+    CString room;                // the start of the room numbers, "%" for any
+    std::vector<CString> cells;  // the chosen cells' ids
+    std::vector<CString> fees;   // the chosen fee names
+    CString operatorName;        // the start of the operator's user name, "%" for any
     CString start;
     CString end;
 };

@@ -72,7 +72,8 @@ TEST_F(QueryWritesTest, ClientFeesRefundAsNonBusinessRefunds)
         "('N4', 'K01', 'KH01', '场地费', '1', '2024-08-01 09:00:01')");
     long double total = 0;
     CString time;
-    EXPECT_FALSE(RefundNonBusinessFees(ClientRefund(), total, time));
+    EXPECT_FALSE(RefundNonBusinessFees(
+        ClientRefund(), total, [] {}, time));
     EXPECT_EQ(time, CString("2024-08-01 09:00:02"));
     EXPECT_EQ(total, 350.5);
     EXPECT_EQ(Rows("select ownerid, roomid, isnb, opid, redate from refundment"),
@@ -112,7 +113,8 @@ TEST_F(QueryWritesTest, ARefusedOrFailedRefundKeepsNothing)
         CString time;
         const Notice notice = c.rooms ? RefundRoomCharges(
                                             RoomRefund(), total, [] {}, time)
-                                      : RefundNonBusinessFees(ClientRefund(), total, time);
+                                      : RefundNonBusinessFees(
+                                            ClientRefund(), total, [] {}, time);
         EXPECT_EQ(notice.text.toStdString().rfind(c.text, 0), 0u) << notice.text.toStdString();
         EXPECT_EQ(notice.icon, NoticeIcon::Warning);
         EXPECT_EQ(Written(), "0000|");
@@ -142,21 +144,34 @@ TEST_F(QueryWritesTest, ClearingDeletesTheListedRecordsOrTheFilteredPurchases)
     EXPECT_TRUE(queue == "A01-3-1-0101,A01-3-1-0102," || queue == "A01-3-1-0102,A01-3-1-0101,") << queue;
 
     // Room 0101 of cell C1, cold water, operator li, in 2024: only B1.
-    const PurchaseClearing clearing{"A01-3-1-0101", "'C1','C2'", "'冷水'", "l", "2024-01-01", "2024-12-31 23:59:59"};
+    const PurchaseClearing clearing{"A01-3-1-0101", {"C1", "C2"}, {"冷水"}, "l", "2024-01-01", "2024-12-31 23:59:59"};
     EXPECT_FALSE(ClearPurchases(clearing));
     EXPECT_EQ(left(), "B2,B3,B4,B5,P2");
-    EXPECT_FALSE(ClearPurchases({"%", "'C1'", "'冷水','照明电'", "%", "2024-01-01", "2024-12-31"}));
+    EXPECT_FALSE(ClearPurchases({"%", {"C1"}, {"冷水", "照明电"}, "%", "2024-01-01", "2024-12-31"}));
     EXPECT_EQ(left(), "B5,P2");
 
     Run("create trigger refuse before delete on propertyfee begin select raise(abort, 'refused'); end;"
         "create trigger refuse_buy before delete on buycharge begin select raise(abort, 'refused'); end");
     for (const Notice& notice :
-         {ClearChargeRecords({"B5", "P2"}), ClearPurchases({"%", "'C1'", "'冷水'", "%", "2025-01-01", "2025-12-31"})}) {
+         {ClearChargeRecords({"B5", "P2"}), ClearPurchases({"%", {"C1"}, {"冷水"}, "%", "2025-01-01", "2025-12-31"})}) {
         EXPECT_EQ(notice.text.toStdString().rfind("清理失败！\n", 0), 0u) << notice.text.toStdString();
         EXPECT_NE(notice.text.toStdString().find("refused"), std::string::npos);
     }
     EXPECT_EQ(left(), "B5,P2");
     EXPECT_EQ(Queue(), queue);
+}
+
+// The chosen cells and fee names are values: one holding a quote is matched
+// as it reads.
+TEST_F(QueryWritesTest, ClearedPurchasesMatchChosenValuesHoldingAQuote)
+{
+    Run("insert into room (id, pid, num) values ('R9', 'C''9', 'A01-9-1-0101');"
+        "insert into buycharge (id, roomid, name, reopid, chargetime) values "
+        "('B1', 'A01-9-1-0101', '冷''水', '12', '2024-03-01 10:00:00'), "
+        "('B2', 'A01-9-1-0101', '冷水', '12', '2024-03-01 10:00:00'), "
+        "('B3', 'A01-3-1-0101', '冷''水', '12', '2024-03-01 10:00:00')");
+    EXPECT_FALSE(ClearPurchases({"%", {"C'9"}, {"冷'水"}, "%", "2024-01-01", "2024-12-31"}));
+    EXPECT_EQ(Count("select group_concat(id) from (select id from buycharge order by id)"), "B2,B3");
 }
 
 }  // namespace
