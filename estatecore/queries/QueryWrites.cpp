@@ -39,8 +39,8 @@ CString WriteNonBusinessRefundLine(const ListedCharge& charge, const CString& re
     return RefundCharge(charge.id, "客户" + charge.holder, charge.fee);
 }
 
-// The values as the items of an IN list, each quoted, after "''" so that no
-// value still makes a list.
+// The values as an IN list, each quoted; it starts with '' so that no value
+// still makes valid SQL, as the query forms' lists do.
 CString ClearedValues(const std::vector<CString>& values)
 {
     CString list = "''";
