@@ -4,8 +4,8 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerChange.h"
+#include "estatecore/owners/OwnerWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -175,6 +175,20 @@ void CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
     }
 }
 
+Notice CInfoDlg::WriteHub(const std::vector<CInfoPage*>& pages)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = m_roomPage.Refusal())
+        return refusal;
+    const CString oldOwnerDate = RoomOwnerDate(m_num);
+    WritePages(pages);
+    if (Notice outcome = RestartRoomCharges({m_roomPage.GetPendingNum(), oldOwnerDate}))
+        return outcome;
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
 void CInfoDlg::OnSaveButton()
 {
     const std::vector<CInfoPage*> pages = SavedPages();
@@ -184,12 +198,7 @@ void CInfoDlg::OnSaveButton()
     }
     if (!m_roomPage.Validate())
         return;
-    const auto write = [&] {
-        const CString oldOwnerDate = RoomOwnerDate(m_num);
-        WritePages(pages);
-        SaveCharge(oldOwnerDate);
-    };
-    if (Notice outcome = CheckAndWrite([&] { return m_roomPage.Refusal(); }, write, "保存失败！")) {
+    if (const Notice outcome = WriteHub(pages)) {
         ShowNotice(this, outcome);
         return;
     }
@@ -202,22 +211,6 @@ void CInfoDlg::OnSaveButton()
         m_clonePage.SetSourceNum(m_num);
     }
     MessageBox("你的记录已成功保存。", "保存成功", MB_ICONINFORMATION);
-}
-
-void CInfoDlg::SaveCharge(const CString& oldOwnerDate)
-{
-    const CString num = m_roomPage.GetPendingNum();
-    CString sql;
-    sql.Format("select ownerid from room where num = '%s'", DoubleQuotes(num));
-    const CString ownerId = CAdoUtil::ExecuteString(sql);
-    if (ownerId.IsEmpty())
-        return;
-    const CString ownerDate = RoomOwnerDate(num);
-    if (ownerDate == oldOwnerDate)
-        return;
-    for (const CString& statement : OwnerDateChargeStatements(num, ownerId, ownerDate))
-        CAdoUtil::ExecuteNonQuerySql(statement);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(num);
 }
 
 BOOL CInfoDlg::OpenForRoom(const char* className, const CString& roomId)
