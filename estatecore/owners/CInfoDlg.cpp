@@ -26,6 +26,16 @@ enum : int {
 
 const char* const kNoRight = "对不起，您的权限不足，不能执行此操作。";
 
+// FALSE at the first statement that failed.
+bool RunPageStatements(const std::vector<CString>& statements)
+{
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInfoDlg, CDialog)
@@ -159,20 +169,18 @@ std::vector<CInfoPage*> CInfoDlg::SavedPages()
     return {&m_ownerPage, &m_residentPage, &m_companyPage};
 }
 
-void CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
+bool CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
 {
-    for (const CString& statement : m_roomPage.SaveStatements())
-        CAdoUtil::ExecuteNonQuerySql(statement);
+    bool written = RunPageStatements(m_roomPage.SaveStatements());
     if (m_newRoom != 0) {
         // The pages keep what was typed before the room existed.
         m_ownerPage.SetNumberOnly(m_roomPage.GetPendingNum());
         m_residentPage.SetRoomNum(m_roomPage.GetPendingNum());
         m_companyPage.SetNumberOnly(m_roomPage.GetPendingNum());
     }
-    for (CInfoPage* page : pages) {
-        for (const CString& statement : page->WriteStatements())
-            CAdoUtil::ExecuteNonQuerySql(statement);
-    }
+    for (CInfoPage* page : pages)
+        written = written && RunPageStatements(page->WriteStatements());
+    return written;
 }
 
 Notice CInfoDlg::WriteHub(const std::vector<CInfoPage*>& pages)
@@ -181,7 +189,8 @@ Notice CInfoDlg::WriteHub(const std::vector<CInfoPage*>& pages)
     if (Notice refusal = m_roomPage.Refusal())
         return refusal;
     const CString oldOwnerDate = RoomOwnerDate(m_num);
-    WritePages(pages);
+    if (!WritePages(pages))
+        return WriteFailed("保存失败！", guard.GetLastError());
     if (Notice outcome = RestartRoomCharges({m_roomPage.GetPendingNum(), oldOwnerDate}))
         return outcome;
     if (!guard.Commit())

@@ -56,8 +56,9 @@ private:
     // first, the company page last, since both write the room's holder.
     std::vector<CInfoPage*> SavedPages();
     // Inside the save's transaction, after the room page's checks: the room
-    // page, then the pages given the room's number.
-    void WritePages(const std::vector<CInfoPage*>& pages);
+    // page, then the pages given the room's number; false at the first
+    // statement that failed.
+    bool WritePages(const std::vector<CInfoPage*>& pages);
     // The save's transaction: the room page's checks, the pages' rows and
     // the room's charges restarted when its holder date moved.
     Notice WriteHub(const std::vector<CInfoPage*>& pages);
