@@ -8,7 +8,7 @@ namespace {
 
 const char* const kSaveFailed = "保存失败！";
 
-// The room's assigned charges restarted for the holder from the date; FALSE
+// The room's assigned charges restarted for the holder from the date; false
 // when a statement failed.
 bool RunChargeRestart(const CString& roomNum, const CString& ownerId, const CString& ownerDate)
 {
@@ -19,8 +19,9 @@ bool RunChargeRestart(const CString& roomNum, const CString& ownerId, const CStr
     return true;
 }
 
-// The charges restart when the owner's move-in date stored for the room
-// differs from the new one; "" while the room does not point to the owner yet.
+// The charges restart when the owner's move-in date stored for the room (""
+// while the room does not point to the owner yet) differs from the new one;
+// false when a statement failed.
 bool RestartIfMoved(const RegisteredOwner& owner)
 {
     CString sql;
