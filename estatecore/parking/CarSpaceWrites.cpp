@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
+const char* const kCarSpaceUses[] = {"自用", "商用", "商铺用"};
 
 // A car space deleted by another desk since its sheet was loaded.
 Notice CarSpaceGone(const CString& num)
@@ -18,7 +18,7 @@ Notice CarSpaceGone(const CString& num)
     return {"车位“" + num + "”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。", NoticeIcon::Warning, "提示"};
 }
 
-CString ParkId(const CString& parkNum)
+CString ParkOfNumber(const CString& parkNum)
 {
     CString sql;
     sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(parkNum));
@@ -33,7 +33,7 @@ Notice CarSpaceDataRefusal(const CarSpaceData& data)
     if (!CAdoUtil::ExecuteString(sql).IsEmpty())
         return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
     // A car space always belongs to a park: the park number must name one.
-    if (data.isNew && ParkId(data.parkNum).IsEmpty())
+    if (data.isNew && ParkOfNumber(data.parkNum).IsEmpty())
         return {"对不起，编号为“" + data.parkNum + "”的停车场不存在！", NoticeIcon::Information, "提示"};
     return {};
 }
@@ -41,7 +41,7 @@ Notice CarSpaceDataRefusal(const CarSpaceData& data)
 // The park counts a new car space in the same statement.
 void InsertCarSpace(const CarSpaceData& data)
 {
-    const CString parkId = DoubleQuotes(ParkId(data.parkNum));
+    const CString parkId = DoubleQuotes(ParkOfNumber(data.parkNum));
     CString sql;
     sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
                "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
@@ -49,8 +49,8 @@ void InsertCarSpace(const CarSpaceData& data)
                CMyHelper::CreateGUID(), parkId, DoubleQuotes(data.name), DoubleQuotes(NewCarSpaceNum(data)),
                DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
                DoubleQuotes(data.position), DoubleQuotes(data.remark),
-               kUseTypes[data.useKind >= 0 && data.useKind < 3 ? data.useKind : 0], DoubleQuotes(data.color), parkId,
-               parkId);
+               kCarSpaceUses[data.useKind >= 0 && data.useKind < 3 ? data.useKind : 0], DoubleQuotes(data.color),
+               parkId, parkId);
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
