@@ -31,13 +31,6 @@ enum : int {
 
 const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
 
-CString TextOf(const CWnd* dialog, int id)
-{
-    CString text;
-    dialog->GetDlgItemText(id, text);
-    return text;
-}
-
 void Choose(CWnd* dialog, int id, const CString& text)
 {
     auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
