@@ -6,6 +6,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -116,7 +117,7 @@ void CApportionInputDlg::AskSave()
     if (m_nModified != 1)
         return;
     m_nModified = 0;
-    if (ShowNotice(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (WantsToSave(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}))
         OnOkButton();
 }
 

@@ -5,6 +5,7 @@
 #include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/QueryFilters.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -559,7 +560,7 @@ void CChargeSetDlg::OnClickTypeTree(NMHDR*, LRESULT* result)
     m_TypeTree.SelectItem(item);
     CChargeInfor& page = m_tab.m_infor;
     if (page.GetDlgItem(IDC_PAGE_SAVE)->IsWindowEnabled() &&
-        ShowNotice(this, {"是否保存所作的修改?", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+        WantsToSave(this, {"是否保存所作的修改?", NoticeIcon::Question, "提示"}))
         page.Save();
     page.EnableChange(FALSE);
     m_bModify = 0;

@@ -3,6 +3,7 @@
 #include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -76,8 +77,7 @@ BOOL CNBFeeItemDlg::AskSave()
 {
     CString caption;
     GetDlgItemText(IDC_ADD, caption);
-    if (caption != "添  加" &&
-        ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES && !Save())
+    if (caption != "添  加" && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
         return FALSE;
     EnableCtrl(FALSE);
     return TRUE;

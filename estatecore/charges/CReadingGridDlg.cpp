@@ -7,6 +7,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -141,7 +142,7 @@ void CReadingGridDlg::EnableSave(BOOL enable)
 
 void CReadingGridDlg::AskSave()
 {
-    if (m_nModified == 1 && ShowNotice(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (m_nModified == 1 && WantsToSave(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}))
         OnOkButton();
 }
 

@@ -89,7 +89,7 @@ BOOL CReadingQueryDlg::OnInitDialog()
         HTREEITEM item = m_itemTree.InsertItem(row[0]);
         m_itemTree.SetItemData(item, m_treeData.Keep(row[1]));
     }
-    TickItems(TRUE);
+    CheckRootItems(&m_itemTree, TRUE);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     SetColumns(kRoomTitles);
     for (int id : {IDC_NAME, IDC_NUM, IDC_OP, IDC_EXPORT, IDC_DELETE})
@@ -109,20 +109,14 @@ void CReadingQueryDlg::SetColumns(const char* titles)
     m_list.SetColumnWidth(0, 60);
 }
 
-void CReadingQueryDlg::TickItems(BOOL tick)
-{
-    for (HTREEITEM item = m_itemTree.GetRootItem(); item; item = m_itemTree.GetNextSiblingItem(item))
-        m_itemTree.SetCheck(item, tick);
-}
-
 void CReadingQueryDlg::OnSelectButton()
 {
-    TickItems(TRUE);
+    CheckRootItems(&m_itemTree, TRUE);
 }
 
 void CReadingQueryDlg::OnCancelButton()
 {
-    TickItems(FALSE);
+    CheckRootItems(&m_itemTree, FALSE);
 }
 
 void CReadingQueryDlg::OnFilterCheck(UINT id)

@@ -46,7 +46,6 @@ private:
     CString Moment(int dateId, int timeId) const;
     BOOL Apportioned() const;
     ReadingDeletion Listed(int row) const;
-    void TickItems(BOOL tick);
     void FreeData();
 
     CItemTexts m_treeData;

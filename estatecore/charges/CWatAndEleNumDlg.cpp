@@ -3,6 +3,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -114,7 +115,7 @@ void CWatAndEleNumDlg::OnClickAreaTree(NMHDR*, LRESULT* result)
 
 void CWatAndEleNumDlg::AskSave()
 {
-    if (m_nChanged && ShowNotice(this, {"是否保存所做的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (m_nChanged && WantsToSave(this, {"是否保存所做的修改？", NoticeIcon::Question, "提示"}))
         SaveDB();
 }
 

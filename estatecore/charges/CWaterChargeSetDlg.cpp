@@ -7,6 +7,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -230,7 +231,7 @@ void CWaterChargeSetDlg::OnClickList(NMHDR*, LRESULT* result)
     if (row < 0)
         return;
     if (Editing()) {
-        if (ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES && !Save())
+        if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
             return;
         EndEdit();
     }
@@ -304,8 +305,7 @@ void CWaterChargeSetDlg::OnModifyButton()
 void CWaterChargeSetDlg::OnCancel()
 {
     if (Editing()) {
-        const int answer = ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO);
-        if (answer == IDYES && !Save())
+        if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
             return;
         EndEdit();
     }

@@ -7,6 +7,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -158,7 +159,7 @@ CString CBuyCardInPutDlg::GetMeterType() const
 
 void CBuyCardInPutDlg::OnQueryButton()
 {
-    if (m_changed && ShowNotice(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (m_changed && WantsToSave(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}))
         OnSaveButton();
     m_currentRow = -1;
     if (!IsEditLegit(this))
@@ -348,7 +349,7 @@ CString CBuyCardInPutDlg::GetSql(const CString& time, const CString& room) const
 
 void CBuyCardInPutDlg::CloseStep()
 {
-    if (m_changed && ShowNotice(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (m_changed && WantsToSave(this, {"是否保存所作的修改？", NoticeIcon::Question, "提示"}))
         OnSaveButton();
     m_changed = 0;
     GetDlgItem(IDC_SAVE_CHANGES)->EnableWindow(FALSE);

@@ -6,6 +6,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -153,7 +154,7 @@ BOOL CInputOtherChargeDlg::ResolvePending()
 {
     if (!Editing())
         return TRUE;
-    if (ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES && !SaveForm())
+    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !SaveForm())
         return FALSE;
     SetEditing(FALSE);
     return TRUE;

@@ -6,6 +6,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/owners/CClientInfoDlg.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -299,8 +300,8 @@ void CNBFeeDlg::OnModifyButton()
 
 BOOL CNBFeeDlg::IsSave()
 {
-    if (Field(IDC_ADD) != "新　增" &&
-        ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES && !Save())
+    if (Field(IDC_ADD) != "新　增" && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) &&
+        !Save())
         return FALSE;
     EnableCtrl(FALSE);
     return TRUE;

@@ -1,6 +1,7 @@
 #include "estatecore/core/CCellPopedomDlg.h"
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 
 BEGIN_MESSAGE_MAP(CCellPopedomDlg, CDialog)
     ON_NOTIFY(NM_CLICK, 3000, OnClickList)
@@ -101,7 +102,7 @@ void CCellPopedomDlg::Save()
 
 void CCellPopedomDlg::OnCancel()
 {
-    if (m_modified && ShowNotice(this, {"是否保存所做的修改？", NoticeIcon::Question}, MB_OKCANCEL) == IDOK)
+    if (m_modified && WantsToSave(this, {"是否保存所做的修改？", NoticeIcon::Question}, MB_OKCANCEL))
         Save();
     EndDialog(IDCANCEL);
 }

@@ -4,17 +4,6 @@
 #include "estatecore/core/MngRegion.h"
 #include "estatecore/core/OperatorLogin.h"
 
-namespace {
-
-CString TextOf(const CEdit& edit)
-{
-    CString text;
-    edit.GetWindowText(text);
-    return text;
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CMngRegionDlg, CBusinessDlg)
     ON_BN_CLICKED(3147, OnSaveButton)
     ON_BN_CLICKED(3003, OnCloseButton)
@@ -49,8 +38,8 @@ void CMngRegionDlg::OnSaveButton()
 {
     if (!IsEditLegit(this))
         return;
-    const MngRegionData data{TextOf(m_number), TextOf(m_name),  TextOf(m_manager),
-                             TextOf(m_phone),  TextOf(m_place), TextOf(m_remark)};
+    const MngRegionData data{TextOf(this, 4001), TextOf(this, 3006), TextOf(this, 1008),
+                             TextOf(this, 3091), TextOf(this, 4003), TextOf(this, 1010)};
     if (const Notice refusal = SaveMngRegion(data)) {
         ShowNotice(this, refusal);
         return;

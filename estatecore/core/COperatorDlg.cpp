@@ -26,13 +26,6 @@ enum : int {
     IDC_CLOSE = 8,
 };
 
-CString TextOf(const CWnd& wnd)
-{
-    CString text;
-    wnd.GetWindowText(text);
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COperatorDlg, CBusinessDlg)
@@ -189,13 +182,13 @@ OperatorForm COperatorDlg::FormOf() const
 {
     OperatorForm form;
     form.id = m_currentId;
-    form.account = TextOf(m_account);
-    form.password = TextOf(m_password);
-    form.userName = TextOf(m_userName);
+    form.account = TextOf(this, IDC_ACCOUNT);
+    form.password = TextOf(this, IDC_PASSWORD);
+    form.userName = TextOf(this, IDC_USERNAME);
     const int role = m_roles.GetCurSel();
     if (role >= 0)
         form.roleId = CItemTexts::Of(m_roles.GetItemData(role));
-    form.remark = TextOf(m_remark);
+    form.remark = TextOf(this, IDC_REMARK);
     form.stopped = m_stopped.GetCheck() == BST_CHECKED;
     return form;
 }
@@ -220,7 +213,7 @@ BOOL COperatorDlg::Save()
 
 void COperatorDlg::AskToSave()
 {
-    if (m_editing && WantsToSave(this, "是否保存当前的设置。"))
+    if (m_editing && WantsToSave(this, {"是否保存当前的设置。"}))
         Save();
 }
 

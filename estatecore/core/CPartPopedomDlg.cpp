@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/RoleRecords.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "viewkit/CViewKitHelper.h"
@@ -47,8 +48,7 @@ void CheckedItems(CTreeCtrl& tree, CString& ids, CString& names)
 // Checks the first top-level item of each comma-separated name; unchecks the rest.
 void CheckNamedItems(CTreeCtrl& tree, const CString& names)
 {
-    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
-        tree.SetCheck(item, FALSE);
+    CheckRootItems(&tree, FALSE);
     CStringArray pieces;
     SplitToArray(names, pieces);
     for (CStringArray::INT_PTR i = 0; i < pieces.GetSize(); ++i) {
@@ -168,7 +168,7 @@ void CPartPopedomDlg::SetEditing(bool editing)
 void CPartPopedomDlg::OnClickList(NMHDR* header, LRESULT* result)
 {
     *result = 0;
-    if (IsEditing() && ShowNotice(this, {"是否保存当前的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES && !Save())
+    if (IsEditing() && WantsToSave(this, {"是否保存当前的设置？", NoticeIcon::Question}) && !Save())
         return;
     SetEditing(false);
     const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
@@ -277,10 +277,8 @@ void CPartPopedomDlg::OnRegionButton()
 void CPartPopedomDlg::CheckVisibleTrees(BOOL check)
 {
     for (CTreeCtrl* tree : {&m_menuTree, &m_graphTree, &m_regionTree}) {
-        if (!tree->IsWindowVisible())
-            continue;
-        for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item))
-            tree->SetCheck(item, check);
+        if (tree->IsWindowVisible())
+            CheckRootItems(tree, check);
     }
 }
 
@@ -298,7 +296,7 @@ void CPartPopedomDlg::OnCancel()
 {
     const bool editing = IsEditing();
     m_addButton.SetWindowText(kAdd);
-    if (editing && ShowNotice(this, {"是否保存您所做的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES) {
+    if (editing && WantsToSave(this, {"是否保存您所做的设置？", NoticeIcon::Question})) {
         m_addButton.SetWindowText(kSave);
         if (!Save())
             return;

@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
@@ -224,8 +225,7 @@ bool CTypeMngDlg::IsSave()
 {
     CString caption;
     GetDlgItemText(IDC_ADD, caption);
-    if (caption != kAdd && ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question}, MB_YESNO) == IDYES &&
-        !Save())
+    if (caption != kAdd && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question}) && !Save())
         return false;
     EnableCtrl(false);
     return true;

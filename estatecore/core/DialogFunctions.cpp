@@ -224,3 +224,10 @@ void SplitToArray(CString list, CStringArray& pieces)
         pieces.SetAtGrow(index, piece);
     }
 }
+
+CString TextOf(const CWnd* dialog, int id)
+{
+    CString text;
+    dialog->GetDlgItemText(id, text);
+    return text;
+}

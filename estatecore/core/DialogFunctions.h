@@ -70,3 +70,6 @@ int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonB
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.
 void SplitToArray(CString list, CStringArray& pieces);
+
+// The text of the dialog's control; "" when it has no such control.
+CString TextOf(const CWnd* dialog, int id);

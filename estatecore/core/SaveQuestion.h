@@ -4,8 +4,11 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/win/WinMessages.h"
 
-// "提示", yes or no: TRUE when the operator wants the entry saved.
-inline BOOL WantsToSave(CWnd* owner, const CString& question)
+// Asks the form's own question (its text, icon and caption; "提示" and the
+// information icon unless it gives others) with yes and no, or with the
+// buttons it gives: TRUE when the operator wants the entry saved (yes or OK).
+inline BOOL WantsToSave(CWnd* owner, const Notice& question, UINT buttons = MB_YESNO)
 {
-    return ShowNotice(owner, {question, NoticeIcon::Information, "提示"}, MB_YESNO) == IDYES;
+    const int answer = ShowNotice(owner, question, buttons);
+    return answer == IDYES || answer == IDOK;
 }

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/CGropuCell.h"
 #include "estatecore/estate/EstateNodeTypes.h"
 #include "estatecore/estate/RoomDialogs.h"
@@ -431,8 +432,7 @@ void CGraphMyView::SetEditMode(BOOL on)
             return;
         Session().SetEdit(1);
     } else {
-        if (Session().GetChangeState() &&
-            MessageBox("是否保存所作图形的修改？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (Session().GetChangeState() && WantsToSave(this, {"是否保存所作图形的修改？", NoticeIcon::Question, "提示"}))
             SaveToDataBase();
         Session().SetEdit(0);
     }

@@ -405,7 +405,7 @@ void CListFormDlg::IsSave()
 {
     if (Caption(IDC_ADD_SAVE) != m_layout.captions.save)
         return;
-    if (WantsToSave(this, LeaveQuestion())) {
+    if (WantsToSave(this, {LeaveQuestion()})) {
         CString key;
         KeyEdit()->GetWindowText(key);
         IfSave(key);

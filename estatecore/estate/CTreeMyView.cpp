@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DatabaseBackup.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/ChosenEstate.h"
 #include "estatecore/estate/EstateNodeTypes.h"
 #include "estatecore/estate/EstateRemoval.h"
@@ -459,7 +460,7 @@ void CTreeMyView::Exit()
     if (m_exit)
         return;
     if (CPopedomMng::GetPopedomMng()->GetEdit() && CPopedomMng::GetPopedomMng()->GetChangeState() &&
-        MessageBox("是否保存所作图形的修改？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES && m_listener)
+        WantsToSave(this, {"是否保存所作图形的修改？", NoticeIcon::Question, "提示"}) && m_listener)
         m_listener->SendMessageA(61458, nullptr);
     if (MessageBox("是否备份数据库？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
         BackupDatabaseToFile();

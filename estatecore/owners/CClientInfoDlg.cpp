@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -122,8 +123,8 @@ void CClientInfoDlg::SetCtrlText(int row)
 
 BOOL CClientInfoDlg::IsSave()
 {
-    if (Caption(IDC_ADD) != "添　加" &&
-        MessageBox("是否保存所作的设置？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES && !Save())
+    if (Caption(IDC_ADD) != "添　加" && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) &&
+        !Save())
         return FALSE;
     EnableCtrl(FALSE);
     return TRUE;

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -151,12 +152,6 @@ void CCouncialDlg::FillTreeCtrl()
     }
 }
 
-void CCouncialDlg::TickAll(BOOL tick)
-{
-    for (HTREEITEM item = m_buildings.GetRootItem(); item; item = m_buildings.GetNextSiblingItem(item))
-        m_buildings.SetCheck(item, tick);
-}
-
 void CCouncialDlg::OnSelchangeEstateCombo()
 {
     FillTreeCtrl();
@@ -164,12 +159,12 @@ void CCouncialDlg::OnSelchangeEstateCombo()
 
 void CCouncialDlg::OnSelButton()
 {
-    TickAll(TRUE);
+    CheckRootItems(&m_buildings, TRUE);
 }
 
 void CCouncialDlg::OnUselButton()
 {
-    TickAll(FALSE);
+    CheckRootItems(&m_buildings, FALSE);
 }
 
 void CCouncialDlg::EnableCtrl(BOOL enable)
@@ -186,7 +181,7 @@ void CCouncialDlg::EmptyForm()
 {
     m_number.SetWindowText("");
     m_name.SetWindowText("");
-    TickAll(FALSE);
+    CheckRootItems(&m_buildings, FALSE);
 }
 
 void CCouncialDlg::OnClickShowList(NMHDR*, LRESULT* result)
@@ -200,8 +195,8 @@ void CCouncialDlg::OnClickShowList(NMHDR*, LRESULT* result)
         return;
     }
     const int row = m_currentRow;
-    if (Caption(IDC_ADD) == "确　定" &&
-        MessageBox("是否保存当前的设置？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES && !Save())
+    if (Caption(IDC_ADD) == "确　定" && WantsToSave(this, {"是否保存当前的设置？", NoticeIcon::Question, "提示"}) &&
+        !Save())
         return;
     m_currentRow = row;
     EnableCtrl(FALSE);

@@ -36,7 +36,6 @@ private:
 
     void FillListCtrl();
     void FillTreeCtrl();
-    void TickAll(BOOL tick);
     void EnableCtrl(BOOL enable);
     void EmptyForm();
     // The ticked buildings' ids and names, each joined by ",".

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/rowgate/RowGate.h"
@@ -130,7 +131,7 @@ void CCouncilMemberDlg::OnClickShowList(NMHDR*, LRESULT* result)
 {
     *result = 0;
     if (Caption(IDC_ADD) == "保　存") {
-        if (MessageBox("是否保存所作的设置？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES && !Save())
+        if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
             return;
         SetNullText();
         SetEnableButton(FALSE);

@@ -133,7 +133,7 @@ void CListEditDlg::ListClicked(LRESULT* result)
 {
     *result = 0;
     if (Caption(IDC_ADD) == "保存") {
-        if (WantsToSave(this, "是否保存当前的设置。"))
+        if (WantsToSave(this, {"是否保存当前的设置。"}))
             IfSave();
         else
             CloseForm();

@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/OwnerWrites.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -366,7 +367,7 @@ void COwnerRegDlg::OnLButtonDown(UINT flags, CPoint point)
 
 void COwnerRegDlg::OnFindButton()
 {
-    if (m_editing && MessageBox("是否保存当前所作的设置？", "确定", MB_ICONQUESTION | MB_YESNO) == IDYES) {
+    if (m_editing && WantsToSave(this, {"是否保存当前所作的设置？", NoticeIcon::Question, "确定"})) {
         SetListCtrlText(m_list.GetNextItem(-1, LVNI_SELECTED));
         SaveRows();
     }
@@ -441,7 +442,7 @@ void COwnerRegDlg::OnCancelButton()
 
 void COwnerRegDlg::OnCloseButton()
 {
-    if (m_editing && MessageBox("您所做的设置还没有保存，是否保存？", "提示", MB_ICONQUESTION | MB_YESNO) == IDYES) {
+    if (m_editing && WantsToSave(this, {"您所做的设置还没有保存，是否保存？", NoticeIcon::Question, "提示"})) {
         SetListCtrlText(m_list.GetNextItem(-1, LVNI_SELECTED));
         SaveRows();
     }

@@ -27,13 +27,6 @@ enum : int {
     IDC_COLOR = 3138
 };
 
-CString TextOf(const CWnd* dialog, int id)
-{
-    CString text;
-    dialog->GetDlgItemText(id, text);
-    return text;
-}
-
 void Choose(CWnd* dialog, int id, const CString& text)
 {
     auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));

@@ -247,7 +247,7 @@ BOOL CCarDIADLOG::Save()
 
 void CCarDIADLOG::IsSave()
 {
-    if (m_editing && WantsToSave(this, "是否保存当前的设置。"))
+    if (m_editing && WantsToSave(this, {"是否保存当前的设置。"}))
         Save();
     m_editing = 0;
 }

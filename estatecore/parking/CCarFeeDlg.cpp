@@ -26,13 +26,6 @@ enum : int {
     IDC_DATE = 19010
 };
 
-CString TextOf(const CWnd* dialog, int id)
-{
-    CString text;
-    dialog->GetDlgItemText(id, text);
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCarFeeDlg, CDialog)

@@ -152,7 +152,7 @@ BOOL CQueryChargeListDlg::OnInitDialog()
     GetDlgItem(IDC_EXPORT)->EnableWindow(FALSE);
     SetDlgItemText(IDC_PRINT, "打  印");
     SetDlgItemText(IDC_EXPORT, "导出Excel");
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     GetSelectItem();
     FillListHeader();
     ApplyMode();
@@ -203,20 +203,14 @@ void CQueryChargeListDlg::OnSelchangeTypeCombox()
         m_feeTree.InsertItem(row[0]);
 }
 
-void CQueryChargeListDlg::CheckTree(BOOL check)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, check);
-}
-
 void CQueryChargeListDlg::OnSelectButton()
 {
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CQueryChargeListDlg::OnCancelButton()
 {
-    CheckTree(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CQueryChargeListDlg::GetSelectItem()

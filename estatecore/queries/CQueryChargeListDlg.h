@@ -49,7 +49,6 @@ protected:
 
 private:
     void ApplyMode();
-    void CheckTree(BOOL check);
     void GetSelectItem();
     CString GetFeeNames() const;
     CString QuotedFeeNames() const;

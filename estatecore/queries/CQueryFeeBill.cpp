@@ -52,7 +52,7 @@ BOOL CQueryFeeBill::OnInitDialog()
     }
     FillEstateTree(&m_estateTree, m_estateData, 1, FALSE, 3);
     GetDlgItem(IDC_ROOMNAME)->EnableWindow(FALSE);
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     return TRUE;
 }
 
@@ -82,20 +82,14 @@ void CQueryFeeBill::OnRoomnameCheck()
     EnableEditCheck(static_cast<CEdit*>(GetDlgItem(IDC_ROOMNAME)), IsDlgButtonChecked(IDC_ROOMNAME_CHECK));
 }
 
-void CQueryFeeBill::CheckTree(BOOL check)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, check);
-}
-
 void CQueryFeeBill::OnSelectButton()
 {
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CQueryFeeBill::OnCancelButton()
 {
-    CheckTree(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CQueryFeeBill::OnClickEstateTree(NMHDR*, LRESULT* result)

@@ -34,7 +34,5 @@ protected:
     CString PlaceCondition() override;
 
 private:
-    void CheckTree(BOOL check);
-
     CItemTexts m_estateData;
 };

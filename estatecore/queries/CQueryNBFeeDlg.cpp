@@ -107,7 +107,7 @@ BOOL CQueryNBFeeDlg::OnInitDialog()
     SetDlgItemText(IDC_PRINT, "打  印");
     SetDlgItemText(IDC_EXPORT, "导出Excel");
     PickYesterday(this, IDC_START);
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
     CViewKitHelper::initComBox(&m_payment, "支付方式");
     m_payment.InsertString(0, "全部");
     m_payment.SetCurSel(0);
@@ -130,20 +130,14 @@ BOOL CQueryNBFeeDlg::OnInitDialog()
     return TRUE;
 }
 
-void CQueryNBFeeDlg::CheckTree(BOOL check)
-{
-    for (HTREEITEM item = m_feeTree.GetRootItem(); item; item = m_feeTree.GetNextSiblingItem(item))
-        m_feeTree.SetCheck(item, check);
-}
-
 void CQueryNBFeeDlg::OnSelectButton()
 {
-    CheckTree(TRUE);
+    CheckRootItems(&m_feeTree, TRUE);
 }
 
 void CQueryNBFeeDlg::OnCancelButton()
 {
-    CheckTree(FALSE);
+    CheckRootItems(&m_feeTree, FALSE);
 }
 
 void CQueryNBFeeDlg::OnFilterCheck(UINT id)

@@ -47,7 +47,6 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void CheckTree(BOOL check);
     CString Filter(int checkId, int editId) const;
     CString Conditions() const;
     CString GetQuery(const CString& start, const CString& end);

@@ -154,7 +154,7 @@ void CExamRegisterDlg::IsSave()
 {
     if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled())
         return;
-    if (WantsToSave(this, "是否保存当前的设置。"))
+    if (WantsToSave(this, {"是否保存当前的设置。"}))
         OnSaveButton();
     else
         OnEditButton();

@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -335,7 +336,7 @@ BOOL CRequestRegisterDlg::IsSave()
         EnableCtrl(FALSE);
         return TRUE;
     }
-    if (MessageBox("是否保存所作的设置？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES && !Save())
+    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
         return FALSE;
     EnableCtrl(FALSE);
     return TRUE;
@@ -350,7 +351,7 @@ void CRequestRegisterDlg::OnCloseButton()
 void CRequestRegisterDlg::OnClose()
 {
     // The question is asked once; the dialog ends whatever the answer.
-    if (Caption(IDC_ADD) == kSave && MessageBox("是否保存所作的设置？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (Caption(IDC_ADD) == kSave && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
         Save();
     EndDialog(IDOK);
 }

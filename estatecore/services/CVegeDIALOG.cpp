@@ -226,7 +226,7 @@ void CVegeDIALOG::OnDeleteButton()
 
 void CVegeDIALOG::IsSave()
 {
-    if (m_bEditing && WantsToSave(this, "是否保存当前的设置。"))
+    if (m_bEditing && WantsToSave(this, {"是否保存当前的设置。"}))
         Save();
     m_bEditing = FALSE;
 }

@@ -4,6 +4,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -387,7 +388,7 @@ BOOL CEmployeeCheckDlg::IsSave()
 {
     if (!Pending())
         return TRUE;
-    if (ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
         return Save();
     EnableCtrl(FALSE);
     return TRUE;

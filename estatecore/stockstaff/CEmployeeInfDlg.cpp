@@ -466,7 +466,7 @@ BOOL CEmployeeInfDlg::IsSave()
 {
     if (Adding())
         return TRUE;
-    if (WantsToSave(this, "是否保存当前的设置。"))
+    if (WantsToSave(this, {"是否保存当前的设置。"}))
         return Save();
     InitCtrl();
     return TRUE;

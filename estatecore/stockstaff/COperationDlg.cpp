@@ -115,7 +115,7 @@ void COperationDlg::LoadList()
 
 void COperationDlg::AskSave()
 {
-    if (m_bEdit && WantsToSave(this, "是否保存当前的设置。"))
+    if (m_bEdit && WantsToSave(this, {"是否保存当前的设置。"}))
         Save();
     m_bEdit = FALSE;
 }

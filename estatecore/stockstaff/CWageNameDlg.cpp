@@ -2,6 +2,7 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -270,7 +271,7 @@ BOOL CWageNameDlg::IsSave()
 {
     if (!Pending())
         return TRUE;
-    if (ShowNotice(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}, MB_YESNO) == IDYES)
+    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
         return Save();
     EnableCtrl(FALSE);
     return TRUE;

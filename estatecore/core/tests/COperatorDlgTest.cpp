@@ -206,4 +206,27 @@ TEST_F(COperatorDlgTest, PasswordDialogsStoreTheHash)
     EXPECT_TRUE(CPasswordHash::Verify("x", Value("select password from operatorpopedom where id = '12'")));
 }
 
+// Closing with changed rights asks OK or Cancel; OK saves them.
+TEST_F(COperatorDlgTest, ClosingChangedCellRightsSavesOnOk)
+{
+    CCellPopedomDlg dialog("12");
+    seam.AnswerModal([&](CDialog&) -> INT_PTR {
+        dialog.m_list.ClickItem(1, CCellPopedomDlg::EditColumn);
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, 3003);
+        return IDCANCEL;
+    });
+    dialog.DoModal();
+    ASSERT_EQ(seam.messageBoxes.size(), 2u);
+    const UiSeam::MessageBoxShown& question = seam.messageBoxes[0];
+    EXPECT_EQ(question.text, CString("是否保存所做的修改？"));
+    EXPECT_EQ(question.caption, CString("提示"));
+    EXPECT_EQ(question.Icon(), static_cast<UINT>(MB_ICONQUESTION));
+    EXPECT_EQ(question.Buttons(), static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_EQ(seam.messageBoxes[1].text, CString("您的记录已成功保存！"));
+    EXPECT_EQ(Value("select group_concat(cellid || operat) from (select cellid, operat from cellpopedom "
+                    "where opid = '12' order by cellid, operat)"),
+              CString("C2E,C2L"));
+}
+
 }  // namespace

@@ -70,6 +70,39 @@ TEST_F(OwnerRegDlgTest, RegistersTypedOwnersOfTheCellAndSeedsTheirCharges)
     EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-%,");
 }
 
+// Searching again or closing with the form open asks the dialog's own question
+// (searching under the caption "确定"); yes saves the open form, no drops it.
+TEST_F(OwnerRegDlgTest, LeavingAnOpenFormAsksItsQuestionAndSavesOnYesOnly)
+{
+    COwnerRegDlg dialog(nullptr);
+    RunReg(dialog, [&](COwnerRegDlg& d) {
+        CListCtrl& list = ListOf(d, 5068);
+        Click(d, 5016);
+        list.ClickItem(0);
+        Type(d, 5001, "赵六");
+        seam.AnswerMessageBox(IDYES);
+        Click(d, 5018);
+        Click(d, 5016);
+        list.ClickItem(0);
+        Type(d, 5001, "孙七");
+        seam.AnswerMessageBox(IDNO);
+        Click(d, 5017);
+    });
+    ASSERT_EQ(seam.messageBoxes.size(), 2u);
+    const UiSeam::MessageBoxShown& search = seam.messageBoxes[0];
+    EXPECT_EQ(search.text.toStdString(), "是否保存当前所作的设置？");
+    EXPECT_EQ(search.caption.toStdString(), "确定");
+    const UiSeam::MessageBoxShown& close = seam.messageBoxes[1];
+    EXPECT_EQ(close.text.toStdString(), "您所做的设置还没有保存，是否保存？");
+    EXPECT_EQ(close.caption.toStdString(), "提示");
+    for (const UiSeam::MessageBoxShown& shown : seam.messageBoxes) {
+        EXPECT_EQ(shown.Icon(), static_cast<UINT>(MB_ICONQUESTION));
+        EXPECT_EQ(shown.Buttons(), static_cast<UINT>(MB_YESNO));
+    }
+    EXPECT_EQ(Count("select o.name from room r, ownerinfo o where r.ownerid = o.id and r.num = 'A01-3-1-101'"), "赵六");
+    EXPECT_EQ(Count("select count(*) from ownerinfo where name = '孙七'"), "0");
+}
+
 // Each row's pickers show that row's dates. A row without a birth date stores
 // none; one without a receive or move-in date the registration day, so that a
 // property fee never starts on the date another owner moved in.
