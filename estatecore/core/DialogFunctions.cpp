@@ -214,3 +214,24 @@ void SplitToArray(CString list, CStringArray& pieces)
         pieces.SetAtGrow(index, piece);
     }
 }
+
+CString WithoutCommas(CString amount)
+{
+    amount.Remove(',');
+    return amount;
+}
+
+long double AmountOf(const CString& amount)
+{
+    return CStringHelper::atold(WithoutCommas(amount));
+}
+
+CString AmountText(long double value)
+{
+    return CStringHelper::FormateFloat(value, -1);
+}
+
+double NumberOf(const CString& text)
+{
+    return static_cast<double>(CStringHelper::atold(text));
+}

@@ -64,3 +64,12 @@ int ShowPrintDlg(CString query, BOOL direct, int mode, CString payment, int nonB
 // Splits a comma list into the array from index 0; the array grows to hold
 // every piece.
 void SplitToArray(CString list, CStringArray& pieces);
+
+// An amount as a list shows it ("1,234.50") without its thousands commas.
+CString WithoutCommas(CString amount);
+// The number of an amount as a list shows it.
+long double AmountOf(const CString& amount);
+// An amount for a report list, with the decimals it has.
+CString AmountText(long double value);
+// The number of a typed or listed text, as a double.
+double NumberOf(const CString& text);

@@ -29,7 +29,7 @@ enum : int {
     IDC_COLOR = 3138
 };
 
-const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
+const char* const kCarSpaceUses[] = {"自用", "商用", "商铺用"};
 
 CString TextOf(const CWnd* dialog, int id)
 {
@@ -211,7 +211,8 @@ CString CCarBarnDataDlg::SaveStatement() const
                "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
                "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
                CMyHelper::CreateGUID(), parkId, name, DoubleQuotes(GetPendingNum()), charged, area, type, position,
-               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor), parkId, parkId);
+               remark, kCarSpaceUses[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor), parkId,
+               parkId);
     return sql;
 }
 
