@@ -17,14 +17,13 @@
 
 namespace {
 
-using CreateMyDialogProc = IMyDialog* (*)(CString);
 using LoadSkinProc = int (*)(const char*);
 using SkinRemoveProc = void (*)();
 
 constexpr int kMaxSkinPath = 259;
 
 // A skin name stays a file name inside the skins folder.
-bool IsPlainName(const CString& name)
+bool IsPlainFileName(const CString& name)
 {
     return name.Find('/') < 0 && name.Find('\\') < 0 && name.Find("..") < 0;
 }
@@ -91,7 +90,7 @@ void CVtFrameWorkApp::LoadSkin()
     m_hSkin = ::LoadLibrary("Skin.dll");
     CAppConfig::GetAppConfig().Open(install::kConfigFile);
     m_strSkin = CAppConfig::GetAppConfig().GetValue("Skin");
-    if (m_strSkin.IsEmpty() || !IsPlainName(m_strSkin))
+    if (m_strSkin.IsEmpty() || !IsPlainFileName(m_strSkin))
         return;
     m_strSkin = install::kSkinsFolder + m_strSkin + ".skn";
     const auto loadSkin = reinterpret_cast<LoadSkinProc>(GetProcAddress(m_hSkin, "LoadSkin"));

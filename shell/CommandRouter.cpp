@@ -10,12 +10,6 @@
 
 #include <memory>
 
-namespace {
-
-using CreateMyDialogProc = IMyDialog* (*)(CString);
-
-}  // namespace
-
 CCommandRouter::CCommandRouter(ICommandFrame& frame) : m_frame(frame) {}
 
 void CCommandRouter::Forget()

@@ -2,6 +2,7 @@
 // The contract by which the shell runs a business dialog it made by class name.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 
 class IMyDialog {
 public:
@@ -15,3 +16,6 @@ public:
     virtual BOOL SendMessageA(UINT id, void* param);
     virtual ~IMyDialog();
 };
+
+// What a business library exports as \"CreateMyDialog\": the dialog of a class name, or null.
+using CreateMyDialogProc = IMyDialog* (*)(CString);

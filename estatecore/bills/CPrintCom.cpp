@@ -121,7 +121,7 @@ CString ReceiptDate(CString chargeTime)
     return chargeTime;
 }
 
-CString Amount(double value)
+CString TwoDecimals(double value)
 {
     return CStringHelper::FormateFloat(value, 2);
 }
@@ -255,7 +255,7 @@ BOOL CPrintCom::PrintSD(CString chargeTime, CString room, CString name, CString,
         const double begin = static_cast<double>(CStringHelper::atold(kind[0]));
         const double end = static_cast<double>(CStringHelper::atold(kind[1]));
         const double sharedAmount = GetACharge(ids, room, shared);
-        const CString total = Amount(sharedAmount + static_cast<double>(CStringHelper::atold(kind[2])));
+        const CString total = TwoDecimals(sharedAmount + static_cast<double>(CStringHelper::atold(kind[2])));
         CString capitals;
         if (!Capitals(total, capitals, reason))
             return FALSE;
@@ -272,7 +272,7 @@ BOOL CPrintCom::PrintSD(CString chargeTime, CString room, CString name, CString,
                                   CStringHelper::FormateFloat(begin, -1),
                                   CStringHelper::FormateFloat(end, -1),
                                   CStringHelper::FormateFloat(end - begin, -1),
-                                  Amount(sharedAmount),
+                                  TwoDecimals(sharedAmount),
                                   total + "元",
                                   capitals};
         if (!Print(electric ? "config\\df.xls" : "config\\sf.xls", cells, values, 12, reason))
@@ -297,7 +297,7 @@ BOOL CPrintCom::PrintProperty(CString chargeTime, CString room, CString name, CS
     const auto word = [](const std::vector<CString>& month) { return month[1] + "年" + month[2] + "月"; };
     CString period;
     period.Format("%s-%s(%d个月)", word(months.front()), word(months.back()), static_cast<int>(months.size()));
-    const CString total = Amount(sum);
+    const CString total = TwoDecimals(sum);
     CString capitals;
     if (!Capitals(total, capitals, reason))
         return FALSE;
@@ -327,7 +327,7 @@ BOOL CPrintCom::PrintQT(CString chargeTime, CString, CString name, CString billI
     CAdoRows lines;
     CAdoUtil::ReadRows(sql, lines);
     for (const auto& line : lines) {
-        const CString amount = Amount(static_cast<double>(CStringHelper::atold(line[0])));
+        const CString amount = TwoDecimals(static_cast<double>(CStringHelper::atold(line[0])));
         CString capitals;
         if (!Capitals(amount, capitals, reason))
             return FALSE;

@@ -39,7 +39,7 @@ const char* ModelWord(int listMode)
     return listMode == kSummaryList ? "汇总" : listMode == kCompactList ? "精简" : "明细";
 }
 
-CString Decimals(const CString& amount, int digits)
+CString TextWithDecimals(const CString& amount, int digits)
 {
     return CStringHelper::FormateFloat(CStringHelper::atold(amount), digits);
 }
@@ -295,10 +295,10 @@ void CShowPrintDlg::AddListRow(const std::vector<CString>& cells, const CString&
     for (int column = 1; column <= 9; ++column)
         m_list.SetItemText(row, column, cells[static_cast<size_t>(column - 1)]);
     if (m_mode != kDunningMode) {
-        m_list.SetItemText(row, 6, ::Decimals(cells[5], -1));
+        m_list.SetItemText(row, 6, TextWithDecimals(cells[5], -1));
         if (!cells[6].IsEmpty())
-            m_list.SetItemText(row, 7, ::Decimals(cells[6], -1));
-        m_list.SetItemText(row, 8, ::Decimals(cells[7], m_digit));
+            m_list.SetItemText(row, 7, TextWithDecimals(cells[6], -1));
+        m_list.SetItemText(row, 8, TextWithDecimals(cells[7], m_digit));
     }
     m_itemData.push_back(std::make_unique<CString>(itemData));
     m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(m_itemData.back().get()));

@@ -33,12 +33,6 @@ constexpr int kLightBlue = 151 | (203 << 8) | (255 << 16);
 constexpr const char* kCellStyle = "单元/层";
 constexpr const char* kBuildingStyle = "区域分项";
 
-CString WithoutCommas(CString text)
-{
-    text.Replace(",", "");
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CApportionInputDlg, CBusinessDlg)

@@ -31,7 +31,7 @@ enum : int {
     IDC_TREE = 3110
 };
 
-constexpr int kLightBlue = 151 | (203 << 8) | (255 << 16);
+constexpr int kReadingGridBlue = 151 | (203 << 8) | (255 << 16);
 
 const char* const kMeterRows =
     "select * from (select w.chargename, o.name, \t\tr.num as roomid, w.rorder, w.type from WATERCHARGEITEM w, "
@@ -52,12 +52,6 @@ const char* const kNumberedMeterRows =
     "and u.chargename = w.chargename and r.name like '%s' escape '\\' and w.type like '%s' and w.chargename = "
     "wn.chargename \t\tand c.roomid = u.roomid and r.pid = '%s' and w.type = wn.type and r.num = c.roomid and c.id = "
     "r.ownerid and wn.roomid = r.num and wn.wenum <> '')\t\tas t order by len(roomid), roomid";
-
-CString WithoutCommas(CString text)
-{
-    text.Replace(",", "");
-    return text;
-}
 
 }  // namespace
 
@@ -111,7 +105,7 @@ void CReadingGridDlg::SetListCtrl()
                                                : "序号,房间号,名　称,费用名,上次读表日期,上次读数,本次读数,用量",
                                    80);
     m_list.SetColumnWidth(0, 30);
-    CViewKitHelper::SetStyle(&m_list, kLightBlue, kLightBlue, 0);
+    CViewKitHelper::SetStyle(&m_list, kReadingGridBlue, kReadingGridBlue, 0);
     m_editor.CreateEx(this, &m_list, WS_CHILD | WS_BORDER, static_cast<UINT>(-1));
     m_editor.Insert(ReadingColumn());
     m_editor.Insert(UsageColumn());

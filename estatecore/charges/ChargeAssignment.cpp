@@ -58,7 +58,7 @@ int CollectedRecords(const CString& name, const CString& buildingId)
     return CAdoUtil::ExecuteInt(sql);
 }
 
-Notice Refusal(const CString& name)
+Notice ChargedFeeRefusal(const CString& name)
 {
     return {"“" + name + "”费用中存在有收费记录的，不能删除，你可以选择停用些费用！", NoticeIcon::Information};
 }
@@ -79,7 +79,7 @@ Notice RefuseCollected(const CString& name, const std::vector<ChargeBuilding>& b
 {
     for (const ChargeBuilding& building : buildings) {
         if (CollectedRecords(name, building.id) > 0)
-            return Refusal(name);
+            return ChargedFeeRefusal(name);
     }
     return {};
 }

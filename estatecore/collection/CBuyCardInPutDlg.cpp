@@ -30,12 +30,6 @@ enum : int {
 
 enum Column { ROOM = 1, HOLDER, ITEM, PRICE, QUANTITY, AMOUNT, TIME };
 
-CString Plain(CString text)
-{
-    text.Replace(",", "");
-    return text;
-}
-
 CString ComboId(CComboBox& combo)
 {
     const int index = combo.GetCurSel();
@@ -245,8 +239,8 @@ LRESULT CBuyCardInPutDlg::ColChange(WPARAM wParam, LPARAM)
     const int row = info->item.iItem;
     m_currentRow = row;
     const long double price = CStringHelper::atold(m_list.GetItemText(row, PRICE));
-    const CString quantity = Plain(m_list.GetItemText(row, QUANTITY));
-    const CString amount = Plain(m_list.GetItemText(row, AMOUNT));
+    const CString quantity = WithoutCommas(m_list.GetItemText(row, QUANTITY));
+    const CString amount = WithoutCommas(m_list.GetItemText(row, AMOUNT));
     BOOL wrong = CStringHelper::atold(quantity) < 0 || CStringHelper::atold(amount) < 0;
     if (info->item.iSubItem == QUANTITY) {
         m_list.SetItemText(row, AMOUNT,
@@ -299,13 +293,13 @@ int CBuyCardInPutDlg::Save(int update)
     CString room;
     CString holder;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        const CString amount = Plain(m_list.GetItemText(row, AMOUNT));
+        const CString amount = WithoutCommas(m_list.GetItemText(row, AMOUNT));
         if (amount.IsEmpty())
             continue;
         room = m_list.GetItemText(row, ROOM);
         holder = m_list.GetItemText(row, HOLDER);
         entry.rows.push_back({CItemTexts::Of(m_list.GetItemData(row)), room, m_list.GetItemText(row, ITEM), amount,
-                              Plain(m_list.GetItemText(row, QUANTITY)), m_list.GetItemText(row, TIME)});
+                              WithoutCommas(m_list.GetItemText(row, QUANTITY)), m_list.GetItemText(row, TIME)});
     }
     const Notice notice = SavePurchases(
         entry, [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);

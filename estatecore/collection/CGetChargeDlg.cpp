@@ -42,12 +42,12 @@ constexpr UINT ID_CHANGE_CHARGES = 12;
 
 const char* const kCollectCaption = "收  款";
 
-CString Decimals(long double value, int digits)
+CString WithDecimals(long double value, int digits)
 {
     return CStringHelper::FormateFloat(value, digits);
 }
 
-CString Number(CWnd& dialog, int id)
+CString EditText(CWnd& dialog, int id)
 {
     CString text;
     dialog.GetDlgItemText(id, text);
@@ -214,7 +214,7 @@ CString CGetChargeDlg::LoadBalance() const
     CString sql;
     sql.Format("select sum(convert(float, money)) from account where ownerid = '%s'", DoubleQuotes(m_ownerId));
     const CString sum = CAdoUtil::ExecuteString(sql);
-    return sum.IsEmpty() ? CString("0") : Decimals(CStringHelper::atold(sum), -1);
+    return sum.IsEmpty() ? CString("0") : WithDecimals(CStringHelper::atold(sum), -1);
 }
 
 void CGetChargeDlg::ShowBalance()
@@ -238,7 +238,7 @@ void CGetChargeDlg::OnSelchangeBuildingCombo()
 
 void CGetChargeDlg::OnOkButton()
 {
-    const CString name = Number(*this, IDC_SEARCH_NAME);
+    const CString name = EditText(*this, IDC_SEARCH_NAME);
     if (name.IsEmpty()) {
         ShowNotice(this, {"请你输入房间名称！", NoticeIcon::Warning, "提示"});
         return;
@@ -278,8 +278,8 @@ LRESULT CGetChargeDlg::ChangeCharge(WPARAM, LPARAM)
     double sum = 0;
     for (int tab : {WATER_TAB, CYC_TAB, OTHER_TAB, PROPERTY_TAB, CAR_TAB})
         sum += m_tab.Total(tab);
-    const CString total = Decimals(sum, digit);
-    const CString due = Decimals(CStringHelper::atold(total) + CStringHelper::atold(m_balance), -1);
+    const CString total = WithDecimals(sum, digit);
+    const CString due = WithDecimals(CStringHelper::atold(total) + CStringHelper::atold(m_balance), -1);
     SetDlgItemText(IDC_TOTAL, total);
     SetDlgItemText(IDC_DUE, due);
     SetDlgItemText(IDC_RECEIVED, due);
@@ -289,11 +289,11 @@ LRESULT CGetChargeDlg::ChangeCharge(WPARAM, LPARAM)
 
 void CGetChargeDlg::OnChangeInputmoneyEdit()
 {
-    const CString received = Number(*this, IDC_RECEIVED);
+    const CString received = EditText(*this, IDC_RECEIVED);
     if (received.IsEmpty())
         return;
-    const long double change = CStringHelper::atold(Number(*this, IDC_TENDERED)) - CStringHelper::atold(received);
-    SetDlgItemText(IDC_CHANGE, Decimals(change, -1));
+    const long double change = CStringHelper::atold(EditText(*this, IDC_TENDERED)) - CStringHelper::atold(received);
+    SetDlgItemText(IDC_CHANGE, WithDecimals(change, -1));
 }
 
 CString CGetChargeDlg::ConfirmLines() const
@@ -310,7 +310,7 @@ CString CGetChargeDlg::ConfirmLines() const
         const double total = m_tab.Total(line.tab);
         if (total > 0) {
             CString text;
-            text.Format(line.format, Decimals(total, digit).GetString());
+            text.Format(line.format, WithDecimals(total, digit).GetString());
             lines += text;
         }
     }
@@ -330,7 +330,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
 
     CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
-    const Notice refused = Collect(chargeTime, Number(*this, IDC_DUE), Number(*this, IDC_RECEIVED));
+    const Notice refused = Collect(chargeTime, EditText(*this, IDC_DUE), EditText(*this, IDC_RECEIVED));
 
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     m_progress.ShowWindow(SW_HIDE);

@@ -31,11 +31,6 @@ enum : int {
 };
 enum : int { COL_NAME = 0, COL_CHARGE, COL_DATE, COL_REMARK };
 
-double Number(const CString& text)
-{
-    return static_cast<double>(CStringHelper::atold(text));
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CInputOtherChargeDlg, CBusinessDlg)
@@ -110,7 +105,7 @@ void CInputOtherChargeDlg::LoadList()
         for (int column : {COL_CHARGE, COL_DATE, COL_REMARK})
             m_list.SetItemText(item, column, row[column]);
         m_ids.push_back(row[4]);
-        m_total += Number(row[1]);
+        m_total += NumberOf(row[1]);
     }
     ShowTotal();
 }
@@ -198,7 +193,7 @@ void CInputOtherChargeDlg::OnClickList(NMHDR* header, LRESULT* result)
     if (!date.IsEmpty())
         m_date.SetTime(CStringHelper::StringToTime(date));
     SetDlgItemText(IDC_REMARK, m_list.GetItemText(row, COL_REMARK));
-    m_editedAmount = Number(m_list.GetItemText(row, COL_CHARGE));
+    m_editedAmount = NumberOf(m_list.GetItemText(row, COL_CHARGE));
     GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
     GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
 }
@@ -270,7 +265,7 @@ BOOL CInputOtherChargeDlg::SaveForm()
     m_list.SetItemText(m_row, COL_CHARGE, amount);
     m_list.SetItemText(m_row, COL_DATE, date);
     m_list.SetItemText(m_row, COL_REMARK, remark);
-    m_editedAmount = Number(amount);
+    m_editedAmount = NumberOf(amount);
     m_total += m_editedAmount;
     ShowTotal();
     return TRUE;
@@ -302,7 +297,7 @@ void CInputOtherChargeDlg::OnDeleteButton()
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        m_total -= Number(m_list.GetItemText(*row, COL_CHARGE));
+        m_total -= NumberOf(m_list.GetItemText(*row, COL_CHARGE));
         m_list.DeleteItem(*row);
         m_ids.erase(m_ids.begin() + *row);
     }

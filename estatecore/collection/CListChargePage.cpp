@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kListId = 3155;
-constexpr int kMargin = 5;
+constexpr int kListMargin = 5;
 constexpr int kBottomStrip = 30;
 
 }  // namespace
@@ -83,7 +83,7 @@ void CListChargePage::OnSize(UINT type, int cx, int cy)
     CChargePage::OnSize(type, cx, cy);
     if (!m_list.GetSafeHwnd())
         return;
-    m_list.MoveWindow(kMargin, kMargin, cx - 2 * kMargin, cy - kMargin - kBottomStrip);
+    m_list.MoveWindow(kListMargin, kListMargin, cx - 2 * kListMargin, cy - kListMargin - kBottomStrip);
     for (CWnd* control = GetWindow(GW_CHILD); control; control = control->GetWindow(GW_HWNDNEXT)) {
         if (control == &m_list)
             continue;

@@ -3,17 +3,13 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/collection/DeskWrites.h"
+#include "estatecore/core/DialogFunctions.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
 
 enum : int { IDC_TOTAL = 3160 };
 enum : int { COL_NAME = 1, COL_CHARGE, COL_TIME, COL_REMARK, COL_LATE, COL_TOTAL, COL_AMOUNT };
-
-double Number(const CString& text)
-{
-    return static_cast<double>(CStringHelper::atold(text));
-}
 
 }  // namespace
 
@@ -69,7 +65,7 @@ void COtherChargeDlg::FillRow(int row, const std::vector<CString>& values, const
     m_list.SetItemText(row, COL_CHARGE, values[1]);
     m_list.SetItemText(row, COL_TIME, values[2]);
     m_list.SetItemText(row, COL_REMARK, values[3]);
-    const double charge = Number(values[1]);
+    const double charge = NumberOf(values[1]);
     const CString due = GetLateFeeDate(values[2], values[6], values[7], values[8], values[9]);
     const double lateFee = LateFee(OverdueDays(today, due), values[5], charge);
     m_list.SetItemText(row, COL_LATE, CStringHelper::FormateFloat(lateFee, -1));
@@ -87,7 +83,7 @@ void COtherChargeDlg::CorrectRow(int row, int column)
             m_list.SetItemText(row, cell, "0");
     }
     const CString total = CStringHelper::FormateFloat(
-        Number(m_list.GetItemText(row, COL_CHARGE)) + Number(m_list.GetItemText(row, COL_LATE)), m_digit);
+        NumberOf(m_list.GetItemText(row, COL_CHARGE)) + NumberOf(m_list.GetItemText(row, COL_LATE)), m_digit);
     if (total == m_list.GetItemText(row, COL_TOTAL))
         return;
     m_list.SetItemText(row, COL_TOTAL, total);

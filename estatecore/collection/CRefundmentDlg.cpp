@@ -33,12 +33,6 @@ CString Digits(long double value)
     return CStringHelper::FormateFloat(value, CPopedomMng::GetPopedomMng()->GetDigit());
 }
 
-long double Amount(CString text)
-{
-    text.Replace(",", "");
-    return CStringHelper::atold(text);
-}
-
 // Later months of property and car-space fees, cyclic charges not ended by
 // now, pending hand-entered lines of the holder and the company's deposits:
 // name, unit price, amount, collection time, remark, belong date, id.
@@ -170,7 +164,7 @@ void CRefundmentDlg::AppendRow(const CString& name, const CString& price, const 
     m_list.SetItemText(row, REMARK, remark);
     m_list.SetItemText(row, BELONG, belong);
     m_list.SetItemData(row, m_ids.Keep(id));
-    m_total += Amount(amount);
+    m_total += AmountOf(amount);
 }
 
 void CRefundmentDlg::ShowTotal()
@@ -182,7 +176,7 @@ long double CRefundmentDlg::LinesTotal() const
 {
     long double sum = 0;
     for (int row = 0; row < m_list.GetItemCount(); ++row)
-        sum += Amount(m_list.GetItemText(row, AMOUNT));
+        sum += AmountOf(m_list.GetItemText(row, AMOUNT));
     return sum;
 }
 
@@ -210,7 +204,7 @@ LRESULT CRefundmentDlg::OnCellEdited(WPARAM wParam, LPARAM)
     const CString amount = m_list.GetItemText(row, AMOUNT);
     if (amount != m_previousAmount) {
         m_list.SetItemText(row, AMOUNT, amount);
-        m_total += Amount(amount) - Amount(m_previousAmount);
+        m_total += AmountOf(amount) - AmountOf(m_previousAmount);
         m_previousAmount = amount;
         ShowTotal();
     }
@@ -257,7 +251,7 @@ void CRefundmentDlg::OnDelete()
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        m_total -= Amount(m_list.GetItemText(*row, AMOUNT));
+        m_total -= AmountOf(m_list.GetItemText(*row, AMOUNT));
         m_list.DeleteItem(*row);
     }
     ShowTotal();

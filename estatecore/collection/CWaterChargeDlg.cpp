@@ -3,6 +3,7 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/collection/DeskWrites.h"
+#include "estatecore/core/DialogFunctions.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <cmath>
@@ -25,11 +26,6 @@ enum : int {
     COL_LATE,
     COL_TOTAL
 };
-
-double Number(const CString& text)
-{
-    return static_cast<double>(CStringHelper::atold(text));
-}
 
 }  // namespace
 
@@ -149,13 +145,13 @@ void CWaterChargeDlg::FillRow(int row, const std::vector<CString>& values, const
 void CWaterChargeDlg::ComputeRow(int row, BOOL newLateFee, const CString& today)
 {
     const Reading& reading = m_readings[row];
-    const double current = Number(m_list.GetItemText(row, COL_READING));
-    const double previous = Number(m_list.GetItemText(row, COL_LAST));
+    const double current = NumberOf(m_list.GetItemText(row, COL_READING));
+    const double previous = NumberOf(m_list.GetItemText(row, COL_LAST));
     // No usage is a fee of 0, not of -0, on a meter that counts down.
     const double usage = current == previous ? 0 : (current - previous) * reading.sign;
     const double fee =
-        usage * MeterMultiplier(m_list.GetItemText(row, COL_MUL)) * Number(m_list.GetItemText(row, COL_PRICE));
-    double lateFee = Number(m_list.GetItemText(row, COL_LATE));
+        usage * MeterMultiplier(m_list.GetItemText(row, COL_MUL)) * NumberOf(m_list.GetItemText(row, COL_PRICE));
+    double lateFee = NumberOf(m_list.GetItemText(row, COL_LATE));
     if (newLateFee) {
         const CString due =
             GetLateFeeDate(m_list.GetItemText(row, COL_TIME), reading.cdays, reading.bday, reading.eday, reading.wdays);
@@ -175,7 +171,7 @@ void CWaterChargeDlg::CorrectRow(int row, int column)
     const CString typed = m_list.GetItemText(row, COL_READING);
     const CString last = m_list.GetItemText(row, COL_LAST);
     // A reading behind the previous one in the meter's direction is not taken.
-    if (!CStringHelper::IsNumber(typed) || (Number(typed) - Number(last)) * reading.sign < 0)
+    if (!CStringHelper::IsNumber(typed) || (NumberOf(typed) - NumberOf(last)) * reading.sign < 0)
         m_list.SetItemText(row, COL_READING, last);
     if (!CStringHelper::IsNumber(m_list.GetItemText(row, COL_LATE)))
         m_list.SetItemText(row, COL_LATE, "0");

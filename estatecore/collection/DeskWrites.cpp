@@ -22,7 +22,7 @@ std::set<int> MonthsOf(const CString& sql)
     return months;
 }
 
-double Number(const CString& text)
+double DoubleOf(const CString& text)
 {
     return static_cast<double>(CStringHelper::atold(text));
 }
@@ -92,7 +92,7 @@ CString MonthRefusal(const CString& room, const PageRows<CollectedMonth>& months
 
 // Why the collection may not be written: another desk collected a checked
 // row meanwhile. The pages are asked in the order of their tabs.
-CString Refusal(const DeskCollection& c)
+CString CollectionRefusal(const DeskCollection& c)
 {
     const std::function<CString()> checks[] = {
         [&] { return c.readings.check ? ReadingRefusal(c.readings) : CString(); },
@@ -112,7 +112,7 @@ void WriteReadings(const DeskCollection& collection)
 {
     for (const CollectedReading& reading : collection.readings.rows) {
         const double usage =
-            reading.reading == reading.last ? 0 : (Number(reading.reading) - Number(reading.last)) * reading.sign;
+            reading.reading == reading.last ? 0 : (DoubleOf(reading.reading) - DoubleOf(reading.last)) * reading.sign;
         CString sql;
         sql.Format(
             "update WATANDELE set CHARGE = '%s', CHARGETIME = '%s', STATE = '已收', opid = '%s', reading = '%s', "
@@ -208,7 +208,7 @@ Notice CollectAtDesk(const DeskCollection& clicked, const std::function<void()>&
 {
     CTransactionGuard guard;
     // The checks hold while the guard keeps the write lock.
-    const CString refusal = Refusal(clicked);
+    const CString refusal = CollectionRefusal(clicked);
     if (!refusal.IsEmpty())
         return {refusal, NoticeIcon::Warning, "提示"};
     DeskCollection collection = clicked;

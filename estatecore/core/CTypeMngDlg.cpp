@@ -22,10 +22,10 @@ enum : int {
     IDC_CLOSE = 3003,
 };
 
-const CString kAdd = "添  加";
-const CString kSave = "保  存";
-const CString kModify = "修  改";
-const CString kCancel = "取  消";
+const CString kTypeAdd = "添  加";
+const CString kTypeSave = "保  存";
+const CString kTypeModify = "修  改";
+const CString kTypeCancel = "取  消";
 
 struct TypeCommand {
     UINT id;
@@ -139,8 +139,8 @@ void CTypeMngDlg::EnableCtrl(bool on)
     m_remark.EnableWindow(on);
     GetDlgItem(IDC_MODIFY)->EnableWindow(on);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_ADD, on ? kSave : kAdd);
-    SetDlgItemText(IDC_MODIFY, on ? kCancel : kModify);
+    SetDlgItemText(IDC_ADD, on ? kTypeSave : kTypeAdd);
+    SetDlgItemText(IDC_MODIFY, on ? kTypeCancel : kTypeModify);
 }
 
 void CTypeMngDlg::OnClickResultList(NMHDR*, LRESULT* result)
@@ -161,7 +161,7 @@ void CTypeMngDlg::OnAddButton()
 {
     CString caption;
     GetDlgItemText(IDC_ADD, caption);
-    if (caption == kAdd) {
+    if (caption == kTypeAdd) {
         m_index = -1;
         m_name.SetWindowText("");
         m_remark.SetWindowText("");
@@ -170,7 +170,7 @@ void CTypeMngDlg::OnAddButton()
         m_name.SetSel(m_name.GetWindowTextLength(), -1);
         return;
     }
-    if (caption == kSave && Save())
+    if (caption == kTypeSave && Save())
         EnableCtrl(false);
 }
 
@@ -178,7 +178,7 @@ void CTypeMngDlg::OnModifyButton()
 {
     CString caption;
     GetDlgItemText(IDC_MODIFY, caption);
-    if (caption != kModify) {
+    if (caption != kTypeModify) {
         EnableCtrl(false);
         return;
     }
@@ -225,7 +225,7 @@ bool CTypeMngDlg::IsSave()
 {
     CString caption;
     GetDlgItemText(IDC_ADD, caption);
-    if (caption != kAdd && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question}) && !Save())
+    if (caption != kTypeAdd && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question}) && !Save())
         return false;
     EnableCtrl(false);
     return true;

@@ -231,3 +231,24 @@ CString TextOf(const CWnd* dialog, int id)
     dialog->GetDlgItemText(id, text);
     return text;
 }
+
+CString WithoutCommas(CString amount)
+{
+    amount.Remove(',');
+    return amount;
+}
+
+long double AmountOf(const CString& amount)
+{
+    return CStringHelper::atold(WithoutCommas(amount));
+}
+
+CString AmountText(long double value)
+{
+    return CStringHelper::FormateFloat(value, -1);
+}
+
+double NumberOf(const CString& text)
+{
+    return static_cast<double>(CStringHelper::atold(text));
+}

@@ -73,3 +73,11 @@ void SplitToArray(CString list, CStringArray& pieces);
 
 // The text of the dialog's control; "" when it has no such control.
 CString TextOf(const CWnd* dialog, int id);
+// An amount as a list shows it ("1,234.50") without its thousands commas.
+CString WithoutCommas(CString amount);
+// The number of an amount as a list shows it.
+long double AmountOf(const CString& amount);
+// An amount for a report list, with the decimals it has.
+CString AmountText(long double value);
+// The number of a typed or listed text, as a double.
+double NumberOf(const CString& text);

@@ -12,7 +12,7 @@ struct Field {
     CString MngRegionData::*value;
 };
 
-const Field kFields[] = {
+const Field kRegionFields[] = {
     {"MRNum", &MngRegionData::number}, {"MRName", &MngRegionData::name},   {"Mgr", &MngRegionData::manager},
     {"MRTel", &MngRegionData::phone},  {"MRPlace", &MngRegionData::place}, {"MRRemark", &MngRegionData::remark},
 };
@@ -29,7 +29,7 @@ MngRegionData LoadMngRegion()
         return data;
     for (; !records.IsEOF(); records.MoveNext()) {
         const CString key = records.GetCollectStr(0);
-        for (const Field& field : kFields) {
+        for (const Field& field : kRegionFields) {
             if (key.CompareNoCase(field.key) == 0)
                 data.*field.value = records.GetCollectStr(1);
         }
@@ -47,7 +47,7 @@ Notice SaveMngRegion(const MngRegionData& data)
 
     CTransactionGuard guard;
     CString batch;
-    for (const Field& field : kFields)
+    for (const Field& field : kRegionFields)
         batch.AppendFormat("update config set va = '%s' where name = '%s';", DoubleQuotes(data.*field.value),
                            field.key);
     batch += "update config set va = '0' where name = 'isup'";

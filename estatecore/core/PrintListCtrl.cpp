@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMaxColumns = 100;
+constexpr int kMaxPrintedColumns = 100;
 
 // The printed page of a report list: column titles, their places and widths.
 class ListPrinter {
@@ -98,7 +98,7 @@ private:
 std::vector<CString> ColumnTitles(CListCtrl& list)
 {
     std::vector<CString> titles;
-    const int count = std::min(list.GetHeaderCtrl()->GetItemCount(), kMaxColumns);
+    const int count = std::min(list.GetHeaderCtrl()->GetItemCount(), kMaxPrintedColumns);
     for (int column = 0; column < count; ++column)
         titles.push_back(list.GetColumnHeading(column));
     return titles;

@@ -33,8 +33,8 @@ enum : int {
 enum : int { F_NUM, F_NUMBER, F_NAME, F_TYPE, F_ROOMTYPE, F_POSITION, F_FLOORS, F_CELLS, F_VACANT, F_REMARK, F_COUNT };
 const int kFormIds[] = {IDC_NUMBER, IDC_NAME,  IDC_TYPE,   IDC_ROOMTYPE, IDC_POSITION,
                         IDC_FLOORS, IDC_CELLS, IDC_VACANT, IDC_REMARK};
-const char* const kColumns[] = {"NUM",      "NUMBER",      "NAME",       "TYPE",      "ROOMTYPE",
-                                "POSITION", "FLOORAMOUNT", "CELLAMOUNT", "NPRAMOUNT", "REMARK"};
+const char* const kCellColumns[] = {"NUM",      "NUMBER",      "NAME",       "TYPE",      "ROOMTYPE",
+                                    "POSITION", "FLOORAMOUNT", "CELLAMOUNT", "NPRAMOUNT", "REMARK"};
 
 }  // namespace
 
@@ -199,7 +199,7 @@ void CBuildingEDlg::Write(const CStringArray& form, const CString& id)
     CString assignments;
     CString literals;
     for (int field = 0; field < F_COUNT; ++field) {
-        assignments += CString(field ? "," : "") + kColumns[field] + " = '" + DoubleQuotes(form[field]) + "'";
+        assignments += CString(field ? "," : "") + kCellColumns[field] + " = '" + DoubleQuotes(form[field]) + "'";
         literals += ",'" + DoubleQuotes(form[field]) + "'";
     }
     CString sql;

@@ -36,7 +36,7 @@ const ToolItem kToolItems[] = {
 // The least scrolled surface, and the room kept below and right of the farthest tile.
 constexpr int kTotalWidth = 1200;
 constexpr int kTotalHeight = 1000;
-constexpr int kMargin = 10;
+constexpr int kTileMargin = 10;
 
 const UINT kToolIcons[] = {19074, 19075, 19076, 19067, 19072, 19070, 19071, 19069, 19068, 19073, 176, 19002, 19010};
 
@@ -53,13 +53,6 @@ const DialogCommand kDialogCommands[] = {
     {61454, "CChargeQueryDlgQ", "CChargeQueryDlg"},    {61455, "COweQueryDlg", "COweQueryDlg"},
     {61456, "CFitQueryDlg", "CFitQueryDlg"},           {61457, "CCarQueryDlg", "CQueryCarDlg"},
 };
-
-CString WithId(const char* format, const CString& id)
-{
-    CString sql;
-    sql.Format(format, DoubleQuotes(id));
-    return sql;
-}
 
 CMenu* MainMenu()
 {
@@ -239,8 +232,8 @@ void CGraphMyView::FitToPicture()
     CSize total(kTotalWidth, kTotalHeight);
     if (m_current) {
         const CRect extent = m_current->TilesExtent();
-        total.cx = std::max(total.cx, static_cast<LONG>(extent.right + kMargin));
-        total.cy = std::max(total.cy, static_cast<LONG>(extent.bottom + kMargin));
+        total.cx = std::max(total.cx, static_cast<LONG>(extent.right + kTileMargin));
+        total.cy = std::max(total.cy, static_cast<LONG>(extent.bottom + kTileMargin));
         m_current->Cover(total);
     }
     SetScrollSizes(MM_TEXT, total);
@@ -252,7 +245,7 @@ CString CGraphMyView::ParentOf(const CString& id)
     CString sql;
     for (const char* table : {"ESTATE", "BUILDING", "PARKS", "CELL", "PARK", "ROOM", "CARBARN"})
         sql += (sql.IsEmpty() ? CString() : CString(" UNION ALL ")) + "SELECT PID FROM " + table +
-               WithId(" WHERE ID = '%s'", id);
+               FormatQuoted(" WHERE ID = '%s'", id);
     return CAdoUtil::ExecuteString(sql);
 }
 
@@ -296,11 +289,12 @@ void CGraphMyView::AddTileTo(CGropuCell* picture, const CString& id)
         return;
     // A building or park group was added to the estate; the table that
     // holds the new id tells which (a new building may have no cell yet).
-    const bool parkGroup = !CAdoUtil::ExecuteString(WithId("select id from parks where id = '%s'", id)).IsEmpty();
+    const bool parkGroup = !CAdoUtil::ExecuteString(FormatQuoted("select id from parks where id = '%s'", id)).IsEmpty();
     const UINT childType = parkGroup ? 11 : type == 1 ? 2 : 5;
     CAdoRecordSet ids;
     CAdoUtil::ExecuteQuery(
-        WithId(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id), ids);
+        FormatQuoted(parkGroup ? "select id from park where pid = '%s'" : "SELECT ID FROM CELL WHERE PID = '%s'", id),
+        ids);
     auto* child = new CGropuCell(tile ? tile->GetEntityID() : id, childType, m_listener, &ids, this, CPoint(0, 0));
     m_pictures.AddTail(child);
     child->ShowWindow(SW_HIDE);
@@ -326,22 +320,23 @@ void CGraphMyView::RefreshTilesOf(const CString& id)
         const CString cellType = tile->GetCellType();
         CString sql;
         if (cellType == "EstateWnd")
-            sql = WithId("SELECT ID,NAME,PLACE,BAMOUNT,TYPE FROM ESTATE where id='%s'", id);
+            sql = FormatQuoted("SELECT ID,NAME,PLACE,BAMOUNT,TYPE FROM ESTATE where id='%s'", id);
         else if (cellType == "BuildingWnd")
-            sql = WithId("SELECT * from estateandbuild where BID='%s'", id);
+            sql = FormatQuoted("SELECT * from estateandbuild where BID='%s'", id);
         else if (cellType == "ParksWnd")
-            sql = WithId("select * from estateandparks where pid = '%s'", id);
+            sql = FormatQuoted("select * from estateandparks where pid = '%s'", id);
         else if (cellType == "CellWnd")
-            sql = WithId("SELECT * from buildandcell where cID='%s'", id);
+            sql = FormatQuoted("SELECT * from buildandcell where cID='%s'", id);
         else if (cellType == "ParkWnd")
-            sql = WithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", id);
+            sql = FormatQuoted("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", id);
         else if (cellType == "RoomWnd")
-            sql = WithId("SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,r.usetype, "
-                         "r.color FROM ROOM AS R WHERE r.ID='%s'",
-                         id);
+            sql = FormatQuoted(
+                "SELECT R.NAME,R.OWNERID,R.ISBELONG,R.WITHASUNNY,R.BUILDAREA,R.USEAREA,R.ID,R.NUM,r.usetype, "
+                "r.color FROM ROOM AS R WHERE r.ID='%s'",
+                id);
         else if (cellType == "CarBarnWnd")
-            sql = WithId("SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE ID = '%s'",
-                         id);
+            sql = FormatQuoted(
+                "SELECT NAME, OWNERID, ID, NUM, ISCHARGE, AREA, COLOR, usetype FROM CARBARN WHERE ID = '%s'", id);
         CAdoRecordSet row;
         if (sql.IsEmpty() || !CAdoUtil::ExecuteQuery(sql, row) || row.IsEOF())
             continue;

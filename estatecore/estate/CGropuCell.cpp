@@ -35,13 +35,6 @@ std::map<std::string, TileMaker>& Makers()
     return makers;
 }
 
-CString SqlWithId(const char* format, const CString& id)
-{
-    CString sql;
-    sql.Format(format, DoubleQuotes(id));
-    return sql;
-}
-
 const char* const kEstates = "SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE";
 const char* const kParksOfGroup = "select p.id, p.name, p.num, p.cbamount from park p where p.pid = '%s'";
 
@@ -230,15 +223,15 @@ void CGropuCell::Open(UINT type)
     if (type == 3) {
         CAdoUtil::ExecuteQuery(kEstates, records);
     } else if (type == 2 || type == 5) {
-        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from buildandcell where cpID='%s'", m_pid), records);
+        CAdoUtil::ExecuteQuery(FormatQuoted("SELECT * from buildandcell where cpID='%s'", m_pid), records);
     } else if (type == 11) {
-        CAdoUtil::ExecuteQuery(SqlWithId(kParksOfGroup, m_pid), records);
+        CAdoUtil::ExecuteQuery(FormatQuoted(kParksOfGroup, m_pid), records);
     } else if (IsEstateType(type)) {
         // An estate shows its buildings, or its park groups when it has no building.
-        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from estateandbuild where BPID='%s'", m_pid), records);
+        CAdoUtil::ExecuteQuery(FormatQuoted("SELECT * from estateandbuild where BPID='%s'", m_pid), records);
         if (records.IsEOF()) {
             CAdoRecordSet groups;
-            CAdoUtil::ExecuteQuery(SqlWithId("select * from estateandparks where ppid = '%s'", m_pid), groups);
+            CAdoUtil::ExecuteQuery(FormatQuoted("select * from estateandparks where ppid = '%s'", m_pid), groups);
             m_type = type;
             OpenPicture(11, &groups);
             return;
@@ -262,7 +255,7 @@ void CGropuCell::OpenPicture(UINT type, CAdoRecordSet* records)
     for (; !records->IsEOF(); records->MoveNext()) {
         CAdoRecordSet place;
         CAdoUtil::ExecuteQuery(
-            SqlWithId("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'", records->GetCollectStr(0)),
+            FormatQuoted("SELECT L, T, W, H, celltype FROM GRAPHCELL WHERE ENTITYID = '%s'", records->GetCollectStr(0)),
             place);
         CBaseWnd* tile = MakeTile(cellType, records, IsEstateType(m_type) ? m_type : type);
         if (!tile)
@@ -290,23 +283,23 @@ CBaseWnd* CGropuCell::CreateCell(UINT type, CString entityId, CRect rect)
     CAdoRecordSet row;
     CString cellType;
     if (type == 2 || type == 5) {
-        CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from buildandcell where CID='%s'", entityId), row);
+        CAdoUtil::ExecuteQuery(FormatQuoted("SELECT * from buildandcell where CID='%s'", entityId), row);
         cellType = "CellWnd";
     } else if (IsEstateType(type)) {
-        CAdoUtil::ExecuteQuery(SqlWithId("select * from estateandparks where pid = '%s'", entityId), row);
+        CAdoUtil::ExecuteQuery(FormatQuoted("select * from estateandparks where pid = '%s'", entityId), row);
         cellType = "ParksWnd";
         if (row.IsEOF()) {
             row.Close();
-            CAdoUtil::ExecuteQuery(SqlWithId("SELECT * from estateandbuild where BID='%s'", entityId), row);
+            CAdoUtil::ExecuteQuery(FormatQuoted("SELECT * from estateandbuild where BID='%s'", entityId), row);
             cellType = "BuildingWnd";
         }
     } else if (type == 3) {
-        CAdoUtil::ExecuteQuery(SqlWithId("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId),
+        CAdoUtil::ExecuteQuery(FormatQuoted("SELECT ID,NAME,PLACE,BAMOUNT, TYPE FROM ESTATE where id ='%s'", entityId),
                                row);
         cellType = "EstateWnd";
     } else if (type == 11) {
         CAdoUtil::ExecuteQuery(
-            SqlWithId("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId), row);
+            FormatQuoted("select p.id, p.name, p.num, p.cbamount from park p where p.id = '%s'", entityId), row);
         cellType = "ParkWnd";
     }
     if (row.IsEOF())
@@ -334,12 +327,12 @@ void CGropuCell::RebuildTiles(const CString& sql, const CString& cellType)
 void CGropuCell::ChangeCell(CString id)
 {
     if (m_type == 2) {
-        RebuildTiles(SqlWithId("SELECT * from buildandcell where CpID='%s'", id), "CellWnd");
+        RebuildTiles(FormatQuoted("SELECT * from buildandcell where CpID='%s'", id), "CellWnd");
     } else if (m_type == 11) {
-        RebuildTiles(SqlWithId(kParksOfGroup, id), "ParkWnd");
+        RebuildTiles(FormatQuoted(kParksOfGroup, id), "ParkWnd");
     } else if (m_type == 5) {
         CAdoRecordSet records;
-        CAdoUtil::ExecuteQuery(SqlWithId("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
+        CAdoUtil::ExecuteQuery(FormatQuoted("SELECT ID FROM CELL WHERE PID='%s' ORDER BY NUM DESC", m_pid), records);
         const int rows = records.GetRecordCount();
         int tiles = GetCellCount();
         CRect rect = m_layoutRect;
@@ -410,7 +403,7 @@ void CGropuCell::Save(CPoint point)
 
 BOOL CGropuCell::SaveToDataBase()
 {
-    BOOL saved = CAdoUtil::ExecuteNonQuerySql(SqlWithId("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
+    BOOL saved = CAdoUtil::ExecuteNonQuerySql(FormatQuoted("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
     for (POSITION pos = m_cells.GetHeadPosition(); pos && saved;)
         saved = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->SaveCell(m_pid);
     return saved;

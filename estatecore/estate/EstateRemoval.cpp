@@ -14,14 +14,14 @@
 namespace {
 
 // Subqueries of the ids below a parent.
-CString Quoted(const CString& id)
+CString QuotedId(const CString& id)
 {
     return "'" + DoubleQuotes(id) + "'";
 }
 
 CString BuildingsOfEstate(const CString& estateId)
 {
-    return "SELECT ID FROM BUILDING WHERE PID = " + Quoted(estateId);
+    return "SELECT ID FROM BUILDING WHERE PID = " + QuotedId(estateId);
 }
 
 CString CellsOfBuildings(const CString& buildings)
@@ -36,7 +36,7 @@ CString RoomsOfCells(const CString& cells)
 
 CString ParkGroupsOfEstate(const CString& estateId)
 {
-    return "SELECT id FROM PARKS WHERE pid = " + Quoted(estateId);
+    return "SELECT id FROM PARKS WHERE pid = " + QuotedId(estateId);
 }
 
 CString ParksOfGroups(const CString& groups)
@@ -129,7 +129,7 @@ CString QuotedIds(const std::vector<CString>& ids)
 {
     CString list;
     for (const CString& id : ids)
-        list += (list.IsEmpty() ? "" : ",") + Quoted(id);
+        list += (list.IsEmpty() ? "" : ",") + QuotedId(id);
     return list;
 }
 
@@ -170,8 +170,8 @@ Removal RunGuarded(const std::function<CString()>& firstCharged, const std::vect
 }
 
 // As RunGuarded; once the rows are gone, the views hear of the removed ones.
-Removal Run(const std::vector<CString>& removed, const std::function<CString()>& firstCharged,
-            const std::vector<CString>& statements, const CString& carSpaces = CString())
+Removal RunRemoval(const std::vector<CString>& removed, const std::function<CString()>& firstCharged,
+                   const std::vector<CString>& statements, const CString& carSpaces = CString())
 {
     const Removal removal = RunGuarded(firstCharged, statements, carSpaces);
     if (removal == RemovalOutcome::Removed)
@@ -203,22 +203,22 @@ CString ChargedRoomUnderEstate(const CString& estateId)
 
 CString ChargedRoomUnderBuilding(const CString& buildingId)
 {
-    return FirstChargedRoom(RoomsOfCells(CellsOfBuildings("SELECT " + Quoted(buildingId))));
+    return FirstChargedRoom(RoomsOfCells(CellsOfBuildings("SELECT " + QuotedId(buildingId))));
 }
 
 CString ChargedRoomUnderCell(const CString& cellId)
 {
-    return FirstChargedRoom(RoomsOfCells("SELECT " + Quoted(cellId)));
+    return FirstChargedRoom(RoomsOfCells("SELECT " + QuotedId(cellId)));
 }
 
 CString ChargedRoomOf(const CString& roomId)
 {
-    return FirstChargedRoom("SELECT " + Quoted(roomId));
+    return FirstChargedRoom("SELECT " + QuotedId(roomId));
 }
 
 CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId)
 {
-    return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
+    return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups("SELECT " + QuotedId(parkGroupId))));
 }
 
 Removal RemoveEstate(const CString& estateId)
@@ -226,12 +226,12 @@ Removal RemoveEstate(const CString& estateId)
     std::vector<CString> statements;
     RemoveBuildings(BuildingsOfEstate(estateId), statements);
     RemoveParkGroups(ParkGroupsOfEstate(estateId), statements);
-    statements.push_back("DELETE FROM STORE WHERE PID = " + Quoted(estateId));
-    statements.push_back("DELETE FROM STALL WHERE PID = " + Quoted(estateId));
-    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + Quoted(estateId) +
-                         " OR ENTITYID = " + Quoted(estateId));
-    statements.push_back("DELETE FROM ESTATE WHERE ID = " + Quoted(estateId));
-    return Run(
+    statements.push_back("DELETE FROM STORE WHERE PID = " + QuotedId(estateId));
+    statements.push_back("DELETE FROM STALL WHERE PID = " + QuotedId(estateId));
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + QuotedId(estateId) +
+                         " OR ENTITYID = " + QuotedId(estateId));
+    statements.push_back("DELETE FROM ESTATE WHERE ID = " + QuotedId(estateId));
+    return RunRemoval(
         {estateId}, [&] { return ChargedRoomUnderEstate(estateId); }, statements,
         CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))));
 }
@@ -239,16 +239,16 @@ Removal RemoveEstate(const CString& estateId)
 Removal RemoveBuilding(const CString& buildingId)
 {
     std::vector<CString> statements;
-    RemoveBuildings("SELECT " + Quoted(buildingId), statements);
-    return Run(
+    RemoveBuildings("SELECT " + QuotedId(buildingId), statements);
+    return RunRemoval(
         {buildingId}, [&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
 }
 
 Removal RemoveCell(const CString& cellId)
 {
     std::vector<CString> statements;
-    RemoveCells("SELECT " + Quoted(cellId), statements);
-    return Run(
+    RemoveCells("SELECT " + QuotedId(cellId), statements);
+    return RunRemoval(
         {cellId}, [&] { return ChargedRoomUnderCell(cellId); }, statements);
 }
 
@@ -261,7 +261,7 @@ Removal RemoveRooms(const std::vector<CString>& roomIds)
 {
     CString rooms;
     for (const CString& id : roomIds)
-        rooms += (rooms.IsEmpty() ? "" : ",") + Quoted(id);
+        rooms += (rooms.IsEmpty() ? "" : ",") + QuotedId(id);
     if (rooms.IsEmpty())
         return {RemovalOutcome::Removed, {}};
     // The cells keep the count of the rooms they keep.
@@ -270,17 +270,17 @@ Removal RemoveRooms(const std::vector<CString>& roomIds)
         "r.id NOT IN (" +
         rooms + ")) WHERE ID IN (SELECT pid FROM ROOM WHERE id IN (" + rooms + "))"};
     RemoveRoomRows(rooms, statements);
-    return Run(
+    return RunRemoval(
         roomIds, [&] { return FirstChargedRoom(rooms); }, statements);
 }
 
 Removal RemoveParkGroup(const CString& parkGroupId)
 {
     std::vector<CString> statements;
-    RemoveParkGroups("SELECT " + Quoted(parkGroupId), statements);
-    return Run(
+    RemoveParkGroups("SELECT " + QuotedId(parkGroupId), statements);
+    return RunRemoval(
         {parkGroupId}, [&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements,
-        CarSpacesOfParks(ParksOfGroups("SELECT " + Quoted(parkGroupId))));
+        CarSpacesOfParks(ParksOfGroups("SELECT " + QuotedId(parkGroupId))));
 }
 
 Removal RemoveParks(const std::vector<CString>& parkIds)
@@ -290,7 +290,7 @@ Removal RemoveParks(const std::vector<CString>& parkIds)
         return {RemovalOutcome::Removed, {}};
     std::vector<CString> statements;
     RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
-    return Run(
+    return RunRemoval(
         parkIds, [&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements, CarSpacesOfParks(parks));
 }
 
@@ -304,6 +304,6 @@ Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
         "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
         carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))"};
     RemoveCarSpaceRows("SELECT ID FROM CARBARN WHERE ID IN (" + carSpaces + ")", statements);
-    return Run(
+    return RunRemoval(
         carSpaceIds, [&] { return FirstChargedCarSpace(carSpaces); }, statements, carSpaces);
 }

@@ -24,7 +24,7 @@ enum : int {
 };
 
 // The ids as a quoted IN list, starting with the empty literal.
-CString QuotedIds(const std::vector<CString>& ids)
+CString QuotedIdsAfterEmpty(const std::vector<CString>& ids)
 {
     CString list = "''";
     for (const CString& id : ids)
@@ -48,7 +48,7 @@ std::vector<CString> SplitIds(const CString& joined)
 CString IDsToNames(const std::vector<CString>& ids)
 {
     CString sql;
-    sql.Format("select name from building where id in(%s)", QuotedIds(ids));
+    sql.Format("select name from building where id in(%s)", QuotedIdsAfterEmpty(ids));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     CString names;

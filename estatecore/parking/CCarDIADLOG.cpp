@@ -29,8 +29,8 @@ constexpr int kSortColumn = 2;
 // The edits that take long texts.
 constexpr int kLongEdits[] = {3015, 3030, 3033, 3032};
 
-const char* const kColumns = "BRANDNUMBER, SUBJECTAREA, SORT, PARKINGNUMBER, CARMASTER, TELEPHONE, DRIVERNUMBER, "
-                             "[CHARACTER], MODEL, COLOR, carid, outnum, runnum, downnum, racknum, enginenum, REMARK";
+const char* const kCarColumns = "BRANDNUMBER, SUBJECTAREA, SORT, PARKINGNUMBER, CARMASTER, TELEPHONE, DRIVERNUMBER, "
+                                "[CHARACTER], MODEL, COLOR, carid, outnum, runnum, downnum, racknum, enginenum, REMARK";
 
 CString Trim(CString text)
 {
@@ -115,7 +115,7 @@ void CCarDIADLOG::FillListCtrl()
 {
     m_list.DeleteAllItems();
     CAdoRows rows;
-    CAdoUtil::ReadRows(CString("select ") + kColumns + " from CARINFO", rows);
+    CAdoUtil::ReadRows(CString("select ") + kCarColumns + " from CARINFO", rows);
     for (const auto& row : rows) {
         const int item = m_list.InsertItem(m_list.GetItemCount(), row[0]);
         for (size_t column = 1; column < row.size(); ++column)
@@ -230,7 +230,7 @@ BOOL CCarDIADLOG::Save()
             }
             Delete(m_oldPlate);
         }
-        sql.Format("insert into CARINFO (ID, PID, %s, MASTERID) values ('%s', '0', %s'%s')", kColumns,
+        sql.Format("insert into CARINFO (ID, PID, %s, MASTERID) values ('%s', '0', %s'%s')", kCarColumns,
                    CMyHelper::CreateGUID(), quoted, DoubleQuotes(owner));
         CAdoUtil::ExecuteNonQuerySql(sql);
     };

@@ -28,12 +28,6 @@ enum : int {
 
 enum Column { YEAR, MONTH, TIME, CHARGE, REFUND, REMARK };
 
-long double Amount(CString text)
-{
-    text.Replace(",", "");
-    return CStringHelper::atold(text);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCarVaryDlg, CDialog)
@@ -173,7 +167,7 @@ bool CCarVaryDlg::ListRefundableMonths(const CString& useDate, int currentMonth)
         m_list.SetItemText(item, REFUND, amount);
         m_list.SetItemText(item, REMARK, row[4]);
         m_list.SetItemData(item, m_ids.Keep(row[5]));
-        m_total += Amount(amount);
+        m_total += AmountOf(amount);
     }
     return due > paid;
 }
@@ -210,7 +204,7 @@ LRESULT CCarVaryDlg::OnEditEnd(WPARAM wParam, LPARAM)
         m_list.SetItemText(row, REFUND, m_clickedAmount);
         return 0;
     }
-    m_total += Amount(amount) - Amount(m_clickedAmount);
+    m_total += AmountOf(amount) - AmountOf(m_clickedAmount);
     m_clickedAmount = amount;
     ShowTotal();
     return 0;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kGap = 5;
 constexpr int kWidth = 60;
 constexpr int kHeight = 30;
-constexpr int kColumns = 6;
+constexpr int kTilesPerRow = 6;
 
 // The park-group pictures show parks by this tile.
 const bool kParkTileMade = [] {
@@ -25,7 +25,7 @@ const bool kParkTileMade = [] {
 
 CRect GridCell(int index)
 {
-    return CBaseWnd::GetGridRect(index % kColumns, index / kColumns, kGap, kWidth, kHeight);
+    return CBaseWnd::GetGridRect(index % kTilesPerRow, index / kTilesPerRow, kGap, kWidth, kHeight);
 }
 
 }  // namespace

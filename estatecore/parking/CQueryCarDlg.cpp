@@ -21,10 +21,10 @@ enum : int {
     IDC_CLOSE = 3003
 };
 
-const char* const kTitles = "序号,车牌号码,所属区域,车辆类型,停车证号,车主姓名,电话,驾驶证号,车辆特征,车辆型号,"
-                            "车辆颜色,车位编号,出入证号, 行驶证号,车底盘号,车架号,发动机号,车辆备注";
+const char* const kCarTitles = "序号,车牌号码,所属区域,车辆类型,停车证号,车主姓名,电话,驾驶证号,车辆特征,车辆型号,"
+                               "车辆颜色,车位编号,出入证号, 行驶证号,车底盘号,车架号,发动机号,车辆备注";
 
-const char* const kColumns =
+const char* const kCarQuery =
     "SELECT BRANDNUMBER, SUBJECTAREA, SORT, PARKINGNUMBER, CARMASTER, TELEPHONE, DRIVERNUMBER, "
     "[CHARACTER], MODEL, COLOR, carid, outnum, runnum, downnum, racknum, enginenum, REMARK "
     "FROM CARINFO";
@@ -61,7 +61,7 @@ BOOL CQueryCarDlg::OnInitDialog()
     CBusinessDlg::OnInitDialog();
     m_progress.Create(19043, nullptr);
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
-    SetSortListHeader(&m_list, kTitles, 80);
+    SetSortListHeader(&m_list, kCarTitles, 80);
     m_list.SetHeaderType(0, CSortListCtrl::SORT_INTEGER, "-");
     CViewKitHelper::initComBox(&m_sort, "车辆类别");
     m_sort.AddString("全部");
@@ -85,8 +85,9 @@ void CQueryCarDlg::OnQueryButton()
     }
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 0);
     CString sql;
-    sql.Format("%s WHERE SORT like '%s' escape '\\'%s%s%s", kColumns, sort == "全部" ? CString("%") : LikeLiteral(sort),
-               StartsWith("CARMASTER", master), StartsWith("BRANDNUMBER", plate), StartsWith("PARKINGNUMBER", permit));
+    sql.Format("%s WHERE SORT like '%s' escape '\\'%s%s%s", kCarQuery,
+               sort == "全部" ? CString("%") : LikeLiteral(sort), StartsWith("CARMASTER", master),
+               StartsWith("BRANDNUMBER", plate), StartsWith("PARKINGNUMBER", permit));
     FillListCtrl(sql);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
 }
@@ -113,10 +114,10 @@ void CQueryCarDlg::OnCancelButton()
     m_sort.SelectString(-1, "全部");
     for (int id : {IDC_PERMIT, IDC_PLATE, IDC_MASTER})
         SetDlgItemText(id, "");
-    FillListCtrl(kColumns);
+    FillListCtrl(kCarQuery);
 }
 
 void CQueryCarDlg::OnExportButton()
 {
-    CExportHelper::GetExportHelper().ExportToExcel(&m_list, "车辆信息", kTitles);
+    CExportHelper::GetExportHelper().ExportToExcel(&m_list, "车辆信息", kCarTitles);
 }

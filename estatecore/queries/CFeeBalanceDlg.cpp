@@ -26,7 +26,7 @@ enum : int {
 };
 
 // Refunded deposits: the summed column and its date column.
-const char* const kDepositColumns[][2] = {
+const char* const kRefundedDepositColumns[][2] = {
     {"OWNERENSUREPB", "OEDATE"},
     {"COMPANYENSUREPB", "cedate"},
     {"IOCARDENSUREPB", "ioedate"},
@@ -188,8 +188,8 @@ void CFeeBalanceDlg::FillListCtrl(const Filters& filters)
     const CString refunded = Sum(sql);
     CString deposits[4];
     for (int i = 0; i < 4; ++i) {
-        const char* column = kDepositColumns[i][0];
-        const char* date = kDepositColumns[i][1];
+        const char* column = kRefundedDepositColumns[i][0];
+        const char* date = kRefundedDepositColumns[i][1];
         sql.Format("select sum(convert(float, f.amount)) from (select %s as amount, %s as redate, pid, isp, isblank, "
                    "opid from fitmentapply union all select %s, %s, pid, isp, isblank, opid from fithistory) f where "
                    "f.redate %s and f.isblank = '0' and f.isp like '%s' and f.opid %s%s",

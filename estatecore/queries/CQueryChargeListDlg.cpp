@@ -67,16 +67,11 @@ const char* const kOweRowsSql =
     "W.CHARGENAME = OW.NAME)) END AS 费用类型, '' AS 备注 FROM OWEINFO OW, ROOM R WHERE OW.ROOMID = R.NUM AND "
     "R.PID IN (%s) AND OW.CHARGE <> '' AND (OW.NAME IN (%s)%s)%s%s%s";
 
-const char* const kRefundListSql =
+const char* const kRefundTotalsSql =
     "SELECT 退款时间, 房间号, 名称, 费用, SUM(CONVERT(FLOAT, 退款金额)) AS 退款金额, 操作员, ISP FROM (SELECT 退款时间, "
     "房间号, 名称, CASE WHEN 费用名称 LIKE '%%车位费' THEN '车位费' ELSE 费用名称 END AS 费用, 退款金额, 操作员, ISP "
     "FROM (%s) AS R WHERE 退款金额 <> '') AS T GROUP BY 退款时间, 房间号, 名称, 费用, 操作员, ISP "
     "ORDER BY 退款时间, LEN(房间号), 房间号, 费用, 操作员, ISP";
-
-CString Amount(long double value)
-{
-    return CStringHelper::FormateFloat(value, -1);
-}
 
 }  // namespace
 
@@ -366,7 +361,7 @@ CString CQueryChargeListDlg::GetRefundSql()
     m_printQuery = ::GetRefundSql(m_start, m_end, m_cells, m_room, m_name, QuotedFeeNames(), m_operator,
                                   m_printedFilter, m_roomName, 1);
     CString sql;
-    sql.Format(kRefundListSql, m_printQuery);
+    sql.Format(kRefundTotalsSql, m_printQuery);
     return sql;
 }
 
@@ -399,8 +394,8 @@ void CQueryChargeListDlg::AddAmount(int row, int firstFeeColumn, const CString& 
         return;
     const int column = firstFeeColumn + index;
     const CString shown = m_list.GetItemText(row, column);
-    m_list.SetItemText(row, column,
-                       shown.IsEmpty() ? amount : Amount(CStringHelper::atold(shown) + CStringHelper::atold(amount)));
+    m_list.SetItemText(
+        row, column, shown.IsEmpty() ? amount : AmountText(CStringHelper::atold(shown) + CStringHelper::atold(amount)));
 }
 
 void CQueryChargeListDlg::FillListCtrl(const CString& query)
@@ -422,7 +417,7 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
     long double rowSum = 0;
     const auto closeRow = [&] {
         if (current >= 0 && m_list.GetItemText(m_list.GetItemCount() - 1, 1) != kDayTotal)
-            m_list.SetItemText(current, totalColumn, Amount(rowSum));
+            m_list.SetItemText(current, totalColumn, AmountText(rowSum));
     };
     const auto addDayTotal = [&] {
         closeRow();
@@ -440,7 +435,7 @@ void CQueryChargeListDlg::FillListCtrl(const CString& query)
         }
         if (row[PRINTED] == printed)
             m_printable = FALSE;
-        const CString amount = Amount(CStringHelper::atold(row[AMOUNT]));
+        const CString amount = AmountText(CStringHelper::atold(row[AMOUNT]));
         const bool sameCollection = opening && (*opening)[ROOM] == row[ROOM] && (*opening)[TIME] == row[TIME] &&
                                     (*opening)[PRINTED] == row[PRINTED];
         if (!sameCollection || m_list.GetItemText(m_list.GetItemCount() - 1, 1) == kDayTotal) {
@@ -480,7 +475,7 @@ void CQueryChargeListDlg::FillOweListCtrl(const CString& query)
     const auto closeRow = [&] {
         if (current < 0)
             return;
-        const CString sum = Amount(rowSum);
+        const CString sum = AmountText(rowSum);
         m_list.SetItemText(current, totalColumn, sum);
         grand += CStringHelper::atold(sum);
     };
@@ -493,13 +488,13 @@ void CQueryChargeListDlg::FillOweListCtrl(const CString& query)
             m_list.SetItemText(current, 2, row[NAME]);
             rowSum = 0;
         }
-        const CString amount = Amount(CStringHelper::atold(row[AMOUNT]));
+        const CString amount = AmountText(CStringHelper::atold(row[AMOUNT]));
         AddAmount(current, kFirstOweFee, row[FEE], amount);
         rowSum += CStringHelper::atold(amount);
     }
     closeRow();
     AddClosingRows();
-    m_list.SetItemText(m_list.GetItemCount() - 1, totalColumn, Amount(grand));
+    m_list.SetItemText(m_list.GetItemCount() - 1, totalColumn, AmountText(grand));
     m_list.SetRedraw(TRUE);
 }
 
@@ -537,7 +532,7 @@ void CQueryChargeListDlg::SetTotalText(int row)
             sums[column - first] += CStringHelper::atold(m_list.GetItemText(record, column));
     }
     for (int column = first; column <= first + FeeCount(); ++column)
-        m_list.SetItemText(row, column, summed ? Amount(sums[column - first]) : CString());
+        m_list.SetItemText(row, column, summed ? AmountText(sums[column - first]) : CString());
 }
 
 void CQueryChargeListDlg::OnPrintButton()

@@ -39,7 +39,7 @@ enum : int {
 constexpr FilterEdit kFilters[] = {
     {IDC_NUM_CHECK, IDC_NUM}, {IDC_NAME_CHECK, IDC_NAME}, {IDC_OP_CHECK, IDC_OP}, {IDC_ROOMNAME_CHECK, IDC_ROOMNAME}};
 
-const char kTitles[] =
+const char kDepositTitles[] =
     "序号,客户编号,客户名称,费用名称,交费金额,交费日期,收费员,交费备注,交费单据,退还金额,退还日期,退费员,"
     "退还备注,退还单据";
 
@@ -73,7 +73,7 @@ BOOL CQueryForegiftDlg::OnInitDialog()
     CheckDlgButton(IDC_PAID, BST_CHECKED);
     FillEstateTree(&m_estateTree, m_data, 1, FALSE, 3);
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), 0);
-    CViewKitHelper::FillListHeader(&m_list, kTitles, 80);
+    CViewKitHelper::FillListHeader(&m_list, kDepositTitles, 80);
     m_list.SetColumnWidth(0, 60);
     for (int id : {IDC_NUM, IDC_NAME, IDC_ROOMNAME, IDC_OP, IDC_EXPORT, IDC_PRINT})
         GetDlgItem(id)->EnableWindow(FALSE);

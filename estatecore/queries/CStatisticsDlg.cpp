@@ -11,6 +11,7 @@
 #include "estatecore/queries/CUseChargeInfoDlg.h"
 #include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
+#include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
 #include <algorithm>
@@ -74,18 +75,6 @@ LayoutShape ShapeOf(int layout)
         return {
             "序号,房间号,名　称,联系方式,建筑面积,套内面积,备注," + CString(kTotals), {0, 3}, 3, 7, -1, -1, -1, 1, -1};
     }
-}
-
-CString Amount(long double value)
-{
-    return CStringHelper::FormateFloat(value, -1);
-}
-
-CString Quoted(const char* format, const CString& value)
-{
-    CString sql;
-    sql.Format(format, DoubleQuotes(value));
-    return sql;
 }
 
 }  // namespace
@@ -290,7 +279,7 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
             }
         }
         if (writeAmount && monthCell > shape.monthOffset && monthCell <= shape.monthOffset + 12)
-            m_list.SetItemText(current, monthCell, Amount(amount));
+            m_list.SetItemText(current, monthCell, AmountText(amount));
         collected += rowCollected;
         refunded += rowRefunded;
     }
@@ -303,7 +292,7 @@ void CStatisticsDlg::FillGrouped(const CString& query, Layout layout)
         CountCharge(6, -1);
     else if (layout == CAR)
         CountCharge(7, CAdoUtil::ExecuteString(
-                           Quoted("select countstyle from chargeitem where name = '%s'", m_feeName)) == "建筑面积"
+                           FormatQuoted("select countstyle from chargeitem where name = '%s'", m_feeName)) == "建筑面积"
                            ? 5
                            : 6);
 }
@@ -346,9 +335,9 @@ void CStatisticsDlg::CloseRow(int row, Layout layout, long double collected, lon
     const int column = ShapeOf(layout).totalColumn;
     if (layout == PERIOD)
         refunded = CStringHelper::atold(GetRefundCharge(m_list.GetItemText(row, 1), m_list.GetItemText(row, 2), ""));
-    m_list.SetItemText(row, column, Amount(collected));
-    m_list.SetItemText(row, column + 1, Amount(refunded));
-    m_list.SetItemText(row, column + 2, Amount(collected - refunded));
+    m_list.SetItemText(row, column, AmountText(collected));
+    m_list.SetItemText(row, column + 1, AmountText(refunded));
+    m_list.SetItemText(row, column + 2, AmountText(collected - refunded));
     grandCollected += collected;
     grandRefunded += refunded;
 }
@@ -356,10 +345,10 @@ void CStatisticsDlg::CloseRow(int row, Layout layout, long double collected, lon
 void CStatisticsDlg::AddTotalsRow(int collectedColumn, long double collected, long double refunded)
 {
     const int row = m_list.InsertItem(m_list.GetItemCount(), kTotalsRow);
-    m_list.SetItemText(row, collectedColumn, Amount(collected));
-    m_list.SetItemText(row, collectedColumn + 1, Amount(refunded));
-    m_list.SetItemText(row, collectedColumn + 2, Amount(collected - refunded));
-    SetDlgItemText(IDC_TOTAL, Amount(collected));
+    m_list.SetItemText(row, collectedColumn, AmountText(collected));
+    m_list.SetItemText(row, collectedColumn + 1, AmountText(refunded));
+    m_list.SetItemText(row, collectedColumn + 2, AmountText(collected - refunded));
+    SetDlgItemText(IDC_TOTAL, AmountText(collected));
 }
 
 void CStatisticsDlg::FillListCtrlE(const CString& query)
@@ -380,15 +369,15 @@ void CStatisticsDlg::FillListCtrlE(const CString& query)
         const int index = m_list.InsertItem(m_list.GetItemCount(), number);
         m_list.SetItemData(index, m_texts.Keep(fields > 17 ? row[17] : CString()));
         for (int k = 0; k + 1 < fields; ++k)
-            m_list.SetItemText(index, k + 1, k < 3 ? row[k] : Amount(CStringHelper::atold(row[k])));
+            m_list.SetItemText(index, k + 1, k < 3 ? row[k] : AmountText(CStringHelper::atold(row[k])));
         for (int i = 0; i < 3; ++i)
             sums[i] += CStringHelper::atold(m_list.GetItemText(index, fields - 3 + i));
     }
     const int totals = m_list.InsertItem(m_list.GetItemCount(), kTotalsRow);
     const int first = (fields ? fields : 19) - 3;
     for (int i = 0; i < 3; ++i)
-        m_list.SetItemText(totals, first + i, Amount(sums[i]));
-    SetDlgItemText(IDC_TOTAL, Amount(sums[0]));
+        m_list.SetItemText(totals, first + i, AmountText(sums[i]));
+    SetDlgItemText(IDC_TOTAL, AmountText(sums[0]));
 }
 
 // GetInfo's answers for the rooms the condition selects, read in one statement for the owner id each room
@@ -420,8 +409,8 @@ CString CStatisticsDlg::GetInfo(const CString& room, const CString& ownerId)
     if (known != m_knownRooms.end() && known->second.ownerId == ownerId)
         return known->second.info;
     CAdoRows rows;
-    CAdoUtil::ReadRows(Quoted("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'", room),
-                       rows);
+    CAdoUtil::ReadRows(
+        FormatQuoted("select buildarea, usearea,ownerid,residentid, usetype from room where num='%s'", room), rows);
     CString info, residentId, useType;
     if (!rows.empty()) {
         info = rows[0][0] + "," + rows[0][1] + ",";
@@ -430,11 +419,11 @@ CString CStatisticsDlg::GetInfo(const CString& room, const CString& ownerId)
     }
     CString sql;
     if (useType == "商用")
-        sql = Quoted("select name, phone from companyinfo where id = '%s'", ownerId);
+        sql = FormatQuoted("select name, phone from companyinfo where id = '%s'", ownerId);
     else if (!ownerId.IsEmpty())
-        sql = Quoted("select name, telephone from ownerinfo where id = '%s'", ownerId);
+        sql = FormatQuoted("select name, telephone from ownerinfo where id = '%s'", ownerId);
     else
-        sql = Quoted("select name, telephone from userinfo where id='%s'", residentId);
+        sql = FormatQuoted("select name, telephone from userinfo where id='%s'", residentId);
     CAdoRows holder;
     CAdoUtil::ReadRows(sql, holder);
     if (!holder.empty())
@@ -473,7 +462,7 @@ int CStatisticsDlg::CountCharge(int firstMonth, int areaColumn)
             sum += amount;
             whole += weight;
         }
-        m_list.SetItemText(n - 1, column, Amount(sum));
+        m_list.SetItemText(n - 1, column, AmountText(sum));
         CString rate = "100%";
         if (whole != 0)
             rate.Format("%s%%", CStringHelper::FormateFloat(paid * 0.1 / whole * 1000,
@@ -485,7 +474,7 @@ int CStatisticsDlg::CountCharge(int firstMonth, int areaColumn)
 
 CString CStatisticsDlg::CarFeeName(const CString& carNumber) const
 {
-    return CAdoUtil::ExecuteString(Quoted("select name from carbarn where num = '%s'", carNumber)) + "车位费";
+    return CAdoUtil::ExecuteString(FormatQuoted("select name from carbarn where num = '%s'", carNumber)) + "车位费";
 }
 
 void CStatisticsDlg::OnClickStatisticsList(NMHDR*, LRESULT* result)

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr const char* kAdd = "添　加";
-constexpr const char* kSave = "保　存";
-constexpr const char* kModify = "修　改";
-constexpr const char* kCancel = "取　消";
+constexpr const char* kAddText = "添　加";
+constexpr const char* kSaveText = "保　存";
+constexpr const char* kModifyText = "修　改";
+constexpr const char* kCancelText = "取　消";
 constexpr const char* kDone = "处理";
 constexpr const char* kNotDone = "未处理";
 
@@ -109,8 +109,8 @@ void CRequestRegisterDlg::EnableCtrl(BOOL enable)
     m_done.EnableWindow(enable);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
     GetDlgItem(IDC_MODIFY)->EnableWindow(enable);
-    SetDlgItemText(IDC_ADD, enable ? kSave : kAdd);
-    SetDlgItemText(IDC_MODIFY, enable ? kCancel : kModify);
+    SetDlgItemText(IDC_ADD, enable ? kSaveText : kAddText);
+    SetDlgItemText(IDC_MODIFY, enable ? kCancelText : kModifyText);
 }
 
 void CRequestRegisterDlg::FillComBox(CComboBox* combo, const char* enumeration, BOOL filter)
@@ -193,11 +193,11 @@ void CRequestRegisterDlg::SetCtrlText(int row)
 void CRequestRegisterDlg::OnAddButton()
 {
     const CString caption = Caption(IDC_ADD);
-    if (caption == kAdd) {
+    if (caption == kAddText) {
         m_nCurrent = -1;
         SetCtrlText(-1);
         EnableCtrl(TRUE);
-    } else if (caption == kSave && Save()) {
+    } else if (caption == kSaveText && Save()) {
         EnableCtrl(FALSE);
     }
 }
@@ -205,9 +205,9 @@ void CRequestRegisterDlg::OnAddButton()
 void CRequestRegisterDlg::OnModifyButton()
 {
     const CString caption = Caption(IDC_MODIFY);
-    if (caption == kModify)
+    if (caption == kModifyText)
         EnableCtrl(TRUE);
-    else if (caption == kCancel)
+    else if (caption == kCancelText)
         EnableCtrl(FALSE);
 }
 
@@ -332,7 +332,7 @@ void CRequestRegisterDlg::OnClickShowList(NMHDR*, LRESULT* result)
 
 BOOL CRequestRegisterDlg::IsSave()
 {
-    if (Caption(IDC_ADD) == kAdd) {
+    if (Caption(IDC_ADD) == kAddText) {
         EnableCtrl(FALSE);
         return TRUE;
     }
@@ -351,7 +351,7 @@ void CRequestRegisterDlg::OnCloseButton()
 void CRequestRegisterDlg::OnClose()
 {
     // The question is asked once; the dialog ends whatever the answer.
-    if (Caption(IDC_ADD) == kSave && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
+    if (Caption(IDC_ADD) == kSaveText && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
         Save();
     EndDialog(IDOK);
 }

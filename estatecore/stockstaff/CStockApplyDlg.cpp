@@ -54,9 +54,9 @@ const int kContControls[] = {IDC_AMOUNT,     IDC_PRICE,  IDC_PROVIDER,    IDC_RE
 const int kContEdits[] = {IDC_CODE,     IDC_NAME,   IDC_AMOUNT,     IDC_PRICE, IDC_MONEY,
                           IDC_PROVIDER, IDC_REMARK, IDC_LEADERIDEA, IDC_TASTER};
 
-const char kChoose[] = "温馨提示";
+const char kChooseCaption[] = "温馨提示";
 
-CString Today()
+CString TodayText()
 {
     return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
 }
@@ -222,7 +222,7 @@ void CStockApplyDlg::ClearItem()
     for (int id : {IDC_NUMBER, IDC_SUBJECT, IDC_PROPOSER, IDC_TELEPHONE, IDC_REASON})
         SetDlgItemText(id, "");
     for (int id : {IDC_APPLYDATE, IDC_BESPEAKDATE, IDC_DEALDATE})
-        SetDate(id, Today());
+        SetDate(id, TodayText());
     static_cast<CComboBox*>(GetDlgItem(IDC_DEPARTMENT))->SetCurSel(0);
 }
 
@@ -231,7 +231,7 @@ void CStockApplyDlg::ClearCont()
     for (int id : kContEdits)
         SetDlgItemText(id, "");
     static_cast<CComboBox*>(GetDlgItem(IDC_ISPASS))->SetCurSel(0);
-    SetDate(IDC_EXAMINEDATE, Today());
+    SetDate(IDC_EXAMINEDATE, TodayText());
 }
 
 void CStockApplyDlg::ItemListCtrlSelect()
@@ -353,7 +353,7 @@ void CStockApplyDlg::OnModifyItem()
         return;
     }
     if (m_strItemID.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的条目！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的条目！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     ChangeMode(1);
@@ -362,7 +362,7 @@ void CStockApplyDlg::OnModifyItem()
 void CStockApplyDlg::OnDeleteItem()
 {
     if (m_strItemID.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的条目！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的条目！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
@@ -388,7 +388,7 @@ void CStockApplyDlg::OnAddCont()
     if (!m_bContEdit) {
         // A line belongs to an application: without one it would be stored under none.
         if (m_strItemID.IsEmpty()) {
-            ShowNotice(this, {"请选择要操作的入库条目！", NoticeIcon::None, kChoose}, MB_OK);
+            ShowNotice(this, {"请选择要操作的入库条目！", NoticeIcon::None, kChooseCaption}, MB_OK);
             return;
         }
         ChangeModeC(0);
@@ -408,11 +408,11 @@ void CStockApplyDlg::OnModifyCont()
         return;
     }
     if (m_strItemID.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的入库条目！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的入库条目！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     if (m_strContCode.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的入库详单！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的入库详单！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     ChangeModeC(1);
@@ -421,11 +421,11 @@ void CStockApplyDlg::OnModifyCont()
 void CStockApplyDlg::OnDeleteCont()
 {
     if (m_strItemID.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的采购项目！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的采购项目！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     if (m_strContCode.IsEmpty()) {
-        ShowNotice(this, {"请选择要操作的采购清单！", NoticeIcon::None, kChoose}, MB_OK);
+        ShowNotice(this, {"请选择要操作的采购清单！", NoticeIcon::None, kChooseCaption}, MB_OK);
         return;
     }
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)

@@ -25,12 +25,6 @@ enum : int {
 const char kIncome[] = "收入";
 const char kDeduction[] = "扣款";
 
-CString WithoutCommas(CString text)
-{
-    text.Remove(',');
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWageChargeDlg, CBusinessDlg)

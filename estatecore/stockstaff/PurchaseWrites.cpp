@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kChoose[] = "温馨提示";
+const char kPurchaseCaption[] = "温馨提示";
 
 bool Found(const CString& sql)
 {
@@ -20,9 +20,9 @@ Notice SavePurchaseApplication(const PurchaseApplication& application)
 {
     const CString(&values)[9] = application.values;
     if (values[0].IsEmpty())
-        return {"对不起，申请单号不能为空。", NoticeIcon::Warning, kChoose};
+        return {"对不起，申请单号不能为空。", NoticeIcon::Warning, kPurchaseCaption};
     if (values[2].IsEmpty())
-        return {"对不起，申请人不能为空。", NoticeIcon::Warning, kChoose};
+        return {"对不起，申请人不能为空。", NoticeIcon::Warning, kPurchaseCaption};
     CTransactionGuard guard;
     CString sql;
     if (!application.modify || values[0] != application.listedNumber) {

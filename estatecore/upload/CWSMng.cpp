@@ -71,7 +71,7 @@ BOOL FlagBills(const CString& head, const char* dateColumn, const char* patternC
 
 const char* const kPendingCharge = "request/pendingcharge/";
 const char* const kPending = "request/pending/";
-constexpr int kMaxColumns = 50;
+constexpr int kMaxUploadedColumns = 50;
 
 std::string Utf8(const CString& text)
 {
@@ -368,7 +368,7 @@ int CWSMng::UpComm(CString query, CString columns, int columnCount, CString tabl
 {
     if (!IsPlainIdentifier(table) || !IsPlainList(columns))
         return 0;
-    columnCount = std::clamp(columnCount, 0, kMaxColumns);
+    columnCount = std::clamp(columnCount, 0, kMaxUploadedColumns);
     CAdoRows rows;
     CAdoUtil::ReadRows(query, rows);
     CString statements;

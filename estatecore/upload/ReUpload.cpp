@@ -28,7 +28,7 @@ CString Like(const CString& format, const Range& range)
     return condition;
 }
 
-BOOL Run(const CString& sql)
+BOOL RunStatement(const CString& sql)
 {
     return CAdoUtil::ExecuteNonQuerySql(sql);
 }
@@ -54,7 +54,7 @@ BOOL FlagFitments(const char* flag, const Range& range)
         sql += statement + DateConditions("chargedate", range.first, range.last) + Like(room, range) + ";";
     }
     sql.TrimRight(';');
-    return Run(sql);
+    return RunStatement(sql);
 }
 
 BOOL FlagCollectedCharges(const Range& range)
@@ -67,24 +67,25 @@ BOOL FlagCollectedCharges(const Range& range)
         ";update othercharge set isup = 0 where charge <> '0'" + conditions +
         ";update oncecharge set isup = 0 where sign <> '未收'" + conditions +
         ";update buycharge set isup = 0 where 1 = 1" + conditions;
-    return Run(batch) && Run("update foregiftmng set isup = 0 where 1 = 1" + DepositConditions("paydate", range)) &&
+    return RunStatement(batch) &&
+           RunStatement("update foregiftmng set isup = 0 where 1 = 1" + DepositConditions("paydate", range)) &&
            FlagFitments("isup", range);
 }
 
 BOOL FlagRefunds(const Range& range)
 {
-    return Run("update refundmentc set isup = 0 where pid in (select refundment.id from refundment where "
-               "refundment.isnb = 0" +
-               DateConditions("refundment.redate", range.first, range.last) +
-               Like(" and refundment.roomid like '%s' escape '\\'", range) + ")") &&
-           Run("update foregiftmng set risup = 0 where 1 = 1" + DepositConditions("qdate", range)) &&
+    return RunStatement("update refundmentc set isup = 0 where pid in (select refundment.id from refundment where "
+                        "refundment.isnb = 0" +
+                        DateConditions("refundment.redate", range.first, range.last) +
+                        Like(" and refundment.roomid like '%s' escape '\\'", range) + ")") &&
+           RunStatement("update foregiftmng set risup = 0 where 1 = 1" + DepositConditions("qdate", range)) &&
            FlagFitments("risup", range);
 }
 
 BOOL FlagArrears(const Range& range)
 {
-    return Run("update OWEINFO set isup = 0 where 1 = 1" + DateConditions("endtime", range.first, range.last) +
-               Like(" and roomid like '%s' escape '\\'", range));
+    return RunStatement("update OWEINFO set isup = 0 where 1 = 1" + DateConditions("endtime", range.first, range.last) +
+                        Like(" and roomid like '%s' escape '\\'", range));
 }
 
 struct Kind {
@@ -95,7 +96,7 @@ struct Kind {
 };
 
 const char* const kNumber = "编    号";
-const char* const kName = "名    称";
+const char* const kNameColumn = "名    称";
 
 const Kind kKinds[] = {
     {"管理处信息", kNumber, false, [](CWSMng& m, const Range&) { return m.UpGlcInfo(); }},
@@ -116,9 +117,11 @@ const Kind kKinds[] = {
      [](CWSMng& m, const Range& r) { return m.UpDanJu(r.pattern, r.first, r.last, "0"); }},
     {"作废记录", "单据编号", true,
      [](CWSMng& m, const Range& r) { return m.UpZuoFeiBill(r.pattern, r.first, r.last); }},
-    {"业主信息", kName, false, [](CWSMng& m, const Range& r) { return m.UpOwnerInfo("name", r.pattern, "个人"); }},
-    {"公司信息", kName, false, [](CWSMng& m, const Range& r) { return m.UpOwnerInfo("name", r.pattern, "公司"); }},
-    {"客户信息", kName, false, [](CWSMng& m, const Range& r) { return m.UpClientInfo("name", r.pattern); }},
+    {"业主信息", kNameColumn, false,
+     [](CWSMng& m, const Range& r) { return m.UpOwnerInfo("name", r.pattern, "个人"); }},
+    {"公司信息", kNameColumn, false,
+     [](CWSMng& m, const Range& r) { return m.UpOwnerInfo("name", r.pattern, "公司"); }},
+    {"客户信息", kNameColumn, false, [](CWSMng& m, const Range& r) { return m.UpClientInfo("name", r.pattern); }},
 };
 
 const Kind* FindKind(const CString& name)

@@ -16,7 +16,7 @@ namespace rowgate {
 namespace {
 
 // Eight bytes of s from i on, in one number.
-uint64_t Word(std::string_view s, size_t i)
+uint64_t EightBytesAt(std::string_view s, size_t i)
 {
     uint64_t word;
     std::memcpy(&word, s.data() + i, sizeof word);
@@ -104,7 +104,7 @@ private:
         const size_t shorter = std::min(a.size(), b.size());
         size_t i = 0;
         for (; i + 8 <= shorter; i += 8) {
-            if (const uint64_t differing = Word(a, i) ^ Word(b, i))
+            if (const uint64_t differing = EightBytesAt(a, i) ^ EightBytesAt(b, i))
                 return i + size_t(std::countr_zero(differing)) / 8;
         }
         while (i < shorter && a[i] == b[i])
@@ -192,9 +192,9 @@ bool IsAscii(std::string_view s)
     uint64_t bits = 0;
     size_t i = 0;
     for (; i + 8 <= s.size(); i += 8)
-        bits |= Word(s, i);
+        bits |= EightBytesAt(s, i);
     if (s.size() >= 8)
-        bits |= Word(s, s.size() - 8);  // the last bytes, read again with some before them
+        bits |= EightBytesAt(s, s.size() - 8);  // the last bytes, read again with some before them
     else
         for (; i < s.size(); ++i)
             bits |= static_cast<unsigned char>(s[i]);

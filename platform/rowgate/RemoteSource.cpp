@@ -11,7 +11,7 @@ namespace rowgate {
 
 namespace {
 
-bool IsName(const SqlToken& token)
+bool IsNameToken(const SqlToken& token)
 {
     return (token.kind == TokenKind::Word && !token.Has(kReserved)) || token.kind == TokenKind::QuotedName;
 }
@@ -57,7 +57,7 @@ Reference ReadReference(const std::vector<SqlToken>& t, size_t i)
     auto kind = [&](size_t k, TokenKind expected) { return k < t.size() && t[k].kind == expected; };
     const bool call = symbol(i + 1, "(") && kind(i + 2, TokenKind::String) && symbol(i + 3, ",") &&
                       kind(i + 4, TokenKind::String) && symbol(i + 5, ")") && symbol(i + 6, ".");
-    if (!call || !(i + 7 < t.size() && IsName(t[i + 7])) || !symbol(i + 8, "."))
+    if (!call || !(i + 7 < t.size() && IsNameToken(t[i + 7])) || !symbol(i + 8, "."))
         throw SqlError("OPENDATASOURCE must name a table as OPENDATASOURCE('provider', 'Data Source=...')"
                        ".database.owner.table");
     Reference reference;
@@ -66,9 +66,9 @@ Reference ReadReference(const std::vector<SqlToken>& t, size_t i)
     size_t k = i + 9;
     if (symbol(k, "."))
         k += 1;  // no owner: database..table
-    else if (k < t.size() && IsName(t[k]) && symbol(k + 1, "."))
+    else if (k < t.size() && IsNameToken(t[k]) && symbol(k + 1, "."))
         k += 2;  // the owner, which the embedded server does without
-    if (!(k < t.size() && IsName(t[k])))
+    if (!(k < t.size() && IsNameToken(t[k])))
         throw SqlError("OPENDATASOURCE reference names no table");
     reference.table = UnquotedName(t[k]);
     reference.end = t[k].end;

@@ -69,7 +69,7 @@ Nodes BuildTree(const std::vector<SqlToken>& tokens, size_t& i, Closer closer)
     return nodes;
 }
 
-void Write(const Nodes& nodes, std::string& out)
+void WriteNodes(const Nodes& nodes, std::string& out)
 {
     for (const Node& node : nodes) {
         const bool glued = !out.empty() && IsNameByte(out.back()) && IsNameByte(node.token.text.front());
@@ -77,7 +77,7 @@ void Write(const Nodes& nodes, std::string& out)
             out += ' ';
         out += node.token.text;
         if (node.group) {
-            Write(node.inner, out);
+            WriteNodes(node.inner, out);
             if (IsCaseNode(node)) {
                 out += " END";
                 continue;
@@ -89,10 +89,10 @@ void Write(const Nodes& nodes, std::string& out)
     }
 }
 
-std::string Text(const Nodes& nodes)
+std::string NodesText(const Nodes& nodes)
 {
     std::string out;
-    Write(nodes, out);
+    WriteNodes(nodes, out);
     return out;
 }
 
@@ -112,7 +112,7 @@ Node Symbol(std::string_view text, bool space = true)
     return MakeNode(TokenKind::Symbol, text, space);
 }
 
-Node Group(Nodes inner, bool space = true)
+Node GroupNode(Nodes inner, bool space = true)
 {
     Node node = Symbol("(", space);
     node.group = true;
@@ -135,7 +135,7 @@ bool Has(const Nodes& s, size_t i, uint64_t role)
     return i < s.size() && !s[i].group && s[i].token.Has(role);
 }
 
-bool IsAnyWord(const Nodes& s, size_t i, std::initializer_list<std::string_view> keywords)
+bool IsAnyWordAt(const Nodes& s, size_t i, std::initializer_list<std::string_view> keywords)
 {
     return std::any_of(keywords.begin(), keywords.end(), [&](std::string_view k) { return IsWord(s, i, k); });
 }
@@ -181,7 +181,7 @@ size_t FindWord(const Nodes& s, std::string_view keyword, size_t from = 0, size_
     return to;
 }
 
-bool IsComparison(const Nodes& s, size_t i)
+bool IsComparisonAt(const Nodes& s, size_t i)
 {
     return Has(s, i, kComparison);
 }
@@ -235,7 +235,7 @@ size_t OperandEnd(const Nodes& s, size_t i)
     if (!name && !value)
         return start;
     if (name) {
-        if (IsReserved(s, i) && !(IsAnyWord(s, i, {"LEFT", "RIGHT"}) && IsCallGroup(s, j)))
+        if (IsReserved(s, i) && !(IsAnyWordAt(s, i, {"LEFT", "RIGHT"}) && IsCallGroup(s, j)))
             return start;
         while (IsSymbol(s, j, ".") && (IsKind(s, j + 1, TokenKind::Word) || IsKind(s, j + 1, TokenKind::QuotedName) ||
                                        IsSymbol(s, j + 1, "*")))
@@ -326,7 +326,7 @@ ValueKind KindOfOperand(const Nodes& s, size_t from, size_t to)
         const Nodes& inner = s[from].inner;
         if (!IsWord(inner, 0, "SELECT"))
             return KindOfRange(inner, 0, inner.size());
-        size_t begin = IsAnyWord(inner, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
+        size_t begin = IsAnyWordAt(inner, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
         size_t end = begin;
         while (end < inner.size() && !IsSymbol(inner, end, ",") && !IsWord(inner, end, "AS") &&
                (!IsReserved(inner, end) || IsWord(inner, end, "COLLATE")))
@@ -454,7 +454,7 @@ private:
             const char* engine = IsKind(s_, i, TokenKind::Word) ? EngineFunction(token.text) : nullptr;
             if (engine) {
                 token.text = engine;
-            } else if (IsAnyWord(s_, i, {"LEFT", "RIGHT"})) {
+            } else if (IsAnyWordAt(s_, i, {"LEFT", "RIGHT"})) {
                 token.text = IsWord(s_, i, "LEFT") ? "\"left\"" : "\"right\"";
                 token.kind = TokenKind::QuotedName;
             } else if (IsWord(s_, i, "CONVERT")) {
@@ -474,7 +474,7 @@ private:
     {
         std::string type;
         for (const Node& node : typeNodes) {
-            type += node.group ? "(" + Text(node.inner) + ")" : UnquotedName(node.token);
+            type += node.group ? "(" + NodesText(node.inner) + ")" : UnquotedName(node.token);
         }
         std::erase(type, ' ');
         const std::string base = type.substr(0, type.find('('));
@@ -498,9 +498,9 @@ private:
             args.push_back(Symbol(",", false));
             args.insert(args.end(), style->begin(), style->end());
         }
-        Nodes castInner{Word("rg_convert", false), Group(std::move(args), false), Word("AS"), Word(affinity.cast)};
+        Nodes castInner{Word("rg_convert", false), GroupNode(std::move(args), false), Word("AS"), Word(affinity.cast)};
         s_[i].token.text = "CAST";
-        s_[i + 1] = Group(std::move(castInner), false);
+        s_[i + 1] = GroupNode(std::move(castInner), false);
     }
 
     void RewriteConvert(size_t i)
@@ -585,7 +585,7 @@ private:
             if (!IsWord(s_, p, "SELECT"))
                 continue;
             size_t q = p + 1;
-            if (IsAnyWord(s_, q, {"DISTINCT", "ALL"}))
+            if (IsAnyWordAt(s_, q, {"DISTINCT", "ALL"}))
                 ++q;
             if (!IsWord(s_, q, "TOP") || q + 1 >= s_.size())
                 continue;
@@ -620,7 +620,7 @@ private:
             Nodes select(s_.begin() + long(p), s_.begin() + long(end));
             const bool space = select.front().token.spaceBefore;
             s_.erase(s_.begin() + long(p), s_.begin() + long(end));
-            const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), Group(std::move(select))};
+            const Nodes wrapped{Word("SELECT", space), Symbol("*"), Word("FROM"), GroupNode(std::move(select))};
             s_.insert(s_.begin() + long(p), wrapped.begin(), wrapped.end());
             p += wrapped.size() - 1;
         }
@@ -632,7 +632,7 @@ private:
     {
         if (i == 0)
             return inGroup_;
-        if (Has(s_, i - 1, kPrecedesSubquery) || IsComparison(s_, i - 1) || IsBinaryOperator(s_, i - 1))
+        if (Has(s_, i - 1, kPrecedesSubquery) || IsComparisonAt(s_, i - 1) || IsBinaryOperator(s_, i - 1))
             return true;
         if (!IsSymbol(s_, i - 1, ","))
             return false;
@@ -696,7 +696,7 @@ private:
         const size_t as = FindWord(select, "AS", begin, end);
         Nodes list(select.begin() + long(begin), select.begin() + long(as));
         select.erase(select.begin() + long(begin), select.begin() + long(end));
-        select.insert(select.begin() + long(begin), {Word("rg_single"), Group(std::move(list), false)});
+        select.insert(select.begin() + long(begin), {Word("rg_single"), GroupNode(std::move(list), false)});
     }
 
     static void GuardFromOutside(Nodes& select, size_t begin, size_t end)
@@ -704,8 +704,8 @@ private:
         const size_t as = FindWord(select, "AS", begin, end);
         select.erase(select.begin() + long(as), select.begin() + long(end));
         select.insert(select.begin() + long(as), {Word("AS"), Word("rg_value")});
-        select = {Word("SELECT", false), Word("rg_single"), Group({Word("rg_value")}, false), Word("FROM"),
-                  Group(std::move(select))};
+        select = {Word("SELECT", false), Word("rg_single"), GroupNode({Word("rg_value")}, false), Word("FROM"),
+                  GroupNode(std::move(select))};
     }
 
     static Nodes Apply(const Node& op, Nodes left, Nodes right)
@@ -722,7 +722,7 @@ private:
         Nodes args = std::move(left);
         args.push_back(Symbol(",", false));
         args.insert(args.end(), right.begin(), right.end());
-        return {Word(function, space), Group(std::move(args), false)};
+        return {Word(function, space), GroupNode(std::move(args), false)};
     }
 
     // a + b becomes rg_plus(a, b), which decides at run time between joining
@@ -787,7 +787,7 @@ private:
     void ConvertLiteralsAgainstTypedValues()
     {
         for (size_t i = 1; i + 1 < s_.size(); ++i) {
-            if (IsComparison(s_, i)) {
+            if (IsComparisonAt(s_, i)) {
                 if (IsLoneLiteral(s_, i + 1))
                     ConvertLiteral(s_, i + 1, KindBefore(i));
                 else if (IsKind(s_, i - 1, TokenKind::String) && !(i >= 2 && IsBinaryOperator(s_, i - 2)))
@@ -829,7 +829,7 @@ private:
         Node literal = s[i];
         const bool space = literal.token.spaceBefore;
         literal.token.spaceBefore = true;
-        s[i] = Group({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
+        s[i] = GroupNode({MakeNode(TokenKind::String, type), Symbol(",", false), literal}, false);
         s.insert(s.begin() + long(i), Word("rg_convert", space));
     }
 
@@ -855,14 +855,14 @@ private:
                 marks.push_back(k);
         };
         for (size_t i = 0; i < s_.size(); ++i) {
-            const bool compare = IsComparison(s_, i) || IsAnyWord(s_, i, {"LIKE", "BETWEEN"});
+            const bool compare = IsComparisonAt(s_, i) || IsAnyWordAt(s_, i, {"LIKE", "BETWEEN"});
             if (compare || IsWord(s_, i, "IN")) {
                 if (i > 0) {
                     markLiteral(i - 1);
                     markComputed(i - 1);
                 }
             }
-            if (compare || IsAnyWord(s_, i, {"AND", "WHEN"}))
+            if (compare || IsAnyWordAt(s_, i, {"AND", "WHEN"}))
                 markLiteral(i + 1);
         }
         if (marks.empty())
@@ -891,7 +891,7 @@ private:
         for (size_t p = 0; p < s_.size(); ++p) {
             if (!IsWord(s_, p, "SELECT"))
                 continue;
-            const size_t begin = IsAnyWord(s_, p + 1, {"DISTINCT", "ALL"}) ? p + 2 : p + 1;
+            const size_t begin = IsAnyWordAt(s_, p + 1, {"DISTINCT", "ALL"}) ? p + 2 : p + 1;
             const size_t end = SelectListEnd(s_, begin);
             if (begin == end)
                 continue;
@@ -936,7 +936,7 @@ private:
         } else {
             // The name the engine gives a value without one.
             collate.push_back(Word("AS"));
-            collate.push_back(MakeNode(TokenKind::QuotedName, store_.Keep(QuoteIdentifier(Text(item)))));
+            collate.push_back(MakeNode(TokenKind::QuotedName, store_.Keep(QuoteIdentifier(NodesText(item)))));
         }
         item.insert(item.begin() + long(expressionEnd), collate.begin(), collate.end());
     }
@@ -966,7 +966,7 @@ private:
             (term.size() == 1 && IsKind(term, 0, TokenKind::Number)))
             return;
         size_t at = term.size();
-        if (IsAnyWord(term, at - 1, {"ASC", "DESC"}))
+        if (IsAnyWordAt(term, at - 1, {"ASC", "DESC"}))
             --at;
         if (at == 1 && IsKind(term, 0, TokenKind::Number))
             return;
@@ -1004,7 +1004,7 @@ public:
             return;  // the engine's own statement
         if (IsWord(s_, 0, "DELETE") && !IsWord(s_, 1, "FROM"))
             s_.insert(s_.begin() + 1, Word("FROM"));
-        if (IsWord(s_, 0, "INSERT") && !IsAnyWord(s_, 1, {"INTO", "OR"}))
+        if (IsWord(s_, 0, "INSERT") && !IsAnyWordAt(s_, 1, {"INTO", "OR"}))
             s_.insert(s_.begin() + 1, Word("INTO"));
         LevelRewriter(s_, false, store_).Run();
         if (s_.empty())
@@ -1069,7 +1069,7 @@ private:
     // the new table's column then takes.
     void TypeNumericItems(size_t end)
     {
-        const size_t begin = IsAnyWord(s_, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
+        const size_t begin = IsAnyWordAt(s_, 1, {"DISTINCT", "ALL"}) ? 2 : 1;
         std::vector<Nodes> items = SplitAtCommas(s_, begin, end);
         for (Nodes& item : items) {
             const size_t expressionEnd = std::min(FindWord(item, "COLLATE"), FindWord(item, "AS"));
@@ -1081,7 +1081,7 @@ private:
             inner.push_back(Word("AS"));
             inner.push_back(Word(kind == ValueKind::Integer ? "INTEGER" : "NUMERIC"));
             item.erase(item.begin(), item.begin() + long(expressionEnd));
-            item.insert(item.begin(), {Word("CAST", space), Group(std::move(inner), false)});
+            item.insert(item.begin(), {Word("CAST", space), GroupNode(std::move(inner), false)});
         }
         const Nodes joined = JoinWithCommas(items);
         s_.erase(s_.begin() + long(begin), s_.begin() + long(end));
@@ -1154,7 +1154,7 @@ private:
     {
         const size_t set = FindWord(s_, "SET");
         size_t end = set + 1;
-        while (end < s_.size() && !IsAnyWord(s_, end, {"FROM", "WHERE"}))
+        while (end < s_.size() && !IsAnyWordAt(s_, end, {"FROM", "WHERE"}))
             ++end;
         bool assignmentStart = true;
         for (size_t i = set + 1; i < end; ++i) {
@@ -1192,7 +1192,7 @@ std::string ProcedureArgument(const Nodes& arg, std::string& name)
         return std::string(arg[i].token.text);
     if (arg.size() == i + 2 && IsSymbol(arg, i, "-") && IsKind(arg, i + 1, TokenKind::Number))
         return "-" + std::string(arg[i + 1].token.text);
-    throw SqlDialectError("Procedure arguments must be literals: " + Text(arg));
+    throw SqlDialectError("Procedure arguments must be literals: " + NodesText(arg));
 }
 
 SqlStatement TranslateExec(const Nodes& s)
@@ -1299,7 +1299,7 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
     const std::vector<SqlToken> own(tokens.begin() + long(range.begin), tokens.begin() + long(range.end));
     size_t i = 0;
     Nodes nodes = BuildTree(own, i, Closer::None);
-    if (IsAnyWord(nodes, 0, {"EXEC", "EXECUTE"})) {
+    if (IsAnyWordAt(nodes, 0, {"EXEC", "EXECUTE"})) {
         out.push_back(TranslateExec(nodes));
         return;
     }
@@ -1308,7 +1308,7 @@ void TranslateStatement(std::string_view batch, const std::vector<SqlToken>& tok
     StatementRewriter rewriter(nodes, store);
     rewriter.Run();
     nodes.front().token.spaceBefore = false;
-    out.push_back({Text(nodes), {}, {}, {}, rows});
+    out.push_back({NodesText(nodes), {}, {}, {}, rows});
 }
 
 std::string_view TrimLine(std::string_view line)

@@ -786,7 +786,7 @@ bool LengthArgument(sqlite3_context* ctx, sqlite3_value* v, const char* function
 }
 
 // Characters [first, first + count) of s, positions counted from 1 and clipped to the text.
-std::string Slice(std::string_view s, int64_t first, int64_t count)
+std::string CharSlice(std::string_view s, int64_t first, int64_t count)
 {
     const std::u32string chars = Decode(s);
     const int64_t begin = std::max<int64_t>(first, 1);
@@ -805,7 +805,7 @@ void SubstringFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]))
         return sqlite3_result_null(ctx);
     if (LengthArgument(ctx, argv[2], "substring", count))
-        ResultText(ctx, Slice(Text(argv[0]), sqlite3_value_int64(argv[1]), count));
+        ResultText(ctx, CharSlice(Text(argv[0]), sqlite3_value_int64(argv[1]), count));
 }
 
 void LeftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -814,7 +814,7 @@ void LeftFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (IsNull(argv[0]) || IsNull(argv[1]))
         return sqlite3_result_null(ctx);
     if (LengthArgument(ctx, argv[1], "left", count))
-        ResultText(ctx, Slice(Text(argv[0]), 1, count));
+        ResultText(ctx, CharSlice(Text(argv[0]), 1, count));
 }
 
 void RightFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -825,7 +825,7 @@ void RightFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (!LengthArgument(ctx, argv[1], "right", count))
         return;
     const int64_t length = int64_t(Decode(Text(argv[0])).size());
-    ResultText(ctx, Slice(Text(argv[0]), std::max<int64_t>(length - count + 1, 1), count));
+    ResultText(ctx, CharSlice(Text(argv[0]), std::max<int64_t>(length - count + 1, 1), count));
 }
 
 // Position of needle in haystack under the collation's case rules, from 0; npos when absent.

@@ -10,6 +10,13 @@ CString DoubleQuotes(CString text)
     return text;
 }
 
+CString FormatQuoted(const char* format, const CString& value)
+{
+    CString sql;
+    sql.Format(format, DoubleQuotes(value));
+    return sql;
+}
+
 CString LikeLiteral(const CString& text)
 {
     CString escaped = text;

@@ -9,6 +9,9 @@
 // The text with every single quote doubled, for a value placed inside '...'.
 CString DoubleQuotes(CString text);
 
+// The format with its one %s replaced by the value, quotes doubled: \"where id = '%s'\".
+CString FormatQuoted(const char* format, const CString& value);
+
 // The text for a LIKE pattern under ESCAPE '\': wildcards, the "[" that
 // opens a character class and the escape character itself match only
 // themselves. Quotes are doubled too.

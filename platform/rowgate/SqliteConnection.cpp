@@ -17,7 +17,7 @@ namespace rowgate {
 namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
-constexpr size_t kStatementCacheLimit = 1024;
+constexpr size_t kPreparedStatementLimit = 1024;
 // An account set's lookups read most of its pages: the page cache holds a
 // large account set's indexes (the engine's default keeps 2 MB), and reads
 // of the file go through the memory map instead of copies.
@@ -211,7 +211,7 @@ private:
             throw SqlError(sqlite3_errmsg(db_));
         if (!statement)
             throw SqlError("empty statement");
-        if (recent_.size() >= kStatementCacheLimit) {
+        if (recent_.size() >= kPreparedStatementLimit) {
             sqlite3_finalize(recent_.back().second);
             statements_.erase(recent_.back().first);
             recent_.pop_back();

@@ -1172,7 +1172,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // ---- CListBox ----
 
 namespace {
-QListWidget* ListOf(const CWnd* wnd)
+QListWidget* ListBoxOf(const CWnd* wnd)
 {
     return qobject_cast<QListWidget*>(wnd->m_hWnd);
 }
@@ -1185,7 +1185,7 @@ BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 int CListBox::AddString(const CString& text)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     const int position = SortedPosition(list->count(), text.toQString(), GetStyle() & LBS_SORT,
@@ -1195,7 +1195,7 @@ int CListBox::AddString(const CString& text)
 
 int CListBox::InsertString(int index, const CString& text)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     const int position = index < 0 || index > list->count() ? list->count() : index;
@@ -1208,7 +1208,7 @@ int CListBox::InsertString(int index, const CString& text)
 
 int CListBox::DeleteString(UINT index)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list || static_cast<int>(index) >= list->count())
         return LB_ERR;
     const QSignalBlocker quiet(list);
@@ -1218,7 +1218,7 @@ int CListBox::DeleteString(UINT index)
 
 void CListBox::ResetContent()
 {
-    if (QListWidget* list = ListOf(this)) {
+    if (QListWidget* list = ListBoxOf(this)) {
         const QSignalBlocker quiet(list);
         list->clear();
     }
@@ -1226,12 +1226,12 @@ void CListBox::ResetContent()
 
 int CListBox::GetCount() const
 {
-    return ListOf(this) ? ListOf(this)->count() : 0;
+    return ListBoxOf(this) ? ListBoxOf(this)->count() : 0;
 }
 
 int CListBox::GetCurSel() const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     if (list->selectionMode() == QAbstractItemView::SingleSelection) {
@@ -1243,7 +1243,7 @@ int CListBox::GetCurSel() const
 
 int CListBox::SetCurSel(int index)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     const QSignalBlocker quiet(list);
@@ -1256,7 +1256,7 @@ int CListBox::SetCurSel(int index)
 
 int CListBox::GetSel(int index) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list || ClampIndex(index, list->count()) < 0)
         return LB_ERR;
     return list->item(index)->isSelected() ? 1 : 0;
@@ -1264,7 +1264,7 @@ int CListBox::GetSel(int index) const
 
 int CListBox::SetSel(int index, BOOL select)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     const QSignalBlocker quiet(list);
@@ -1281,12 +1281,12 @@ int CListBox::SetSel(int index, BOOL select)
 
 int CListBox::GetSelCount() const
 {
-    return ListOf(this) ? static_cast<int>(ListOf(this)->selectedItems().size()) : LB_ERR;
+    return ListBoxOf(this) ? static_cast<int>(ListBoxOf(this)->selectedItems().size()) : LB_ERR;
 }
 
 int CListBox::GetSelItems(int maxItems, int* items) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list)
         return LB_ERR;
     int found = 0;
@@ -1299,7 +1299,7 @@ int CListBox::GetSelItems(int maxItems, int* items) const
 
 void CListBox::GetText(int index, CString& text) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     text = list && ClampIndex(index, list->count()) >= 0 ? CString(list->item(index)->text()) : CString();
 }
 
@@ -1312,7 +1312,7 @@ int CListBox::GetTextLen(int index) const
 
 int CListBox::SetItemData(int index, DWORD_PTR data)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list || ClampIndex(index, list->count()) < 0)
         return LB_ERR;
     list->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
@@ -1321,7 +1321,7 @@ int CListBox::SetItemData(int index, DWORD_PTR data)
 
 DWORD_PTR CListBox::GetItemData(int index) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list || ClampIndex(index, list->count()) < 0)
         return static_cast<DWORD_PTR>(LB_ERR);
     return static_cast<DWORD_PTR>(list->item(index)->data(Qt::UserRole).toULongLong());
@@ -1329,7 +1329,7 @@ DWORD_PTR CListBox::GetItemData(int index) const
 
 int CListBox::FindString(int startAfter, const CString& prefix) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     return list ? FindItem(list->count(), startAfter, prefix.toQString(), false,
                            [list](int i) { return list->item(i)->text(); })
                 : LB_ERR;
@@ -1337,7 +1337,7 @@ int CListBox::FindString(int startAfter, const CString& prefix) const
 
 int CListBox::FindStringExact(int startAfter, const CString& text) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     return list ? FindItem(list->count(), startAfter, text.toQString(), true,
                            [list](int i) { return list->item(i)->text(); })
                 : LB_ERR;
@@ -1345,7 +1345,7 @@ int CListBox::FindStringExact(int startAfter, const CString& text) const
 
 void CListBox::ClickItem(int index)
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     if (!list || ClampIndex(index, list->count()) < 0)
         return;
     {
@@ -1360,7 +1360,7 @@ void CListBox::ClickItem(int index)
 
 int CListBox::GetItemRect(int index, LPRECT rect) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     QListWidgetItem* item = list ? list->item(index) : nullptr;
     if (!item)
         return LB_ERR;
@@ -1370,7 +1370,7 @@ int CListBox::GetItemRect(int index, LPRECT rect) const
 
 UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const
 {
-    QListWidget* list = ListOf(this);
+    QListWidget* list = ListBoxOf(this);
     const int row = list ? list->indexAt(point.toQPoint()).row() : -1;
     outside = row < 0 ? TRUE : FALSE;
     return row < 0 ? static_cast<UINT>(std::max(GetCount() - 1, 0)) : static_cast<UINT>(row);
@@ -1391,7 +1391,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 // ---- CProgressCtrl ----
 
 namespace {
-QProgressBar* BarOf(const CWnd* wnd)
+QProgressBar* ProgressBarOf(const CWnd* wnd)
 {
     return qobject_cast<QProgressBar*>(wnd->m_hWnd);
 }
@@ -1404,20 +1404,20 @@ BOOL CProgressCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 
 void CProgressCtrl::SetRange32(int lower, int upper)
 {
-    if (QProgressBar* bar = BarOf(this))
+    if (QProgressBar* bar = ProgressBarOf(this))
         bar->setRange(lower, upper);
 }
 
 void CProgressCtrl::GetRange(int& lower, int& upper) const
 {
-    QProgressBar* bar = BarOf(this);
+    QProgressBar* bar = ProgressBarOf(this);
     lower = bar ? bar->minimum() : 0;
     upper = bar ? bar->maximum() : 0;
 }
 
 int CProgressCtrl::SetPos(int pos)
 {
-    QProgressBar* bar = BarOf(this);
+    QProgressBar* bar = ProgressBarOf(this);
     if (!bar)
         return 0;
     const int old = GetPos();
@@ -1427,7 +1427,7 @@ int CProgressCtrl::SetPos(int pos)
 
 int CProgressCtrl::GetPos() const
 {
-    QProgressBar* bar = BarOf(this);
+    QProgressBar* bar = ProgressBarOf(this);
     return bar ? std::max(bar->value(), bar->minimum()) : 0;
 }
 
@@ -1441,7 +1441,7 @@ int CProgressCtrl::SetStep(int step)
 // Past the upper end the bar starts again from the lower end.
 int CProgressCtrl::StepIt()
 {
-    QProgressBar* bar = BarOf(this);
+    QProgressBar* bar = ProgressBarOf(this);
     if (!bar)
         return 0;
     const int old = GetPos();

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kCheckBoxWidth = 22;
 constexpr int kDefaultColumnWidth = 80;
 constexpr int kNoCheckBox = -1;
 
@@ -363,7 +362,7 @@ void SetMark(QTableView* table, int row)
     ListOf(table)->mark = row;
 }
 
-bool HasCheckBoxes(const QTableView* table)
+bool TableHasCheckBoxes(const QTableView* table)
 {
     return ListOf(table)->exStyle & LVS_EX_CHECKBOXES;
 }
@@ -380,7 +379,7 @@ UINT StateOf(const QTableView* table, int row)
         state |= LVIS_SELECTED;
     if (CurrentRow(table) == row)
         state |= LVIS_FOCUSED;
-    if (HasCheckBoxes(table))
+    if (TableHasCheckBoxes(table))
         state |= INDEXTOSTATEIMAGEMASK(RowsOf(table)->Check(row) == Qt::Checked ? 2 : 1);
     return state;
 }
@@ -427,8 +426,8 @@ public:
         }
         if (mouse->button() != Qt::LeftButton)
             return false;
-        const bool onCheckBox = row >= 0 && column == 0 && HasCheckBoxes(m_table) &&
-                                pos.x() - m_table->visualRect(index).left() < kCheckBoxWidth;
+        const bool onCheckBox = row >= 0 && column == 0 && TableHasCheckBoxes(m_table) &&
+                                pos.x() - m_table->visualRect(index).left() < afxwin::kCheckBoxWidth;
         list->OperatorClick(row, column, onCheckBox, NM_CLICK);
         return false;
     }
@@ -699,7 +698,7 @@ int CListCtrl::InsertRows(int row, int count, const CString& text)
     const int position = std::min(row, table->model()->rowCount());
     if (table->model()->columnCount() == 0)
         InsertColumn(0, CString());
-    RowsOf(table)->InsertRows(position, count, text, HasCheckBoxes(table));
+    RowsOf(table)->InsertRows(position, count, text, TableHasCheckBoxes(table));
     if (Mark(table) >= position)
         SetMark(table, Mark(table) + count);
     return position;
@@ -907,8 +906,8 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const
         return -1;
     info->iItem = index.row();
     info->iSubItem = index.column();
-    const bool onBox = index.column() == 0 && HasCheckBoxes(table) &&
-                       inViewport.x() - table->visualRect(index).left() < kCheckBoxWidth;
+    const bool onBox = index.column() == 0 && TableHasCheckBoxes(table) &&
+                       inViewport.x() - table->visualRect(index).left() < afxwin::kCheckBoxWidth;
     info->flags = onBox ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
     return info->iItem;
 }
@@ -937,7 +936,7 @@ void CListCtrl::PlaceCursor(int row, int column, bool onCheckBox) const
     QPoint spot;
     if (ValidRow(table, row)) {
         const QRect cell = table->visualRect(table->model()->index(row, std::max(column, 0)));
-        spot = onCheckBox ? QPoint(cell.left() + kCheckBoxWidth / 2, cell.center().y()) : cell.center();
+        spot = onCheckBox ? QPoint(cell.left() + afxwin::kCheckBoxWidth / 2, cell.center().y()) : cell.center();
     } else {
         // A click on no row: below the last one, or past the right edge when the rows fill the list.
         const int last = table->model()->rowCount() - 1;
@@ -1011,7 +1010,7 @@ int CListCtrl::GetCountPerPage() const
 BOOL CListCtrl::SetCheck(int row, BOOL check)
 {
     QTableView* table = Table();
-    if (!ValidRow(table, row) || !HasCheckBoxes(table))
+    if (!ValidRow(table, row) || !TableHasCheckBoxes(table))
         return FALSE;
     const UINT oldState = StateOf(table, row);
     const Qt::CheckState wanted = check ? Qt::Checked : Qt::Unchecked;
@@ -1251,7 +1250,7 @@ void CListCtrl::ClickCheckBox(int row)
     SetMark(table, row);
     table->selectionModel()->setCurrentIndex(table->model()->index(row, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    OperatorClick(row, 0, HasCheckBoxes(table), NM_CLICK);
+    OperatorClick(row, 0, TableHasCheckBoxes(table), NM_CLICK);
 }
 
 void CListCtrl::DoubleClickItem(int row, int column)

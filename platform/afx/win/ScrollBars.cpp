@@ -57,7 +57,7 @@ private:
     }
 };
 
-QScrollBar* BarOf(QWidget* widget, int bar)
+QScrollBar* ScrollBarOf(QWidget* widget, int bar)
 {
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
     if (!area)
@@ -66,7 +66,7 @@ QScrollBar* BarOf(QWidget* widget, int bar)
 }
 
 // The bar keeps the window's range and page; Qt's range is that of the positions.
-void Apply(QScrollBar* bar)
+void ApplyRange(QScrollBar* bar)
 {
     const int minPos = bar->property("afxMin").toInt();
     const int maxPos = bar->property("afxMax").toInt();
@@ -90,7 +90,7 @@ QWidget* CWnd::ScrollingClient(QWidget* widget)
 
 BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL)
 {
-    QScrollBar* scrollBar = BarOf(m_hWnd, bar);
+    QScrollBar* scrollBar = ScrollBarOf(m_hWnd, bar);
     if (!scrollBar || !info)
         return FALSE;
     if (info->fMask & SIF_RANGE) {
@@ -100,7 +100,7 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL)
     if (info->fMask & SIF_PAGE)
         scrollBar->setProperty("afxPage", static_cast<int>(info->nPage));
     if (info->fMask & (SIF_RANGE | SIF_PAGE))
-        Apply(scrollBar);
+        ApplyRange(scrollBar);
     if (info->fMask & SIF_POS) {
         const QSignalBlocker quiet(scrollBar);
         scrollBar->setValue(info->nPos);
@@ -111,7 +111,7 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL)
 
 BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) const
 {
-    QScrollBar* scrollBar = BarOf(m_hWnd, bar);
+    QScrollBar* scrollBar = ScrollBarOf(m_hWnd, bar);
     if (!scrollBar || !info)
         return FALSE;
     info->fMask = mask;

@@ -34,7 +34,7 @@ void Deliver(HWND hWnd, UINT id, UINT mouseMessage)
     ::SendMessage(hWnd, it->second.callback, id, static_cast<LPARAM>(mouseMessage));
 }
 
-void Apply(TrayEntry& entry, const NOTIFYICONDATA* data)
+void ApplyIconData(TrayEntry& entry, const NOTIFYICONDATA* data)
 {
     if (data->uFlags & NIF_MESSAGE)
         entry.callback = data->uCallbackMessage;
@@ -70,7 +70,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
             return FALSE;
         TrayEntry& entry = icons[key];
         entry.icon = std::make_unique<QSystemTrayIcon>();
-        Apply(entry, data);
+        ApplyIconData(entry, data);
         QPointer<QWidget> window(data->hWnd);
         const UINT id = data->uID;
         QObject::connect(entry.icon.get(), &QSystemTrayIcon::activated, entry.icon.get(),
@@ -91,7 +91,7 @@ BOOL Shell_NotifyIcon(DWORD message, NOTIFYICONDATA* data)
     case NIM_MODIFY:
         if (it == icons.end())
             return FALSE;
-        Apply(it->second, data);
+        ApplyIconData(it->second, data);
         return TRUE;
     case NIM_DELETE:
         if (it == icons.end())

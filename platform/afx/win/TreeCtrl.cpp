@@ -2,6 +2,7 @@
 
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/UiSeam.h"
+#include "platform/afx/win/WndPrivate.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr int kCheckBoxWidth = 22;
-
-bool HasCheckBoxes(const QTreeWidget* tree)
+bool TreeHasCheckBoxes(const QTreeWidget* tree)
 {
     return tree->property("afxStyle").toUInt() & TVS_CHECKBOXES;
 }
@@ -52,8 +51,8 @@ public:
             return false;
         const QPoint pos = mouse->position().toPoint();
         HTREEITEM item = m_tree->itemAt(pos);
-        const bool onCheckBox = item && HasCheckBoxes(m_tree) && pos.x() >= m_tree->visualItemRect(item).left() &&
-                                pos.x() - m_tree->visualItemRect(item).left() < kCheckBoxWidth;
+        const bool onCheckBox = item && TreeHasCheckBoxes(m_tree) && pos.x() >= m_tree->visualItemRect(item).left() &&
+                                pos.x() - m_tree->visualItemRect(item).left() < afxwin::kCheckBoxWidth;
         if (type == QEvent::MouseButtonDblClick)
             tree->OperatorClick(item, false, NM_DBLCLK);
         else if (mouse->button() == Qt::RightButton)
@@ -133,7 +132,7 @@ HTREEITEM CTreeCtrl::InsertItem(const CString& text, HTREEITEM parent, HTREEITEM
     item->setText(0, text.toQString());
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(0));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (HasCheckBoxes(tree))
+    if (TreeHasCheckBoxes(tree))
         item->setCheckState(0, Qt::Unchecked);
     const bool atRoot = !parent || parent == TVI_ROOT;
     const int count = atRoot ? tree->topLevelItemCount() : parent->childCount();
@@ -350,7 +349,7 @@ BOOL CTreeCtrl::GetCheck(HTREEITEM item) const
 
 BOOL CTreeCtrl::SetCheck(HTREEITEM item, BOOL check)
 {
-    if (!item || IsSpecial(item) || !Tree() || !HasCheckBoxes(Tree()))
+    if (!item || IsSpecial(item) || !Tree() || !TreeHasCheckBoxes(Tree()))
         return FALSE;
     item->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
     return TRUE;
@@ -386,7 +385,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const
         const QRect place = tree->visualItemRect(item);
         if (inViewport.x() < place.left())
             *flags = TVHT_ONITEMINDENT;
-        else if (HasCheckBoxes(tree) && inViewport.x() - place.left() < kCheckBoxWidth)
+        else if (TreeHasCheckBoxes(tree) && inViewport.x() - place.left() < afxwin::kCheckBoxWidth)
             *flags = TVHT_ONITEMSTATEICON;
         else
             *flags = TVHT_ONITEMLABEL;
@@ -418,7 +417,8 @@ void CTreeCtrl::PlaceCursor(HTREEITEM item, bool onCheckBox) const
     }
     tree->scrollToItem(item);
     const QRect place = tree->visualItemRect(item);
-    const QPoint inViewport(onCheckBox ? place.left() + kCheckBoxWidth / 2 : place.left() + kCheckBoxWidth + 4,
+    const QPoint inViewport(onCheckBox ? place.left() + afxwin::kCheckBoxWidth / 2
+                                       : place.left() + afxwin::kCheckBoxWidth + 4,
                             place.center().y());
     seam->cursor = CPoint(tree->viewport()->mapToGlobal(inViewport));
 }
@@ -508,7 +508,7 @@ void CTreeCtrl::ClickCheckBox(HTREEITEM item)
     if (!Tree() || !item)
         return;
     PlaceCursor(item, true);
-    OperatorClick(item, HasCheckBoxes(Tree()), NM_CLICK);
+    OperatorClick(item, TreeHasCheckBoxes(Tree()), NM_CLICK);
 }
 
 void CTreeCtrl::DoubleClickItem(HTREEITEM item)

@@ -12,6 +12,9 @@ class QMenu;
 
 namespace afxwin {
 
+// The width of the check box at the left of a list's row or a tree's item, where a click ticks it.
+inline constexpr int kCheckBoxWidth = 22;
+
 // The kind of control a widget was made as ("Button", "Edit", "SysListView32", ...).
 void SetWidgetClass(QWidget* widget, const char* className);
 QString WidgetClass(const QWidget* widget);
