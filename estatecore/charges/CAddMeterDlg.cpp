@@ -1,6 +1,6 @@
 #include "estatecore/charges/CAddMeterDlg.h"
 
-#include "estatecore/charges/CInputReadingDlg.h"
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -88,7 +88,7 @@ void CAddMeterDlg::WriteMeter(const CString& charge, const CString& type, const 
     sql.Format("INSERT INTO USERMETER (ID, PID,ROOMID,CHARGENAME) VALUES \t\t('%s', '0', '%s', '%s')",
                CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(charge));
     CAdoUtil::ExecuteNonQuerySql(sql);
-    const CString now = GetCurTime();
+    const CString now = CStringHelper::GetCurTime();
     sql.Format("INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
                "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
                "(select isnull(ownerid, '') from room where num = '%s'), '%s')",

@@ -4,7 +4,6 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -50,7 +49,7 @@ void PrintRefundBill(const CString& time, const std::vector<CString>& holders)
 
 CString NowText()
 {
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    return CStringHelper::GetCurTime();
 }
 
 CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName)

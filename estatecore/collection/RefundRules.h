@@ -21,7 +21,7 @@ CString RefundQuantity(const CString& feeName, const CString& room);
 CString RefundBillSql(const CString& time, const std::vector<CString>& holders);
 void PrintRefundBill(const CString& time, const std::vector<CString>& holders);
 
-// The date and time of now as the charge tables store it.
+// CStringHelper::GetCurTime under its former name, still called by ChargeRefunds.
 CString NowText();
 
 // Marks a listed charge row refunded (SetRefunded): "" when it was, else why

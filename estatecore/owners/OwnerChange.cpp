@@ -3,7 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/owners/COwnerVaryDlg.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
 BOOL MoveOwnerOut(const CString& roomNum, const CString& ownerId, const CString& ownerName)
@@ -15,7 +14,7 @@ BOOL MoveOwnerOut(const CString& roomNum, const CString& ownerId, const CString&
         "operator, varydate, ownerid, name) \t\tvalues ('%s', '%s', '%s', '%s', '%s', '%s', '%s');\t\tdelete "
         "fitmentapply where isblank = '0' and pid in (select id from room where num ='%s')\t\t",
         num, CMyHelper::CreateGUID(), "0", num, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetUserNameA()),
-        CStringHelper::TimeToString(CTime::GetCurrentTime(), 1), DoubleQuotes(ownerId), DoubleQuotes(ownerName), num);
+        CStringHelper::GetCurTime(), DoubleQuotes(ownerId), DoubleQuotes(ownerName), num);
     CTransactionGuard guard;
     CAdoUtil::ExecuteNonQuerySql(sql);
     return guard.Commit();
