@@ -4,8 +4,8 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerChange.h"
+#include "estatecore/owners/OwnerWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -25,6 +25,16 @@ enum : int {
 };
 
 const char* const kNoRight = "对不起，您的权限不足，不能执行此操作。";
+
+// FALSE at the first statement that failed.
+bool RunPageStatements(const std::vector<CString>& statements)
+{
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -159,20 +169,33 @@ std::vector<CInfoPage*> CInfoDlg::SavedPages()
     return {&m_ownerPage, &m_residentPage, &m_companyPage};
 }
 
-void CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
+bool CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
 {
-    for (const CString& statement : m_roomPage.SaveStatements())
-        CAdoUtil::ExecuteNonQuerySql(statement);
+    bool written = RunPageStatements(m_roomPage.SaveStatements());
     if (m_newRoom != 0) {
         // The pages keep what was typed before the room existed.
         m_ownerPage.SetNumberOnly(m_roomPage.GetPendingNum());
         m_residentPage.SetRoomNum(m_roomPage.GetPendingNum());
         m_companyPage.SetNumberOnly(m_roomPage.GetPendingNum());
     }
-    for (CInfoPage* page : pages) {
-        for (const CString& statement : page->WriteStatements())
-            CAdoUtil::ExecuteNonQuerySql(statement);
-    }
+    for (CInfoPage* page : pages)
+        written = written && RunPageStatements(page->WriteStatements());
+    return written;
+}
+
+Notice CInfoDlg::WriteHub(const std::vector<CInfoPage*>& pages)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = m_roomPage.Refusal())
+        return refusal;
+    const CString oldOwnerDate = RoomOwnerDate(m_num);
+    if (!WritePages(pages))
+        return WriteFailed("保存失败！", guard.GetLastError());
+    if (Notice outcome = RestartRoomCharges({m_roomPage.GetPendingNum(), oldOwnerDate}))
+        return outcome;
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
 }
 
 void CInfoDlg::OnSaveButton()
@@ -184,12 +207,7 @@ void CInfoDlg::OnSaveButton()
     }
     if (!m_roomPage.Validate())
         return;
-    const auto write = [&] {
-        const CString oldOwnerDate = RoomOwnerDate(m_num);
-        WritePages(pages);
-        SaveCharge(oldOwnerDate);
-    };
-    if (Notice outcome = CheckAndWrite([&] { return m_roomPage.Refusal(); }, write, "保存失败！")) {
+    if (const Notice outcome = WriteHub(pages)) {
         ShowNotice(this, outcome);
         return;
     }
@@ -202,22 +220,6 @@ void CInfoDlg::OnSaveButton()
         m_clonePage.SetSourceNum(m_num);
     }
     MessageBox("你的记录已成功保存。", "保存成功", MB_ICONINFORMATION);
-}
-
-void CInfoDlg::SaveCharge(const CString& oldOwnerDate)
-{
-    const CString num = m_roomPage.GetPendingNum();
-    CString sql;
-    sql.Format("select ownerid from room where num = '%s'", DoubleQuotes(num));
-    const CString ownerId = CAdoUtil::ExecuteString(sql);
-    if (ownerId.IsEmpty())
-        return;
-    const CString ownerDate = RoomOwnerDate(num);
-    if (ownerDate == oldOwnerDate)
-        return;
-    for (const CString& statement : OwnerDateChargeStatements(num, ownerId, ownerDate))
-        CAdoUtil::ExecuteNonQuerySql(statement);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(num);
 }
 
 BOOL CInfoDlg::OpenForRoom(const char* className, const CString& roomId)

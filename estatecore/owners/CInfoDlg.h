@@ -3,6 +3,7 @@
 // clone pages on one rectangle, the first four saved together, and the buttons that open the room's
 // charges, readings, deposits, owner change and collection.
 
+#include "estatecore/core/Notice.h"
 #include "estatecore/estate/CCloneDlg.h"
 #include "estatecore/estate/CRoomInfoDlg.h"
 #include "estatecore/owners/CCompanyInfoDlg.h"
@@ -55,11 +56,12 @@ private:
     // first, the company page last, since both write the room's holder.
     std::vector<CInfoPage*> SavedPages();
     // Inside the save's transaction, after the room page's checks: the room
-    // page, then the pages given the room's number.
-    void WritePages(const std::vector<CInfoPage*>& pages);
-    // Inside the save's transaction: restarts the room's charges when its
-    // holder date moved away from the old one, and queues the room then.
-    void SaveCharge(const CString& oldOwnerDate);
+    // page, then the pages given the room's number; false at the first
+    // statement that failed.
+    bool WritePages(const std::vector<CInfoPage*>& pages);
+    // The save's transaction: the room page's checks, the pages' rows and
+    // the room's charges restarted when its holder date moved.
+    Notice WriteHub(const std::vector<CInfoPage*>& pages);
     BOOL OpenForRoom(const char* className, const CString& roomId = CString());
 
     CString m_num;

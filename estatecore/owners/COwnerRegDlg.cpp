@@ -1,11 +1,11 @@
 #include "estatecore/owners/COwnerRegDlg.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/owners/COwnerDataDlg.h"
+#include "estatecore/owners/OwnerWrites.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -30,35 +30,35 @@ enum : int {
 
 struct RegField {
     int id;
-    const char* column;
     const char* enumeration = nullptr;
     bool date = false;
     int limit = 40;
 };
 
-// The form's controls, in the order of the list's columns 1 to 18.
+// The form's controls, in the order of the list's columns 1 to 18 (the
+// values of kRegisteredOwnerColumns).
 const RegField kFields[] = {
-    {IDC_NAME, "NAME"},
-    {5007, "SEX", "性别"},
-    {5035, "NATIVEPLACE", nullptr, false, 50},
-    {3091, "TELEPHONE"},
-    {5028, "HANDSET"},
-    {5033, "DWELLINGPLACE"},
-    {5045, "FOLK", "民族"},
-    {5030, "IDCARDNUMBER", nullptr, false, 18},
-    {5019, "BIRTHDAY", nullptr, true},
-    {5044, "MARRIAGESTATUS", "婚姻状况"},
-    {5047, "DEGREE", "学历"},
-    {5008, "COMPANY"},
-    {5027, "EMAIL"},
-    {5084, "HOUSENUMBER"},
-    {5085, "HOUSEPACTNUMBER"},
-    {5075, "RECEIVEDATE", nullptr, true},
-    {5076, "BELONGDATE", nullptr, true},
-    {5010, "REMARK", nullptr, false, 4000},
+    {IDC_NAME},
+    {5007, "性别"},
+    {5035, nullptr, false, 50},
+    {3091},
+    {5028},
+    {5033},
+    {5045, "民族"},
+    {5030, nullptr, false, 18},
+    {5019, nullptr, true},
+    {5044, "婚姻状况"},
+    {5047, "学历"},
+    {5008},
+    {5027},
+    {5084},
+    {5085},
+    {5075, nullptr, true},
+    {5076, nullptr, true},
+    {5010, nullptr, false, 4000},
 };
 constexpr size_t kFieldCount = std::size(kFields);
-constexpr int kBelongColumn = 17;
+static_assert(kFieldCount == std::size(kRegisteredOwnerColumns));
 
 // Shows a row's date, never the date the row shown before left in the picker:
 // for a row without one, a picker that may hold no date (the birth date's)
@@ -394,64 +394,23 @@ void COwnerRegDlg::OnSave()
 
 BOOL COwnerRegDlg::SaveRows()
 {
-    {
-        CTransactionGuard guard;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            if (m_rows[static_cast<size_t>(row)].company || m_list.GetItemText(row, 1).IsEmpty())
-                continue;
-            m_currentOwnerId = m_rows[static_cast<size_t>(row)].ownerId;
-            SaveCharge(m_list.GetItemText(row, 0), m_list.GetItemText(row, kBelongColumn), m_currentOwnerId);
-            SaveRow(row);
-        }
-        CString sql;
-        sql.Format("SELECT num FROM cell WHERE ID = '%s'", DoubleQuotes(m_cellId));
-        CPopedomMng::GetPopedomMng()->UpdateRoom(CAdoUtil::ExecuteString(sql) + "-%");
-        if (!guard.Commit()) {
-            const CString reason = guard.GetLastError();
-            ShowNotice(this, WriteFailed("保存失败！", reason));
-            return FALSE;
-        }
+    CellRegistration registration{m_cellId, {}};
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        if (m_rows[static_cast<size_t>(row)].company || m_list.GetItemText(row, 1).IsEmpty())
+            continue;
+        RegisteredOwner owner;
+        owner.roomNum = m_list.GetItemText(row, 0);
+        owner.ownerId = m_rows[static_cast<size_t>(row)].ownerId;
+        for (size_t i = 0; i < kFieldCount; ++i)
+            owner.*kRegisteredOwnerColumns[i].value = m_list.GetItemText(row, static_cast<int>(i) + 1);
+        m_currentOwnerId = owner.ownerId;
+        registration.owners.push_back(owner);
+    }
+    if (const Notice outcome = RegisterCellOwners(registration)) {
+        ShowNotice(this, outcome);
+        return FALSE;
     }
     return TRUE;
-}
-
-void COwnerRegDlg::SaveRow(int row)
-{
-    const CString num = DoubleQuotes(m_list.GetItemText(row, 0));
-    const CString ownerId = DoubleQuotes(m_rows[static_cast<size_t>(row)].ownerId);
-    CString sql;
-    sql.Format("UPDATE ROOM SET OWNERID ='%s', udate = '%s' WHERE NUM = '%s'", ownerId,
-               DoubleQuotes(m_list.GetItemText(row, kBelongColumn)), num);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-
-    // An owner already recorded is updated, so that what this form does not
-    // show (photo, car-space use date, flags) stays.
-    sql.Format("select ID from OWNERINFO where ID = '%s'", ownerId);
-    const bool known = !CAdoUtil::ExecuteString(sql).IsEmpty();
-    CString assignments, columns, values;
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        const CString value = DoubleQuotes(m_list.GetItemText(row, static_cast<int>(i) + 1));
-        assignments += CString(kFields[i].column) + "='" + value + "',";
-        columns += CString(kFields[i].column) + ",";
-        values += "'" + value + "',";
-    }
-    if (known)
-        sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, num, ownerId);
-    else
-        sql.Format("INSERT INTO OWNERINFO (ID,PID,%sROOMID) VALUES ('%s','1',%s'%s')", columns, ownerId, values, num);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-}
-
-void COwnerRegDlg::SaveCharge(const CString& num, const CString& belongDate, const CString& ownerId)
-{
-    CString sql;
-    sql.Format("select top 1 o.belongdate from ownerinfo o, room r where\t\tr.ownerid = o.id and r.num = '%s' and o.id "
-               "= '%s'",
-               DoubleQuotes(num), DoubleQuotes(ownerId));
-    if (CAdoUtil::ExecuteString(sql) == belongDate)
-        return;
-    for (const CString& statement : OwnerDateChargeStatements(num, ownerId, belongDate))
-        CAdoUtil::ExecuteNonQuerySql(statement);
 }
 
 void COwnerRegDlg::OnFindOwnerButton()

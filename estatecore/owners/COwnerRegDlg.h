@@ -58,11 +58,9 @@ private:
     void SetEnable(BOOL enable);
     void EnableButtons();
     void MoveTo(int row);
-    // Writes every named row of the list in one transaction; FALSE (and the
-    // operator told) when the database refused.
+    // Registers the owner of every named row of the list; FALSE, the
+    // operator told, when refused or the database failed.
     BOOL SaveRows();
-    void SaveRow(int row);
-    void SaveCharge(const CString& num, const CString& belongDate, const CString& ownerId);
     void CloseForm();
     bool CurrentIsCompany() const;
     // The form's values in list column order 1 to 18.

@@ -176,15 +176,9 @@ void COwnerVaryDlg::ChangeOwner()
 {
     CString name;
     m_ownerEdit.GetWindowText(name);
-    {
-        CTransactionGuard guard;
-        MoveOwnerOut(m_num, m_ownerId, name);
-        CPopedomMng::GetPopedomMng()->UpdateRoom(m_num);
-        if (!guard.Commit()) {
-            const CString reason = guard.GetLastError();
-            ShowNotice(this, WriteFailed("保存失败！", reason));
-            return;
-        }
+    if (const Notice outcome = MoveOwnerOut({m_num, m_ownerId, name})) {
+        ShowNotice(this, outcome);
+        return;
     }
     MessageBox("变更成功！", "提示", MB_ICONINFORMATION);
     EndDialog(IDOK);

@@ -32,8 +32,8 @@ private:
     // Lists what the room owes and what it paid in advance; TRUE for each found.
     void FillSettlement(bool& arrears, bool& advance);
     void Refund();
-    // Moves the owner out, queues the room and tells the operator; the
-    // dialog ends after a success only.
+    // Moves the owner out and tells the operator; the dialog ends after a
+    // success only.
     void ChangeOwner();
 
     CString m_num;

@@ -3,13 +3,11 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -28,8 +26,6 @@ enum : int {
     IDC_SWATCH = 3021,
     IDC_COLOR = 3138
 };
-
-const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
 
 CString TextOf(const CWnd* dialog, int id)
 {
@@ -170,49 +166,23 @@ CString CCarBarnDataDlg::GetPendingNum() const
     return TextOf(this, IDC_PARKNUM) + "-" + TextOf(this, IDC_OWN);
 }
 
-CString CCarBarnDataDlg::ParkId() const
+CarSpaceData CCarBarnDataDlg::Form() const
 {
-    CString sql;
-    sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(TextOf(this, IDC_PARKNUM)));
-    return CAdoUtil::ExecuteString(sql);
-}
-
-Notice CCarBarnDataDlg::Refusal() const
-{
-    CString sql;
-    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND ID <> '%s'", DoubleQuotes(GetPendingNum()),
-               DoubleQuotes(m_strID));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
-    // A car space always belongs to a park: the park number must name one.
-    if (m_nNew && ParkId().IsEmpty())
-        return {"对不起，编号为“" + TextOf(this, IDC_PARKNUM) + "”的停车场不存在！", NoticeIcon::Information, "提示"};
-    return {};
-}
-
-CString CCarBarnDataDlg::SaveStatement() const
-{
-    const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
-    const CString charged = DoubleQuotes(TextOf(this, IDC_ISCHARGE));
-    const CString area = DoubleQuotes(TextOf(this, IDC_AREA));
-    const CString type = DoubleQuotes(TextOf(this, IDC_TYPE));
-    const CString position = DoubleQuotes(TextOf(this, IDC_POSITION));
-    const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
-    CString sql;
-    if (!m_nNew) {
-        sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
-                   "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
-                   name, charged, area, type, position, remark, DoubleQuotes(m_strColor), DoubleQuotes(m_strNum));
-        return sql;
-    }
-    // The park counts the new car space in the same statement.
-    const CString parkId = DoubleQuotes(ParkId());
-    sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
-               "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
-               "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
-               CMyHelper::CreateGUID(), parkId, name, DoubleQuotes(GetPendingNum()), charged, area, type, position,
-               remark, kUseTypes[m_nKind >= 0 && m_nKind < 3 ? m_nKind : 0], DoubleQuotes(m_strColor), parkId, parkId);
-    return sql;
+    CarSpaceData data;
+    data.num = m_strNum;
+    data.id = m_strID;
+    data.isNew = m_nNew != 0;
+    data.parkNum = TextOf(this, IDC_PARKNUM);
+    data.own = TextOf(this, IDC_OWN);
+    data.name = TextOf(this, IDC_NAME);
+    data.charged = TextOf(this, IDC_ISCHARGE);
+    data.area = TextOf(this, IDC_AREA);
+    data.type = TextOf(this, IDC_TYPE);
+    data.position = TextOf(this, IDC_POSITION);
+    data.remark = TextOf(this, IDC_REMARK);
+    data.color = m_strColor;
+    data.useKind = m_nKind;
+    return data;
 }
 
 void CCarBarnDataDlg::Saved()
@@ -229,9 +199,7 @@ BOOL CCarBarnDataDlg::Save()
 {
     if (!Validate())
         return FALSE;
-    const Notice outcome =
-        CheckAndWrite([&] { return Refusal(); }, [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement()); }, "保存失败");
-    if (outcome) {
+    if (const Notice outcome = SaveCarSpaceData(Form())) {
         ShowNotice(this, outcome);
         return FALSE;
     }

@@ -2,9 +2,10 @@
 // The page of one car space's own data (CARBARN): park number and own
 // number, name, charge switch, position, area, type, remark and tile colour.
 // The car-space information sheet holds it and saves it in the sheet's own
-// transaction (Validate, Refusal and SaveStatement, then Saved).
+// transaction (Validate, then Form for the write, then Saved).
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/parking/CarSpaceWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
@@ -18,12 +19,9 @@ public:
     void SetCarBarn(CString num, int kind, int newFlag);
     // Checks the typed texts; FALSE after telling the refusal. Reads nothing.
     BOOL Validate();
-    // The checks against the account set that decide the save, to be made in
-    // the transaction that writes: the refusal, or an empty notice.
-    Notice Refusal() const;
-    // The statement that writes the form.
-    CString SaveStatement() const;
-    // The statement ran and was committed: the car space has its number and exists.
+    // The form's values for SaveCarSpaceData and SaveCarSpace.
+    CarSpaceData Form() const;
+    // The form was written and committed: the car space has its number and exists.
     void Saved();
     // Checks and writes the form alone, in one transaction; FALSE, the
     // operator told, when a check or the database refused it.
@@ -51,9 +49,6 @@ protected:
 private:
     void ShowCarBarn();
     void PaintSwatch();
-    // The park the park number names.
-    CString ParkId() const;
-
     CString m_strNum;
     CString m_strID;
     int m_nKind = 0;

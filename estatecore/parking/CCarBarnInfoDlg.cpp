@@ -2,9 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/parking/CCarVaryDlg.h"
-#include "platform/rowgate/RowGate.h"
 
 namespace {
 
@@ -168,18 +166,18 @@ void CCarBarnInfoDlg::OnSaveButton()
     const CString num = m_dataPage.GetPendingNum();
     if (m_nNew)
         m_feePage.SetCarNum(num);
-    const CarFee fee = m_feePage.FormToSave();
-    const auto write = [&] {
-        CAdoUtil::ExecuteNonQuerySql(m_dataPage.SaveStatement());
-        for (CInfoPage* page : pages) {
-            for (const CString& statement : page->WriteStatements())
-                CAdoUtil::ExecuteNonQuerySql(statement);
-        }
-        // Joins this transaction: a fee setting not saved fails the whole, and
-        // the failure is told below.
-        SaveCarFee(fee);
-    };
-    if (Notice outcome = CheckAndWrite([&] { return m_dataPage.Refusal(); }, write, "保存失败！")) {
+    CarSpaceSheet sheet{m_dataPage.Form(), {}, m_feePage.FormToSave()};
+    if (!pages.empty()) {
+        sheet.holderStatements = [&] {
+            std::vector<CString> statements;
+            for (CInfoPage* page : pages) {
+                for (const CString& statement : page->WriteStatements())
+                    statements.push_back(statement);
+            }
+            return statements;
+        };
+    }
+    if (const Notice outcome = SaveCarSpace(sheet)) {
         ShowNotice(this, outcome);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The information sheet of one car space: its data, owner, company, clone
-// and fee pages on one rectangle below the page buttons. Save writes the
-// data page, then the owner, company and fee pages, all in one transaction.
+// and fee pages on one rectangle below the page buttons. Save hands the
+// pages to SaveCarSpace, which writes them all in one transaction.
 
 #include "estatecore/estate/CCloneDlg.h"
 #include "estatecore/owners/CCompanyInfoDlg.h"

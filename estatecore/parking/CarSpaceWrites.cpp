@@ -10,6 +10,75 @@
 
 namespace {
 
+const char* const kCarSpaceUses[] = {"自用", "商用", "商铺用"};
+
+// A car space deleted by another desk since its sheet was loaded.
+Notice CarSpaceGone(const CString& num)
+{
+    return {"车位“" + num + "”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。", NoticeIcon::Warning, "提示"};
+}
+
+CString ParkOfNumber(const CString& parkNum)
+{
+    CString sql;
+    sql.Format("SELECT ID FROM PARK WHERE NUM = '%s'", DoubleQuotes(parkNum));
+    return CAdoUtil::ExecuteString(sql);
+}
+
+Notice CarSpaceDataRefusal(const CarSpaceData& data)
+{
+    CString sql;
+    sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND ID <> '%s'", DoubleQuotes(NewCarSpaceNum(data)),
+               DoubleQuotes(data.id));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
+    // A car space always belongs to a park: the park number must name one.
+    if (data.isNew && ParkOfNumber(data.parkNum).IsEmpty())
+        return {"对不起，编号为“" + data.parkNum + "”的停车场不存在！", NoticeIcon::Information, "提示"};
+    return {};
+}
+
+// The park counts a new car space in the same statement.
+void InsertCarSpace(const CarSpaceData& data)
+{
+    const CString parkId = DoubleQuotes(ParkOfNumber(data.parkNum));
+    CString sql;
+    sql.Format("INSERT INTO CARBARN (ID, PID, NAME, NUM, ISCHARGE, AREA, TYPE, POSITION, REMARK, usetype, COLOR) "
+               "VALUES ('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s'); "
+               "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
+               CMyHelper::CreateGUID(), parkId, DoubleQuotes(data.name), DoubleQuotes(NewCarSpaceNum(data)),
+               DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
+               DoubleQuotes(data.position), DoubleQuotes(data.remark),
+               kCarSpaceUses[data.useKind >= 0 && data.useKind < 3 ? data.useKind : 0], DoubleQuotes(data.color),
+               parkId, parkId);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+}
+
+// The number and the use of a car space stay as they are.
+Notice UpdateCarSpace(const CarSpaceData& data)
+{
+    CString sql;
+    sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
+               "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
+               DoubleQuotes(data.name), DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
+               DoubleQuotes(data.position), DoubleQuotes(data.remark), DoubleQuotes(data.color),
+               DoubleQuotes(data.num));
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return CarSpaceGone(data.num);
+    return {};
+}
+
+// Inside the caller's transaction.
+Notice WriteCarSpaceData(const CarSpaceData& data)
+{
+    if (Notice refusal = CarSpaceDataRefusal(data))
+        return refusal;
+    if (!data.isNew)
+        return UpdateCarSpace(data);
+    InsertCarSpace(data);
+    return {};
+}
+
 // The room of the car space's holder, as the statements before left him, and
 // the day he took the car space; empty when nobody with a room holds it.
 std::vector<CString> Holder(const CString& num)
@@ -25,7 +94,7 @@ std::vector<CString> Holder(const CString& num)
     return holders.empty() ? std::vector<CString>() : holders.front();
 }
 
-void WriteFeeItem(const CarFee& fee)
+Notice WriteFeeItem(const CarFee& fee)
 {
     CString days[3];
     if (fee.dayWindow) {
@@ -45,7 +114,9 @@ void WriteFeeItem(const CarFee& fee)
                days[2], num);
     CAdoUtil::ExecuteNonQuerySql(sql);
     sql.Format("update carbarn set carfeeid = '%s' where num = '%s'", DoubleQuotes(fee.itemId), num);
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return CarSpaceGone(fee.carNum);
+    return {};
 }
 
 // One holder per car space: an earlier holder's row goes too.
@@ -124,7 +195,8 @@ Notice SaveCarFee(const CarFee& fee)
     CTransactionGuard guard;
     if (Notice refusal = CheckCarFee(fee))
         return refusal;
-    WriteFeeItem(fee);
+    if (Notice refusal = WriteFeeItem(fee))
+        return refusal;
     const CString num = DoubleQuotes(fee.carNum);
     const std::vector<CString> holder = Holder(num);
     // The fee settings and the holder decide what the holder's room owes, and
@@ -136,6 +208,37 @@ Notice SaveCarFee(const CarFee& fee)
     Session().UpdateRooms(rooms + " order by 1");
     if (!holder.empty())
         WriteHolderRow(fee.carNum, holder[1], fee.chosenDate.IsEmpty() ? holder[0] : fee.chosenDate);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
+CString NewCarSpaceNum(const CarSpaceData& data)
+{
+    return data.parkNum + "-" + data.own;
+}
+
+Notice SaveCarSpaceData(const CarSpaceData& data)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = WriteCarSpaceData(data))
+        return refusal;
+    if (!guard.Commit())
+        return WriteFailed("保存失败", guard.GetLastError());
+    return {};
+}
+
+Notice SaveCarSpace(const CarSpaceSheet& sheet)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = WriteCarSpaceData(sheet.data))
+        return refusal;
+    if (sheet.holderStatements) {
+        for (const CString& statement : sheet.holderStatements())
+            CAdoUtil::ExecuteNonQuerySql(statement);
+    }
+    if (Notice refusal = SaveCarFee(sheet.fee))
+        return refusal;
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};

@@ -1,6 +1,7 @@
 #pragma once
-// What the car-space forms write: the fee settings of a car space, the refund
-// of the months its holder paid ahead, and its release from the holder. Each
+// What the car-space forms write: a car space's sheet (its data, its holder
+// and its fee settings), the refund of the months its holder paid ahead, and
+// its release from the holder. Each
 // function writes all of it in one transaction or nothing (inside a caller's
 // transaction it joins it), and answers what to tell the operator: empty when
 // written, a refusal, or the failure with the database's reason.
@@ -8,6 +9,7 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
 #include <vector>
 
 // A car-space fee row's month as one number, year * 12 + month: in SQL, and
@@ -41,8 +43,49 @@ Notice CheckCarFee(const CarFee& fee, CarFeeAmount* wrong = nullptr);
 // Replaces the car space's fee item and points the car space at it; the room
 // of its holder (when one holds it) gets the car space's fee row, and the
 // room is queued for the arrears service with every room whose fee row named
-// the car space before. Refused as CheckCarFee refuses.
+// the car space before. Refused as CheckCarFee refuses, and when the car
+// space is gone.
 Notice SaveCarFee(const CarFee& fee);
+
+// The basic data of one car space as its data page holds them.
+struct CarSpaceData {
+    CString num;  // the number it is stored under; for a new car space the one it was opened with
+    CString id;   // empty for a new car space
+    bool isNew = false;
+    CString parkNum;  // the new number is the park number, "-" and the own number
+    CString own;
+    CString name;
+    CString charged;
+    CString area;
+    CString type;
+    CString position;
+    CString remark;
+    CString color;
+    int useKind = 0;  // 0 "自用", 1 "商用", 2 "商铺用"; a new car space's use
+};
+
+// The number the data give the car space.
+CString NewCarSpaceNum(const CarSpaceData& data);
+
+// Writes the data alone: a new car space counted by its park, an existing one
+// updated. Refused when another car space has the number, when a new car
+// space's park number names no park, or when the car space was deleted
+// since it was loaded.
+Notice SaveCarSpaceData(const CarSpaceData& data);
+
+// What the car-space sheet saves.
+struct CarSpaceSheet {
+    CarSpaceData data;
+    // The holder page's statements, composed inside the transaction from the
+    // holder's rows as they are then; none for a new car space.
+    std::function<std::vector<CString>()> holderStatements;
+    CarFee fee;
+};
+
+// Writes the data, then the holder, then the fee settings (SaveCarFee), which
+// queues the holder's room and the rooms the car space's fee rows named.
+// Refused as SaveCarSpaceData and CheckCarFee refuse.
+Notice SaveCarSpace(const CarSpaceSheet& sheet);
 
 // A month paid ahead as the refund list shows it; amount is the refund typed.
 struct RefundedMonth {

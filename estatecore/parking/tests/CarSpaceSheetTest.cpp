@@ -2,6 +2,7 @@
 #include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherProgram.h"
 
 #include <QDateTime>
 
@@ -220,6 +221,23 @@ TEST_F(CarSpaceSheetTest, LeavingTheFeeFieldsNormalisesTheirNumbers)
         EXPECT_FALSE(Shown().empty());
     });
     EXPECT_EQ(Value("select count(*) from carchargeitem"), CString("0"));
+}
+
+// Another desk deleted the car space while its sheet was open: the save
+// writes no fee item or fee row for it and says why.
+TEST_F(CarSpaceSheetTest, ACarSpaceDeletedByAnotherDeskIsNotSaved)
+{
+    Run("update config set va = '' where name = 'chargeroomid'");
+    RunSheet("A01-P-1-001", 0, [&](CCarBarnInfoDlg& sheet) {
+        ASSERT_TRUE(RunAsOtherProgram("delete from carbarn where num = 'A01-P-1-001'"));
+        Click(sheet, SAVE);
+        EXPECT_EQ(Shown(),
+                  std::vector<CString>{"车位“A01-P-1-001”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。"});
+    });
+    EXPECT_EQ(Value("select count(*) from carbarn"), CString("0"));
+    EXPECT_EQ(Value("select count(*) from carchargeitem") + "|" + Value("select count(*) from usercharge") + "|" +
+                  Value("select va from config where name = 'chargeroomid'"),
+              CString("0|0|"));
 }
 
 TEST_F(CarSpaceSheetTest, WithoutTheCarSpaceRightTheSheetOnlyShows)

@@ -1,5 +1,5 @@
-// The car-space forms' writes without a window: the fee settings, the refund
-// of months paid ahead and the release of a car space.
+// The car-space forms' writes without a window: the sheet with its fee
+// settings, the refund of months paid ahead and the release of a car space.
 
 #include "estatecore/core/tests/AccountSetFixture.h"
 #include "estatecore/parking/CarSpaceWrites.h"
@@ -7,6 +7,7 @@
 #include "testsupport/OtherProgram.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,157 @@ TEST_F(CarSpaceWritesTest, FeeSettingsNotSavedUndoTheWholeTransaction)
     EXPECT_EQ(Value("select name from carbarn where id = 'C1'"), CString("001"));
     EXPECT_EQ(Value("select count(*) from carchargeitem"), CString("0"));
     EXPECT_EQ(Queue(), CString(""));
+}
+
+// The car-space sheet's save: car spaces P-001 to P-003 of park "P".
+class CarSpaceSaveTest : public CarSpaceWritesTest {
+protected:
+    void SetUp() override
+    {
+        CarSpaceWritesTest::SetUp();
+        Run("insert into park (id, pid, num, cbamount) values ('K1', '0', 'P', '3')");
+    }
+    static CarSpaceData Data(const char* own, bool isNew = false)
+    {
+        CarSpaceData data;
+        data.num = CString("P-") + own;
+        data.id = isNew ? CString() : Value("select id from carbarn where num = '" + data.num + "'");
+        data.isNew = isNew;
+        data.parkNum = "P";
+        data.own = own;
+        data.name = CString("车位") + own;
+        data.charged = "是";
+        data.area = "12.5";
+        data.type = "小型";
+        data.position = "B1层";
+        data.remark = "靠'墙";
+        data.color = "1,2,3";
+        data.useKind = 1;
+        return data;
+    }
+    static CarSpaceSheet Sheet(const char* own, bool isNew = false)
+    {
+        return {Data(own, isNew), {}, Fee((CString("P-") + own).toStdString().c_str())};
+    }
+    static CString CarSpace(const char* num)
+    {
+        return Value(CString("select pid || '|' || name || '|' || ischarge || '|' || area || '|' || type || '|' || "
+                             "position || '|' || remark || '|' || color || '|' || ifnull(usetype, '') || '|' || "
+                             "ifnull(ownerid, '') || '|' || ifnull(udate, '') from carbarn where num = '") +
+                     num + "'");
+    }
+    // Every row the sheet writes.
+    static CString Everything()
+    {
+        return Value(
+                   "select group_concat(x, ';') from (select num || '|' || name || '|' || ifnull(color, '') || "
+                   "'|' || ifnull(ownerid, '') || '|' || ifnull(udate, '') || '|' || ifnull(carfeeid, '') as x from carbarn "
+                   "order by num)") +
+               "/" + Value("select count(*) from carchargeitem") + "/" +
+               Value("select group_concat(x) from (select roomid || chargetype || ifnull(bdate, '') as x from "
+                     "usercharge order by 1)") +
+               "/" + Value("select cbamount from park") + "/" + Queue();
+    }
+};
+
+// The holder page gives P-003 to 张三 of A01-0101: his room gets the fee row
+// from his date and is queued with the room the fee row named before.
+TEST_F(CarSpaceSaveTest, AnExistingCarSpaceIsSavedWithItsHolderAndItsFeeAndTheirRoomsQueued)
+{
+    CarSpaceSheet sheet = Sheet("003");
+    sheet.holderStatements = [] {
+        return std::vector<CString>{"update carbarn set ownerid = 'O1', udate = '2025-01-02' where num = 'P-003'"};
+    };
+    EXPECT_FALSE(SaveCarSpace(sheet));
+    EXPECT_EQ(CarSpace("P-003"), CString("K1|车位003|是|12.5|小型|B1层|靠'墙|1,2,3||O1|2025-01-02"));
+    EXPECT_EQ(Item("P-003"), CString("0.5|120|||3||"));
+    EXPECT_EQ(HolderRows("P-003"), CString("A01-0101|2025-01-02"));
+    EXPECT_EQ(Queue(), CString("A01-0101,A09-0909,"));
+}
+
+TEST_F(CarSpaceSaveTest, ANewCarSpaceIsCountedByItsParkWithItsFeeItemAndNoHolder)
+{
+    EXPECT_FALSE(SaveCarSpace(Sheet("004", true)));
+    EXPECT_EQ(CarSpace("P-004"), CString("K1|车位004|是|12.5|小型|B1层|靠'墙|1,2,3|商用||"));
+    EXPECT_EQ(Value("select cbamount from park"), CString("4"));
+    EXPECT_EQ(Item("P-004"), CString("0.5|120|||3||"));
+    EXPECT_EQ(HolderRows("P-004"), CString(""));
+    EXPECT_EQ(Queue(), CString(""));
+
+    // The data page saves its data alone the same way.
+    CarSpaceData data = Data("005", true);
+    data.useKind = 2;
+    EXPECT_FALSE(SaveCarSpaceData(data));
+    EXPECT_EQ(CarSpace("P-005"), CString("K1|车位005|是|12.5|小型|B1层|靠'墙|1,2,3|商铺用||"));
+    EXPECT_EQ(Value("select cbamount from park"), CString("5"));
+}
+
+TEST_F(CarSpaceSaveTest, ARefusedSheetKeepsNothing)
+{
+    struct Case {
+        const char* what;
+        CarSpaceSheet sheet;
+        const char* text;
+        bool dataRefused;  // SaveCarSpaceData refuses it too
+    };
+    CarSpaceSheet taken = Sheet("004", true);
+    taken.data.own = "002";
+    CarSpaceSheet noPark = Sheet("004", true);
+    noPark.data.parkNum = "Q";
+    CarSpaceSheet noCycle = Sheet("001");
+    noCycle.fee.cycle = "";
+    CarSpaceSheet feeGone = Sheet("001");
+    feeGone.fee.carNum = "P-009";
+    const Case cases[] = {
+        {"a number another car space has", taken, "此编号已经存在，请选择其它的编号。", true},
+        {"a park number that names no park", noPark, "对不起，编号为“Q”的停车场不存在！", true},
+        {"fee settings without a cycle", noCycle, "请输入收费周期。", false},
+        {"fee settings of a car space that is gone", feeGone,
+         "车位“P-009”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。", false},
+    };
+    const CString before = Everything();
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        bool holderWritten = false;
+        c.sheet.holderStatements = [&] {
+            holderWritten = true;
+            return std::vector<CString>{"update carbarn set ownerid = 'O1', udate = '2025-01-02'"};
+        };
+        EXPECT_EQ(SaveCarSpace(c.sheet).text, CString(c.text));
+        EXPECT_EQ(holderWritten, !c.dataRefused);
+        if (c.dataRefused) {
+            EXPECT_EQ(SaveCarSpaceData(c.sheet.data).text, CString(c.text));
+        }
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+// Another desk deleted the car space after its sheet was loaded: the save
+// neither brings it back nor gives a fee item to a number nobody has.
+TEST_F(CarSpaceSaveTest, ACarSpaceDeletedMeanwhileIsRefused)
+{
+    const CarSpaceSheet loaded = Sheet("003");
+    ASSERT_TRUE(RunAsOtherProgram("delete from carbarn where num = 'P-003'"));
+    const CString before = Everything();
+    const CString gone = "车位“P-003”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。";
+    EXPECT_EQ(SaveCarSpace(loaded).text, gone);
+    EXPECT_EQ(SaveCarSpaceData(loaded.data).text, gone);
+    EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(CarSpaceSaveTest, AFailedHolderStatementOrQueueKeepsNothing)
+{
+    const CString before = Everything();
+    CarSpaceSheet badHolder = Sheet("001");
+    badHolder.holderStatements = [] { return std::vector<CString>{"update nosuchtable set x = 1"}; };
+    const Notice failed = SaveCarSpace(badHolder);
+    EXPECT_EQ(failed.text.Find("保存失败！"), 0) << failed.text.toStdString();
+    EXPECT_EQ(Everything(), before);
+
+    Run("create trigger refuse before update on config begin select raise(abort, 'refused'); end");
+    const Notice unqueued = SaveCarSpace(Sheet("001"));
+    EXPECT_EQ(unqueued.text.Find("保存失败！"), 0) << unqueued.text.toStdString();
+    EXPECT_EQ(Everything(), before);
 }
 
 class CarSpaceMonthsTest : public CarSpaceWritesTest {
