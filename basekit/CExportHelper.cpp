@@ -1,9 +1,9 @@
 #include "basekit/CExportHelper.h"
 
 #include "basekit/CExportColumnDlg.h"
+#include "basekit/CStringHelper.h"
 #include "basekit/CWorkbookTable.h"
 #include "platform/afx/CFile.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/MessageBox.h"
@@ -124,10 +124,7 @@ CString CExportHelper::GetExcelDriver()
 
 BOOL CExportHelper::GetDefaultXlsFileName(CString& path)
 {
-    const CTime now = CTime::GetCurrentTime();
-    CString proposed;
-    proposed.Format("%04d%02d%02d%02d%02d%02d%s", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(),
-                    now.GetMinute(), now.GetSecond(), kExtension);
+    const CString proposed = CStringHelper::GetCurStamp() + kExtension;
     // The save dialog never changes the current folder.
     CFileDialog dialog(FALSE, CString(kExtension).Mid(1), proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        "Excel文件(*.xlsx)|*.xlsx|所有文件(*.*)|*.*||");

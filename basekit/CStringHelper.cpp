@@ -482,6 +482,25 @@ CString CStringHelper::TimeToString(const CTime* time, int withTimeOfDay)
     return time ? TimeToString(*time, withTimeOfDay) : CString();
 }
 
+CString CStringHelper::GetCurTime()
+{
+    return TimeToString(CTime::GetCurrentTime(), 1);
+}
+
+CString CStringHelper::GetCurDate()
+{
+    return TimeToString(CTime::GetCurrentTime(), 0);
+}
+
+CString CStringHelper::GetCurStamp()
+{
+    CString stamp = GetCurTime();
+    stamp.Remove('-');
+    stamp.Remove(' ');
+    stamp.Remove(':');
+    return stamp;
+}
+
 CTime CStringHelper::StringToTime(CString text)
 {
     std::time_t value = 0;

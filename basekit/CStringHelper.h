@@ -31,6 +31,11 @@ public:
     // Dates and times, in the local time zone
     static CString TimeToString(const CTime& time, int withTimeOfDay);
     static CString TimeToString(const CTime* time, int withTimeOfDay);
+    // The present time: "yyyy-mm-dd hh:mm:ss", "yyyy-mm-dd", and
+    // "yyyymmddhhmmss" for the names of files.
+    static CString GetCurTime();
+    static CString GetCurDate();
+    static CString GetCurStamp();
     static CTime StringToTime(CString text);
     static CTime StringsToTime(CString text);
     static void DateFormate(CString& date, CString pattern);

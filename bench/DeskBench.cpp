@@ -14,7 +14,6 @@
 #include "estatecore/collection/CGetChargeDlg.h"
 #include "estatecore/collection/CPropertyFeeDlg.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/RowGate.h"
 #include "platform/rowgate/SqlFunctions.h"
@@ -46,14 +45,13 @@ const char* const kRoom = "A-1-1-101";
 
 int ThisYear()
 {
-    return LeadingNumber(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0));
+    return LeadingNumber(CStringHelper::GetCurDate());
 }
 
 // The property fee starts 60 months before this month.
 CString StartDate()
 {
-    CString today = CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
-    return CStringHelper::GetDate(today.Left(8) + "01", 0, -59, 0);
+    return CStringHelper::GetDate(CStringHelper::GetCurDate().Left(8) + "01", 0, -59, 0);
 }
 
 void Seed()
@@ -312,7 +310,7 @@ void CollectStatements()
             kRoom, year);
         Read(sql);
     }
-    const CString time = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    const CString time = CStringHelper::GetCurTime();
     for (int month = 0; month < 60; ++month) {
         const CString date = CStringHelper::GetDate(StartDate(), 0, month, 0);
         sql.Format("insert into propertyfee(id, pid, name,roomid, chargeyear, \t\t\tchargemonth, discount, charge, "

@@ -3,8 +3,8 @@
 // readings). Each step's time is reported against the time of the
 // statements it runs, run by themselves through CAdoUtil in the same
 // process, on the same account set made by the installation's scripts.
+#include "basekit/CStringHelper.h"
 #include "bench/BenchSupport.h"
-#include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CReadingGridDlg.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/afx/win/UiSeam.h"
@@ -117,7 +117,7 @@ CAdoRows FillStatements()
 // The statements of the save: one insert per line and one queue entry per room, in one transaction.
 void SaveStatements(const CAdoRows& rows)
 {
-    const CString time = GetCurTime();
+    const CString time = CStringHelper::GetCurTime();
     CTransactionGuard guard;
     CString previous;
     for (const auto& row : rows) {

@@ -241,6 +241,37 @@ TEST(StringHelperTest, NumberTextsIgnoreADecimalCommaLocale)
     EXPECT_EQ(Str(amount), "1234.568");
 }
 
+// The present time in each of its forms, read between two looks at the
+// clock: the text is the one of either, never a mixture of forms or zones.
+TEST(StringHelperTest, ThePresentTimeInEachForm)
+{
+    LocalZone zone(kChinaZone);
+    const struct {
+        CString (*now)();
+        int withTimeOfDay;
+        bool stamp;
+    } forms[] = {
+        {CStringHelper::GetCurTime, 1, false},
+        {CStringHelper::GetCurDate, 0, false},
+        {CStringHelper::GetCurStamp, 1, true},
+    };
+    for (const auto& form : forms) {
+        const CTime before = CTime::GetCurrentTime();
+        const std::string text = Str(form.now());
+        const CTime after = CTime::GetCurrentTime();
+        std::vector<std::string> expected;
+        for (const CTime& time : {before, after}) {
+            CString at = CStringHelper::TimeToString(time, form.withTimeOfDay);
+            if (form.stamp) {
+                at.Format("%04d%02d%02d%02d%02d%02d", time.GetYear(), time.GetMonth(), time.GetDay(), time.GetHour(),
+                          time.GetMinute(), time.GetSecond());
+            }
+            expected.push_back(Str(at));
+        }
+        EXPECT_TRUE(text == expected[0] || text == expected[1]) << text << " " << expected[0];
+    }
+}
+
 TEST(StringHelperTest, TimeTextsInBothDirections)
 {
     LocalZone zone(kChinaZone);

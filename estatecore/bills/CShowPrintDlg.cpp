@@ -261,7 +261,7 @@ void CShowPrintDlg::FillDunningList()
                            "\tltrim(rtrim(t5)), ltrim(rtrim(t6)), ltrim(rtrim(t7)), ltrim(rtrim(t8)), ltrim(rtrim(t9)) "
                            "\tfrom tnew order by len(t1), t1, t3",
                            rows);
-    const CString filled = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    const CString filled = CStringHelper::GetCurTime();
     long double groupTotal = 0, total = 0;
     int items = 0;
     std::vector<CString> previous;

@@ -1,6 +1,7 @@
 #include "estatecore/charges/CAddMeterDlg.h"
 
-#include "estatecore/charges/CInputReadingDlg.h"
+#include "basekit/CStringHelper.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -76,68 +77,20 @@ void CAddMeterDlg::OnSelchangeChargeCombo()
     SetDlgItemText(IDC_PRICE, rows[0][2]);
 }
 
-BOOL CAddMeterDlg::Refuse(const CString& text)
-{
-    ShowNotice(this, {text, NoticeIcon::Warning, "提示"});
-    return FALSE;
-}
-
-void CAddMeterDlg::WriteMeter(const CString& charge, const CString& type, const CString& reading)
-{
-    CString sql;
-    sql.Format("INSERT INTO USERMETER (ID, PID,ROOMID,CHARGENAME) VALUES \t\t('%s', '0', '%s', '%s')",
-               CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(charge));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    const CString now = GetCurTime();
-    sql.Format("INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
-               "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
-               "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
-               CMyHelper::CreateGUID(), DoubleQuotes(m_strRoomID), DoubleQuotes(type), DoubleQuotes(charge), now,
-               DoubleQuotes(reading), now, DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()),
-               DoubleQuotes(m_strRoomID), DoubleQuotes(reading));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(m_strRoomID);
-}
-
 void CAddMeterDlg::OnOkButton()
 {
     if (!IsEditLegit(this))
         return;
-    CString meterName;
-    CString charge;
-    CString type;
-    CString reading;
-    GetDlgItemText(IDC_NAME, meterName);
-    GetDlgItemText(IDC_CHARGE, charge);
-    GetDlgItemText(IDC_TYPE, type);
-    GetDlgItemText(IDC_READING, reading);
-    if (meterName.IsEmpty()) {
-        Refuse("对不起，表名称不能为空。");
-        return;
-    }
-    CString refusal;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        sql.Format("SELECT 1 FROM USERMETER WHERE CHARGENAME = '%s' AND ROOMID = '%s'", DoubleQuotes(charge),
-                   DoubleQuotes(m_strRoomID));
-        if (!CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            refusal = "该用户已经存在该表了，请核实。";
-        } else if (reading.IsEmpty()) {
-            refusal = "请你对表读数进行初始化。";
-        } else {
-            WriteMeter(charge, type, reading);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
-    }
-    if (!refusal.IsEmpty()) {
-        Refuse(refusal);
-        return;
-    }
-    if (failed) {
-        ShowNotice(this, failed);
+    NewRoomMeter meter;
+    meter.room = m_strRoomID;
+    GetDlgItemText(IDC_TYPE, meter.type);
+    GetDlgItemText(IDC_NAME, meter.name);
+    GetDlgItemText(IDC_CHARGE, meter.charge);
+    GetDlgItemText(IDC_READING, meter.reading);
+    meter.time = CStringHelper::GetCurTime();
+    meter.operatorId = CPopedomMng::GetPopedomMng()->GetID();
+    if (const Notice refused = AddRoomMeter(meter)) {
+        ShowNotice(this, refused);
         return;
     }
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});

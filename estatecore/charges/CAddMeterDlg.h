@@ -25,10 +25,6 @@ protected:
     afx_msg void OnCloseButton();
 
 private:
-    BOOL Refuse(const CString& text);
-    // The meter and its starting reading, inside the caller's transaction.
-    void WriteMeter(const CString& charge, const CString& type, const CString& reading);
-
     CString m_strType = "水表";
     CString m_strRoomID;
 };

@@ -1,7 +1,6 @@
 #include "estatecore/charges/CApportionInputDlg.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -243,7 +242,7 @@ SharedReadings CApportionInputDlg::TypedReadings(int base) const
     readings.style = m_strStyle;
     readings.base = base != 0;
     readings.digits = session->GetDigit();
-    readings.time = GetCurTime();
+    readings.time = CStringHelper::GetCurTime();
     readings.operatorId = session->GetID();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const CString reading = WithoutCommas(m_list.GetItemText(row, READING_COLUMN));

@@ -6,7 +6,6 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/rowgate/RowGate.h"
 
@@ -28,11 +27,6 @@ enum : int {
 };
 
 }  // namespace
-
-CString GetCurTime()
-{
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
-}
 
 BEGIN_MESSAGE_MAP(CInputReadingDlg, CBusinessDlg)
     ON_NOTIFY(NM_CLICK, IDC_TREE, OnClickMeterTree)
@@ -176,7 +170,7 @@ BOOL CInputReadingDlg::Save(int normal)
     typed.last = last;
     typed.base = normal != 1;
     typed.countsDown = m_strOrder == "DOWN";
-    typed.time = GetCurTime();
+    typed.time = CStringHelper::GetCurTime();
     typed.operatorId = CPopedomMng::GetPopedomMng()->GetID();
     if (Notice refused = SaveRoomReading(typed)) {
         ShowNotice(this, refused);

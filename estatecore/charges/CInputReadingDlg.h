@@ -10,9 +10,6 @@
 #include "platform/afx/win/InfoTip.h"
 #include "platform/afx/win/TreeCtrl.h"
 
-// The current local date and time, "%04d-%02d-%02d %02d:%02d:%02d".
-CString GetCurTime();
-
 class CInputReadingDlg : public CBusinessDlg {
 public:
     enum : UINT { ID_ADD_METER = 12, ID_DELETE_METER = 20 };

@@ -2,7 +2,6 @@
 
 #include "basekit/CExportHelper.h"
 #include "basekit/CStringHelper.h"
-#include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/ReadingWrites.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -285,7 +284,7 @@ GridReadings CReadingGridDlg::TypedReadings(BOOL base, std::vector<Entry>& typed
     readings.base = base != FALSE;
     readings.chargeAll = session->GetIsChargeAll() != FALSE;
     readings.digits = session->GetDigit();
-    readings.time = GetCurTime();
+    readings.time = CStringHelper::GetCurTime();
     readings.operatorId = session->GetID();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         const CString reading = WithoutCommas(m_list.GetItemText(row, ReadingColumn()));

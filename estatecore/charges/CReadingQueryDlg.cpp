@@ -96,7 +96,7 @@ BOOL CReadingQueryDlg::OnInitDialog()
         GetDlgItem(id)->EnableWindow(FALSE);
     SetDlgItemText(IDC_EXPORT, "导出Excel");
     SetDlgItemText(IDC_DELETE, "删  除");
-    const CString yesterday = CStringHelper::GetDate(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0), 0, 0, -1);
+    const CString yesterday = CStringHelper::GetDate(CStringHelper::GetCurDate(), 0, 0, -1);
     static_cast<CDateTimeCtrl*>(GetDlgItem(IDC_START))->SetTime(CStringHelper::StringToTime(yesterday));
     return TRUE;
 }

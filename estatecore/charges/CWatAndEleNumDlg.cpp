@@ -1,5 +1,6 @@
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 
+#include "estatecore/charges/MeterWrites.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/QueryFilters.h"
@@ -170,10 +171,7 @@ BOOL CWatAndEleNumDlg::IsExit(int row) const
         if (other != row && m_list.GetItemText(other, IDC_NUMBER_COLUMN) == number)
             return TRUE;
     }
-    CString sql;
-    sql.Format("select id from watandelenum where wenum='%s' and id<>'%s'", DoubleQuotes(number),
-               DoubleQuotes(m_ids[static_cast<size_t>(row)]));
-    return !CAdoUtil::ExecuteString(sql).IsEmpty();
+    return MeterNumberTaken(number, m_ids[static_cast<size_t>(row)]) ? TRUE : FALSE;
 }
 
 // A typed number is checked at once: a taken one is emptied.
@@ -191,35 +189,16 @@ LRESULT CWatAndEleNumDlg::ColChange(WPARAM wParam, LPARAM)
 
 BOOL CWatAndEleNumDlg::SaveDB()
 {
-    std::vector<int> taken;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            CString sql;
-            sql.Format("update watandelenum set wenum = '%s' where id = '%s'",
-                       DoubleQuotes(m_list.GetItemText(row, IDC_NUMBER_COLUMN)),
-                       DoubleQuotes(m_ids[static_cast<size_t>(row)]));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        // Checked once the list is written, in the same transaction: a number
-        // another desk gave a meter meanwhile is taken, a number the list
-        // moves from one of its meters to another is not.
-        for (int row = 0; row < m_list.GetItemCount(); ++row) {
-            if (IsExit(row))
-                taken.push_back(row);
-        }
-        if (taken.empty() && !guard.Commit())
-            failed = WriteFailed("保存失败！", guard.GetLastError());
+    std::vector<MeterNumber> numbers;
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        numbers.push_back({m_ids[static_cast<size_t>(row)], m_list.GetItemText(row, 0), m_list.GetItemText(row, 2),
+                           m_list.GetItemText(row, IDC_NUMBER_COLUMN)});
     }
-    if (!taken.empty()) {
-        for (int row : taken)
-            m_list.SetItemText(row, IDC_NUMBER_COLUMN, "");
-        ShowNotice(this, {"该编号已经存在，请重新输入！", NoticeIcon::Information, "提示"});
-        return FALSE;
-    }
-    if (failed) {
-        ShowNotice(this, failed);
+    std::vector<size_t> taken;
+    if (const Notice refused = SaveMeterNumbers(numbers, taken)) {
+        for (size_t row : taken)
+            m_list.SetItemText(static_cast<int>(row), IDC_NUMBER_COLUMN, "");
+        ShowNotice(this, refused);
         return FALSE;
     }
     GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);

@@ -1,7 +1,6 @@
 #include "estatecore/charges/ChargeRules.h"
 
 #include "basekit/CStringHelper.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
@@ -32,7 +31,7 @@ namespace {
 CString StartingDate(const CString& itemName, const CString& category)
 {
     if (category == "周期性费用")
-        return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
+        return CStringHelper::GetCurDate();
     CString sql;
     sql.Format("select btime from chargeitem where name='%s' and chargetype='采暖费'", DoubleQuotes(itemName));
     return CAdoUtil::ExecuteString(sql);

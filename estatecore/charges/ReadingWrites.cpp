@@ -157,6 +157,38 @@ Notice SaveRoomReading(const RoomReading& reading)
     return {};
 }
 
+Notice AddRoomMeter(const NewRoomMeter& meter)
+{
+    if (meter.name.IsEmpty())
+        return {"对不起，表名称不能为空。", NoticeIcon::Warning, "提示"};
+    const CString room = DoubleQuotes(meter.room);
+    const CString charge = DoubleQuotes(meter.charge);
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("SELECT 1 FROM USERMETER WHERE CHARGENAME = '%s' AND ROOMID = '%s'", charge, room);
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return {"该用户已经存在该表了，请核实。", NoticeIcon::Warning, "提示"};
+    if (meter.reading.IsEmpty())
+        return {"请你对表读数进行初始化。", NoticeIcon::Warning, "提示"};
+    sql.Format("INSERT INTO USERMETER (ID, PID,ROOMID,CHARGENAME) VALUES \t\t('%s', '0', '%s', '%s')",
+               CMyHelper::CreateGUID(), room, charge);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    // The holder and the reading the next usage counts from go with the row,
+    // for the bills and the arrears service.
+    const CString time = DoubleQuotes(meter.time);
+    const CString reading = DoubleQuotes(meter.reading);
+    sql.Format("INSERT INTO WATANDELE \t(ID, PID,ROOMID,TYPE, NAME,READTIME,READING, CHARGE, CHARGETIME,STATE, REOPID, "
+               "OWNERID, BEGINDATA)\tVALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s','0', '%s', '已收', '%s', "
+               "(select isnull(ownerid, '') from room where num = '%s'), '%s')",
+               CMyHelper::CreateGUID(), room, DoubleQuotes(meter.type), charge, time, reading, time,
+               DoubleQuotes(meter.operatorId), room, reading);
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    CPopedomMng::GetPopedomMng()->UpdateRoom(meter.room);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
+
 Notice RemoveRoomMeter(const CString& room, const CString& name)
 {
     CTransactionGuard guard;

@@ -1,7 +1,7 @@
 #pragma once
 // What the reading forms write: a room meter's reading, the readings of the
 // batch grids, the readings of shared meters with their split over the rooms,
-// the removal of a room's meter and the deletion of a reading. Each function
+// the addition and removal of a room's meter and the deletion of a reading. Each function
 // writes all of it in one transaction or nothing and queues the rooms whose
 // dues it changes; it answers what to tell the operator: empty when written,
 // else the refusal or the failure with its reason.
@@ -26,6 +26,21 @@ struct RoomReading {
 };
 // Refused when a charged reading goes against the meter's direction.
 Notice SaveRoomReading(const RoomReading& reading);
+
+// A water or electricity item attached to a room as a meter.
+struct NewRoomMeter {
+    CString room;
+    CString type;     // the meter type chosen
+    CString name;     // the meter's name
+    CString charge;   // the charge item
+    CString reading;  // the first reading
+    CString time;
+    CString operatorId;
+};
+// Stores the meter and its first reading, as a base stored as collected.
+// Refused when the name or the reading is empty or the room has a meter of
+// the item already.
+Notice AddRoomMeter(const NewRoomMeter& meter);
 
 // Removes the room's meter of the charge item.
 Notice RemoveRoomMeter(const CString& room, const CString& name);

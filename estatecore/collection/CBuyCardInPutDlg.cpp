@@ -3,7 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/FeeRecords.h"
-#include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -209,7 +208,8 @@ void CBuyCardInPutDlg::FillListCtrl(const CString& cellId, const CString& roomNa
                "and   r.pid = '%s' ) as t left join buycharge b on t.roomid = b.roomid and b.name = t.chargename and  "
                "b.type = '%s' and substring(b.chargetime, 1, 10) = '%s' where t.chargename = '%s' and t.oname <> ''  "
                "order by b.chargetime desc",
-               LikeWildcards(roomName), kind, DoubleQuotes(cellId), kind, NowText().Left(10), DoubleQuotes(item));
+               LikeWildcards(roomName), kind, DoubleQuotes(cellId), kind, CStringHelper::GetCurDate(),
+               DoubleQuotes(item));
     CAdoRows rows;
     if (!CAdoUtil::ReadRows(sql, rows))
         return;
@@ -288,7 +288,8 @@ int CBuyCardInPutDlg::Save(int update)
     m_progress.m_label.SetWindowText("正在保存数据，请稍等......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     m_currentRow = -1;
-    PurchaseEntry entry{{}, GetMeterType(), update != 0, NowText(), CPopedomMng::GetPopedomMng()->GetID()};
+    PurchaseEntry entry{
+        {}, GetMeterType(), update != 0, CStringHelper::GetCurTime(), CPopedomMng::GetPopedomMng()->GetID()};
     CString time;
     CString room;
     CString holder;

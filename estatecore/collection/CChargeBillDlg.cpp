@@ -4,7 +4,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/FeeRecords.h"
-#include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/ArrearsServiceWait.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -255,7 +254,7 @@ void CChargeBillDlg::OnChargeButton()
     CString time;
     bool refused = false;
     const Notice notice = CollectArrears(
-        {rows, NowText(), CPopedomMng::GetPopedomMng()->GetID()}, refused,
+        {rows, CStringHelper::GetCurTime(), CPopedomMng::GetPopedomMng()->GetID()}, refused,
         [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     if (notice) {

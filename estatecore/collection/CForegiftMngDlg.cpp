@@ -2,7 +2,6 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CollectionWrites.h"
-#include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -143,9 +142,10 @@ void CForegiftMngDlg::SavePayment()
         return;
     const CString id = CMyHelper::CreateGUID();
     CString time;
-    if (const Notice failed = TakeDeposit({id, m_companyId, Field(IDC_NAME), Field(IDC_PAID), Field(IDC_PAY_REMARK),
-                                           CPopedomMng::GetPopedomMng()->GetID(), NowText(), m_strRoomID},
-                                          time)) {
+    if (const Notice failed =
+            TakeDeposit({id, m_companyId, Field(IDC_NAME), Field(IDC_PAID), Field(IDC_PAY_REMARK),
+                         CPopedomMng::GetPopedomMng()->GetID(), CStringHelper::GetCurTime(), m_strRoomID},
+                        time)) {
         ShowNotice(this, failed);
         return;
     }
@@ -173,7 +173,7 @@ void CForegiftMngDlg::SaveRefund()
     CString time;
     if (const Notice refused =
             RefundDeposit({m_selectedId, m_companyId, Field(IDC_PAID), refunded, Field(IDC_REFUND_REMARK),
-                           CPopedomMng::GetPopedomMng()->GetID(), NowText(), m_strRoomID},
+                           CPopedomMng::GetPopedomMng()->GetID(), CStringHelper::GetCurTime(), m_strRoomID},
                           time)) {
         ShowNotice(this, refused);
         return;

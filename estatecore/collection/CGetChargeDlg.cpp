@@ -7,7 +7,6 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/InternalOpener.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/WinMessages.h"
 #include "platform/rowgate/RowGate.h"
@@ -329,7 +328,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     m_progress.SetDlgItemText(19137, "正在保存数据，请稍等......");
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
 
-    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::GetCurTime();
     const Notice refused = Collect(chargeTime, EditText(*this, IDC_DUE), EditText(*this, IDC_RECEIVED));
 
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);

@@ -314,7 +314,7 @@ void CInputOtherChargeDlg::OnCollectButton()
     if (ShowNotice(this, {"确认要收费吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
     EnableWindow(FALSE);
-    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::GetCurTime();
     const Notice failure = Collect(chargeTime);
     EnableWindow(TRUE);
     if (failure) {

@@ -2,7 +2,6 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/collection/CollectionWrites.h"
-#include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
@@ -384,7 +383,7 @@ void CNBFeeDlg::OnChargeButton()
     std::vector<CString> ids;
     for (int row = 0; row < m_list.GetItemCount(); ++row)
         ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
-    CString time = NowText();
+    CString time = CStringHelper::GetCurTime();
     if (const Notice failed =
             ChargeNonBusinessFees(ids, m_clientId, CPopedomMng::GetPopedomMng()->GetID(), payment, time)) {
         ShowNotice(this, failed);

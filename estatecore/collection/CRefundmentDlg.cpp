@@ -145,7 +145,9 @@ void CRefundmentDlg::LoadRoom()
     }
     GetDlgItem(IDC_ADD)->EnableWindow(TRUE);
     const CTime now = CTime::GetCurrentTime();
-    CAdoUtil::ReadRows(RefundableSql(m_strRoomID, m_strOwnerID, NowText(), now.GetYear() * 12 + now.GetMonth()), rows);
+    CAdoUtil::ReadRows(
+        RefundableSql(m_strRoomID, m_strOwnerID, CStringHelper::GetCurTime(), now.GetYear() * 12 + now.GetMonth()),
+        rows);
     for (const auto& row : rows) {
         AppendRow(row[0], CStringHelper::FormateFloat(CStringHelper::atold(row[1]), -1),
                   CStringHelper::FormateFloat(CStringHelper::atold(row[2]), -1), row[3], row[4], row[5], row[6]);
@@ -284,7 +286,8 @@ void CRefundmentDlg::OnRefund()
     ShowTotal();
     CString time;
     const Notice refused = RefundOwnerLines(
-        Refund(NowText()), [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); }, time);
+        Refund(CStringHelper::GetCurTime()), [this] { m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 36, 0); },
+        time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {

@@ -53,7 +53,7 @@ UINT ChargePageTemplate(int tab)
 
 CString ChargeToday()
 {
-    return CStringHelper::TimeToString(Clock() ? Clock()() : CTime::GetCurrentTime(), 0);
+    return Clock() ? CStringHelper::TimeToString(Clock()(), 0) : CStringHelper::GetCurDate();
 }
 
 void SetChargeClock(std::function<CTime()> clock)

@@ -15,6 +15,6 @@ CString PickedMoment(CWnd* dialog, int dateId, int timeId)
 
 void PickYesterday(CWnd* dialog, int dateId)
 {
-    const CString yesterday = CStringHelper::GetDate(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0), 0, 0, -1);
+    const CString yesterday = CStringHelper::GetDate(CStringHelper::GetCurDate(), 0, 0, -1);
     static_cast<CDateTimeCtrl*>(dialog->GetDlgItem(dateId))->SetTime(CStringHelper::StringToTime(yesterday));
 }

@@ -4,7 +4,6 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -46,11 +45,6 @@ CString RefundBillSql(const CString& time, const std::vector<CString>& holders)
 void PrintRefundBill(const CString& time, const std::vector<CString>& holders)
 {
     ShowPrintDlg(RefundBillSql(time, holders), FALSE, 1050, "现金", 0);
-}
-
-CString NowText()
-{
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
 }
 
 CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName)

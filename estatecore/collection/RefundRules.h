@@ -21,9 +21,6 @@ CString RefundQuantity(const CString& feeName, const CString& room);
 CString RefundBillSql(const CString& time, const std::vector<CString>& holders);
 void PrintRefundBill(const CString& time, const std::vector<CString>& holders);
 
-// The date and time of now as the charge tables store it.
-CString NowText();
-
 // Marks a listed charge row refunded (SetRefunded): "" when it was, else why
 // not; owner names whose charge it is ("房间A-1-0101", "客户K01").
 CString RefundCharge(const CString& chargeId, const CString& owner, const CString& feeName);

@@ -51,35 +51,20 @@ BOOL CInitDlg::OnInitDialog()
 
 void CInitDlg::OnApplyButton()
 {
-    const CString weWarn = CStringHelper::BOOLToString(IsChecked(19049));
-    const CString otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
-    CString digits, minutes, propName;
+    OptionsForm form;
+    form.weWarn = CStringHelper::BOOLToString(IsChecked(19049));
+    form.otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
+    form.openedWeWarn = m_weWarn;
+    form.openedOtherChargeWarn = m_otherChargeWarn;
+    CString digits, minutes;
     GetDlgItemText(19158, digits);
     GetDlgItemText(19159, minutes);
-    GetDlgItemText(19162, propName);
-    CString maxSec;
-    maxSec.Format("%d", LeadingNumber(minutes) * 60);
-
-    CPopedomMng& session = Session();
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("update config set va = '%s' where name = 'WEWarn';update config set va = '%s' where name = "
-               "'OtherChargeWarn'",
-               weWarn, otherChargeWarn);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    // The arrears service recomputes every room when a switch differs from its
-    // value at opening, or when the decimals its amounts are rounded to change.
-    if (weWarn != m_weWarn || otherChargeWarn != m_otherChargeWarn || LeadingNumber(digits) != session.GetDigit())
-        QueueEveryRoom();
-    session.SetDigit(LeadingNumber(digits));
-    session.SetMaxSec(maxSec);
-    session.SetFitmentStyle(IsChecked(19161) ? "BUILDAREA" : "USEAREA");
-    session.SetPropName(propName);
-    if (!guard.Commit()) {
-        // The setters cached values the rollback took back.
-        session.SetInfo(session.GetName(), session.GetPassWord(), session.GetUserNameA(), session.GetPopedom(),
-                        session.GetOtherInfo());
-        ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
+    form.digits = LeadingNumber(digits);
+    form.maxSec.Format("%d", LeadingNumber(minutes) * 60);
+    form.fitmentStyle = IsChecked(19161) ? "BUILDAREA" : "USEAREA";
+    GetDlgItemText(19162, form.propName);
+    if (const Notice failed = SaveOptions(form)) {
+        ShowNotice(this, failed);
         return;
     }
     if (MessageBox("部分数据将在系统重新启动后生效，是否现在重启？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)

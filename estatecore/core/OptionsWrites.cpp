@@ -1,5 +1,6 @@
 #include "estatecore/core/OptionsWrites.h"
 
+#include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <iterator>
@@ -62,6 +63,33 @@ static_assert(std::size(kClearings) == static_cast<size_t>(TableGroup::Records) 
 void QueueEveryRoom()
 {
     CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+}
+
+Notice SaveOptions(const OptionsForm& form)
+{
+    CPopedomMng& session = Session();
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("update config set va = '%s' where name = 'WEWarn';update config set va = '%s' where name = "
+               "'OtherChargeWarn'",
+               DoubleQuotes(form.weWarn), DoubleQuotes(form.otherChargeWarn));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    // The arrears service recomputes every room when a switch differs from its
+    // value at opening, or when the decimals its amounts are rounded to change.
+    if (form.weWarn != form.openedWeWarn || form.otherChargeWarn != form.openedOtherChargeWarn ||
+        form.digits != session.GetDigit())
+        QueueEveryRoom();
+    session.SetDigit(form.digits);
+    session.SetMaxSec(form.maxSec);
+    session.SetFitmentStyle(form.fitmentStyle);
+    session.SetPropName(form.propName);
+    if (!guard.Commit()) {
+        // The setters cached values the rollback took back.
+        session.SetInfo(session.GetName(), session.GetPassWord(), session.GetUserNameA(), session.GetPopedom(),
+                        session.GetOtherInfo());
+        return WriteFailed("保存失败！", guard.GetLastError());
+    }
+    return {};
 }
 
 Notice ClearTables(TableGroup group)

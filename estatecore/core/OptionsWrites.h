@@ -1,8 +1,28 @@
 #pragma once
-// What the system options form writes besides its settings: the emptying of
-// one group of tables, all of it in one transaction or nothing.
+// What the system options form writes: its settings, and the emptying of one
+// group of tables, each all of it in one transaction or nothing.
 
 #include "estatecore/core/Notice.h"
+#include "platform/afx/CString.h"
+
+// The settings as the form holds them, with the warning switches as they were
+// when it opened.
+struct OptionsForm {
+    CString weWarn;  // "TRUE" or "FALSE"
+    CString otherChargeWarn;
+    CString openedWeWarn;
+    CString openedOtherChargeWarn;
+    int digits = 0;
+    CString maxSec;
+    CString fitmentStyle;
+    CString propName;
+};
+
+// Writes the switches, and the decimals, idle time, area basis and company
+// name through the session. Every room is queued when a switch differs from
+// its value at opening or the decimals change. A failure, with its reason,
+// leaves the session with the values of the account set.
+Notice SaveOptions(const OptionsForm& form);
 
 // The groups of tables the form empties, one button each.
 enum class TableGroup { Council, Employees, Graph, ChargeItems, MeterItems, Owners, Tenants, Records };

@@ -1,6 +1,6 @@
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/ListLayout.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -104,15 +104,6 @@ std::vector<CString> ColumnTitles(CListCtrl& list)
     return titles;
 }
 
-CString DocumentName()
-{
-    const CTime now = CTime::GetCurrentTime();
-    CString name;
-    name.Format("%04d%02d%02d%02d%02d%02d", now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(),
-                now.GetSecond());
-    return name;
-}
-
 }  // namespace
 
 BOOL PrintListCtrl(CListCtrl* list)
@@ -139,7 +130,7 @@ BOOL PrintListCtrl(CListCtrl* list)
         AfxMessageBox("字段太多，无法在一行内打印，请试用较大的纸，或横向打印。", MB_OK);
         return FALSE;
     }
-    dc.StartDoc(DocumentName());
+    dc.StartDoc(CStringHelper::GetCurStamp());
     ListPrinter(dc, titles, *positions, metrics.tmAveCharWidth, metrics.tmHeight + 5, metrics.tmHeight)
         .Print(*list, dc.GetDeviceCaps(VERTRES));
     dc.EndDoc();

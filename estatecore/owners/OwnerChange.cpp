@@ -3,7 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/owners/COwnerVaryDlg.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
 Notice MoveOwnerOut(const OwnerMoveOut& move)
@@ -24,9 +23,8 @@ Notice MoveOwnerOut(const OwnerMoveOut& move)
         "UPDATE ROOM SET OWNERID = '', ISBELONG='否' WHERE NUM = '%s'; insert into ownervary (\t\tid, pid, roomid, "
         "operator, varydate, ownerid, name) \t\tvalues ('%s', '%s', '%s', '%s', '%s', '%s', '%s');\t\tdelete "
         "fitmentapply where isblank = '0' and pid in (select id from room where num ='%s')\t\t",
-        num, CMyHelper::CreateGUID(), "0", num, DoubleQuotes(Session().GetUserNameA()),
-        CStringHelper::TimeToString(CTime::GetCurrentTime(), 1), DoubleQuotes(move.ownerId),
-        DoubleQuotes(move.ownerName), num);
+        num, CMyHelper::CreateGUID(), "0", num, DoubleQuotes(Session().GetUserNameA()), CStringHelper::GetCurTime(),
+        DoubleQuotes(move.ownerId), DoubleQuotes(move.ownerName), num);
     if (!CAdoUtil::ExecuteNonQuerySql(sql) || !Session().UpdateRoom(move.roomNum) || !guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};

@@ -5,7 +5,6 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -228,7 +227,7 @@ void CCarVaryDlg::OnRefundButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
     EnableWindow(FALSE);
     CString time;
-    const Notice refused = RefundCarSpaceMonths(Refund(NowText()), time);
+    const Notice refused = RefundCarSpaceMonths(Refund(CStringHelper::GetCurTime()), time);
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     EnableWindow(TRUE);
     if (refused) {

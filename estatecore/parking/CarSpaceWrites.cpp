@@ -280,7 +280,7 @@ Notice ReleaseCarSpace(const CarSpaceRelease& release)
                "carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', '%s', '%s', '%s'); update propertyfee set "
                "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
                "delete from usercharge where chargetype = '%s'",
-               num, CMyHelper::CreateGUID(), room, num, NowText(), DoubleQuotes(release.holderId),
+               num, CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
                DoubleQuotes(release.operatorId), num, kMonthNumber, CurrentMonth(),
                release.forced ? "" : "and isblank = 0", room, num);
     CTransactionGuard guard;

@@ -5,7 +5,6 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/QueryFilters.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -30,13 +29,6 @@ const char kPactHeader[] = "序号,房间编号,房间名称,客户名称,合同
 // ended contract. The end date's condition follows.
 const char kPactSql[] = "select r.num, r.name, c.name, c.bpactdate, c.epactdate from room r, companyinfo c where r.num "
                         "= c.roomid and r.pid in(%s) and c.epactdate is not null and c.epactdate <> '' and ";
-
-CString Today()
-{
-    CString today = CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
-    CStringHelper::DateFormate(today, "yyyy-mm-dd");
-    return today;
-}
 
 }  // namespace
 
@@ -198,7 +190,7 @@ void CColligateInfoDlg::FillPactRows(const CString& sql)
 void CColligateInfoDlg::FillEndPactListCtrl(const CString& cells)
 {
     CString sql;
-    sql.Format(CString(kPactSql) + "c.epactdate <= '%s'", cells, Today());
+    sql.Format(CString(kPactSql) + "c.epactdate <= '%s'", cells, CStringHelper::GetCurDate());
     FillPactRows(sql);
 }
 
@@ -207,7 +199,7 @@ void CColligateInfoDlg::FillWarnPactListCtrl(const CString& cells)
     CString typed;
     GetDlgItemText(IDC_DAYS, typed);
     const int days = CStringHelper::IsNumber(typed) ? LeadingNumber(typed) : 0;
-    const CString today = Today();
+    const CString today = CStringHelper::GetCurDate();
     CString limit = CStringHelper::GetDate(today, 0, 0, days);
     CStringHelper::DateFormate(limit, "yyyy-mm-dd");
     CString sql;

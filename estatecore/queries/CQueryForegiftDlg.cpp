@@ -79,7 +79,7 @@ BOOL CQueryForegiftDlg::OnInitDialog()
         GetDlgItem(id)->EnableWindow(FALSE);
     SetDlgItemText(IDC_EXPORT, "导出Excel");
     SetDlgItemText(IDC_PRINT, "打  印");
-    const CString yesterday = CStringHelper::GetDate(CStringHelper::TimeToString(CTime::GetCurrentTime(), 0), 0, 0, -1);
+    const CString yesterday = CStringHelper::GetDate(CStringHelper::GetCurDate(), 0, 0, -1);
     static_cast<CDateTimeCtrl*>(GetDlgItem(IDC_START))->SetTime(CStringHelper::StringToTime(yesterday));
     auto* state = static_cast<CComboBox*>(GetDlgItem(IDC_STATE));
     for (const char* text : {"全部", "否", "是"})

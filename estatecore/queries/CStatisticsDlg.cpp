@@ -9,7 +9,6 @@
 #include "estatecore/core/QueryFilters.h"
 #include "estatecore/queries/CRefundInfoDlg.h"
 #include "estatecore/queries/CUseChargeInfoDlg.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
@@ -107,7 +106,7 @@ BOOL CStatisticsDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     m_progress.Create(19043, nullptr);
-    m_year.Format("%d", CTime::GetCurrentTime().GetYear());
+    m_year = CStringHelper::GetCurDate().Left(4);
     m_estateTree.ModifyStyle(TVS_CHECKBOXES, 0);
     m_estateTree.ModifyStyle(0, TVS_CHECKBOXES);
     FillEstateTree(&m_estateTree, m_estateData, 1, FALSE, 3);

@@ -6,7 +6,6 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/services/FitmentWrites.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -400,7 +399,7 @@ void CFitmentChargeDlg::OnSaveButton()
 {
     if (MessageBox("确认要保存吗？ ", "确认", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    CString chargeTime = CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
+    CString chargeTime = CStringHelper::GetCurTime();
     if (const Notice failure = Save(chargeTime, 1)) {
         ShowNotice(this, failure);
         return;

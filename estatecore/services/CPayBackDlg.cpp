@@ -5,7 +5,6 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/services/FitmentWrites.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <cstdlib>
@@ -64,11 +63,6 @@ const char* const kRefundNoteSql =
     "c.IOCARDENSUREPRICE as 单价, c.IOCSURAM as 数量, f.isp as isp, f.pid as rid from fitmentapply f, charge c where "
     "c.pid = f.pid and c.id = f.id and f.isblank = '0') as t where exists(select 1 from room r where r.id = t.rid and "
     "r.num = '%s') and 退款时间 <> '' and 退款时间 <= '%s'";
-
-CString Now()
-{
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 1);
-}
 
 }  // namespace
 
@@ -226,7 +220,7 @@ BOOL CPayBackDlg::Save(DepositPayBack& refund)
             break;
         }
     }
-    const CString now = Now();
+    const CString now = CStringHelper::GetCurTime();
     for (int i = 0; i < 4; ++i) {
         const Deposit& deposit = kDeposits[i];
         refund.amounts[i] = Text(deposit.refund);
@@ -287,7 +281,7 @@ void CPayBackDlg::OnPrintButton()
 {
     if (MessageBox("确认要打印单据吗？\n 注：只能打印已经收过的费用 ！", "确认", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    m_cutOff = Now();
+    m_cutOff = CStringHelper::GetCurTime();
     ShowPrintDlg(GetSql(), FALSE, 1050, "现金", 0);
 }
 

@@ -175,7 +175,7 @@ void CEmployeeCheckDlg::SetCtrlText(int row)
     for (const auto& [id, column] : dates) {
         CString date = text(column);
         if (date.IsEmpty())
-            date = CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
+            date = CStringHelper::GetCurDate();
         static_cast<CDateTimeCtrl*>(GetDlgItem(id))->SetTime(CStringHelper::StringToTime(date));
     }
 }

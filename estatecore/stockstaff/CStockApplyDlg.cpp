@@ -56,11 +56,6 @@ const int kContEdits[] = {IDC_CODE,     IDC_NAME,   IDC_AMOUNT,     IDC_PRICE, I
 
 const char kChooseCaption[] = "温馨提示";
 
-CString TodayText()
-{
-    return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStockApplyDlg, CBusinessDlg)
@@ -222,7 +217,7 @@ void CStockApplyDlg::ClearItem()
     for (int id : {IDC_NUMBER, IDC_SUBJECT, IDC_PROPOSER, IDC_TELEPHONE, IDC_REASON})
         SetDlgItemText(id, "");
     for (int id : {IDC_APPLYDATE, IDC_BESPEAKDATE, IDC_DEALDATE})
-        SetDate(id, TodayText());
+        SetDate(id, CStringHelper::GetCurDate());
     static_cast<CComboBox*>(GetDlgItem(IDC_DEPARTMENT))->SetCurSel(0);
 }
 
@@ -231,7 +226,7 @@ void CStockApplyDlg::ClearCont()
     for (int id : kContEdits)
         SetDlgItemText(id, "");
     static_cast<CComboBox*>(GetDlgItem(IDC_ISPASS))->SetCurSel(0);
-    SetDate(IDC_EXAMINEDATE, TodayText());
+    SetDate(IDC_EXAMINEDATE, CStringHelper::GetCurDate());
 }
 
 void CStockApplyDlg::ItemListCtrlSelect()

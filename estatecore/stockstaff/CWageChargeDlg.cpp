@@ -58,12 +58,9 @@ BOOL CWageChargeDlg::OnInitDialog()
     m_editor.CreateEx(this, &m_list, WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | ES_WANTRETURN, static_cast<UINT>(-1));
     for (int column = 6; column <= 7 + Incomes() + Deductions(); ++column)
         m_editor.Insert(column);
-    const CTime now = CTime::GetCurrentTime();
-    CString text;
-    text.Format("%04d", now.GetYear());
-    SetDlgItemText(IDC_YEAR, text);
-    text.Format("%02d", now.GetMonth());
-    SetDlgItemText(IDC_MONTH, text);
+    const CString today = CStringHelper::GetCurDate();
+    SetDlgItemText(IDC_YEAR, today.Left(4));
+    SetDlgItemText(IDC_MONTH, today.Mid(5, 2));
     FillComBox();
     OnQueryButton();
     return TRUE;

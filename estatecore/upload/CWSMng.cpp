@@ -1,6 +1,7 @@
 #include "estatecore/upload/CWSMng.h"
 
 #include "basekit/CFileHelper.h"
+#include "basekit/CStringHelper.h"
 #include "basekit/CXMLHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
@@ -223,14 +223,8 @@ void CWSMng::GetRoomInfo(CString& ownerId, CString& roomId, CString num)
 
 CString CWSMng::GetTimes()
 {
-    if (m_times.IsEmpty()) {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        ::localtime_r(&now, &local);
-        char stamp[16];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
-        m_times = stamp;
-    }
+    if (m_times.IsEmpty())
+        m_times = CStringHelper::GetCurStamp();
     return m_times;
 }
 

@@ -84,6 +84,25 @@ TEST_F(CWatAndEleNumDlgTest, NumbersAreUniqueAndSavedTogether)
               "N1=W-1,N2=W-2,N3=E-7,N4=W-9");
 }
 
+// Another desk removed a listed meter since the query: the save is not told
+// saved and keeps nothing of the list.
+TEST_F(CWatAndEleNumDlgTest, AMeterGoneSinceTheQueryRefusesTheSave)
+{
+    Drive([&](CWatAndEleNumDlg& dialog) {
+        Click(dialog, QUERY);
+        ASSERT_EQ(dialog.m_list.GetItemCount(), 4);
+        TypeNumber(dialog, RowOf(dialog, "A01-3-1-0101", "水费"), "W-1");
+        Run("delete from watandelenum where id = 'N2'");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, SAVE);
+        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0102的水费表已经删除，可能是其他操作员刚刚处理过。\n"
+                                          "本次保存没有完成，请重新查询。"));
+        EXPECT_TRUE(Enabled(dialog, SAVE));
+    });
+    EXPECT_EQ(Count("select group_concat(id || '=' || wenum) from (select * from watandelenum order by id)"),
+              "N1=,N3=E-7,N4=W-9");
+}
+
 TEST_F(CWatAndEleNumDlgTest, ANumberHeldOutsideTheListIsRefused)
 {
     Drive([&](CWatAndEleNumDlg& dialog) {

@@ -124,6 +124,44 @@ TEST_F(ReadingWritesTest, RemovingAMeterTakesOnlyThatRoomsMeterOfTheItem)
     EXPECT_EQ(Queue(), "A01-3-1-0101,");
 }
 
+// A meter's first reading is its base: stored as collected, with the room's
+// holder, and counted from by the next usage.
+TEST_F(ReadingWritesTest, AMeterIsAddedWithItsFirstReadingAsACollectedBase)
+{
+    struct Case {
+        const char* name;
+        const char* meterName;
+        const char* charge;
+        const char* reading;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"no meter name", "", "公摊水", "7", "对不起，表名称不能为空。"},
+        {"the room has a meter of the item", "冷水表", "水费", "7", "该用户已经存在该表了，请核实。"},
+        {"that and no first reading", "冷水表", "水费", "", "该用户已经存在该表了，请核实。"},
+        {"no first reading", "公摊水表", "公摊水", "", "请你对表读数进行初始化。"},
+        {"added", "公摊水表", "公摊水", "7", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Notice notice =
+            AddRoomMeter({"A01-3-1-0101", "水表", c.meterName, c.charge, c.reading, kTime, kOperator});
+        EXPECT_EQ(notice.text, CString(c.refusal));
+        if (notice) {
+            EXPECT_EQ(notice.caption, CString("提示"));
+            EXPECT_EQ(notice.icon, NoticeIcon::Warning);
+            EXPECT_EQ(Everything(), "/M1,M2,M3//");
+            EXPECT_EQ(Queue(), "");
+        }
+    }
+    EXPECT_EQ(Count("select group_concat(roomid || ' ' || chargename) from usermeter where id not in ('M1', 'M2', "
+                    "'M3')"),
+              "A01-3-1-0101 公摊水");
+    EXPECT_EQ(Readings(), "A01-3-1-0101 公摊水 7 已收 0 2026-03-01 09:00:00  7 O1 OP'1 2026-03-01 09:00:00");
+    EXPECT_EQ(Count("select type from watandele"), "水表");
+    EXPECT_EQ(Queue(), "A01-3-1-0101,");
+}
+
 // A reading after a last one is owed, or collected with its fee (usage x 2 x
 // 1.234 to one decimal) when every reading is charged as it is taken; the
 // first reading of a meter, and every base, is stored collected.
@@ -263,6 +301,11 @@ TEST_F(ReadingWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
     };
     const Case cases[] = {
         {"room reading", [] { return SaveRoomReading(Typed("130", false, false)); }, "保存失败！\n"},
+        {"meter addition",
+         [] {
+             return AddRoomMeter({"A01-3-1-0101", "水表", "公摊水表", "公摊水", "7", kTime, kOperator});
+         },
+         "保存失败！\n"},
         {"meter removal", [] { return RemoveRoomMeter("A01-3-1-0101", "水费"); }, "删除失败！\n"},
         {"grid", [] { return StoreGridReadings(Grid(true, false)); }, "保存失败！\n"},
         {"shared",

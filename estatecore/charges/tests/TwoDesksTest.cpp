@@ -1,13 +1,14 @@
 // Two desks at the same moment: the other desk, a process of its own, has
-// written a meter number, a reading or a fee record and not yet committed it
-// when this desk saves the numbers or deletes the item. This desk's check
-// runs in its own transaction, so it waits for the other desk, sees the row
-// and refuses.
+// written a meter, a meter number, a reading or a fee record and not yet
+// committed it when this desk adds the meter, saves the numbers or deletes
+// the item. This desk's check runs in its own transaction, so it waits for
+// the other desk, sees the row and refuses.
 #include "ChargeFixture.h"
 
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/charges/ReadingWrites.h"
 #include "testsupport/OtherDesk.h"
 
 namespace {
@@ -59,6 +60,20 @@ TEST_F(TwoDesksTest, AMeterNumberIsCheckedInTheTransactionOfTheSave)
     });
     EXPECT_EQ(Shown(), (std::vector<CString>{"确认要保存所做的设置吗？", "该编号已经存在，请重新输入！"}));
     EXPECT_EQ(Count("select group_concat(id) from watandelenum where wenum = 'W-5'"), "N9");
+}
+
+// The other desk attaches the same meter to the room: this desk's addition
+// finds it in its transaction and adds nothing.
+TEST_F(TwoDesksTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
+{
+    OtherDesk desk(ConnectionText("estate"),
+                   {"insert into usermeter (id, roomid, chargename) values ('M9', 'A01-3-1-0101', '水费')"});
+    ASSERT_EQ(desk.Failure(), "");
+    const Notice refused = AddRoomMeter({"A01-3-1-0101", "水表", "冷水表", "水费", "7", "2026-03-01 09:00:00", "12"});
+    EXPECT_EQ(desk.Finish(), "");
+    EXPECT_EQ(refused.text, CString("该用户已经存在该表了，请核实。"));
+    EXPECT_EQ(Count("select group_concat(id) from usermeter"), "M9");
+    EXPECT_EQ(Count("select count(*) from watandele"), "0");
 }
 
 // The other desk records a reading or a fee of the item this desk deletes:

@@ -1,4 +1,4 @@
-// The emptying of the options form's table groups, without a window.
+// The options form's save and the emptying of its table groups, without a window.
 #include "AccountSetFixture.h"
 
 #include "estatecore/core/OptionsWrites.h"
@@ -124,6 +124,74 @@ TEST_F(OptionsWritesTest, AClearingRefusedAtTheQueueKeepsEveryRow)
         EXPECT_EQ(Left(), before);
         EXPECT_EQ(Value("select bdate from usercharge"), CString("2000-01-01"));
     }
+}
+
+// The session reads the settings of the account set (two decimals, 1800 s,
+// "BUILDAREA", both switches "TRUE").
+class SaveOptionsTest : public AccountSetFixture {
+protected:
+    void SetUp() override
+    {
+        AccountSetFixture::SetUp();
+        LogInAdmin("");
+        Run("update config set va = 'A-1,' where name = 'ChargeRoomID'");
+    }
+    static OptionsForm Form(const char* weWarn, const char* otherChargeWarn, int digits)
+    {
+        return {weWarn, otherChargeWarn, "TRUE", "TRUE", digits, "600", "USEAREA", "O'Neil 物业"};
+    }
+    static std::string Config(const char* name)
+    {
+        return Value(CString("select va from config where name = '") + name + "'").toStdString();
+    }
+};
+
+// Every room is queued when a switch differs from its value at opening or the
+// decimals change, whatever the account set holds meanwhile.
+TEST_F(SaveOptionsTest, TheSettingsAreWrittenAndEveryRoomQueuedWhenDuesChange)
+{
+    const struct {
+        const char* name;
+        OptionsForm form;
+        const char* queue;
+    } cases[] = {
+        {"nothing that dues depend on", Form("TRUE", "TRUE", 2), "A-1,"},
+        {"the meter switch", Form("FALSE", "TRUE", 2), "%"},
+        {"the other switch", Form("TRUE", "FALSE", 2), "%"},
+        {"the decimals", Form("TRUE", "TRUE", 3), "%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("update config set va = 'A-1,' where name = 'ChargeRoomID';"
+            "update config set va = 'FALSE' where name in ('WEWarn', 'OtherChargeWarn');"
+            "update config set va = '2' where name = 'DIGIT'");
+        LogInAdmin("");
+        EXPECT_FALSE(SaveOptions(c.form));
+        EXPECT_EQ(Config("ChargeRoomID"), c.queue);
+        EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn"),
+                  c.form.weWarn.toStdString() + " " + c.form.otherChargeWarn.toStdString());
+        EXPECT_EQ(Config("DIGIT"), std::to_string(c.form.digits));
+        EXPECT_EQ(Config("MAXSEC") + " " + Config("FITSTYLE") + " " + Config("propname"), "600 USEAREA O'Neil 物业");
+        EXPECT_EQ(Session().GetDigit(), c.form.digits);
+        EXPECT_EQ(Session().GetMaxSec(), 600);
+    }
+}
+
+// The last setter's write is refused: the switches and the queue are taken
+// back, and the session holds the account set's values again.
+TEST_F(SaveOptionsTest, ARefusedSaveKeepsTheAccountSetAndTheSessionAsTheyWere)
+{
+    Run("create trigger refuse before update on config when new.name = 'propname' "
+        "begin select raise(abort, 'refused'); end");
+    const Notice failed = SaveOptions(Form("FALSE", "FALSE", 4));
+    EXPECT_EQ(failed.text.Left(6), CString("保存失败！\n"));
+    EXPECT_EQ(failed.caption, CString("失败"));
+    EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn") + " " + Config("DIGIT") + " " + Config("MAXSEC"),
+              "TRUE TRUE 2 1800");
+    EXPECT_EQ(Config("ChargeRoomID"), "A-1,");
+    EXPECT_EQ(Session().GetDigit(), 2);
+    EXPECT_EQ(Session().GetMaxSec(), 1800);
+    EXPECT_EQ(Session().GetFitmentStyle(), CString("BUILDAREA"));
 }
 
 }  // namespace
