@@ -98,14 +98,12 @@ void CWatAndEleNumDlg::OnSelchangeTypeCombo()
 
 void CWatAndEleNumDlg::OnCheckButton()
 {
-    for (HTREEITEM item = m_itemTree.GetRootItem(); item; item = m_itemTree.GetNextSiblingItem(item))
-        m_itemTree.SetCheck(item, TRUE);
+    CheckRootItems(&m_itemTree, TRUE);
 }
 
 void CWatAndEleNumDlg::OnNcheckButton()
 {
-    for (HTREEITEM item = m_itemTree.GetRootItem(); item; item = m_itemTree.GetNextSiblingItem(item))
-        m_itemTree.SetCheck(item, FALSE);
+    CheckRootItems(&m_itemTree, FALSE);
 }
 
 void CWatAndEleNumDlg::OnClickAreaTree(NMHDR*, LRESULT* result)

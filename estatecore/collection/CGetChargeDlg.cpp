@@ -46,13 +46,6 @@ CString WithDecimals(long double value, int digits)
     return CStringHelper::FormateFloat(value, digits);
 }
 
-CString EditText(CWnd& dialog, int id)
-{
-    CString text;
-    dialog.GetDlgItemText(id, text);
-    return text;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGetChargeDlg, CBusinessDlg)
@@ -237,7 +230,7 @@ void CGetChargeDlg::OnSelchangeBuildingCombo()
 
 void CGetChargeDlg::OnOkButton()
 {
-    const CString name = EditText(*this, IDC_SEARCH_NAME);
+    const CString name = TextOf(this, IDC_SEARCH_NAME);
     if (name.IsEmpty()) {
         ShowNotice(this, {"请你输入房间名称！", NoticeIcon::Warning, "提示"});
         return;
@@ -288,10 +281,10 @@ LRESULT CGetChargeDlg::ChangeCharge(WPARAM, LPARAM)
 
 void CGetChargeDlg::OnChangeInputmoneyEdit()
 {
-    const CString received = EditText(*this, IDC_RECEIVED);
+    const CString received = TextOf(this, IDC_RECEIVED);
     if (received.IsEmpty())
         return;
-    const long double change = CStringHelper::atold(EditText(*this, IDC_TENDERED)) - CStringHelper::atold(received);
+    const long double change = CStringHelper::atold(TextOf(this, IDC_TENDERED)) - CStringHelper::atold(received);
     SetDlgItemText(IDC_CHANGE, WithDecimals(change, -1));
 }
 
@@ -329,7 +322,7 @@ void CGetChargeDlg::OnGetmoneyButton()
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 12, 34);
 
     CString chargeTime = CStringHelper::GetCurTime();
-    const Notice refused = Collect(chargeTime, EditText(*this, IDC_DUE), EditText(*this, IDC_RECEIVED));
+    const Notice refused = Collect(chargeTime, TextOf(this, IDC_DUE), TextOf(this, IDC_RECEIVED));
 
     m_progress.SendMessage(CProgressDlg::WM_PROGRESS, 24, 0);
     m_progress.ShowWindow(SW_HIDE);

@@ -26,13 +26,6 @@ enum : int {
     IDC_CLOSE = 3003
 };
 
-CString Text(const CWnd* dialog, int id)
-{
-    CString text;
-    dialog->GetDlgItemText(id, text);
-    return text;
-}
-
 CString Count(const char* sql, const CString& id)
 {
     CString query;
@@ -75,7 +68,7 @@ void CStructureRowDlg::OnSaveButton()
 {
     if (!IsEditLegit(this))
         return;
-    const CString own = Text(this, IDC_OWN);
+    const CString own = TextOf(this, IDC_OWN);
     if (own.Find('-') >= 0) {
         MessageBox("编号中请勿使用“－”字符。");
         return;
@@ -92,7 +85,7 @@ void CStructureRowDlg::OnSaveButton()
     }
     const CString id = adding ? CMyHelper::CreateGUID() : m_strID;
     const auto write = [&] {
-        CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, Text(this, IDC_PREFIX) + own));
+        CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, TextOf(this, IDC_PREFIX) + own));
         if (adding)
             AfterSave(id);
     };
@@ -101,24 +94,24 @@ void CStructureRowDlg::OnSaveButton()
         return;
     }
     m_strID = id;
-    m_strName = Text(this, IDC_NAME);
+    m_strName = TextOf(this, IDC_NAME);
     Saved();
     EndDialog(IDOK);
 }
 
 Notice CStructureRowDlg::Refusal()
 {
-    const CString own = Text(this, IDC_OWN);
+    const CString own = TextOf(this, IDC_OWN);
     if (own.IsEmpty())
         return {"编号不能为空，请输入编号。", NoticeIcon::Information, "提示"};
-    if (CountOtherRows(Table(), "num", Text(this, IDC_PREFIX) + own, "id", m_strID) > 0) {
+    if (CountOtherRows(Table(), "num", TextOf(this, IDC_PREFIX) + own, "id", m_strID) > 0) {
         m_edits[0].SetSel(0, -1);
         m_edits[0].SetFocus();
         return {"该编号已经存在，请输入新的编号。", NoticeIcon::Information, "提示"};
     }
-    if (Text(this, CountId()).IsEmpty())
+    if (TextOf(this, CountId()).IsEmpty())
         return {CountRequired(), NoticeIcon::Information, "提示"};
-    if (Text(this, IDC_SECOND).IsEmpty())
+    if (TextOf(this, IDC_SECOND).IsEmpty())
         return {m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。", NoticeIcon::Information, "提示"};
     return {};
 }
@@ -188,10 +181,10 @@ CString CFloorsDlg::CountRequired() const
 
 CString CFloorsDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
 {
-    const CString name = DoubleQuotes(Text(this, IDC_NAME));
-    const CString count = DoubleQuotes(Text(this, IDC_COUNT));
-    const CString second = DoubleQuotes(Text(this, IDC_SECOND));
-    const CString remark = DoubleQuotes(Text(this, IDC_REMARK));
+    const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
+    const CString count = DoubleQuotes(TextOf(this, IDC_COUNT));
+    const CString second = DoubleQuotes(TextOf(this, IDC_SECOND));
+    const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
     CString sql;
     const bool adding = m_strID.IsEmpty();
     if (m_nKind == 1 && adding)
@@ -223,7 +216,7 @@ void CFloorsDlg::AfterSave(const CString& id)
 
 void CFloorsDlg::Saved()
 {
-    if (Text(this, IDC_COUNT) != m_strOpeningCount)
+    if (TextOf(this, IDC_COUNT) != m_strOpeningCount)
         m_nChange = 1;
 }
 
@@ -277,10 +270,10 @@ BOOL CFloorDlg::OnInitDialog()
 
 CString CFloorDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
 {
-    const CString name = DoubleQuotes(Text(this, IDC_NAME));
-    const CString count = DoubleQuotes(Text(this, IDC_SECOND));
-    const CString remark = DoubleQuotes(Text(this, IDC_REMARK));
-    const ParkNumbers park = ComposePark(m_strPrefix, own, Text(this, IDC_NAME));
+    const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
+    const CString count = DoubleQuotes(TextOf(this, IDC_SECOND));
+    const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
+    const ParkNumbers park = ComposePark(m_strPrefix, own, TextOf(this, IDC_NAME));
     CString sql;
     const bool adding = m_strID.IsEmpty();
     if (m_nKind == 1 && adding)
