@@ -1,17 +1,13 @@
 #include "estatecore/estate/CRoomInfoDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
-#include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -42,7 +38,6 @@ const int kCountIds[] = {IDC_HALLS, IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_B
 // What a commercial room does not show, with the labels.
 const int kHiddenForCommerce[] = {IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES, IDC_DAREA,
                                   19018,        19019,       19020,      19021,         19024};
-const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
 
 }  // namespace
 
@@ -196,26 +191,7 @@ BOOL CRoomInfoDlg::Validate()
 
 CString CRoomInfoDlg::GetPendingNum() const
 {
-    CString cellNum, own;
-    GetDlgItemText(IDC_CELLNUM, cellNum);
-    GetDlgItemText(IDC_OWN, own);
-    return cellNum + "-" + own;
-}
-
-BOOL CRoomInfoDlg::Save()
-{
-    if (!Validate())
-        return FALSE;
-    const auto write = [&] {
-        for (const CString& statement : SaveStatements())
-            CAdoUtil::ExecuteNonQuerySql(statement);
-    };
-    if (const Notice outcome = CheckAndWrite([&] { return Refusal(); }, write, "保存失败")) {
-        ShowNotice(this, outcome);
-        return FALSE;
-    }
-    Saved();
-    return TRUE;
+    return RoomFormNum(Form());
 }
 
 void CRoomInfoDlg::Saved()
@@ -224,79 +200,19 @@ void CRoomInfoDlg::Saved()
     m_nNew = 0;
 }
 
-Notice CRoomInfoDlg::Refusal() const
+RoomForm CRoomInfoDlg::Form() const
 {
-    CString cellNum, name, buildArea, useArea;
-    GetDlgItemText(IDC_CELLNUM, cellNum);
-    GetDlgItemText(IDC_NAME, name);
-    GetDlgItemText(IDC_BUILDAREA, buildArea);
-    GetDlgItemText(IDC_USEAREA, useArea);
-    const CString fullNumber = GetPendingNum();
-    CString sql;
-    sql.Format("select num from room where num = '%s'", DoubleQuotes(fullNumber));
-    // A new room's proposed number is as much taken as a typed one: another
-    // desk may have added the room it proposes.
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty() && (m_nNew || fullNumber != m_strNum))
-        return {"此编号已经存在，请选择其它的编号。", NoticeIcon::Information, "提示"};
-    sql.Format("select num from room where name = '%s' and num like '%s-%%' escape '\\' and num <> '%s'",
-               DoubleQuotes(name), LikeLiteral(cellNum), DoubleQuotes(m_strNum));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return {"此名称已经存在，请选择其它的名称 。", NoticeIcon::Information, "提示"};
-    if (CStringHelper::atold(useArea.IsEmpty() ? CString("0") : useArea) >
-        CStringHelper::atold(buildArea.IsEmpty() ? CString("0") : buildArea))
-        return {"套内面积不能大于建筑面积。", NoticeIcon::Information, "提示"};
-    return {};
-}
-
-std::vector<CString> CRoomInfoDlg::SaveStatements() const
-{
-    CString texts[std::size(kEditIds)];
+    RoomForm form;
+    form.num = m_strNum;
+    form.isNew = m_nNew != 0;
+    form.kind = static_cast<int>(m_nKind);
+    CString* texts[] = {&form.cellNum, &form.own,         &form.name,      &form.buildArea,
+                        &form.useArea, &form.furtherArea, &form.halls,     &form.kitchens,
+                        &form.toilets, &form.livingRooms, &form.balconies, &form.remark};
     for (size_t edit = 0; edit < std::size(kEditIds); ++edit)
-        GetDlgItemText(kEditIds[edit], texts[edit]);
-    const CString& cellNum = texts[0];
-    const CString& name = texts[2];
-    const CString fullNumber = GetPendingNum();
-    CString buildArea = texts[3].IsEmpty() ? CString("0") : texts[3];
-    CString useArea = texts[4].IsEmpty() ? CString("0") : texts[4];
-    CString counts[5];
-    for (int count = 0; count < 5; ++count)
-        counts[count].Format("%d", LeadingNumber(texts[6 + count]));
-    CString isBelong, sunny;
-    m_isBelong.GetWindowText(isBelong);
-    m_sunny.GetWindowText(sunny);
-    const CString useType = kUseTypes[m_nKind < 3 ? m_nKind : 0];
-    CString sql;
-    if (m_nNew) {
-        CString cell;
-        cell.Format("select id from cell where num = '%s'", DoubleQuotes(cellNum));
-        sql.Format(
-            "insert into room (id, pid, name, num, isbelong, withasunny, buildarea, usearea, hamount, camount, "
-            "tamount, damount, vamount, remark, usetype, color, upstate, darea) values ('%s','%s','%s','%s','%s',"
-            "'%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','0','%s')",
-            CMyHelper::CreateGUID(), DoubleQuotes(CAdoUtil::ExecuteString(cell)), DoubleQuotes(name),
-            DoubleQuotes(fullNumber), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
-            DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
-            useType, DoubleQuotes(m_strColor), DoubleQuotes(texts[5]));
-        // A new room counts in its cell's rooms in the transaction that adds it.
-        return {sql, "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) WHERE NUM = '" +
-                         DoubleQuotes(cellNum) + "'"};
-    }
-    sql.Format("select buildarea, usearea, upstate from room where num = '%s'", DoubleQuotes(m_strNum));
-    CAdoRows stored;
-    CAdoUtil::ReadRows(sql, stored);
-    const bool areasChanged = stored.empty() || stored.front()[0] != buildArea || stored.front()[1] != useArea;
-    const CString upState = areasChanged ? CString("0") : stored.front()[2];
-    // The areas price the room's area-based charges.
-    const bool repriced = stored.empty() ||
-                          CStringHelper::atold(stored.front()[0]) != CStringHelper::atold(buildArea) ||
-                          CStringHelper::atold(stored.front()[1]) != CStringHelper::atold(useArea);
-    sql.Format("update room set NAME = '%s', ISBELONG = '%s', WITHASUNNY = '%s', BUILDAREA = '%s', USEAREA = '%s', "
-               "HAMOUNT = '%s', CAMOUNT = '%s', TAMOUNT = '%s', DAMOUNT = '%s', VAMOUNT = '%s', REMARK = '%s', "
-               "color = '%s', upstate = '%s', darea = '%s' where NUM = '%s'",
-               DoubleQuotes(name), DoubleQuotes(isBelong), DoubleQuotes(sunny), DoubleQuotes(buildArea),
-               DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(texts[11]),
-               DoubleQuotes(m_strColor), DoubleQuotes(upState), DoubleQuotes(texts[5]), DoubleQuotes(m_strNum));
-    if (!repriced)
-        return {sql};
-    return {sql, CPopedomMng::RoomQueueStatement(m_strNum)};
+        GetDlgItemText(kEditIds[edit], *texts[edit]);
+    m_isBelong.GetWindowText(form.isBelong);
+    m_sunny.GetWindowText(form.sunny);
+    form.color = m_strColor;
+    return form;
 }

@@ -1,15 +1,13 @@
 #pragma once
 // The page of one room's own data (ROOM): number, name, occupancy,
 // orientation, areas, room counts, remark and tile colour. The room
-// information hub holds it and saves it in the hub's own transaction
-// (Validate, Refusal and SaveStatements, then Saved); alone it saves through Save.
+// information hub holds it and saves its form in the hub's own transaction
+// (Validate, Form, then Saved).
 
-#include "estatecore/core/Notice.h"
+#include "estatecore/estate/RoomWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
-
-#include <vector>
 
 class CRoomInfoDlg : public CDialog {
 public:
@@ -18,20 +16,12 @@ public:
     // The room's full number; kind 0 residential, 1 commercial, 2 shop; a
     // non-zero flag for a room not saved yet.
     void SetRoomNum(CString num, UINT kind, int newRoom);
-    // Checks and writes the room in one transaction; FALSE, the operator
-    // told, when a check refused it or the database did.
-    BOOL Save();
     CString GetRoomNum() const { return m_strNum; }
 
     // Checks the typed texts; FALSE after telling the refusal. Reads nothing.
     BOOL Validate();
-    // The checks against the account set that decide the save, to be made in
-    // the transaction that writes: the refusal, or an empty notice.
-    Notice Refusal() const;
-    // The statements that write the form, to be run in the transaction of the
-    // checks: the room's row; for a new room its cell's room count; for a room
-    // whose areas changed its place in the arrears service's queue.
-    std::vector<CString> SaveStatements() const;
+    // What the page saves.
+    RoomForm Form() const;
     // The full number the form gives the room.
     CString GetPendingNum() const;
     // After the transaction committed: the room has its number and exists.

@@ -1,6 +1,5 @@
 #include "estatecore/owners/CCompanyInfoDlg.h"
 
-#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/owners/OwnerPickers.h"
@@ -185,49 +184,27 @@ BOOL CCompanyInfoDlg::Validate()
     return TRUE;
 }
 
-std::vector<CString> CCompanyInfoDlg::WriteStatements()
+CompanyForm CCompanyInfoDlg::Form() const
 {
-    m_newCompanyId = "";
     const std::vector<CString> values = Values();
-    if (values[0].IsEmpty())
-        return {};
-    const char* secondColumn = m_kind == 1 ? "CUSEDATE" : "EPACTDATE";
-    const char* table = m_kind == 1 ? "carbarn" : "ROOM";
-    std::vector<CString> quoted;
-    for (const CString& value : values)
-        quoted.push_back(DoubleQuotes(value));
-
-    std::vector<CString> statements;
-    CString sql;
-    CString companyId = m_companyId;
-    if (!companyId.IsEmpty()) {
-        statements = RenamedHolderStatements("companyinfo", companyId, values[0], m_kind == 1 ? CString() : m_num);
-        sql.Format("UPDATE companyinfo SET NAME='%s',kind='%s',trade='%s',corporation='%s',\t\tloginfund='%s',"
-                   "employeecount='%s', bpactdate ='%s', %s='%s',phone='%s',\t\tfax='%s',web='%s',REMARK='%s'\t\t"
-                   "WHERE ID='%s'",
-                   quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], secondColumn, quoted[7],
-                   quoted[8], quoted[9], quoted[10], quoted[11], DoubleQuotes(companyId));
-    } else {
-        companyId = m_newCompanyId = CMyHelper::CreateGUID();
-        CString list;
-        CViewKitHelper::GetReplaceString(list, values.data(), static_cast<int>(values.size()));
-        sql.Format("INSERT INTO companyinfo\t\t\t(ID,PID,NAME,kind, trade,corporation,loginfund, employeecount,\t\t\t"
-                   "bpactdate, %s, phone, fax, web, REMARK, ROOMID)\t\t\tVALUES('%s','%s',%s, '%s')",
-                   secondColumn, companyId, "0", list, DoubleQuotes(m_num));
+    CompanyForm form;
+    form.num = m_num;
+    form.carSpace = m_kind == 1;
+    CString* fields[] = {&form.name,      &form.kind,       &form.trade, &form.corporation, &form.fund, &form.employees,
+                         &form.beginDate, &form.secondDate, &form.phone, &form.fax,         &form.web,  &form.remark};
+    for (size_t i = 0; i < values.size(); ++i)
+        *fields[i] = values[i];
+    form.id = m_companyId;
+    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
+        form.id = CMyHelper::CreateGUID();
+        form.isNew = true;
     }
-    CString room;
-    room.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(companyId), quoted[7],
-                DoubleQuotes(m_num));
-    statements.push_back(sql);
-    statements.push_back(room);
-    return statements;
+    return form;
 }
 
-void CCompanyInfoDlg::Saved()
+void CCompanyInfoDlg::Saved(const CompanyForm& form)
 {
-    if (!m_newCompanyId.IsEmpty())
-        m_companyId = m_newCompanyId;
+    m_companyId = form.id;
     if (m_firstCompanyId.IsEmpty())
         m_firstCompanyId = m_companyId;
-    m_newCompanyId = "";
 }

@@ -3,6 +3,7 @@
 // (kind 1), shown and saved inside an information hub.
 
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
 class CCompanyInfoDlg : public CInfoPage {
@@ -19,8 +20,10 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
-    std::vector<CString> WriteStatements() override;
-    void Saved() override;
+    // What the page saves; a new company is given its id here.
+    CompanyForm Form() const;
+    // The form was written and committed: the page shows its company.
+    void Saved(const CompanyForm& form);
 
     CString GetCompanyID() const { return m_companyId; }
 
@@ -40,7 +43,6 @@ private:
     CString m_num;
     CString m_companyId;
     CString m_firstCompanyId;
-    CString m_newCompanyId;
     UINT m_kind = 0;
 
     CEdit m_name, m_kindEdit, m_trade, m_corporation, m_fund, m_employees, m_phone, m_fax, m_web, m_remark;

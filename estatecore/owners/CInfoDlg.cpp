@@ -1,11 +1,10 @@
 #include "estatecore/owners/CInfoDlg.h"
 
-#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/owners/OwnerChange.h"
-#include "estatecore/owners/OwnerWrites.h"
+#include "estatecore/owners/RoomHubWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -25,16 +24,6 @@ enum : int {
 };
 
 const char* const kNoRight = "对不起，您的权限不足，不能执行此操作。";
-
-// FALSE at the first statement that failed.
-bool RunPageStatements(const std::vector<CString>& statements)
-{
-    for (const CString& statement : statements) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -164,56 +153,35 @@ void CInfoDlg::OnCloneButton()
         ShowPage(&m_clonePage);
 }
 
-std::vector<CInfoPage*> CInfoDlg::SavedPages()
+RoomHub CInfoDlg::Forms()
 {
-    return {&m_ownerPage, &m_residentPage, &m_companyPage};
-}
-
-bool CInfoDlg::WritePages(const std::vector<CInfoPage*>& pages)
-{
-    bool written = RunPageStatements(m_roomPage.SaveStatements());
     if (m_newRoom != 0) {
         // The pages keep what was typed before the room existed.
-        m_ownerPage.SetNumberOnly(m_roomPage.GetPendingNum());
-        m_residentPage.SetRoomNum(m_roomPage.GetPendingNum());
-        m_companyPage.SetNumberOnly(m_roomPage.GetPendingNum());
+        const CString num = m_roomPage.GetPendingNum();
+        m_ownerPage.SetNumberOnly(num);
+        m_residentPage.SetRoomNum(num);
+        m_companyPage.SetNumberOnly(num);
     }
-    for (CInfoPage* page : pages)
-        written = written && RunPageStatements(page->WriteStatements());
-    return written;
-}
-
-Notice CInfoDlg::WriteHub(const std::vector<CInfoPage*>& pages)
-{
-    CTransactionGuard guard;
-    if (Notice refusal = m_roomPage.Refusal())
-        return refusal;
-    const CString oldOwnerDate = RoomOwnerDate(m_num);
-    if (!WritePages(pages))
-        return WriteFailed("保存失败！", guard.GetLastError());
-    if (Notice outcome = RestartRoomCharges({m_roomPage.GetPendingNum(), oldOwnerDate}))
-        return outcome;
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    return {m_roomPage.Form(), m_ownerPage.Form(), m_residentPage.Form(), m_companyPage.Form()};
 }
 
 void CInfoDlg::OnSaveButton()
 {
-    const std::vector<CInfoPage*> pages = SavedPages();
-    for (CInfoPage* page : pages) {
+    for (CInfoPage* page : std::initializer_list<CInfoPage*>{&m_ownerPage, &m_residentPage, &m_companyPage}) {
         if (!page->Validate())
             return;
     }
     if (!m_roomPage.Validate())
         return;
-    if (const Notice outcome = WriteHub(pages)) {
+    const RoomHub hub = Forms();
+    if (const Notice outcome = SaveRoomHub(hub)) {
         ShowNotice(this, outcome);
         return;
     }
     m_roomPage.Saved();
-    for (CInfoPage* page : pages)
-        page->Saved();
+    m_ownerPage.Saved(hub.owner);
+    m_residentPage.Saved(hub.resident);
+    m_companyPage.Saved(hub.company);
     if (m_newRoom != 0) {
         m_num = m_roomPage.GetRoomNum();
         m_newRoom = 0;

@@ -9,6 +9,7 @@
 #include "estatecore/owners/CCompanyInfoDlg.h"
 #include "estatecore/owners/COwnerInfoDlg.h"
 #include "estatecore/owners/CUserInfoDlg.h"
+#include "estatecore/owners/RoomHubWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -52,16 +53,9 @@ private:
     // Shows one page and hides the others; null hides them all.
     void ShowPage(CWnd* page);
     void PlacePages();
-    // The pages saved after the room page, in their order: the owner page
-    // first, the company page last, since both write the room's holder.
-    std::vector<CInfoPage*> SavedPages();
-    // Inside the save's transaction, after the room page's checks: the room
-    // page, then the pages given the room's number; false at the first
-    // statement that failed.
-    bool WritePages(const std::vector<CInfoPage*>& pages);
-    // The save's transaction: the room page's checks, the pages' rows and
-    // the room's charges restarted when its holder date moved.
-    Notice WriteHub(const std::vector<CInfoPage*>& pages);
+    // The forms of the pages; a new room's pages first take the number the
+    // room page gives it.
+    RoomHub Forms();
     BOOL OpenForRoom(const char* className, const CString& roomId = CString());
 
     CString m_num;

@@ -1,28 +1,8 @@
 #include "estatecore/owners/CInfoPage.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
-#include "platform/rowgate/RowGate.h"
-
-BOOL CInfoPage::Save()
-{
-    if (!Validate())
-        return FALSE;
-    {
-        CTransactionGuard guard;
-        for (const CString& statement : WriteStatements())
-            CAdoUtil::ExecuteNonQuerySql(statement);
-        if (!guard.Commit()) {
-            const CString reason = guard.GetLastError();
-            ShowNotice(this, WriteFailed("保存失败！", reason));
-            return FALSE;
-        }
-    }
-    Saved();
-    return TRUE;
-}
 
 BOOL CInfoPage::PreTranslateMessage(MSG* msg)
 {

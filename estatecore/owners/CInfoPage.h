@@ -1,12 +1,10 @@
 #pragma once
 // The base of the pages of the information hubs (owner, company, residents):
 // a child dialog that is given its room before its window exists, loads
-// once when the window is made, and saves in two steps so that a hub can
-// check every page before it writes any of them in one transaction.
+// once when the window is made, and is checked by its hub before the hub
+// writes every page's form in one transaction.
 
 #include "platform/afx/win/Dialog.h"
-
-#include <vector>
 
 class CInfoPage : public CDialog {
 public:
@@ -14,14 +12,6 @@ public:
 
     // Checks the page; FALSE after showing the refusal. Writes nothing.
     virtual BOOL Validate() = 0;
-    // The statements that save the checked page; none when there is nothing to save.
-    virtual std::vector<CString> WriteStatements() = 0;
-    // The statements ran and were committed: the page takes the ids it made.
-    virtual void Saved() = 0;
-
-    // Checks and saves the page alone, in one transaction; FALSE after
-    // showing the refusal or the failure.
-    BOOL Save();
 
     BOOL PreTranslateMessage(MSG* msg) override;
     // The Return key must not end the hub when it lands on a page.

@@ -1,6 +1,5 @@
 #include "estatecore/owners/COwnerInfoDlg.h"
 
-#include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/owners/OwnerPickers.h"
@@ -163,52 +162,29 @@ BOOL COwnerInfoDlg::Validate()
     return RefuseQuotes({&name, &nativePlace, &idCard, &telephone, &company, &remark}) ? FALSE : TRUE;
 }
 
-std::vector<CString> COwnerInfoDlg::WriteStatements()
+OwnerForm COwnerInfoDlg::Form() const
 {
-    CString name, sex, nativePlace, idCard, telephone, company, remark;
-    m_name.GetWindowText(name);
-    m_sex.GetWindowText(sex);
-    m_nativePlace.GetWindowText(nativePlace);
-    m_idCard.GetWindowText(idCard);
-    m_telephone.GetWindowText(telephone);
-    m_company.GetWindowText(company);
-    m_remark.GetWindowText(remark);
-    const CString date = PickedDate(m_receiveDate);
-    const CString belongDate = PickedDate(m_belongDate);
-    const char* dateColumn = m_kind == 1 ? "CUSEDATE" : "RECEIVEDATE";
-    const char* table = m_kind == 1 ? "carbarn" : "room";
-
-    std::vector<CString> statements;
-    CString sql;
-    m_newOwnerId = "";
-    CString ownerId = m_ownerId;
-    if (!ownerId.IsEmpty()) {
-        statements = RenamedHolderStatements("ownerinfo", ownerId, name, m_kind == 1 ? CString() : m_num);
-        sql.Format("UPDATE OWNERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
-                   "COMPANY='%s', %s ='%s', BELONGDATE='%s',REMARK='%s'\t\tWHERE ID='%s'",
-                   DoubleQuotes(name), DoubleQuotes(sex), DoubleQuotes(nativePlace), DoubleQuotes(idCard),
-                   DoubleQuotes(telephone), DoubleQuotes(company), dateColumn, DoubleQuotes(date),
-                   DoubleQuotes(belongDate), DoubleQuotes(remark), DoubleQuotes(ownerId));
-        statements.push_back(sql);
-    } else if (!name.IsEmpty()) {
-        ownerId = m_newOwnerId = CMyHelper::CreateGUID();
-        sql.Format("INSERT INTO OWNERINFO (ID, PID, NAME, SEX, NATIVEPLACE, IDCARDNUMBER, TELEPHONE, COMPANY, %s, "
-                   "BELONGDATE, REMARK, ROOMID) VALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', "
-                   "'%s', '%s')",
-                   dateColumn, ownerId, DoubleQuotes(name), DoubleQuotes(sex), DoubleQuotes(nativePlace),
-                   DoubleQuotes(idCard), DoubleQuotes(telephone), DoubleQuotes(company), DoubleQuotes(date),
-                   DoubleQuotes(belongDate), DoubleQuotes(remark), DoubleQuotes(m_num));
-        statements.push_back(sql);
+    OwnerForm form;
+    form.num = m_num;
+    form.carSpace = m_kind == 1;
+    m_name.GetWindowText(form.name);
+    m_sex.GetWindowText(form.sex);
+    m_nativePlace.GetWindowText(form.nativePlace);
+    m_idCard.GetWindowText(form.idCard);
+    m_telephone.GetWindowText(form.telephone);
+    m_company.GetWindowText(form.company);
+    m_remark.GetWindowText(form.remark);
+    form.receiveDate = PickedDate(m_receiveDate);
+    form.belongDate = PickedDate(m_belongDate);
+    form.id = m_ownerId;
+    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
+        form.id = CMyHelper::CreateGUID();
+        form.isNew = true;
     }
-    sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(ownerId),
-               DoubleQuotes(date), DoubleQuotes(m_num));
-    statements.push_back(sql);
-    return statements;
+    return form;
 }
 
-void COwnerInfoDlg::Saved()
+void COwnerInfoDlg::Saved(const OwnerForm& form)
 {
-    if (!m_newOwnerId.IsEmpty())
-        m_ownerId = m_newOwnerId;
-    m_newOwnerId = "";
+    m_ownerId = form.id;
 }

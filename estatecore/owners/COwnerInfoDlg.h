@@ -3,6 +3,7 @@
 // (kind 1), shown and saved inside an information hub.
 
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
 class COwnerInfoDlg : public CInfoPage {
@@ -19,8 +20,10 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
-    std::vector<CString> WriteStatements() override;
-    void Saved() override;
+    // What the page saves; a new owner is given its id here.
+    OwnerForm Form() const;
+    // The form was written and committed: the page shows its owner.
+    void Saved(const OwnerForm& form);
 
     CString GetOwnerID() const { return m_ownerId; }
 
@@ -38,7 +41,6 @@ private:
     CString m_num;
     CString m_ownerId;
     CString m_firstOwnerId;
-    CString m_newOwnerId;  // made by WriteStatements, taken by Saved
     UINT m_kind = 0;
 
     CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_remark, m_spare;

@@ -96,42 +96,29 @@ BOOL CUserInfoDlg::Validate()
                : TRUE;
 }
 
-std::vector<CString> CUserInfoDlg::WriteStatements()
+ResidentForm CUserInfoDlg::Form() const
 {
-    m_newResidentId = "";
-    CString sex;
-    m_sex.GetWindowText(sex);
-    const CString name = DoubleQuotes(Text(m_name)), nativePlace = DoubleQuotes(Text(m_nativePlace)),
-                  idCard = DoubleQuotes(Text(m_idCard)), telephone = DoubleQuotes(Text(m_telephone)),
-                  company = DoubleQuotes(Text(m_company)), hhpn = DoubleQuotes(Text(m_hhpn)),
-                  residence = DoubleQuotes(Text(m_residence)), remark = DoubleQuotes(Text(m_remark)),
-                  belongDate = PickedDate(m_belongDate);
-    std::vector<CString> statements;
-    CString sql;
-    CString residentId = m_residentId;
-    if (!residentId.IsEmpty()) {
-        sql.Format("UPDATE USERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
-                   "COMPANY='%s', HHPN='%s', BELONGDATE='%s',REMARK='%s', RESIDENCE='%s'\t\tWHERE ID='%s'",
-                   name, DoubleQuotes(sex), nativePlace, idCard, telephone, company, hhpn, belongDate, remark,
-                   residence, DoubleQuotes(residentId));
-        statements.push_back(sql);
-    } else if (!Text(m_name).IsEmpty()) {
-        residentId = m_newResidentId = CMyHelper::CreateGUID();
-        sql.Format("insert into USERINFO (ID, PID, NAME,SEX,NATIVEPLACE,\t\tIDCARDNUMBER,TELEPHONE,COMPANY, HHPN,"
-                   "BELONGDATE, REMARK, RESIDENCE, ROOMID)\t\tvalues('%s', '%s', '%s', '%s', '%s','%s', '%s', '%s', "
-                   "'%s', '%s', '%s', '%s', '%s')",
-                   residentId, "0", name, DoubleQuotes(sex), nativePlace, idCard, telephone, company, hhpn, belongDate,
-                   remark, residence, DoubleQuotes(m_num));
-        statements.push_back(sql);
+    ResidentForm form;
+    form.num = m_num;
+    m_sex.GetWindowText(form.sex);
+    form.name = Text(m_name);
+    form.nativePlace = Text(m_nativePlace);
+    form.idCard = Text(m_idCard);
+    form.telephone = Text(m_telephone);
+    form.company = Text(m_company);
+    form.hhpn = Text(m_hhpn);
+    form.residence = Text(m_residence);
+    form.remark = Text(m_remark);
+    form.belongDate = PickedDate(m_belongDate);
+    form.id = m_residentId;
+    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
+        form.id = CMyHelper::CreateGUID();
+        form.isNew = true;
     }
-    sql.Format("UPDATE ROOM SET RESIDENTID='%s' WHERE NUM='%s'", DoubleQuotes(residentId), DoubleQuotes(m_num));
-    statements.push_back(sql);
-    return statements;
+    return form;
 }
 
-void CUserInfoDlg::Saved()
+void CUserInfoDlg::Saved(const ResidentForm& form)
 {
-    if (!m_newResidentId.IsEmpty())
-        m_residentId = m_newResidentId;
-    m_newResidentId = "";
+    m_residentId = form.id;
 }

@@ -3,6 +3,7 @@
 // room information hub.
 
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
 class CUserInfoDlg : public CInfoPage {
@@ -15,8 +16,10 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
-    std::vector<CString> WriteStatements() override;
-    void Saved() override;
+    // What the page saves; a new resident is given its id here.
+    ResidentForm Form() const;
+    // The form was written and committed: the page shows its resident.
+    void Saved(const ResidentForm& form);
 
 private:
     void InitCtrlText();
@@ -25,7 +28,6 @@ private:
 
     CString m_num;
     CString m_residentId;
-    CString m_newResidentId;
 
     CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_residence, m_hhpn, m_remark;
     CComboBox m_sex;

@@ -154,36 +154,25 @@ void CCarBarnInfoDlg::OnSaveButton()
         return;
     // A new car space has only its data and its fee item: the other pages
     // open once it exists.
-    std::vector<CInfoPage*> pages;
-    if (!m_nNew)
-        pages = {&m_ownerPage, &m_companyPage};
-    for (CInfoPage* page : pages) {
-        if (!page->Validate())
-            return;
-    }
+    if (!m_nNew && !(m_ownerPage.Validate() && m_companyPage.Validate()))
+        return;
     if (!m_feePage.Validate())
         return;
     const CString num = m_dataPage.GetPendingNum();
     if (m_nNew)
         m_feePage.SetCarNum(num);
     CarSpaceSheet sheet{m_dataPage.Form(), {}, m_feePage.FormToSave()};
-    if (!pages.empty()) {
-        sheet.holderStatements = [&] {
-            std::vector<CString> statements;
-            for (CInfoPage* page : pages) {
-                for (const CString& statement : page->WriteStatements())
-                    statements.push_back(statement);
-            }
-            return statements;
-        };
-    }
+    if (!m_nNew)
+        sheet.holder = CarSpaceHolder{m_ownerPage.Form(), m_companyPage.Form()};
     if (const Notice outcome = SaveCarSpace(sheet)) {
         ShowNotice(this, outcome);
         return;
     }
     m_dataPage.Saved();
-    for (CInfoPage* page : pages)
-        page->Saved();
+    if (sheet.holder) {
+        m_ownerPage.Saved(sheet.holder->owner);
+        m_companyPage.Saved(sheet.holder->company);
+    }
     if (m_nNew) {
         EnablePageButtons(TRUE);
         SetCarBarn(num, m_nKind, 0);

@@ -233,10 +233,8 @@ Notice SaveCarSpace(const CarSpaceSheet& sheet)
     CTransactionGuard guard;
     if (Notice refusal = WriteCarSpaceData(sheet.data))
         return refusal;
-    if (sheet.holderStatements) {
-        for (const CString& statement : sheet.holderStatements())
-            CAdoUtil::ExecuteNonQuerySql(statement);
-    }
+    if (sheet.holder && !(WriteOwnerForm(sheet.holder->owner) && WriteCompanyForm(sheet.holder->company)))
+        return WriteFailed("保存失败！", guard.GetLastError());
     if (Notice refusal = SaveCarFee(sheet.fee))
         return refusal;
     if (!guard.Commit())

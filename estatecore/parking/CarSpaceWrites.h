@@ -7,9 +7,10 @@
 // written, a refusal, or the failure with the database's reason.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/CString.h"
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 // A car-space fee row's month as one number, year * 12 + month: in SQL, and
@@ -73,12 +74,16 @@ CString NewCarSpaceNum(const CarSpaceData& data);
 // since it was loaded.
 Notice SaveCarSpaceData(const CarSpaceData& data);
 
+// The holder pages of an existing car space: its owner, then its company.
+struct CarSpaceHolder {
+    OwnerForm owner;
+    CompanyForm company;
+};
+
 // What the car-space sheet saves.
 struct CarSpaceSheet {
     CarSpaceData data;
-    // The holder page's statements, composed inside the transaction from the
-    // holder's rows as they are then; none for a new car space.
-    std::function<std::vector<CString>()> holderStatements;
+    std::optional<CarSpaceHolder> holder;  // none for a new car space
     CarFee fee;
 };
 

@@ -191,6 +191,17 @@ protected:
     {
         return {Data(own, isNew), {}, Fee((CString("P-") + own).toStdString().c_str())};
     }
+    // The holder pages giving the car space to 张三 (O1) from the date.
+    static CarSpaceHolder GivenToO1(const char* num, const char* date)
+    {
+        CarSpaceHolder holder;
+        holder.owner.num = holder.company.num = num;
+        holder.owner.carSpace = holder.company.carSpace = true;
+        holder.owner.id = "O1";
+        holder.owner.name = "张三";
+        holder.owner.receiveDate = date;
+        return holder;
+    }
     static CString CarSpace(const char* num)
     {
         return Value(CString("select pid || '|' || name || '|' || ischarge || '|' || area || '|' || type || '|' || "
@@ -217,9 +228,7 @@ protected:
 TEST_F(CarSpaceSaveTest, AnExistingCarSpaceIsSavedWithItsHolderAndItsFeeAndTheirRoomsQueued)
 {
     CarSpaceSheet sheet = Sheet("003");
-    sheet.holderStatements = [] {
-        return std::vector<CString>{"update carbarn set ownerid = 'O1', udate = '2025-01-02' where num = 'P-003'"};
-    };
+    sheet.holder = GivenToO1("P-003", "2025-01-02");
     EXPECT_FALSE(SaveCarSpace(sheet));
     EXPECT_EQ(CarSpace("P-003"), CString("K1|车位003|是|12.5|小型|B1层|靠'墙|1,2,3||O1|2025-01-02"));
     EXPECT_EQ(Item("P-003"), CString("0.5|120|||3||"));
@@ -270,13 +279,9 @@ TEST_F(CarSpaceSaveTest, ARefusedSheetKeepsNothing)
     const CString before = Everything();
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
-        bool holderWritten = false;
-        c.sheet.holderStatements = [&] {
-            holderWritten = true;
-            return std::vector<CString>{"update carbarn set ownerid = 'O1', udate = '2025-01-02'"};
-        };
+        if (!c.sheet.data.isNew)
+            c.sheet.holder = GivenToO1(c.sheet.data.num.toStdString().c_str(), "2025-01-02");
         EXPECT_EQ(SaveCarSpace(c.sheet).text, CString(c.text));
-        EXPECT_EQ(holderWritten, !c.dataRefused);
         if (c.dataRefused) {
             EXPECT_EQ(SaveCarSpaceData(c.sheet.data).text, CString(c.text));
         }
@@ -301,10 +306,12 @@ TEST_F(CarSpaceSaveTest, AFailedHolderStatementOrQueueKeepsNothing)
 {
     const CString before = Everything();
     CarSpaceSheet badHolder = Sheet("001");
-    badHolder.holderStatements = [] { return std::vector<CString>{"update nosuchtable set x = 1"}; };
+    badHolder.holder = GivenToO1("P-001", "2025-01-02");
+    Run("create trigger refuse_owner before update on ownerinfo begin select raise(abort, 'refused'); end");
     const Notice failed = SaveCarSpace(badHolder);
     EXPECT_EQ(failed.text.Find("保存失败！"), 0) << failed.text.toStdString();
     EXPECT_EQ(Everything(), before);
+    Run("drop trigger refuse_owner");
 
     Run("create trigger refuse before update on config begin select raise(abort, 'refused'); end");
     const Notice unqueued = SaveCarSpace(Sheet("001"));

@@ -1,0 +1,22 @@
+#pragma once
+// What the room information hub saves: its room page and its holder pages in
+// one transaction or nothing, answering what to tell the operator: empty
+// when written, a refusal, or the failure with the database's reason.
+
+#include "estatecore/core/Notice.h"
+#include "estatecore/estate/RoomWrites.h"
+#include "estatecore/owners/HolderWrites.h"
+
+// The forms of the hub's pages; the holder forms name the room by the number
+// the room form gives it.
+struct RoomHub {
+    RoomForm room;
+    OwnerForm owner;
+    ResidentForm resident;
+    CompanyForm company;
+};
+
+// Writes the room, then its owner, resident and company; when the holder
+// date moved the room's charges restart from it (RestartRoomCharges), and
+// the room is queued. Refused as RoomRefusal refuses.
+Notice SaveRoomHub(const RoomHub& hub);
