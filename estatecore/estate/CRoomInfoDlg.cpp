@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/DataExchange.h"
@@ -192,6 +193,20 @@ BOOL CRoomInfoDlg::Validate()
 CString CRoomInfoDlg::GetPendingNum() const
 {
     return RoomFormNum(Form());
+}
+
+BOOL CRoomInfoDlg::Save()
+{
+    if (!Validate())
+        return FALSE;
+    const RoomForm form = Form();
+    const auto write = [&] { WriteRoomForm(form); };
+    if (const Notice outcome = CheckAndWrite([&] { return RoomRefusal(form); }, write, "保存失败")) {
+        ShowNotice(this, outcome);
+        return FALSE;
+    }
+    Saved();
+    return TRUE;
 }
 
 void CRoomInfoDlg::Saved()

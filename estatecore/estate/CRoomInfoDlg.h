@@ -2,7 +2,7 @@
 // The page of one room's own data (ROOM): number, name, occupancy,
 // orientation, areas, room counts, remark and tile colour. The room
 // information hub holds it and saves its form in the hub's own transaction
-// (Validate, Form, then Saved).
+// (Validate, Form, then Saved); alone it saves through Save.
 
 #include "estatecore/estate/RoomWrites.h"
 #include "platform/afx/win/Controls.h"
@@ -16,6 +16,9 @@ public:
     // The room's full number; kind 0 residential, 1 commercial, 2 shop; a
     // non-zero flag for a room not saved yet.
     void SetRoomNum(CString num, UINT kind, int newRoom);
+    // Checks and writes the room in one transaction; FALSE, the operator
+    // told, when a check refused it or the database did.
+    BOOL Save();
     CString GetRoomNum() const { return m_strNum; }
 
     // Checks the typed texts; FALSE after telling the refusal. Reads nothing.

@@ -184,6 +184,17 @@ BOOL CCompanyInfoDlg::Validate()
     return TRUE;
 }
 
+BOOL CCompanyInfoDlg::Save()
+{
+    if (!Validate())
+        return FALSE;
+    const CompanyForm form = Form();
+    if (!WriteAlone([&] { return WriteCompanyForm(form); }))
+        return FALSE;
+    Saved(form);
+    return TRUE;
+}
+
 CompanyForm CCompanyInfoDlg::Form() const
 {
     const std::vector<CString> values = Values();

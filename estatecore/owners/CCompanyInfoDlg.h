@@ -20,6 +20,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
+    BOOL Save() override;
     // What the page saves; a new company is given its id here.
     CompanyForm Form() const;
     // The form was written and committed: the page shows its company.

@@ -1,8 +1,23 @@
 #include "estatecore/owners/CInfoPage.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
+#include "platform/rowgate/CTransactionGuard.h"
+
+BOOL CInfoPage::WriteAlone(const std::function<bool()>& write)
+{
+    CString reason;
+    {
+        CTransactionGuard guard;
+        if (write() && guard.Commit())
+            return TRUE;
+        reason = guard.GetLastError();
+    }
+    ShowNotice(this, WriteFailed("保存失败！", reason));
+    return FALSE;
+}
 
 BOOL CInfoPage::PreTranslateMessage(MSG* msg)
 {

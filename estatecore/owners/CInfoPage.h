@@ -2,9 +2,11 @@
 // The base of the pages of the information hubs (owner, company, residents):
 // a child dialog that is given its room before its window exists, loads
 // once when the window is made, and is checked by its hub before the hub
-// writes every page's form in one transaction.
+// writes every page's form in one transaction; alone it saves through Save.
 
 #include "platform/afx/win/Dialog.h"
+
+#include <functional>
 
 class CInfoPage : public CDialog {
 public:
@@ -12,6 +14,9 @@ public:
 
     // Checks the page; FALSE after showing the refusal. Writes nothing.
     virtual BOOL Validate() = 0;
+    // Checks and saves the page alone, in one transaction; FALSE after
+    // showing the refusal or the failure.
+    virtual BOOL Save() = 0;
 
     BOOL PreTranslateMessage(MSG* msg) override;
     // The Return key must not end the hub when it lands on a page.
@@ -24,6 +29,9 @@ protected:
     void SetWindowReady() { m_windowReady = true; }
     // Refuses texts holding a single quote with the system's message.
     BOOL RefuseQuotes(std::initializer_list<const CString*> texts);
+    // Runs the page's write in a transaction of its own; FALSE after showing
+    // the failure.
+    BOOL WriteAlone(const std::function<bool()>& write);
 
 private:
     bool m_windowReady = false;

@@ -162,6 +162,17 @@ BOOL COwnerInfoDlg::Validate()
     return RefuseQuotes({&name, &nativePlace, &idCard, &telephone, &company, &remark}) ? FALSE : TRUE;
 }
 
+BOOL COwnerInfoDlg::Save()
+{
+    if (!Validate())
+        return FALSE;
+    const OwnerForm form = Form();
+    if (!WriteAlone([&] { return WriteOwnerForm(form); }))
+        return FALSE;
+    Saved(form);
+    return TRUE;
+}
+
 OwnerForm COwnerInfoDlg::Form() const
 {
     OwnerForm form;

@@ -20,6 +20,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
+    BOOL Save() override;
     // What the page saves; a new owner is given its id here.
     OwnerForm Form() const;
     // The form was written and committed: the page shows its owner.

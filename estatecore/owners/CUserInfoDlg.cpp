@@ -96,6 +96,17 @@ BOOL CUserInfoDlg::Validate()
                : TRUE;
 }
 
+BOOL CUserInfoDlg::Save()
+{
+    if (!Validate())
+        return FALSE;
+    const ResidentForm form = Form();
+    if (!WriteAlone([&] { return WriteResidentForm(form); }))
+        return FALSE;
+    Saved(form);
+    return TRUE;
+}
+
 ResidentForm CUserInfoDlg::Form() const
 {
     ResidentForm form;

@@ -16,6 +16,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     BOOL Validate() override;
+    BOOL Save() override;
     // What the page saves; a new resident is given its id here.
     ResidentForm Form() const;
     // The form was written and committed: the page shows its resident.

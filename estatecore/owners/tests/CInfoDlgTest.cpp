@@ -158,6 +158,26 @@ TEST_F(InfoDlgTest, RefusedWriteSavesNoPageAndSaysSo)
     EXPECT_EQ(Col("select count(*) from userinfo"), "0");
 }
 
+// Each page also saves alone, in a transaction of its own.
+TEST_F(InfoDlgTest, APageSavedAloneWritesItsFormOrNothing)
+{
+    RefuseWrites("userinfo");
+    RunHub(0, [&](CInfoDlg& hub) {
+        Type(hub.m_ownerPage, 3006, "李四");
+        EXPECT_TRUE(hub.m_ownerPage.Save());
+        Type(hub.m_roomPage, 4030, "90");
+        EXPECT_TRUE(hub.m_roomPage.Save());
+        Type(hub.m_residentPage, 3006, "王五");
+        EXPECT_FALSE(hub.m_residentPage.Save());
+    });
+    ASSERT_EQ(seam.messageBoxes.size(), 1u);
+    EXPECT_EQ(seam.messageBoxes[0].text.Find("保存失败！"), 0);
+    EXPECT_EQ(Col("select o.name || '|' || r.buildarea from room r, ownerinfo o where r.ownerid = o.id and "
+                  "r.num = 'A01-3-1-0101'"),
+              "李四|90");
+    EXPECT_EQ(Col("select count(*) from userinfo"), "0");
+}
+
 TEST_F(InfoDlgTest, QuoteInAPageIsRefusedBeforeAnythingIsWritten)
 {
     RunHub(0, [&](CInfoDlg& hub) {
