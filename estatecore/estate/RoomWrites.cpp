@@ -93,8 +93,18 @@ CString RoomFormNum(const RoomForm& form)
 
 Notice RoomRefusal(const RoomForm& form)
 {
-    const CString fullNumber = RoomFormNum(form);
     CString sql;
+    if (!form.isNew) {
+        // The update names the stored number: without its row it would change nothing.
+        sql.Format("select num from room where num = '%s'", DoubleQuotes(form.num));
+        if (CAdoUtil::ExecuteString(sql).IsEmpty()) {
+            CString refusal;
+            refusal.Format("房间%s已经不存在，可能是其他操作员刚刚删除。\n本次保存没有完成，请重新查找。",
+                           form.num.GetString());
+            return {refusal, NoticeIcon::Warning, "提示"};
+        }
+    }
+    const CString fullNumber = RoomFormNum(form);
     sql.Format("select num from room where num = '%s'", DoubleQuotes(fullNumber));
     // A new room's proposed number is as much taken as a typed one: another
     // desk may have added the room it proposes.

@@ -22,7 +22,7 @@ struct RoomForm {
 CString RoomFormNum(const RoomForm& form);
 
 // The checks against the account set that decide the save: the refusal, or
-// an empty notice.
+// an empty notice. A stored room deleted since it was loaded is refused.
 Notice RoomRefusal(const RoomForm& form);
 
 // The room's row; for a new room its cell's room count; for a room whose

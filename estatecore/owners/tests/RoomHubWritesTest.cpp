@@ -5,6 +5,8 @@
 
 #include "OwnersFixture.h"
 
+#include "testsupport/OtherProgram.h"
+
 #include <functional>
 #include <string>
 
@@ -145,6 +147,21 @@ TEST_F(RoomHubWritesTest, ARefusedOrFailedSaveKeepsNothing)
         if (*c.undo)
             Run(c.undo);
     }
+}
+
+// Another desk deleted the room while its hub was open: the save neither
+// writes holders for a room nobody has nor says it saved.
+TEST_F(RoomHubWritesTest, ARoomDeletedByAnotherDeskMeanwhileIsRefused)
+{
+    RoomHub hub = Hub();
+    hub.owner.id = "O7";
+    hub.owner.isNew = true;
+    hub.owner.name = "李四";
+    ASSERT_TRUE(RunAsOtherProgram("delete from room where num = 'A01-3-1-0101'"));
+    const std::string before = Everything();
+    EXPECT_EQ(SaveRoomHub(hub).text,
+              CString("房间A01-3-1-0101已经不存在，可能是其他操作员刚刚删除。\n本次保存没有完成，请重新查找。"));
+    EXPECT_EQ(Everything(), before);
 }
 
 }  // namespace
