@@ -7,8 +7,8 @@
 #include "estatecore/estate/RoomWrites.h"
 #include "estatecore/owners/HolderWrites.h"
 
-// The forms of the hub's pages; the holder forms name the room by the number
-// the room form gives it.
+// The forms of the hub's pages; the holder forms name the room by its number,
+// a new room by the number its form gives it.
 struct RoomHub {
     RoomForm room;
     OwnerForm owner;
