@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Wnd.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -160,10 +161,7 @@ Removal RunGuarded(const std::function<CString()>& firstCharged, const std::vect
         return {RemovalOutcome::HasCharges, {}};
     if (!carSpaces.IsEmpty())
         Session().UpdateRooms(HolderRoomsOf(carSpaces));
-    for (const CString& statement : statements) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            break;
-    }
+    RunStatements(statements);
     if (guard.Commit())
         return {RemovalOutcome::Removed, {}};
     return {RemovalOutcome::Failed, guard.GetLastError()};

@@ -3,13 +3,19 @@
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CTransactionGuard.h"
 
+bool RunStatements(const std::vector<CString>& statements)
+{
+    for (const CString& statement : statements) {
+        if (!CAdoUtil::ExecuteNonQuerySql(statement))
+            return false;
+    }
+    return true;
+}
+
 BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason)
 {
     CTransactionGuard guard;
-    for (const CString& statement : statements) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            break;
-    }
+    RunStatements(statements);
     if (guard.Commit())
         return TRUE;
     if (reason)

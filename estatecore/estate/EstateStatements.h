@@ -8,6 +8,10 @@
 #include <functional>
 #include <vector>
 
+// Runs the statements in the caller's transaction, stopping at the first that
+// failed; false then.
+bool RunStatements(const std::vector<CString>& statements);
+
 // Runs the statements in one transaction: all of them, or none when one
 // fails; then the reason goes to *reason when given.
 BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason = nullptr);

@@ -2,6 +2,7 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
@@ -27,15 +28,6 @@ std::vector<CString> Counts(const RoomForm& form)
         counts.push_back(count);
     }
     return counts;
-}
-
-bool RunStatements(const std::vector<CString>& statements)
-{
-    for (const CString& statement : statements) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            return false;
-    }
-    return true;
 }
 
 std::vector<CString> NewRoomStatements(const RoomForm& form)

@@ -206,10 +206,7 @@ CompanyForm CCompanyInfoDlg::Form() const
     for (size_t i = 0; i < values.size(); ++i)
         *fields[i] = values[i];
     form.id = m_companyId;
-    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
-        form.id = CMyHelper::CreateGUID();
-        form.isNew = true;
-    }
+    MarkNewHolder(form);
     return form;
 }
 

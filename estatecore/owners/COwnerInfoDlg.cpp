@@ -188,10 +188,7 @@ OwnerForm COwnerInfoDlg::Form() const
     form.receiveDate = PickedDate(m_receiveDate);
     form.belongDate = PickedDate(m_belongDate);
     form.id = m_ownerId;
-    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
-        form.id = CMyHelper::CreateGUID();
-        form.isNew = true;
-    }
+    MarkNewHolder(form);
     return form;
 }
 

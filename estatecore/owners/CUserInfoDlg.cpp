@@ -122,10 +122,7 @@ ResidentForm CUserInfoDlg::Form() const
     form.remark = Text(m_remark);
     form.belongDate = PickedDate(m_belongDate);
     form.id = m_residentId;
-    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
-        form.id = CMyHelper::CreateGUID();
-        form.isNew = true;
-    }
+    MarkNewHolder(form);
     return form;
 }
 

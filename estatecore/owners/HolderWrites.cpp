@@ -1,6 +1,7 @@
 #include "estatecore/owners/HolderWrites.h"
 
 #include "estatecore/charges/OwnerCharges.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -8,14 +9,13 @@
 
 namespace {
 
-// False at the first statement that failed.
-bool RunStatements(const std::vector<CString>& statements)
+// Points the room or car space at its holder from the date.
+CString HolderPointer(const char* table, const CString& holderId, const CString& date, const CString& num)
 {
-    for (const CString& statement : statements) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            return false;
-    }
-    return true;
+    CString sql;
+    sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(holderId),
+               DoubleQuotes(date), DoubleQuotes(num));
+    return sql;
 }
 
 }  // namespace
@@ -45,9 +45,7 @@ bool WriteOwnerForm(const OwnerForm& form)
                    DoubleQuotes(form.id));
         statements.push_back(sql);
     }
-    sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(form.id),
-               DoubleQuotes(form.receiveDate), DoubleQuotes(form.num));
-    statements.push_back(sql);
+    statements.push_back(HolderPointer(table, form.id, form.receiveDate, form.num));
     return RunStatements(statements);
 }
 
@@ -79,9 +77,7 @@ bool WriteCompanyForm(const CompanyForm& form)
                    DoubleQuotes(form.fax), DoubleQuotes(form.web), DoubleQuotes(form.remark), DoubleQuotes(form.id));
     }
     statements.push_back(sql);
-    sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(form.id),
-               DoubleQuotes(form.secondDate), DoubleQuotes(form.num));
-    statements.push_back(sql);
+    statements.push_back(HolderPointer(table, form.id, form.secondDate, form.num));
     return RunStatements(statements);
 }
 

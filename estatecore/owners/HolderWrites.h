@@ -5,6 +5,7 @@
 // that failed; a renamed holder queues the rooms it holds.
 
 #include "platform/afx/CString.h"
+#include "platform/rowgate/CMyHelper.h"
 
 // The individual owner of a room or car space as the owner page holds it.
 struct OwnerForm {
@@ -43,6 +44,17 @@ struct ResidentForm {
     CString name, sex, nativePlace, idCard, telephone, company, hhpn, residence, remark;
     CString belongDate;
 };
+// A page that shows no holder but has a name typed adds a new one, under the
+// id made here.
+template <typename HolderForm>
+void MarkNewHolder(HolderForm& form)
+{
+    if (form.id.IsEmpty() && !form.name.IsEmpty()) {
+        form.id = CMyHelper::CreateGUID();
+        form.isNew = true;
+    }
+}
+
 // Updates the resident shown, or adds the new one, and points the room at it
 // (at none when the form holds none).
 bool WriteResidentForm(const ResidentForm& form);

@@ -2,6 +2,7 @@
 
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -12,11 +13,7 @@ const char* const kSaveFailed = "保存失败！";
 // when a statement failed.
 bool RunChargeRestart(const CString& roomNum, const CString& ownerId, const CString& ownerDate)
 {
-    for (const CString& statement : OwnerDateChargeStatements(roomNum, ownerId, ownerDate)) {
-        if (!CAdoUtil::ExecuteNonQuerySql(statement))
-            return false;
-    }
-    return true;
+    return RunStatements(OwnerDateChargeStatements(roomNum, ownerId, ownerDate));
 }
 
 // The charges restart when the owner's move-in date stored for the room (""

@@ -30,6 +30,19 @@ protected:
         hub.owner.num = hub.resident.num = hub.company.num = kRoom;
         return hub;
     }
+    // The hub with owner O1 renamed and moved in later, and a new resident.
+    static RoomHub HubWithHolders()
+    {
+        RoomHub hub = Hub();
+        hub.owner.id = "O1";
+        hub.owner.name = "张三丰";
+        hub.owner.receiveDate = "2024-05-20";
+        hub.owner.belongDate = "2024-06-01";
+        hub.resident.id = "U9";
+        hub.resident.isNew = true;
+        hub.resident.name = "王'五";
+        return hub;
+    }
     static std::string Room(const char* num = kRoom)
     {
         return Count(std::string("select pid || '|' || name || '|' || buildarea || '|' || usearea || '|' || hamount || "
@@ -62,16 +75,7 @@ TEST_F(RoomHubWritesTest, AStoredRoomIsSavedWithItsHoldersAndItsChargesRestartFr
     GiveRoomAnOwner();
     AssignCharges();
     Run("update config set va = '' where name = 'chargeroomid'");
-    RoomHub hub = Hub();
-    hub.owner.id = "O1";
-    hub.owner.name = "张三丰";
-    hub.owner.receiveDate = "2024-05-20";
-    hub.owner.belongDate = "2024-06-01";
-    hub.resident.id = "U9";
-    hub.resident.isNew = true;
-    hub.resident.name = "王'五";
-
-    EXPECT_FALSE(SaveRoomHub(hub));
+    EXPECT_FALSE(SaveRoomHub(HubWithHolders()));
     EXPECT_EQ(Room(), "C1|0101|88.5|70|2|朝'南||O1|2024-05-20|U9");
     EXPECT_EQ(Count("select name || '|' || belongdate || '|' || receivedate from ownerinfo where id = 'O1'"),
               "张三丰|2024-06-01|2024-05-20");
@@ -129,13 +133,7 @@ TEST_F(RoomHubWritesTest, ARefusedOrFailedSaveKeepsNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RoomHub hub = Hub();
-        hub.owner.id = "O1";
-        hub.owner.name = "张三丰";
-        hub.owner.belongDate = "2024-06-01";
-        hub.resident.id = "U9";
-        hub.resident.isNew = true;
-        hub.resident.name = "王五";
+        RoomHub hub = HubWithHolders();
         hub.company.id = "K9";
         hub.company.isNew = true;
         hub.company.name = "乙公司";
