@@ -215,7 +215,8 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRoomHubsSave)
         SCOPED_TRACE(c.what);
         seam.messageBoxes.clear();
         Run("delete from companyinfo; delete from ownerinfo where id <> 'O1'; update ownerinfo set name = '张三'; "
-            "update room set ownerid = 'O1' where num = 'A01-3-1-0101'");
+            "update room set ownerid = 'O1' where num = 'A01-3-1-0101'; delete from othercharge; "
+            "update config set va = '' where name = 'chargeroomid'");
         if (c.kind == 1)
             GiveRoomACompany();
         CInfoDlg hub(nullptr);
@@ -265,7 +266,8 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRegistration)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         seam.messageBoxes.clear();
-        Run("delete from ownerinfo; update room set ownerid = '' where num = 'A01-3-1-0101'");
+        Run("delete from ownerinfo; update room set ownerid = ''; delete from othercharge; "
+            "update config set va = '' where name = 'chargeroomid'");
         GiveRoomAnOwner();
         COwnerRegDlg dialog(nullptr);
         Race<COwnerRegDlg>(
