@@ -8,6 +8,8 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int {
@@ -85,6 +87,8 @@ void CCompanyInfoDlg::SetRoomNum(CString num, UINT kind)
 
 void CCompanyInfoDlg::Load()
 {
+    // Read before the company: a holder changed in between makes the save refuse.
+    m_listedHolder = StoredHolder(m_num, m_kind == 1);
     CString sql;
     if (m_kind == 1) {
         EnableCtrl(FALSE);
@@ -119,9 +123,17 @@ BOOL CCompanyInfoDlg::InitCtrlText(const CString& sql)
             edit->SetWindowText("");
         m_begin.SetTime(CTime::GetCurrentTime());
         m_second.SetTime(CTime::GetCurrentTime());
+        m_listed = {};
         return FALSE;
     }
     const std::vector<CString>& row = rows.front();
+    std::copy_n(row.begin(), m_listed.size(), m_listed.begin());
+    if (m_kind == 1) {
+        // A car space's page shows the car space's date in place of the use date it writes.
+        CString stored;
+        stored.Format("select isnull(cusedate, '') from companyinfo where id = '%s'", DoubleQuotes(row[12]));
+        m_listed[VAL_SECOND] = CAdoUtil::ExecuteString(stored);
+    }
     for (size_t i = 0; i < 6; ++i)
         texts[i]->SetWindowText(row[i]);
     ShowDate(m_begin, row[VAL_BEGIN]);
@@ -189,9 +201,14 @@ BOOL CCompanyInfoDlg::Save()
     if (!Validate())
         return FALSE;
     const CompanyForm form = Form();
-    if (!WriteAlone([&] { return WriteCompanyForm(form); }))
+    const auto write = [&] {
+        if (Notice refusal = HolderMoved(form.num, form.carSpace, form.listedHolder))
+            return refusal;
+        return WriteCompanyForm(form);
+    };
+    if (!WriteAlone(write))
         return FALSE;
-    Saved(form);
+    Saved(form, form.name.IsEmpty() ? m_listedHolder : form.id);
     return TRUE;
 }
 
@@ -206,13 +223,18 @@ CompanyForm CCompanyInfoDlg::Form() const
     for (size_t i = 0; i < values.size(); ++i)
         *fields[i] = values[i];
     form.id = m_companyId;
+    form.listedHolder = m_listedHolder;
+    form.listed = m_listed;
     MarkNewHolder(form);
     return form;
 }
 
-void CCompanyInfoDlg::Saved(const CompanyForm& form)
+void CCompanyInfoDlg::Saved(const CompanyForm& form, const CString& holder)
 {
     m_companyId = form.id;
+    m_listedHolder = holder;
+    if (!form.name.IsEmpty())
+        m_listed = WrittenValues(form);
     if (m_firstCompanyId.IsEmpty())
         m_firstCompanyId = m_companyId;
 }

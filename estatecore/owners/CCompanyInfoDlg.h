@@ -6,6 +6,9 @@
 #include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
+#include <array>
+#include <vector>
+
 class CCompanyInfoDlg : public CInfoPage {
 public:
     explicit CCompanyInfoDlg(CWnd* parent = nullptr) : CInfoPage(19012, parent) {}
@@ -23,8 +26,9 @@ public:
     BOOL Save() override;
     // What the page saves; a new company is given its id here.
     CompanyForm Form() const;
-    // The form was written and committed: the page shows its company.
-    void Saved(const CompanyForm& form);
+    // The form was written and committed, leaving the room or car space to
+    // the holder given: the page shows its company as stored now.
+    void Saved(const CompanyForm& form, const CString& holder);
 
     CString GetCompanyID() const { return m_companyId; }
 
@@ -45,6 +49,9 @@ private:
     CString m_companyId;
     CString m_firstCompanyId;
     UINT m_kind = 0;
+    // What the save may write over (CompanyForm::listedHolder, listed).
+    CString m_listedHolder;
+    std::array<CString, 12> m_listed;
 
     CEdit m_name, m_kindEdit, m_trade, m_corporation, m_fund, m_employees, m_phone, m_fax, m_web, m_remark;
     CDateTimeCtrl m_begin, m_second;

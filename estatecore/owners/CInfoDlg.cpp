@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "estatecore/owners/OwnerChange.h"
 #include "estatecore/owners/RoomHubWrites.h"
 #include "platform/rowgate/RowGate.h"
@@ -179,9 +180,10 @@ void CInfoDlg::OnSaveButton()
         return;
     }
     m_roomPage.Saved();
-    m_ownerPage.Saved(hub.owner);
+    const CString holder = HolderAfter(hub.owner, hub.company);
+    m_ownerPage.Saved(hub.owner, holder);
     m_residentPage.Saved(hub.resident);
-    m_companyPage.Saved(hub.company);
+    m_companyPage.Saved(hub.company, holder);
     if (m_newRoom != 0) {
         m_num = m_roomPage.GetRoomNum();
         m_newRoom = 0;

@@ -1,21 +1,22 @@
 #include "estatecore/owners/CInfoPage.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CTransactionGuard.h"
 
-BOOL CInfoPage::WriteAlone(const std::function<bool()>& write)
+BOOL CInfoPage::WriteAlone(const std::function<Notice()>& write)
 {
-    CString reason;
+    Notice outcome;
     {
         CTransactionGuard guard;
-        if (write() && guard.Commit())
+        outcome = write();
+        if (!outcome && guard.Commit())
             return TRUE;
-        reason = guard.GetLastError();
+        if (!outcome)
+            outcome = WriteFailed("保存失败！", guard.GetLastError());
     }
-    ShowNotice(this, WriteFailed("保存失败！", reason));
+    ShowNotice(this, outcome);
     return FALSE;
 }
 

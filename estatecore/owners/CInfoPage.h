@@ -4,6 +4,7 @@
 // once when the window is made, and is checked by its hub before the hub
 // writes every page's form in one transaction; alone it saves through Save.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/win/Dialog.h"
 
 #include <functional>
@@ -30,8 +31,8 @@ protected:
     // Refuses texts holding a single quote with the system's message.
     BOOL RefuseQuotes(std::initializer_list<const CString*> texts);
     // Runs the page's write in a transaction of its own; FALSE after showing
-    // the failure.
-    BOOL WriteAlone(const std::function<bool()>& write);
+    // its refusal or the failure.
+    BOOL WriteAlone(const std::function<Notice()>& write);
 
 private:
     bool m_windowReady = false;

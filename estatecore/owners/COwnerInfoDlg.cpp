@@ -83,15 +83,18 @@ void COwnerInfoDlg::SetRoomID(CString num, UINT kind)
 
 CString COwnerInfoDlg::OwnerColumns(const char* seventh) const
 {
+    // The eleventh column is the stored value of the date column the page writes.
     CString columns;
     columns.Format(
-        "o.NAME, o.SEX, o.NATIVEPLACE, o.IDCARDNUMBER, o.TELEPHONE, o.COMPANY, %s, o.BELONGDATE, o.REMARK, o.ID",
-        seventh);
+        "o.NAME, o.SEX, o.NATIVEPLACE, o.IDCARDNUMBER, o.TELEPHONE, o.COMPANY, %s, o.BELONGDATE, o.REMARK, o.ID, o.%s",
+        seventh, m_kind == 1 ? "CUSEDATE" : "RECEIVEDATE");
     return columns;
 }
 
 void COwnerInfoDlg::Load()
 {
+    // Read before the owner: a holder changed in between makes the save refuse.
+    m_listedHolder = StoredHolder(m_num, m_kind == 1);
     CString sql;
     if (m_kind == 1) {
         EnableCtrl(FALSE);
@@ -122,9 +125,11 @@ void COwnerInfoDlg::InitCtrlText(const CString& sql)
         m_belongDate.SetTime(CTime::GetCurrentTime());
         m_receiveDate.SetTime(CTime::GetCurrentTime());
         m_ownerId = "";
+        m_listed = {};
         return;
     }
     const std::vector<CString>& row = rows.front();
+    m_listed = {row[0], row[1], row[2], row[3], row[4], row[5], row[10], row[7], row[8]};
     m_name.SetWindowText(row[0]);
     m_sex.SetCurSel(row[1].IsEmpty() ? -1 : m_sex.FindString(-1, row[1]));
     m_nativePlace.SetWindowText(row[2]);
@@ -167,9 +172,14 @@ BOOL COwnerInfoDlg::Save()
     if (!Validate())
         return FALSE;
     const OwnerForm form = Form();
-    if (!WriteAlone([&] { return WriteOwnerForm(form); }))
+    const auto write = [&] {
+        if (Notice refusal = HolderMoved(form.num, form.carSpace, form.listedHolder))
+            return refusal;
+        return WriteOwnerForm(form);
+    };
+    if (!WriteAlone(write))
         return FALSE;
-    Saved(form);
+    Saved(form, form.id);
     return TRUE;
 }
 
@@ -188,11 +198,15 @@ OwnerForm COwnerInfoDlg::Form() const
     form.receiveDate = PickedDate(m_receiveDate);
     form.belongDate = PickedDate(m_belongDate);
     form.id = m_ownerId;
+    form.listedHolder = m_listedHolder;
+    form.listed = m_listed;
     MarkNewHolder(form);
     return form;
 }
 
-void COwnerInfoDlg::Saved(const OwnerForm& form)
+void COwnerInfoDlg::Saved(const OwnerForm& form, const CString& holder)
 {
     m_ownerId = form.id;
+    m_listedHolder = holder;
+    m_listed = WrittenValues(form);
 }

@@ -6,6 +6,8 @@
 #include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
+#include <array>
+
 class COwnerInfoDlg : public CInfoPage {
 public:
     explicit COwnerInfoDlg(CWnd* parent = nullptr) : CInfoPage(4117, parent) {}
@@ -23,8 +25,9 @@ public:
     BOOL Save() override;
     // What the page saves; a new owner is given its id here.
     OwnerForm Form() const;
-    // The form was written and committed: the page shows its owner.
-    void Saved(const OwnerForm& form);
+    // The form was written and committed, leaving the room or car space to
+    // the holder given: the page shows its owner as stored now.
+    void Saved(const OwnerForm& form, const CString& holder);
 
     CString GetOwnerID() const { return m_ownerId; }
 
@@ -43,6 +46,9 @@ private:
     CString m_ownerId;
     CString m_firstOwnerId;
     UINT m_kind = 0;
+    // What the save may write over (OwnerForm::listedHolder, listed).
+    CString m_listedHolder;
+    std::array<CString, 9> m_listed;
 
     CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_remark, m_spare;
     CComboBox m_sex;

@@ -191,7 +191,7 @@ void COwnerRegDlg::FillListCtrl()
     CAdoUtil::ReadRows(sql, rooms);
     for (const auto& room : rooms) {
         const int row = m_list.InsertItem(m_list.GetItemCount(), room[0]);
-        m_rows.emplace_back();
+        m_rows.emplace_back().listedHolder = room[1];
         if (!m_currentOwnerId.IsEmpty() && room[1] == m_currentOwnerId) {
             m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             m_list.SetSelectionMark(row);
@@ -214,9 +214,13 @@ void COwnerRegDlg::SetListCtrl(int row, const CString& ownerId)
     for (int column = 1; column <= static_cast<int>(kFieldCount); ++column)
         m_list.SetItemText(row, column, "");
     room.company = false;
+    room.listed.reset();
     if (!owners.empty()) {
-        for (int column = 1; column <= static_cast<int>(kFieldCount); ++column)
-            m_list.SetItemText(row, column, owners.front()[static_cast<size_t>(column)]);
+        room.listed.emplace();
+        for (size_t column = 1; column <= kFieldCount; ++column) {
+            m_list.SetItemText(row, static_cast<int>(column), owners.front()[column]);
+            *room.listed.*kRegisteredOwnerColumns[column - 1].value = owners.front()[column];
+        }
         room.ownerId = owners.front()[0];
         return;
     }
@@ -396,20 +400,28 @@ void COwnerRegDlg::OnSave()
 BOOL COwnerRegDlg::SaveRows()
 {
     CellRegistration registration{m_cellId, {}};
+    std::vector<RoomRow*> named;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        if (m_rows[static_cast<size_t>(row)].company || m_list.GetItemText(row, 1).IsEmpty())
+        RoomRow& room = m_rows[static_cast<size_t>(row)];
+        if (room.company || m_list.GetItemText(row, 1).IsEmpty())
             continue;
         RegisteredOwner owner;
         owner.roomNum = m_list.GetItemText(row, 0);
-        owner.ownerId = m_rows[static_cast<size_t>(row)].ownerId;
+        owner.ownerId = room.ownerId;
         for (size_t i = 0; i < kFieldCount; ++i)
             owner.*kRegisteredOwnerColumns[i].value = m_list.GetItemText(row, static_cast<int>(i) + 1);
         m_currentOwnerId = owner.ownerId;
-        registration.owners.push_back(owner);
+        registration.rows.push_back({owner, room.listedHolder, room.listed});
+        named.push_back(&room);
     }
     if (const Notice outcome = RegisterCellOwners(registration)) {
         ShowNotice(this, outcome);
         return FALSE;
+    }
+    // What was written is what a later save of this list may write over.
+    for (size_t i = 0; i < named.size(); ++i) {
+        named[i]->listedHolder = registration.rows[i].owner.ownerId;
+        named[i]->listed = registration.rows[i].owner;
     }
     return TRUE;
 }

@@ -5,10 +5,12 @@
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/owners/CEstateCombos.h"
+#include "estatecore/owners/OwnerWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class COwnerRegDlg : public CBusinessDlg {
@@ -43,11 +45,14 @@ protected:
     afx_msg void OnCancelButton();
 
 private:
-    // A room of the list: its owner id, and whether a company holds it (the
-    // row then shows the company and is not registered here).
+    // A room of the list: its owner id, whether a company holds it (the row
+    // then shows the company and is not registered here), and what the save
+    // may write over: the room's holder and its owner's row as read.
     struct RoomRow {
         CString ownerId;
         bool company = false;
+        CString listedHolder;
+        std::optional<RegisteredOwner> listed;
     };
 
     void SetSelectInfo();
@@ -58,8 +63,9 @@ private:
     void SetEnable(BOOL enable);
     void EnableButtons();
     void MoveTo(int row);
-    // Registers the owner of every named row of the list; FALSE, the
-    // operator told, when refused or the database failed.
+    // Registers the owner of every named row of the list that differs from
+    // what was read; FALSE, the operator told, when refused or the database
+    // failed.
     BOOL SaveRows();
     void CloseForm();
     bool CurrentIsCompany() const;

@@ -101,7 +101,7 @@ BOOL CUserInfoDlg::Save()
     if (!Validate())
         return FALSE;
     const ResidentForm form = Form();
-    if (!WriteAlone([&] { return WriteResidentForm(form); }))
+    if (!WriteAlone([&] { return WriteResidentForm(form) ? Notice() : WriteFailed("保存失败！"); }))
         return FALSE;
     Saved(form);
     return TRUE;

@@ -9,22 +9,100 @@
 
 namespace {
 
+const char* const kSaveFailed = "保存失败！";
+
 // Points the room or car space at its holder from the date.
-CString HolderPointer(const char* table, const CString& holderId, const CString& date, const CString& num)
+Notice PointAtHolder(const char* table, const CString& holderId, const CString& date, const CString& num)
 {
     CString sql;
     sql.Format("UPDATE %s SET OWNERID='%s', udate = '%s' WHERE NUM='%s'", table, DoubleQuotes(holderId),
                DoubleQuotes(date), DoubleQuotes(num));
-    return sql;
+    if (!CAdoUtil::ExecuteNonQuerySql(sql))
+        return WriteFailed(kSaveFailed);
+    return {};
+}
+
+// Another desk has changed what the page read: the refusal names the room or
+// car space, with what changed.
+Notice ChangedMeanwhile(const CString& num, bool carSpace, const char* what)
+{
+    CString text;
+    if (carSpace)
+        text.Format("车位“%s”%s，可能是其他用户刚刚处理过。\n本次保存没有生效。", num.GetString(), what);
+    else
+        text.Format("房间%s%s，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。", num.GetString(), what);
+    return {text, NoticeIcon::Warning, "提示"};
+}
+
+// Runs the update of a holder's row shown; a refusal when the row is no
+// longer as read.
+Notice UpdateListedRow(const CString& update, const std::vector<const char*>& columns,
+                       const std::vector<CString>& listed, const CString& num, bool carSpace, const char* what)
+{
+    const long changed = CAdoUtil::ExecuteChanges(update + StillAsRead(columns, listed));
+    if (changed < 0)
+        return WriteFailed(kSaveFailed);
+    if (changed == 0)
+        return ChangedMeanwhile(num, carSpace, what);
+    return {};
 }
 
 }  // namespace
 
-bool WriteOwnerForm(const OwnerForm& form)
+CString StillAsRead(const std::vector<const char*>& columns, const std::vector<CString>& values)
+{
+    CString condition;
+    for (size_t i = 0; i < columns.size() && i < values.size(); ++i)
+        condition += CString(" AND isnull(") + columns[i] + ", '') = '" + DoubleQuotes(values[i]) + "'";
+    return condition;
+}
+
+CString StoredHolder(const CString& num, bool carSpace)
+{
+    CString sql;
+    sql.Format("select isnull(ownerid, '') from %s where num = '%s'", carSpace ? "carbarn" : "room", DoubleQuotes(num));
+    return CAdoUtil::ExecuteString(sql);
+}
+
+Notice HolderMoved(const CString& num, bool carSpace, const CString& listedHolder)
+{
+    if (StoredHolder(num, carSpace) == listedHolder)
+        return {};
+    return ChangedMeanwhile(num, carSpace, "的业主已经变更");
+}
+
+Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company)
+{
+    if (Notice refusal = HolderMoved(owner.num, owner.carSpace, owner.listedHolder))
+        return refusal;
+    if (Notice refusal = HolderMoved(company.num, company.carSpace, company.listedHolder))
+        return refusal;
+    if (Notice refusal = WriteOwnerForm(owner))
+        return refusal;
+    return WriteCompanyForm(company);
+}
+
+std::array<CString, 9> WrittenValues(const OwnerForm& form)
+{
+    return {form.name,    form.sex,         form.nativePlace, form.idCard, form.telephone,
+            form.company, form.receiveDate, form.belongDate,  form.remark};
+}
+
+std::array<CString, 12> WrittenValues(const CompanyForm& form)
+{
+    return {form.name,      form.kind,       form.trade, form.corporation, form.fund, form.employees,
+            form.beginDate, form.secondDate, form.phone, form.fax,         form.web,  form.remark};
+}
+
+CString HolderAfter(const OwnerForm& owner, const CompanyForm& company)
+{
+    return company.name.IsEmpty() ? owner.id : company.id;
+}
+
+Notice WriteOwnerForm(const OwnerForm& form)
 {
     const char* dateColumn = form.carSpace ? "CUSEDATE" : "RECEIVEDATE";
     const char* table = form.carSpace ? "carbarn" : "room";
-    std::vector<CString> statements;
     CString sql;
     if (form.isNew) {
         sql.Format("INSERT INTO OWNERINFO (ID, PID, NAME, SEX, NATIVEPLACE, IDCARDNUMBER, TELEPHONE, COMPANY, %s, "
@@ -34,28 +112,33 @@ bool WriteOwnerForm(const OwnerForm& form)
                    DoubleQuotes(form.nativePlace), DoubleQuotes(form.idCard), DoubleQuotes(form.telephone),
                    DoubleQuotes(form.company), DoubleQuotes(form.receiveDate), DoubleQuotes(form.belongDate),
                    DoubleQuotes(form.remark), DoubleQuotes(form.num));
-        statements.push_back(sql);
+        if (!CAdoUtil::ExecuteNonQuerySql(sql))
+            return WriteFailed(kSaveFailed);
     } else if (!form.id.IsEmpty()) {
-        statements = RenamedHolderStatements("ownerinfo", form.id, form.name, form.carSpace ? CString() : form.num);
+        if (!RunStatements(
+                RenamedHolderStatements("ownerinfo", form.id, form.name, form.carSpace ? CString() : form.num)))
+            return WriteFailed(kSaveFailed);
         sql.Format("UPDATE OWNERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
                    "COMPANY='%s', %s ='%s', BELONGDATE='%s',REMARK='%s'\t\tWHERE ID='%s'",
                    DoubleQuotes(form.name), DoubleQuotes(form.sex), DoubleQuotes(form.nativePlace),
                    DoubleQuotes(form.idCard), DoubleQuotes(form.telephone), DoubleQuotes(form.company), dateColumn,
                    DoubleQuotes(form.receiveDate), DoubleQuotes(form.belongDate), DoubleQuotes(form.remark),
                    DoubleQuotes(form.id));
-        statements.push_back(sql);
+        const std::vector<const char*> columns = {"NAME",    "SEX",      "NATIVEPLACE", "IDCARDNUMBER", "TELEPHONE",
+                                                  "COMPANY", dateColumn, "BELONGDATE",  "REMARK"};
+        if (Notice refusal = UpdateListedRow(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
+                                             form.carSpace, "的业主资料已经被修改或删除"))
+            return refusal;
     }
-    statements.push_back(HolderPointer(table, form.id, form.receiveDate, form.num));
-    return RunStatements(statements);
+    return PointAtHolder(table, form.id, form.receiveDate, form.num);
 }
 
-bool WriteCompanyForm(const CompanyForm& form)
+Notice WriteCompanyForm(const CompanyForm& form)
 {
     if (form.name.IsEmpty())
-        return true;
+        return {};
     const char* secondColumn = form.carSpace ? "CUSEDATE" : "EPACTDATE";
     const char* table = form.carSpace ? "carbarn" : "ROOM";
-    std::vector<CString> statements;
     CString sql;
     if (form.isNew) {
         const CString values[] = {form.name,  form.kind,      form.trade,     form.corporation,
@@ -66,8 +149,12 @@ bool WriteCompanyForm(const CompanyForm& form)
         sql.Format("INSERT INTO companyinfo\t\t\t(ID,PID,NAME,kind, trade,corporation,loginfund, employeecount,\t\t\t"
                    "bpactdate, %s, phone, fax, web, REMARK, ROOMID)\t\t\tVALUES('%s','%s',%s, '%s')",
                    secondColumn, DoubleQuotes(form.id), "0", list, DoubleQuotes(form.num));
+        if (!CAdoUtil::ExecuteNonQuerySql(sql))
+            return WriteFailed(kSaveFailed);
     } else {
-        statements = RenamedHolderStatements("companyinfo", form.id, form.name, form.carSpace ? CString() : form.num);
+        if (!RunStatements(
+                RenamedHolderStatements("companyinfo", form.id, form.name, form.carSpace ? CString() : form.num)))
+            return WriteFailed(kSaveFailed);
         sql.Format("UPDATE companyinfo SET NAME='%s',kind='%s',trade='%s',corporation='%s',\t\tloginfund='%s',"
                    "employeecount='%s', bpactdate ='%s', %s='%s',phone='%s',\t\tfax='%s',web='%s',REMARK='%s'\t\t"
                    "WHERE ID='%s'",
@@ -75,10 +162,14 @@ bool WriteCompanyForm(const CompanyForm& form)
                    DoubleQuotes(form.corporation), DoubleQuotes(form.fund), DoubleQuotes(form.employees),
                    DoubleQuotes(form.beginDate), secondColumn, DoubleQuotes(form.secondDate), DoubleQuotes(form.phone),
                    DoubleQuotes(form.fax), DoubleQuotes(form.web), DoubleQuotes(form.remark), DoubleQuotes(form.id));
+        const std::vector<const char*> columns = {"NAME",      "kind",          "trade",     "corporation",
+                                                  "loginfund", "employeecount", "bpactdate", secondColumn,
+                                                  "phone",     "fax",           "web",       "REMARK"};
+        if (Notice refusal = UpdateListedRow(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
+                                             form.carSpace, "的公司资料已经被修改或删除"))
+            return refusal;
     }
-    statements.push_back(sql);
-    statements.push_back(HolderPointer(table, form.id, form.secondDate, form.num));
-    return RunStatements(statements);
+    return PointAtHolder(table, form.id, form.secondDate, form.num);
 }
 
 bool WriteResidentForm(const ResidentForm& form)

@@ -1,11 +1,17 @@
 #pragma once
 // What the holder pages of the information hubs write: the owner, the
 // company and the resident of one room or car space. Each function runs its
-// statements in the caller's transaction and answers false at the first one
-// that failed; a renamed holder queues the rooms it holds.
+// statements in the caller's transaction; the owner and company writes answer
+// a refusal, or "保存失败！" with the database's reason at the first statement
+// that failed, and write only while the room's holder and the holder's row
+// are as the page read them. A renamed holder queues the rooms it holds.
 
+#include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 #include "platform/rowgate/CMyHelper.h"
+
+#include <array>
+#include <vector>
 
 // The individual owner of a room or car space as the owner page holds it.
 struct OwnerForm {
@@ -16,10 +22,17 @@ struct OwnerForm {
     CString name, sex, nativePlace, idCard, telephone, company, remark;
     CString receiveDate;  // the room's move-in or the car space's use date, also its holder date
     CString belongDate;
+    // As the page read them: the holder of the room or car space ("" for
+    // none), and the stored values of the owner shown in the order of its
+    // update (NAME, SEX, NATIVEPLACE, IDCARDNUMBER, TELEPHONE, COMPANY, the
+    // date column, BELONGDATE, REMARK).
+    CString listedHolder;
+    std::array<CString, 9> listed;
 };
 // Updates the owner shown, or adds the new one, and points the room or car
-// space at it (at none when the form holds none).
-bool WriteOwnerForm(const OwnerForm& form);
+// space at it (at none when the form holds none). Refused, naming the room or
+// car space, when the owner's row is no longer as listed.
+Notice WriteOwnerForm(const OwnerForm& form);
 
 // The company that holds a room or car space as the company page holds it.
 struct CompanyForm {
@@ -31,10 +44,36 @@ struct CompanyForm {
     CString beginDate;
     CString secondDate;  // the room's contract end or the car space's use date, also its holder date
     CString phone, fax, web, remark;
+    // As the page read them: the holder of the room or car space, and the
+    // stored values of the company shown in the order of its update (NAME,
+    // kind, trade, corporation, loginfund, employeecount, bpactdate, the
+    // second date's column, phone, fax, web, REMARK).
+    CString listedHolder;
+    std::array<CString, 12> listed;
 };
 // Without a name writes nothing; otherwise updates the company shown, or adds
-// the new one, and points the room or car space at it.
-bool WriteCompanyForm(const CompanyForm& form);
+// the new one, and points the room or car space at it. Refused, naming the
+// room or car space, when the company's row is no longer as listed.
+Notice WriteCompanyForm(const CompanyForm& form);
+
+// The holder of the room or car space as stored now, "" for none.
+CString StoredHolder(const CString& num, bool carSpace);
+// Before a page writes, in the same transaction: the refusal naming the room
+// or car space when its holder is no longer the one the page listed.
+Notice HolderMoved(const CString& num, bool carSpace, const CString& listedHolder);
+// Both holder pages of one room or car space, checked against the holder each
+// listed before either writes, then the owner's, then the company's.
+Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company);
+// The owner's or company's stored values once its form was written, in the
+// order of its listed values.
+std::array<CString, 9> WrittenValues(const OwnerForm& form);
+std::array<CString, 12> WrittenValues(const CompanyForm& form);
+// The holder the room or car space has once both pages were written.
+CString HolderAfter(const OwnerForm& owner, const CompanyForm& company);
+
+// The condition, to follow a WHERE, that each column still holds the text it
+// held when read (NULL read as "").
+CString StillAsRead(const std::vector<const char*>& columns, const std::vector<CString>& values);
 
 // The resident of a room as the residents page holds it.
 struct ResidentForm {

@@ -3,6 +3,7 @@
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/EstateStatements.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -30,41 +31,92 @@ bool RestartIfMoved(const RegisteredOwner& owner)
     return RunChargeRestart(owner.roomNum, owner.ownerId, owner.belongDate);
 }
 
-// The room's holder and the owner's row; a refusal when the room is gone.
-Notice WriteOwner(const RegisteredOwner& owner)
+// Another desk has changed the room or its owner since the list was read.
+Notice RegistrationRefused(const CString& roomNum, const char* what)
 {
-    const CString num = DoubleQuotes(owner.roomNum);
-    const CString ownerId = DoubleQuotes(owner.ownerId);
+    CString refusal;
+    refusal.Format("房间%s%s，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。", roomNum.GetString(), what);
+    return {refusal, NoticeIcon::Warning, "提示"};
+}
+
+// A room the holder pointer did not change: gone, or holding another holder.
+Notice HolderRefusal(const CString& roomNum)
+{
     CString sql;
-    sql.Format("UPDATE ROOM SET OWNERID ='%s', udate = '%s' WHERE NUM = '%s'", ownerId, DoubleQuotes(owner.belongDate),
-               num);
-    const long changed = CAdoUtil::ExecuteChanges(sql);
+    sql.Format("select num from room where num = '%s'", DoubleQuotes(roomNum));
+    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+        return RegistrationRefused(roomNum, "的业主已经变更");
+    CString refusal;
+    refusal.Format("房间%s已经不存在，可能是其他操作员刚刚删除。\n本次登记没有保存，请重新查找。", roomNum.GetString());
+    return {refusal, NoticeIcon::Warning, "提示"};
+}
+
+bool Changed(const RegistrationRow& row)
+{
+    if (!row.listed || row.owner.ownerId != row.listedHolder)
+        return true;
+    for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns) {
+        if (row.owner.*column.value != *row.listed.*column.value)
+            return true;
+    }
+    return false;
+}
+
+// The recorded owner's row, written only while it holds what the list read;
+// what the registration does not show (photo, car-space use date, flags)
+// stays.
+Notice UpdateOwner(const RegistrationRow& row)
+{
+    CString assignments;
+    std::vector<const char*> columns;
+    std::vector<CString> listed;
+    for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns) {
+        assignments += CString(column.column) + "='" + DoubleQuotes(row.owner.*column.value) + "',";
+        columns.push_back(column.column);
+        listed.push_back(*row.listed.*column.value);
+    }
+    if (!RunStatements(RenamedHolderStatements("ownerinfo", row.owner.ownerId, row.owner.name)))
+        return WriteFailed(kSaveFailed);
+    CString sql;
+    sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, DoubleQuotes(row.owner.roomNum),
+               DoubleQuotes(row.owner.ownerId));
+    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead(columns, listed));
     if (changed < 0)
         return WriteFailed(kSaveFailed);
-    if (changed == 0) {
-        CString refusal;
-        refusal.Format("房间%s已经不存在，可能是其他操作员刚刚删除。\n本次登记没有保存，请重新查找。",
-                       owner.roomNum.GetString());
-        return {refusal, NoticeIcon::Warning, "提示"};
-    }
-    // An owner already recorded is updated, so that what the registration
-    // does not show (photo, car-space use date, flags) stays.
-    sql.Format("select ID from OWNERINFO where ID = '%s'", ownerId);
-    const bool known = !CAdoUtil::ExecuteString(sql).IsEmpty();
-    CString assignments, columns, values;
+    if (changed == 0)
+        return RegistrationRefused(row.owner.roomNum, "的业主资料已经被修改或删除");
+    return {};
+}
+
+Notice InsertOwner(const RegisteredOwner& owner)
+{
+    CString columns, values;
     for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns) {
-        const CString value = DoubleQuotes(owner.*column.value);
-        assignments += CString(column.column) + "='" + value + "',";
         columns += CString(column.column) + ",";
-        values += "'" + value + "',";
+        values += "'" + DoubleQuotes(owner.*column.value) + "',";
     }
-    if (known)
-        sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, num, ownerId);
-    else
-        sql.Format("INSERT INTO OWNERINFO (ID,PID,%sROOMID) VALUES ('%s','1',%s'%s')", columns, ownerId, values, num);
+    CString sql;
+    sql.Format("INSERT INTO OWNERINFO (ID,PID,%sROOMID) VALUES ('%s','1',%s'%s')", columns, DoubleQuotes(owner.ownerId),
+               values, DoubleQuotes(owner.roomNum));
     if (!CAdoUtil::ExecuteNonQuerySql(sql))
         return WriteFailed(kSaveFailed);
     return {};
+}
+
+// The room's holder, written only while it is the one the list read, and the
+// owner's row.
+Notice WriteOwner(const RegistrationRow& row)
+{
+    const RegisteredOwner& owner = row.owner;
+    CString sql;
+    sql.Format("UPDATE ROOM SET OWNERID ='%s', udate = '%s' WHERE NUM = '%s'", DoubleQuotes(owner.ownerId),
+               DoubleQuotes(owner.belongDate), DoubleQuotes(owner.roomNum));
+    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead({"OWNERID"}, {row.listedHolder}));
+    if (changed < 0)
+        return WriteFailed(kSaveFailed);
+    if (changed == 0)
+        return HolderRefusal(owner.roomNum);
+    return row.listed ? UpdateOwner(row) : InsertOwner(owner);
 }
 
 }  // namespace
@@ -108,11 +160,13 @@ Notice RestartRoomCharges(const HolderDateChange& change)
 Notice RegisterCellOwners(const CellRegistration& registration)
 {
     CTransactionGuard guard;
-    for (const RegisteredOwner& owner : registration.owners) {
+    for (const RegistrationRow& row : registration.rows) {
+        if (!Changed(row))
+            continue;
         // The stored move-in date is read before the owner's row changes it.
-        if (!RestartIfMoved(owner))
+        if (!RestartIfMoved(row.owner))
             return WriteFailed(kSaveFailed, guard.GetLastError());
-        if (Notice outcome = WriteOwner(owner))
+        if (Notice outcome = WriteOwner(row))
             return outcome;
     }
     CString sql;

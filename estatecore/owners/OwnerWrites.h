@@ -9,6 +9,7 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
+#include <optional>
 #include <vector>
 
 // A room whose holder the caller's transaction has just written.
@@ -37,13 +38,24 @@ struct RegisteredOwnerColumn {
 };
 extern const RegisteredOwnerColumn kRegisteredOwnerColumns[18];
 
+// One named room of the registration list: its owner as the clerk left it,
+// and what the list read when it was filled.
+struct RegistrationRow {
+    RegisteredOwner owner;
+    CString listedHolder;                   // the room's holder ("" for none)
+    std::optional<RegisteredOwner> listed;  // the owner's recorded row; none for an owner not recorded
+};
+
 // The owners typed for the rooms of one cell.
 struct CellRegistration {
     CString cellId;
-    std::vector<RegisteredOwner> owners;
+    std::vector<RegistrationRow> rows;
 };
-// Each room gets its owner (an owner already recorded is updated, a new one
-// inserted), its charges restarted when the owner's move-in date changed, and
-// the whole cell is queued. Refused, keeping nothing, when one of the rooms is
-// gone.
+// Each room whose owner differs from what the list read gets its owner (a
+// recorded owner is updated, a new one inserted), its charges restarted when
+// the owner's move-in date changed, and every room of a renamed owner is
+// queued; rows left as read are not written. The whole cell is queued.
+// Refused, keeping nothing and naming the room, when one of the rooms written
+// is gone, holds another holder than the list read, or its owner's row is no
+// longer as read.
 Notice RegisterCellOwners(const CellRegistration& registration);

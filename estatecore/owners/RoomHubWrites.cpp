@@ -6,10 +6,11 @@
 
 namespace {
 
-bool WriteForms(const RoomHub& hub)
+// The number the room is stored under once its form is written: the room
+// form writes a stored room under the number it was loaded with.
+CString StoredRoomNum(const RoomForm& room)
 {
-    return WriteRoomForm(hub.room) && WriteOwnerForm(hub.owner) && WriteResidentForm(hub.resident) &&
-           WriteCompanyForm(hub.company);
+    return room.isNew ? RoomFormNum(room) : room.num;
 }
 
 }  // namespace
@@ -20,9 +21,13 @@ Notice SaveRoomHub(const RoomHub& hub)
     if (Notice refusal = RoomRefusal(hub.room))
         return refusal;
     const CString oldOwnerDate = RoomOwnerDate(hub.room.num);
-    if (!WriteForms(hub))
+    if (!WriteRoomForm(hub.room))
         return WriteFailed("保存失败！", guard.GetLastError());
-    if (Notice outcome = RestartRoomCharges({RoomFormNum(hub.room), oldOwnerDate}))
+    if (Notice refusal = WriteHolderForms(hub.owner, hub.company))
+        return refusal;
+    if (!WriteResidentForm(hub.resident))
+        return WriteFailed("保存失败！", guard.GetLastError());
+    if (Notice outcome = RestartRoomCharges({StoredRoomNum(hub.room), oldOwnerDate}))
         return outcome;
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());

@@ -16,7 +16,8 @@ struct RoomHub {
     CompanyForm company;
 };
 
-// Writes the room, then its owner, resident and company; when the holder
-// date moved the room's charges restart from it (RestartRoomCharges), and
-// the room is queued. Refused as RoomRefusal refuses.
+// Writes the room, then its owner and company (WriteHolderForms) and its
+// resident; when the holder date moved the room's charges restart from it
+// under the number the room is stored under (RestartRoomCharges), and the
+// room is queued. Refused as RoomRefusal and WriteHolderForms refuse.
 Notice SaveRoomHub(const RoomHub& hub);

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/owners/HolderWrites.h"
 #include "estatecore/parking/CCarVaryDlg.h"
 
 namespace {
@@ -170,8 +171,9 @@ void CCarBarnInfoDlg::OnSaveButton()
     }
     m_dataPage.Saved();
     if (sheet.holder) {
-        m_ownerPage.Saved(sheet.holder->owner);
-        m_companyPage.Saved(sheet.holder->company);
+        const CString holder = HolderAfter(sheet.holder->owner, sheet.holder->company);
+        m_ownerPage.Saved(sheet.holder->owner, holder);
+        m_companyPage.Saved(sheet.holder->company, holder);
     }
     if (m_nNew) {
         EnablePageButtons(TRUE);

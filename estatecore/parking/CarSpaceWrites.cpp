@@ -233,8 +233,10 @@ Notice SaveCarSpace(const CarSpaceSheet& sheet)
     CTransactionGuard guard;
     if (Notice refusal = WriteCarSpaceData(sheet.data))
         return refusal;
-    if (sheet.holder && !(WriteOwnerForm(sheet.holder->owner) && WriteCompanyForm(sheet.holder->company)))
-        return WriteFailed("保存失败！", guard.GetLastError());
+    if (sheet.holder) {
+        if (Notice refusal = WriteHolderForms(sheet.holder->owner, sheet.holder->company))
+            return refusal;
+    }
     if (Notice refusal = SaveCarFee(sheet.fee))
         return refusal;
     if (!guard.Commit())

@@ -95,6 +95,26 @@ TEST_F(InfoDlgTest, FirstOwnerSavedWithRoomAndChargesSeededOnce)
     EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
 }
 
+// The cell part of a stored room's number stays editable, but the room keeps
+// its number: a moved owner date restarts its charges all the same.
+TEST_F(InfoDlgTest, AnEditedCellPartOfTheNumberKeepsTheChargeRestart)
+{
+    GiveRoomAnOwner();
+    AssignCharges();
+    RunHub(0, [&](CInfoDlg& hub) {
+        EXPECT_TRUE(hub.m_roomPage.GetDlgItem(4041)->IsWindowEnabled());
+        Type(hub.m_roomPage, 4041, "A01-3-9");
+        PickDate(hub.m_ownerPage, 4139, 2025, 5, 1);
+        Click(hub, 3147);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"你的记录已成功保存。"}));
+    EXPECT_EQ(Col("select group_concat(num, ' ') from (select num from room order by num) s"),
+              "A01-3-1-0101 A01-3-1-0102");
+    EXPECT_EQ(Col("select bdate from usercharge where id = 'U3'"), "2025-05-01");
+    EXPECT_EQ(Col("select count(*) from othercharge where roomid = 'A01-3-1-0101' and ownerid = 'O1'"), "2");
+    EXPECT_EQ(Col("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
+}
+
 TEST_F(InfoDlgTest, UnchangedOwnerDateSeedsNothingAndQueuesNothing)
 {
     GiveRoomAnOwner();

@@ -54,6 +54,24 @@ protected:
         owner.belongDate = belongDate;
         return owner;
     }
+    // The owner of a row as the clerk leaves it, with the room's holder and
+    // the owner's row as the registration list reads them now.
+    static RegistrationRow Listed(const RegisteredOwner& owner)
+    {
+        RegistrationRow row{owner, Value("select isnull(ownerid, '') from room where num = '" + owner.roomNum + "'"),
+                            std::nullopt};
+        CString columns;
+        for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns)
+            columns += CString(column.column) + ",";
+        CAdoRows stored;
+        CAdoUtil::ReadRows("select " + columns + "ID from ownerinfo where id = '" + owner.ownerId + "'", stored);
+        if (!stored.empty()) {
+            row.listed.emplace();
+            for (size_t i = 0; i < std::size(kRegisteredOwnerColumns); ++i)
+                *row.listed.*kRegisteredOwnerColumns[i].value = stored.front()[i];
+        }
+        return row;
+    }
 };
 
 TEST_F(OwnerWritesTest, ANewHolderDateRestartsTheRoomsChargesForItsHolderAndQueuesTheRoom)
@@ -124,6 +142,8 @@ TEST_F(OwnerWritesTest, AFailedRestartUndoesTheHolderWrittenInTheCallersTransact
 TEST_F(OwnerWritesTest, RegisteredOwnersAreWrittenAndOnlyAMovedDateRestartsCharges)
 {
     GiveRoomAnOwner();
+    // The owner also holds a room of another cell.
+    Run("insert into room (id, pid, num, name, ownerid) values ('R9', 'C9', 'A01-4-1-0101', '0101', 'O1')");
     AssignCharges("A01-3-1-0102");
     Run("insert into usercharge (id, pid, roomid, chargetype, style, bdate) values ('V3', '0', 'A01-3-1-0101', "
         "'物业费', '物业费', '2020-01-01')");
@@ -132,7 +152,7 @@ TEST_F(OwnerWritesTest, RegisteredOwnersAreWrittenAndOnlyAMovedDateRestartsCharg
     same.remark = "改名";
     const RegisteredOwner first = Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01");
 
-    EXPECT_FALSE(RegisterCellOwners({"C1", {same, first}}));
+    EXPECT_FALSE(RegisterCellOwners({"C1", {Listed(same), Listed(first)}}));
 
     EXPECT_EQ(Charges(), unchanged);
     EXPECT_EQ(Charges("A01-3-1-0102"), "暖气费@2024-11-15/N1 卫生费@" + Today() + "/N1 | 卫生费@" + Today() +
@@ -145,7 +165,8 @@ TEST_F(OwnerWritesTest, RegisteredOwnersAreWrittenAndOnlyAMovedDateRestartsCharg
                     "|| isnull(remark, '') || ':' || isnull(photo, '') || ':' || roomid t from ownerinfo order by "
                     "id) s"),
               "N1:1:赵六:汉族:::A01-3-1-0102 O1:0:张三丰:汉族:改名:p.jpg:A01-3-1-0101");
-    EXPECT_EQ(Queue(), "A01-3-1-%,");
+    // The arrears rows carry the owner's name: every room of the renamed owner is queued.
+    EXPECT_EQ(Queue(), "A01-3-1-0101,A01-4-1-0101,A01-3-1-%,");
 }
 
 TEST_F(OwnerWritesTest, ARegistrationFailingAnywhereKeepsNothing)
@@ -167,8 +188,9 @@ TEST_F(OwnerWritesTest, ARegistrationFailingAnywhereKeepsNothing)
         SCOPED_TRACE(c.what);
         c.refuse();
         const std::string before = Everything() + Charges("A01-3-1-0102");
-        const Notice outcome = RegisterCellOwners(
-            {"C1", {Owner(kRoom, "O1", "张三", "2024-02-01"), Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01")}});
+        const Notice outcome = RegisterCellOwners({"C1",
+                                                   {Listed(Owner(kRoom, "O1", "张三", "2024-02-01")),
+                                                    Listed(Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01"))}});
         EXPECT_EQ(outcome.text.Find("保存失败！"), 0) << outcome.text.toStdString();
         EXPECT_EQ(Everything() + Charges("A01-3-1-0102"), before);
         Run(c.drop);
@@ -180,10 +202,12 @@ TEST_F(OwnerWritesTest, ARoomDeletedByAnotherDeskMeanwhileRefusesTheWholeRegistr
     GiveRoomAnOwner();
     AssignCharges();
     const std::string charges = Charges();
+    const CellRegistration registration{
+        "C1",
+        {Listed(Owner(kRoom, "O1", "张三", "2024-02-01")), Listed(Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01"))}};
     OtherDesk other(ConnectionText("estate"), {"delete from room where num = 'A01-3-1-0102'"});
     ASSERT_EQ(other.Failure(), "");
-    const Notice outcome = RegisterCellOwners(
-        {"C1", {Owner(kRoom, "O1", "张三", "2024-02-01"), Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01")}});
+    const Notice outcome = RegisterCellOwners(registration);
     EXPECT_EQ(other.Finish(), "");
     EXPECT_EQ(outcome.text.toStdString(),
               "房间A01-3-1-0102已经不存在，可能是其他操作员刚刚删除。\n本次登记没有保存，请重新查找。");

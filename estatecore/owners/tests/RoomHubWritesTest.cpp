@@ -30,10 +30,13 @@ protected:
         hub.owner.num = hub.resident.num = hub.company.num = kRoom;
         return hub;
     }
-    // The hub with owner O1 renamed and moved in later, and a new resident.
+    // The hub with owner O1 (as GiveRoomAnOwner stores him) renamed and moved
+    // in later, and a new resident.
     static RoomHub HubWithHolders()
     {
         RoomHub hub = Hub();
+        hub.owner.listedHolder = hub.company.listedHolder = "O1";
+        hub.owner.listed = {"张三", "", "", "", "", "", "2023-12-01", "2024-01-01", ""};
         hub.owner.id = "O1";
         hub.owner.name = "张三丰";
         hub.owner.receiveDate = "2024-05-20";

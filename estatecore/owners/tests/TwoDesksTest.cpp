@@ -1,13 +1,15 @@
 // Two desks saving at the same moment: the other desk, a process of its own,
-// has written a row with the same number (or given the owner a room) and not
-// yet committed it when this desk saves. This desk's check runs in its own
-// transaction, so it waits for the other desk, sees the row and refuses.
+// has written a row with the same number (or given the owner a room, or
+// changed a room's holder) and not yet committed it when this desk saves.
+// This desk's check runs in its own transaction, so it waits for the other
+// desk, sees the row and refuses.
 #include "estatecore/owners/CClientInfoDlg.h"
 #include "estatecore/owners/CCouncialDlg.h"
 #include "estatecore/owners/CCouncilMemberDlg.h"
 #include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/owners/COwnerCouncilDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
+#include "estatecore/owners/COwnerRegDlg.h"
 
 #include "OwnersFixture.h"
 
@@ -48,6 +50,17 @@ protected:
             Click(d, saveButton);
             EXPECT_EQ(desk.Finish(), "");
         });
+    }
+
+    // The room's holder, owner O1 and company K1 as stored, the starting rows
+    // and the queue.
+    static std::string Holders()
+    {
+        return Count("select isnull(r.ownerid, '') || '|' || isnull((select name || ':' || isnull(belongdate, '') || "
+                     "':' || isnull(telephone, '') from ownerinfo where id = 'O1'), '-') || '|' || isnull((select "
+                     "name || ':' || isnull(phone, '') from companyinfo where id = 'K1'), '-') || '|' || (select "
+                     "count(*) from othercharge) || '|' || isnull((select va from config where name = "
+                     "'chargeroomid'), '') from room r where r.num = 'A01-3-1-0101'");
     }
 
     static void Tick(CDialog& dialog, const char* building)
@@ -166,6 +179,144 @@ TEST_F(TwoDesksTest, TheOwnersRecordsCheckNumbersInTheTransactionOfTheSave)
         EXPECT_EQ(Shown(), std::vector<CString>{c.message}) << c.what;
         EXPECT_EQ(Count(c.query), c.expected) << c.what;
     }
+}
+
+// Another desk moves the holder out, gives the room another, or changes the
+// holder's row while this desk's hub has them open: the hub's save puts
+// nothing back and names the room.
+TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRoomHubsSave)
+{
+    const char* const moved =
+        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。";
+    const struct {
+        const char* what;
+        UINT kind;  // 1: the company holds the room
+        const char* other;
+        const char* message;
+        const char* holders;  // afterwards: only the other desk's change
+    } cases[] = {
+        {"the owner moved out", 0, "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved,
+         "|张三:2024-01-01:|-|0|"},
+        {"another owner moved in", 0,
+         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
+         "num = 'A01-3-1-0101'",
+         moved, "O2|张三:2024-01-01:|-|0|"},
+        {"the owner renamed", 0, "update ownerinfo set name = '张三丰' where id = 'O1'",
+         "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。",
+         "O1|张三丰:2024-01-01:|-|0|"},
+        {"the company moved out", 1, "update room set ownerid = '' where num = 'A01-3-1-0101'", moved,
+         "|张三:2024-01-01:|甲公司:|0|"},
+        {"the company renamed", 1, "update companyinfo set name = '乙公司' where id = 'K1'",
+         "房间A01-3-1-0101的公司资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。",
+         "K1|张三:2024-01-01:|乙公司:|0|"},
+    };
+    AssignCharges();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam.messageBoxes.clear();
+        Run("delete from companyinfo; delete from ownerinfo where id <> 'O1'; update ownerinfo set name = '张三'; "
+            "update room set ownerid = 'O1' where num = 'A01-3-1-0101'; delete from othercharge; "
+            "update config set va = '' where name = 'chargeroomid'");
+        if (c.kind == 1)
+            GiveRoomACompany();
+        CInfoDlg hub(nullptr);
+        hub.SetRoomNum(kRoom, c.kind, 0);
+        Race<CInfoDlg>(
+            hub, {c.other},
+            [&](CInfoDlg& d) {
+                if (c.kind == 1) {
+                    Type(d.m_companyPage, 4126, "88888888");
+                    PickDate(d.m_companyPage, 19010, 2025, 5, 1);
+                } else {
+                    Type(d.m_ownerPage, 4126, "555");
+                    PickDate(d.m_ownerPage, 4139, 2025, 5, 1);
+                }
+            },
+            3147);
+        EXPECT_EQ(Shown(), std::vector<CString>{c.message});
+        EXPECT_EQ(Holders(), c.holders);
+    }
+}
+
+// The same in the owner registration: the room's row the clerk changed is
+// refused whole, naming the room; nothing of the registration is kept.
+TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRegistration)
+{
+    const char* const moved =
+        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    const char* const changed =
+        "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+        const char* holders;
+    } cases[] = {
+        {"the owner moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved,
+         "|张三:2024-01-01:|-|0|"},
+        {"another owner moved in",
+         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
+         "num = 'A01-3-1-0101'",
+         moved, "O2|张三:2024-01-01:|-|0|"},
+        {"the owner renamed", "update ownerinfo set name = '张三丰' where id = 'O1'", changed,
+         "O1|张三丰:2024-01-01:|-|0|"},
+        {"the owner deleted", "delete from ownerinfo where id = 'O1'", changed, "O1|-|-|0|"},
+    };
+    AssignCharges();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam.messageBoxes.clear();
+        Run("delete from ownerinfo; update room set ownerid = ''; delete from othercharge; "
+            "update config set va = '' where name = 'chargeroomid'");
+        GiveRoomAnOwner();
+        COwnerRegDlg dialog(nullptr);
+        Race<COwnerRegDlg>(
+            dialog, {c.other},
+            [&](COwnerRegDlg& d) {
+                Pick(d, 3157, "花园小区");
+                Click(d, 5018);
+                Click(d, 5016);
+                ListOf(d, 5068).ClickItem(0);
+                Type(d, 3091, "555");
+                PickDate(d, 5076, 2025, 6, 1);
+                // A new owner for the other room, refused with the rest.
+                ListOf(d, 5068).ClickItem(1);
+                Type(d, 5001, "赵六");
+            },
+            5016);
+        EXPECT_EQ(Shown(), std::vector<CString>{c.message});
+        EXPECT_EQ(Holders(), c.holders);
+        EXPECT_EQ(Count("select isnull(ownerid, '') from room where num = 'A01-3-1-0102'"), "");
+    }
+}
+
+// The registration writes only the rows the clerk changed: a room another
+// desk emptied meanwhile stays empty, and the rows written are what a later
+// save of the same list writes over.
+TEST_F(TwoDesksTest, TheRegistrationWritesOnlyTheRowsTheClerkChanged)
+{
+    COwnerRegDlg dialog(nullptr);
+    RunModal<COwnerRegDlg>(dialog, [&](COwnerRegDlg& d) {
+        Pick(d, 3157, "花园小区");
+        Click(d, 5018);
+        Click(d, 5016);
+        ListOf(d, 5068).ClickItem(1);
+        Type(d, 5001, "赵六");
+        OtherDesk desk(ConnectionText("estate"),
+                       {"update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'"});
+        ASSERT_EQ(desk.Failure(), "");
+        Click(d, 5016);
+        EXPECT_EQ(desk.Finish(), "");
+        Click(d, 5016);
+        ListOf(d, 5068).ClickItem(1);
+        Type(d, 3091, "555");
+        Click(d, 5016);
+    });
+    EXPECT_EQ(Shown(), (std::vector<CString>{"保存成功。", "保存成功。"}));
+    EXPECT_EQ(Count("select isnull(ownerid, '') || '|' || isbelong from room where num = 'A01-3-1-0101'"), "|否");
+    EXPECT_EQ(Count("select o.name || ':' || isnull(o.telephone, '') from room r, ownerinfo o where r.ownerid = o.id "
+                    "and r.num = 'A01-3-1-0102'"),
+              "赵六:555");
 }
 
 // The other desk moves an owner without a room into one while this desk

@@ -191,12 +191,15 @@ protected:
     {
         return {Data(own, isNew), {}, Fee((CString("P-") + own).toStdString().c_str())};
     }
-    // The holder pages giving the car space to 张三 (O1) from the date.
+    // The holder pages, filled now, giving the car space to 张三 (O1) from the date.
     static CarSpaceHolder GivenToO1(const char* num, const char* date)
     {
         CarSpaceHolder holder;
         holder.owner.num = holder.company.num = num;
         holder.owner.carSpace = holder.company.carSpace = true;
+        holder.owner.listedHolder = holder.company.listedHolder =
+            Value(CString("select ownerid from carbarn where num = '") + num + "'");
+        holder.owner.listed[0] = "张三";
         holder.owner.id = "O1";
         holder.owner.name = "张三";
         holder.owner.receiveDate = date;

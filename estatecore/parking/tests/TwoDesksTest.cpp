@@ -7,8 +7,11 @@
 #include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
+#include "platform/afx/win/Controls.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "testsupport/OtherDesk.h"
+
+#include <QDateTime>
 
 #include <functional>
 #include <string>
@@ -132,6 +135,46 @@ TEST_F(TwoDesksTest, CarSpacesAndPlatesAreCheckedInTheTransactionOfTheSave)
         c.save(c.other);
         EXPECT_EQ(Shown(), std::vector<CString>{c.message}) << c.what;
         EXPECT_EQ(Value(CString(c.query)), CString(c.expected)) << c.what;
+    }
+}
+
+// Another desk releases the car space, or changes its holder's row, while
+// this desk's sheet has them open: the sheet puts nothing back and names the
+// car space.
+TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheCarSpaceSheet)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+        const char* holder;  // afterwards: only the other desk's change
+    } cases[] = {
+        {"the holder released", "update carbarn set ownerid = '' where num = 'A01-P-1-001'",
+         "车位“A01-P-1-001”的业主已经变更，可能是其他用户刚刚处理过。\n本次保存没有生效。",
+         "|2024-05-05|张三:2024-05-05"},
+        {"the holder's use date changed", "update ownerinfo set cusedate = '2024-06-06' where id = 'O1'",
+         "车位“A01-P-1-001”的业主资料已经被修改或删除，可能是其他用户刚刚处理过。\n本次保存没有生效。",
+         "O1|2024-05-05|张三:2024-06-06"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam.messageBoxes.clear();
+        Run("delete from ownerinfo; insert into ownerinfo (id, pid, name, cusedate) values ('O1', '0', '张三', "
+            "'2024-05-05'); update carbarn set ownerid = 'O1', udate = '2024-05-05' where num = 'A01-P-1-001'");
+        CCarBarnInfoDlg sheet;
+        sheet.SetCarBarn("A01-P-1-001", 0, 0);
+        Race<CCarBarnInfoDlg>(
+            sheet, {c.other},
+            [](CCarBarnInfoDlg& d) {
+                static_cast<CDateTimeCtrl*>(d.m_ownerPage.GetDlgItem(4140))
+                    ->PickDateTime(QDateTime(QDate(2025, 1, 2), QTime(0, 0)));
+            },
+            SAVE);
+        EXPECT_EQ(Shown(), std::vector<CString>{c.message});
+        EXPECT_EQ(Value("select isnull(c.ownerid, '') || '|' || c.udate || '|' || o.name || ':' || o.cusedate from "
+                        "carbarn c, ownerinfo o where c.num = 'A01-P-1-001' and o.id = 'O1'"),
+                  CString(c.holder));
+        EXPECT_EQ(Value("select count(*) from carchargeitem"), CString("0"));
     }
 }
 
