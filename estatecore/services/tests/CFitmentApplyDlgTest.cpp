@@ -142,6 +142,29 @@ TEST_F(CFitmentApplyDlgTest, ARefusedSaveIsReportedAndChangesNothing)
     EXPECT_EQ(Value("select fitmentcompany from fitmentapply"), "老公司");
 }
 
+// Another desk voided the application after the form opened and opened the
+// owner's next one: the save is refused, the next application keeps what it
+// has, and the form stays open.
+TEST_F(CFitmentApplyDlgTest, ASaveAfterAnotherDeskVoidedTheApplicationIsRefused)
+{
+    Run("insert into fitmentapply (id, pid, ownerid, fitmentcompany) values ('F1', 'R1', 'O1', '老公司')");
+    Drive("R1", [&](first::CFitmentApplyDlg& dialog) {
+        OtherDesk other(ConnectionText("estate"), {"update fitmentapply set isblank = '1' where id = 'F1'",
+                                                   "insert into fitmentapply (id, pid, ownerid) values ('F2', 'R1', "
+                                                   "'O1')"});
+        ASSERT_EQ(other.Finish(), "");
+        Type(dialog, COMPANY, "装修队");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, SAVE);
+        EXPECT_EQ(Shown().back(), CString("保存失败！\n该装修申请已经作废或装修已经结束，可能是其他操作员刚刚处理过。"
+                                          "\n本次保存没有生效，请关闭后重新打开。"));
+        EXPECT_TRUE(dialog.IsWindowVisible());
+    });
+    EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || isblank || '|' || ifnull(fitmentcompany, "
+                    "'') x from fitmentapply order by id)"),
+              "F1|1|老公司;F2|0|");
+}
+
 TEST_F(CFitmentApplyDlgTest, TheRoomTileOpensTheApplication)
 {
     EXPECT_TRUE(OpenInternalDialog("first::CFitmentApplyDlg", RoomContext{"R1", "A01-3-1-0101", 0, 0}));
