@@ -191,10 +191,11 @@ TEST_F(FitmentWritesTest, AVoidAfterAnotherDesksPayBackCollectionOrVoidKeepsNoth
 }
 
 // The application form of room R1 opens its owner's application F1 and saves
-// its texts into it, the check date and the operator with them.
+// its texts into it, the check date and the operator with them; the
+// application a former owner left in the room keeps its own.
 TEST_F(FitmentWritesTest, TheApplicationFormIsWrittenIntoTheApplicationItOpened)
 {
-    Run("insert into fitmentapply (id, pid, ownerid, fitmentcompany, isblank) values ('F0', 'R1', 'O1', '旧', '1')");
+    Run("insert into fitmentapply (id, pid, ownerid, fitmentcompany) values ('F0', 'R1', 'O9', '旧')");
     EXPECT_EQ(OpenFitmentApplication("R1", "O1"), CString("F1"));
     const CString made = OpenFitmentApplication("R2", "O2");
     EXPECT_FALSE(made.IsEmpty());
