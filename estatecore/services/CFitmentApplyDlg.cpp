@@ -5,6 +5,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/services/CFitmentChargeDlg.h"
+#include "estatecore/services/FitmentWrites.h"
 #include "platform/afx/CTime.h"
 
 namespace first {
@@ -22,11 +23,9 @@ enum : int {
     IDC_CLOSE = 3003
 };
 
-// The edits in the dialog's order: the path, the owner, then the form columns.
+// The edits in the dialog's order: the path, the owner, then the form columns
+// to the checker (kFitmentFormColumns).
 const int kEditIds[] = {IDC_PATH, IDC_OWNER, 4015, 4076, 4078, 4086, 4077, 4082, 4080, 4091, IDC_PAYEE, 4108};
-// The form columns the edits from 4015 on show, in that order.
-const char* const kFormColumns[] = {"OWNERPHONE",  "FITMENTCOMPANY", "PRINCIPAL", "PPHONE", "COST",
-                                    "FITMENTDAYS", "CONTENT",        "IDEA",      "PAYEE",  "CHECKNAME"};
 const int kFirstFormEdit = 2;
 // The collected items and the check box showing each.
 const int kItemBoxes[] = {4110, 4111, 4112, 4113, 4114, 4115, 4116};
@@ -59,7 +58,7 @@ BOOL CFitmentApplyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetEditLimit(this);
-    FindOrCreateApplication();
+    m_applyId = OpenFitmentApplication(m_roomId, m_ownerId);
     initDlg();
     for (int id : {4080, 4076, 4091})
         GetDlgItem(id)->SendMessage(EM_LIMITTEXT, 1000);
@@ -74,28 +73,9 @@ BOOL CFitmentApplyDlg::OnInitDialog()
 CString CFitmentApplyDlg::ApplicationFilter() const
 {
     CString filter;
-    filter.Format("PID='%s' and isblank='0' and ownerid = '%s'", DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
+    filter.Format("ID = '%s' and PID='%s' and isblank='0' and ownerid = '%s'", DoubleQuotes(m_applyId),
+                  DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
     return filter;
-}
-
-void CFitmentApplyDlg::FindOrCreateApplication()
-{
-    // Found and made in one transaction: two desks opening the room at once
-    // make one application between them.
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("SELECT ID FROM FITMENTAPPLY WHERE PID='%s' and ownerid = '%s' and isblank='0'", DoubleQuotes(m_roomId),
-               DoubleQuotes(m_ownerId));
-    m_applyId = CAdoUtil::ExecuteString(sql);
-    if (!m_applyId.IsEmpty())
-        return;
-    const CString id = CMyHelper::CreateGUID();
-    sql.Format("INSERT INTO FITMENTAPPLY(ID, PID, ownerid) VALUES('%s','%s', '%s')", DoubleQuotes(id),
-               DoubleQuotes(m_roomId), DoubleQuotes(m_ownerId));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    // Without the row the form has no application to show or save.
-    if (guard.Commit())
-        m_applyId = id;
 }
 
 void CFitmentApplyDlg::initDlg()
@@ -129,7 +109,9 @@ void CFitmentApplyDlg::initDlg()
 void CFitmentApplyDlg::SetContent(const std::vector<CString>& row)
 {
     // The row holds the first nine form columns, the charge date, the checker and the check date.
-    const CString values[] = {row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8], row[10]};
+    const CString values[] = {row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7], row[8], row[10], row[11]};
+    for (int i = 0; i < 11; ++i)
+        m_listed[i] = values[i];
     for (int i = 0; i < 10; ++i)
         SetDlgItemText(kEditIds[kFirstFormEdit + i], values[i]);
     if (row[8].IsEmpty())
@@ -160,20 +142,15 @@ void CFitmentApplyDlg::OnSaveButton()
         return;
     if (!IsEditLegit(this))
         return;
-    CString sql = "UPDATE FITMENTAPPLY SET ";
-    for (int i = 0; i < 10; ++i) {
-        CString text;
-        GetDlgItemText(kEditIds[kFirstFormEdit + i], text);
-        sql += CString(kFormColumns[i]) + " = '" + DoubleQuotes(text) + "', ";
-    }
-    CString checkDate;
-    GetDlgItemText(IDC_CHECKDATE, checkDate);
-    CStringHelper::DateFormate(checkDate, "yyyy-mm-dd");
-    CString tail;
-    tail.Format("CHECKDATE = '%s', opid = '%s' WHERE %s", DoubleQuotes(checkDate),
-                DoubleQuotes(CPopedomMng::GetPopedomMng()->GetID()), ApplicationFilter());
-    if (!CAdoUtil::ExecuteNonQuerySql(sql + tail)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+    FitmentApplication form{m_applyId, m_roomId, {}, {}, CPopedomMng::GetPopedomMng()->GetID()};
+    for (int i = 0; i < 10; ++i)
+        GetDlgItemText(kEditIds[kFirstFormEdit + i], form.texts[i]);
+    GetDlgItemText(IDC_CHECKDATE, form.texts[10]);
+    CStringHelper::DateFormate(form.texts[10], "yyyy-mm-dd");
+    for (int i = 0; i < 11; ++i)
+        form.listed[i] = m_listed[i];
+    if (const Notice failure = SaveFitmentApplication(form)) {
+        ShowNotice(this, failure);
         return;
     }
     MessageBox("保存成功！", "成功", MB_ICONINFORMATION);
@@ -190,7 +167,10 @@ void CFitmentApplyDlg::OnChargeButton()
     CString sql;
     sql.Format("SELECT ID FROM FITMENTAPPLY WHERE PID='%s' and isblank='0' and ownerid = '%s'", DoubleQuotes(m_roomId),
                DoubleQuotes(m_ownerId));
-    m_applyId = CAdoUtil::ExecuteString(sql);
+    // The form stays with the application it opened: when that one was
+    // voided, no application another desk opened since takes its place.
+    if (CAdoUtil::ExecuteString(sql) != m_applyId)
+        m_applyId.Empty();
     GetDlgItem(IDC_CHARGE)->EnableWindow(!m_applyId.IsEmpty());
     isCharge();
 }

@@ -32,7 +32,6 @@ protected:
     afx_msg void OnClose();
 
 private:
-    void FindOrCreateApplication();
     void initDlg();
     void SetContent(const std::vector<CString>& row);
     void isCharge();
@@ -43,6 +42,7 @@ private:
     CString m_ownerId;
     CString m_applyId;
     CString m_roomNum;
+    CString m_listed[11];  // the form's columns as read when it opened
 };
 
 }  // namespace first

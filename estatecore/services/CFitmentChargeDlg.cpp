@@ -145,8 +145,9 @@ BOOL CFitmentChargeDlg::OnInitDialog()
     return TRUE;
 }
 
-// An application with a refund, or whose collected total is zero, cannot be voided.
-BOOL CFitmentChargeDlg::IsVoidable() const
+// An application with a refund, or whose collected total is zero, cannot be
+// voided. The total read here is the one the void holds to.
+BOOL CFitmentChargeDlg::IsVoidable()
 {
     CString sql;
     sql.Format("SELECT WEDATE, IOEDATE, CEDATE, OEDATE, isblank, [SUM] FROM FITMENTAPPLY WHERE ownerid = '%s' and "
@@ -155,6 +156,7 @@ BOOL CFitmentChargeDlg::IsVoidable() const
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows) {
+        m_listedSum = row[5];
         const bool refunded = !(row[0] + row[1] + row[2] + row[3]).IsEmpty();
         if ((refunded && row[4] == "0") || CStringHelper::atold(row[5]) == 0)
             return FALSE;
@@ -392,7 +394,8 @@ Notice CFitmentChargeDlg::Save(CString& chargeTime, int flag)
             m_printList += GetFeeName(i) + "','";
     }
     m_printList = m_printList.Left(m_printList.GetLength() - 2);
-    return flag == 0 ? VoidFitment(m_applyId, m_roomId, m_ownerId) : CollectFitmentCharge(charge, chargeTime);
+    return flag == 0 ? VoidFitment({m_applyId, m_roomId, m_ownerId, m_listedSum})
+                     : CollectFitmentCharge(charge, chargeTime);
 }
 
 void CFitmentChargeDlg::OnSaveButton()

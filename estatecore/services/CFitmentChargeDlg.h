@@ -56,7 +56,7 @@ private:
     bool IsEnabled(int id);
     CString Text(int id);
     CString Shown(long double amount) const;
-    BOOL IsVoidable() const;
+    BOOL IsVoidable();
 
     CEdit m_edits[27];
     CString m_roomNum;
@@ -66,4 +66,5 @@ private:
     int m_digit = 2;
     CString m_printList;
     ListedFitmentCharge m_listed;
+    CString m_listedSum;
 };

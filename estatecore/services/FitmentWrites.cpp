@@ -10,6 +10,10 @@ const FitmentItemColumns kFitmentItemColumns[7] = {
     {"CLEANPRICE", "WASTATEENSURE", "WASTSURAM"},
 };
 
+const char* const kFitmentFormColumns[11] = {"OWNERPHONE", "FITMENTCOMPANY", "PRINCIPAL", "PPHONE",
+                                             "COST",       "FITMENTDAYS",    "CONTENT",   "IDEA",
+                                             "PAYEE",      "CHECKNAME",      "CHECKDATE"};
+
 namespace {
 
 // The application's paid amount, refunded amount and refund time columns of each deposit.
@@ -30,6 +34,11 @@ const char kEndedOrVoid[] = "该装修已经结束或已作废，可能是其他
 const char kCharged[] = "该装修费已经收取，可能是其他收费台刚刚处理过。";
 const char kPaidBack[] = "该押金已经退款，可能是其他收费台刚刚处理过。";
 const char kDepositCollected[] = "该装修又收取了押金，可能是其他收费台刚刚处理过。";
+const char kSumChanged[] = "该装修单的收费金额已经改变，可能是其他收费台刚刚处理过。";
+const char kApplicationGone[] =
+    "该装修申请已经作废或装修已经结束，可能是其他操作员刚刚处理过。\n本次保存没有生效，请关闭后重新打开。";
+const char kApplicationChanged[] =
+    "该装修申请已经被修改，可能是其他操作员刚刚处理过。\n本次保存没有生效，请关闭后重新打开。";
 
 // The condition that the column still holds what the form listed (a NULL is listed as "").
 CString AsListed(const char* column, const CString& listed)
@@ -133,7 +142,63 @@ Notice WriteRefund(const CString& table, const DepositPayBack& payBack)
     return {};
 }
 
+// Why the valid application of the filter can no longer be voided.
+CString WhyNotVoidable(const CString& filter)
+{
+    CString sql = "SELECT ";
+    for (int i = 0; i < 4; ++i)
+        sql += CString(i ? ", " : "") + kDepositColumns[i].time;
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql + " FROM FITMENTAPPLY WHERE " + filter, rows);
+    if (rows.empty())
+        return kVoidOrEnded;
+    for (const CString& time : rows[0]) {
+        if (!time.IsEmpty())
+            return kPaidBack;
+    }
+    return kSumChanged;
+}
+
 }  // namespace
+
+CString OpenFitmentApplication(const CString& roomId, const CString& ownerId)
+{
+    // Found and made in one transaction: two desks opening the room at once
+    // make one application between them.
+    CTransactionGuard guard;
+    CString sql;
+    sql.Format("SELECT ID FROM FITMENTAPPLY WHERE PID='%s' and ownerid = '%s' and isblank='0'", DoubleQuotes(roomId),
+               DoubleQuotes(ownerId));
+    const CString found = CAdoUtil::ExecuteString(sql);
+    if (!found.IsEmpty())
+        return found;
+    const CString id = CMyHelper::CreateGUID();
+    sql.Format("INSERT INTO FITMENTAPPLY(ID, PID, ownerid) VALUES('%s','%s', '%s')", DoubleQuotes(id),
+               DoubleQuotes(roomId), DoubleQuotes(ownerId));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    return guard.Commit() ? id : CString();
+}
+
+Notice SaveFitmentApplication(const FitmentApplication& form)
+{
+    CString filter;
+    filter.Format("ID = '%s' and PID = '%s' and isblank = '0'", DoubleQuotes(form.applyId), DoubleQuotes(form.roomId));
+    CString sql = "UPDATE FITMENTAPPLY SET ";
+    CString listed;
+    for (int i = 0; i < 11; ++i) {
+        sql += CString(kFitmentFormColumns[i]) + " = '" + DoubleQuotes(form.texts[i]) + "', ";
+        listed += AsListed(kFitmentFormColumns[i], form.listed[i]);
+    }
+    sql += "opid = '" + DoubleQuotes(form.operatorId) + "' WHERE " + filter + listed;
+    CTransactionGuard guard;
+    if (CAdoUtil::ExecuteChanges(sql) == 0) {
+        const bool gone = CAdoUtil::ExecuteString("SELECT ID FROM FITMENTAPPLY WHERE " + filter).IsEmpty();
+        return WriteFailed("保存失败！", gone ? kApplicationGone : kApplicationChanged);
+    }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
+}
 
 Notice CollectFitmentCharge(const FitmentCharge& charge, CString& chargeTime)
 {
@@ -162,18 +227,23 @@ Notice CollectFitmentCharge(const FitmentCharge& charge, CString& chargeTime)
 }
 
 // The application and every bill printed for it become void; both are sent
-// to the head office again.
-Notice VoidFitment(const CString& applyId, const CString& roomId, const CString& ownerId)
+// to the head office again. Money paid back stays with the application: one
+// with a refund is not voided, nor one collected again since the form read it.
+Notice VoidFitment(const FitmentVoid& listed)
 {
+    CString filter;
+    filter.Format("ID = '%s' and PID = '%s' and ownerid = '%s' and isblank = '0'", DoubleQuotes(listed.applyId),
+                  DoubleQuotes(listed.roomId), DoubleQuotes(listed.ownerId));
+    CString sql = "update FITMENTAPPLY set isblank = '1', isup = 0 where " + filter;
+    for (const DepositColumns& deposit : kDepositColumns)
+        sql += AsListed(deposit.time, "");
+    sql += AsListed("[SUM]", listed.listedSum);
     CTransactionGuard guard;
-    CString sql;
-    sql.Format("update FITMENTAPPLY set isblank = '1', isup = 0 where PID = '%s' and ownerid = '%s' and isblank = '0'",
-               DoubleQuotes(roomId), DoubleQuotes(ownerId));
     if (CAdoUtil::ExecuteChanges(sql) == 0)
-        return WriteFailed("装修作废失败！", kVoidOrEnded);
+        return WriteFailed("装修作废失败！", WhyNotVoidable(filter));
     sql.Format("update FEEBILL set state = '0', isup = 0 where id in (select pid from feebillitem where entityid like "
                "'%s%%' escape '\\')",
-               LikeLiteral(applyId));
+               LikeLiteral(listed.applyId));
     CAdoUtil::ExecuteNonQuerySql(sql);
     if (!guard.Commit())
         return WriteFailed("装修作废失败！", guard.GetLastError());

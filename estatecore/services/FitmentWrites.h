@@ -1,12 +1,36 @@
 #pragma once
-// What the decoration forms write: the charges of an application, its void,
-// and the refund of its deposits with or without the end of the decoration.
+// What the decoration forms write: the application itself, its charges, its
+// void, and the refund of its deposits with or without the end of the
+// decoration.
 // Each function writes all of it in one transaction or nothing, and answers
 // what to tell the operator: empty when written, else the failure with its
 // reason (a refusal is told as such a failure, with why on the second line).
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
+
+// The columns of the application form, in the form's order: the ten edits
+// from the owner's phone to the checker, then the check date.
+extern const char* const kFitmentFormColumns[11];
+
+// The application form of a room: the application it opened, its texts in
+// the order of kFitmentFormColumns, and those columns as the form read them
+// (a NULL read as "").
+struct FitmentApplication {
+    CString applyId;
+    CString roomId;
+    CString texts[11];
+    CString listed[11];
+    CString operatorId;
+};
+
+// The room's application in progress for the owner, made when there is none;
+// "" when it could not be made.
+CString OpenFitmentApplication(const CString& roomId, const CString& ownerId);
+// Writes the form into the application it opened; refused when that
+// application was voided or ended, or another desk changed the form's
+// columns, since the form read them.
+Notice SaveFitmentApplication(const FitmentApplication& form);
 
 // The charge row of an application as the form listed it: whether there was
 // one, and each item's price, amount and count as read.
@@ -47,9 +71,17 @@ extern const FitmentItemColumns kFitmentItemColumns[7];
 // another desk wrote its charge row since the form listed it.
 Notice CollectFitmentCharge(const FitmentCharge& charge, CString& chargeTime);
 
-// Voids the room's valid application of the owner and every bill printed for
-// it; refused when it was voided or ended meanwhile.
-Notice VoidFitment(const CString& applyId, const CString& roomId, const CString& ownerId);
+// The application the charge form voids, as the form read it when it opened.
+struct FitmentVoid {
+    CString applyId;
+    CString roomId;
+    CString ownerId;
+    CString listedSum;  // the collected total ([SUM])
+};
+// Voids the application and every bill printed for it while it is valid,
+// nothing of it is paid back and its total is as the form read it; refused
+// otherwise, with why.
+Notice VoidFitment(const FitmentVoid& listed);
 
 // The refund of a room's decoration deposits: each deposit's refunded amount
 // and time (owner, construction, rubbish, pass card), and each deposit's paid

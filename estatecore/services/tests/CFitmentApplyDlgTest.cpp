@@ -142,6 +142,57 @@ TEST_F(CFitmentApplyDlgTest, ARefusedSaveIsReportedAndChangesNothing)
     EXPECT_EQ(Value("select fitmentcompany from fitmentapply"), "老公司");
 }
 
+// Another desk voided the application after the form opened and opened the
+// owner's next one: the save is refused, the next application keeps what it
+// has, and the form stays open.
+TEST_F(CFitmentApplyDlgTest, ASaveAfterAnotherDeskVoidedTheApplicationIsRefused)
+{
+    Run("insert into fitmentapply (id, pid, ownerid, fitmentcompany) values ('F1', 'R1', 'O1', '老公司')");
+    Drive("R1", [&](first::CFitmentApplyDlg& dialog) {
+        OtherDesk other(ConnectionText("estate"), {"update fitmentapply set isblank = '1' where id = 'F1'",
+                                                   "insert into fitmentapply (id, pid, ownerid) values ('F2', 'R1', "
+                                                   "'O1')"});
+        ASSERT_EQ(other.Finish(), "");
+        Type(dialog, COMPANY, "装修队");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, SAVE);
+        EXPECT_EQ(Shown().back(), CString("保存失败！\n该装修申请已经作废或装修已经结束，可能是其他操作员刚刚处理过。"
+                                          "\n本次保存没有生效，请关闭后重新打开。"));
+        EXPECT_TRUE(dialog.IsWindowVisible());
+    });
+    EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || isblank || '|' || ifnull(fitmentcompany, "
+                    "'') x from fitmentapply order by id)"),
+              "F1|1|老公司;F2|0|");
+}
+
+// The form's charge form voided the application; another desk then opened
+// the owner's next one before this form's save: the save is refused and
+// does not land on the next application.
+TEST_F(CFitmentApplyDlgTest, AfterAVoidInTheChargeFormTheSaveDoesNotLandOnTheNextApplication)
+{
+    CPopedomMng::GetPopedomMng()->SetPopedom("40698C7A188B97BC4C32D8DD0B27B9E9");  // the first role
+    Run("insert into fitmentapply (id, pid, ownerid, [sum]) values ('F1', 'R1', 'O1', '800')");
+    Drive("R1", [&](first::CFitmentApplyDlg& dialog) {
+        seam.AnswerModal([&](CDialog& charge) {
+            seam.AnswerMessageBox(IDOK);
+            Click(charge, 3148);
+            OtherDesk other(ConnectionText("estate"),
+                            {"insert into fitmentapply (id, pid, ownerid) values ('F2', 'R1', 'O1')"});
+            EXPECT_EQ(other.Finish(), "");
+            return IDOK;
+        });
+        Click(dialog, CHARGE);
+        EXPECT_EQ(Shown().back(), CString("你已成功完成装修作废！"));
+        Type(dialog, COMPANY, "装修队");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, SAVE);
+        EXPECT_EQ(Shown().back().Find("保存失败！\n该装修申请已经作废或装修已经结束"), 0);
+    });
+    EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || isblank || '|' || ifnull(fitmentcompany, "
+                    "'') x from fitmentapply order by id)"),
+              "F1|1|;F2|0|");
+}
+
 TEST_F(CFitmentApplyDlgTest, TheRoomTileOpensTheApplication)
 {
     EXPECT_TRUE(OpenInternalDialog("first::CFitmentApplyDlg", RoomContext{"R1", "A01-3-1-0101", 0, 0}));

@@ -8,6 +8,7 @@
 #include "estatecore/services/CFitmentChargeDlg.h"
 #include "estatecore/services/tests/OtherFitmentDesk.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
 #include <set>
@@ -310,6 +311,39 @@ TEST_F(CFitmentChargeDlgTest, AnApplicationVoidedElsewhereSinceTheFormOpenedIsNo
                   CString("装修作废失败！\n该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。"));
     });
     EXPECT_EQ(Value("select state || '|' || isup from feebill"), "1|1");
+}
+
+// The form opened with the deposits unpaid; before its void another desk
+// paid the owner deposit back, or collected the papers fee. The void is
+// refused and nothing changes.
+TEST_F(CFitmentChargeDlgTest, AVoidAfterAnotherDeskPaidBackOrCollectedIsRefused)
+{
+    const struct {
+        const char* otherDesk;
+        const char* said;
+    } cases[] = {
+        {"update fitmentapply set ownerensurepb = '1107.5', oedate = '2024-04-01 10:00:00', sumpb = '1107.5'",
+         "装修作废失败！\n该押金已经退款，可能是其他收费台刚刚处理过。"},
+        {"update fitmentapply set material = '40', [sum] = '1977.5'",
+         "装修作废失败！\n该装修单的收费金额已经改变，可能是其他收费台刚刚处理过。"},
+    };
+    Run("insert into feebill (id, roomid, state, isup) values ('B1', 'A01-3-1-0101', '1', 1);"
+        "insert into feebillitem (id, pid, entityid) values ('I1', 'B1', 'F1业主保证金')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherDesk);
+        Run("delete from charge; update fitmentapply set oedate = null, material = null");
+        SeedFirstCollection();
+        Drive([&](CFitmentChargeDlg& dialog) {
+            ASSERT_TRUE(Enabled(dialog, BLANKOUT));
+            OtherDesk other(ConnectionText("estate"), {c.otherDesk});
+            ASSERT_EQ(other.Finish(), "");
+            seam.AnswerMessageBox(IDOK);
+            Click(dialog, BLANKOUT);
+            EXPECT_EQ(Shown().back(), CString(c.said));
+        });
+        EXPECT_EQ(Value("select isblank || '|' || isup from fitmentapply"), "0|1");
+        EXPECT_EQ(Value("select state || '|' || isup from feebill"), "1|1");
+    }
 }
 
 // The charge form as the application form of a room tile opens it: another

@@ -1,6 +1,7 @@
 #include "estatecore/services/FitmentWrites.h"
 
 #include "estatecore/charges/tests/ChargeFixture.h"
+#include "testsupport/OtherDesk.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ protected:
                    table);
         return Value(sql).toStdString();
     }
+    // The form of application F1 with its company, payee and check date
+    // entered, read with nothing entered.
+    static FitmentApplication ApplicationForm()
+    {
+        FitmentApplication form{"F1", "R1", {}, {}, "OP'1"};
+        form.texts[1] = "装修'队";
+        form.texts[8] = "管理员";
+        form.texts[10] = "2024-03-05";
+        return form;
+    }
     static void ExpectFailure(const Notice& notice, const std::string& text)
     {
         EXPECT_EQ(notice.text.toStdString().rfind(text, 0), 0u) << notice.text.toStdString();
@@ -117,16 +128,120 @@ TEST_F(FitmentWritesTest, AVoidVoidsTheApplicationAndItsBillsOnce)
     Run("insert into feebill (id, roomid, state, isup) values ('B1', 'A01-3-1-0101', '1', 1), "
         "('B9', 'A01-3-1-0101', '1', 1);"
         "insert into feebillitem (id, pid, entityid) values ('I1', 'B1', 'F1业主保证金'), ('I9', 'B9', 'F2业主保证金')");
-    EXPECT_FALSE(VoidFitment("F1", "R1", "O1"));
+    EXPECT_FALSE(VoidFitment({"F1", "R1", "O1", ""}));
     EXPECT_EQ(Value("select isblank || '|' || isup from fitmentapply"), "1|0");
     EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || state || '|' || isup x from feebill order "
                     "by id)"),
               "B1|0|0;B9|1|1");
 
     Run("update feebill set state = '1'");
-    ExpectFailure(VoidFitment("F1", "R1", "O1"),
+    ExpectFailure(VoidFitment({"F1", "R1", "O1", ""}),
                   "装修作废失败！\n该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。");
     EXPECT_EQ(Value("select group_concat(state, '') from feebill"), "11");
+}
+
+// The charge form read F1 with 1937.5 collected and nothing paid back.
+// Another desk, holding its change while this desk voids, pays a deposit
+// back, collects again, or voids F1 and opens F2 for the owner: the void
+// waits for it and is refused with why, keeping nothing.
+TEST_F(FitmentWritesTest, AVoidAfterAnotherDesksPayBackCollectionOrVoidKeepsNothing)
+{
+    const char* const paidBack = "该押金已经退款，可能是其他收费台刚刚处理过。";
+    const struct {
+        std::vector<std::string> otherDesk;
+        const char* reason;
+        const char* applications;
+    } cases[] = {
+        {{"update fitmentapply set ownerensurepb = '1000', oedate = '2024-04-01 10:00:00' where id = 'F1'"},
+         paidBack,
+         "F1|0|1"},
+        {{"update fitmentapply set companyensurepb = '800', cedate = '2024-04-01 10:00:00' where id = 'F1'"},
+         paidBack,
+         "F1|0|1"},
+        {{"update fitmentapply set wastateensurepb = '30', wedate = '2024-04-01 10:00:00' where id = 'F1'"},
+         paidBack,
+         "F1|0|1"},
+        {{"update fitmentapply set iocardensurepb = '50', ioedate = '2024-04-01 10:00:00' where id = 'F1'"},
+         paidBack,
+         "F1|0|1"},
+        {{"update fitmentapply set material = '40', [sum] = '1977.5' where id = 'F1'"},
+         "该装修单的收费金额已经改变，可能是其他收费台刚刚处理过。",
+         "F1|0|1"},
+        {{"update fitmentapply set isblank = '1' where id = 'F1'",
+          "insert into fitmentapply (id, pid, ownerid, [sum], isup) values ('F2', 'R1', 'O1', '1937.5', 1)"},
+         "该装修单已经作废或装修已经结束，可能是其他收费台刚刚处理过。",
+         "F1|1|1;F2|0|1"},
+    };
+    Run("insert into feebill (id, roomid, state, isup) values ('B1', 'A01-3-1-0101', '1', 1);"
+        "insert into feebillitem (id, pid, entityid) values ('I1', 'B1', 'F1业主保证金'), ('I2', 'B1', 'F2业主保证金')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherDesk[0]);
+        Run("delete from fitmentapply;"
+            "insert into fitmentapply (id, pid, ownerid, ownerensure, [sum], isup) values ('F1', 'R1', 'O1', '1000', "
+            "'1937.5', 1)");
+        OtherDesk other(ConnectionText("estate"), c.otherDesk);
+        ASSERT_EQ(other.Failure(), "");
+        ExpectFailure(VoidFitment({"F1", "R1", "O1", "1937.5"}), std::string("装修作废失败！\n") + c.reason);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || isblank || '|' || isup x from "
+                        "fitmentapply order by id)"),
+                  c.applications);
+        EXPECT_EQ(Value("select state || '|' || isup from feebill"), "1|1");
+    }
+}
+
+// The application form of room R1 opens its owner's application F1 and saves
+// its texts into it, the check date and the operator with them; the
+// application a former owner left in the room keeps its own.
+TEST_F(FitmentWritesTest, TheApplicationFormIsWrittenIntoTheApplicationItOpened)
+{
+    Run("insert into fitmentapply (id, pid, ownerid, fitmentcompany) values ('F0', 'R1', 'O9', '旧')");
+    EXPECT_EQ(OpenFitmentApplication("R1", "O1"), CString("F1"));
+    const CString made = OpenFitmentApplication("R2", "O2");
+    EXPECT_FALSE(made.IsEmpty());
+    EXPECT_EQ(OpenFitmentApplication("R2", "O2"), made);
+
+    EXPECT_FALSE(SaveFitmentApplication(ApplicationForm()));
+    EXPECT_EQ(Value("select group_concat(x, ';') from (select id || '|' || ifnull(fitmentcompany, '') || '|' || "
+                    "ifnull(payee, '') || '|' || ifnull(checkdate, '') || '|' || ifnull(opid, '') x from fitmentapply "
+                    "where pid = 'R1' order by id)"),
+              "F0|旧|||;F1|装修'队|管理员|2024-03-05|OP'1");
+}
+
+// The application form read F1 with nothing entered. Another desk, holding
+// its change while this desk saves, voids F1 and opens F2 for the owner,
+// ends the decoration, or enters F1's company or check date: the save is
+// refused with why and keeps nothing.
+TEST_F(FitmentWritesTest, AnApplicationFormSavedAfterAnotherDesksChangeKeepsNothing)
+{
+    const char* const gone =
+        "该装修申请已经作废或装修已经结束，可能是其他操作员刚刚处理过。\n本次保存没有生效，请关闭后重新打开。";
+    const char* const changed =
+        "该装修申请已经被修改，可能是其他操作员刚刚处理过。\n本次保存没有生效，请关闭后重新打开。";
+    const struct {
+        std::vector<std::string> otherDesk;
+        const char* reason;
+        const char* applications;
+    } cases[] = {
+        {{"update fitmentapply set isblank = '1' where id = 'F1'",
+          "insert into fitmentapply (id, pid, ownerid) values ('F2', 'R1', 'O1')"},
+         gone,
+         "F1|1||;F2|0||"},
+        {{"delete from fitmentapply where id = 'F1'"}, gone, ""},
+        {{"update fitmentapply set fitmentcompany = '老公司' where id = 'F1'"}, changed, "F1|0|老公司|"},
+        {{"update fitmentapply set checkdate = '2024-01-02' where id = 'F1'"}, changed, "F1|0||2024-01-02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherDesk[0]);
+        Run("delete from fitmentapply; insert into fitmentapply (id, pid, ownerid) values ('F1', 'R1', 'O1')");
+        OtherDesk other(ConnectionText("estate"), c.otherDesk);
+        ASSERT_EQ(other.Failure(), "");
+        ExpectFailure(SaveFitmentApplication(ApplicationForm()), std::string("保存失败！\n") + c.reason);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(Value("select ifnull(group_concat(x, ';'), '') from (select id || '|' || isblank || '|' || "
+                        "ifnull(fitmentcompany, '') || '|' || ifnull(checkdate, '') x from fitmentapply order by id)"),
+                  c.applications);
+    }
 }
 
 TEST_F(FitmentWritesTest, DepositsArePaidBackIntoTheApplicationOrItsHistoryRow)
