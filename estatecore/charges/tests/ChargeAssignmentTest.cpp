@@ -12,11 +12,11 @@ namespace {
 
 // Items 垃圾费 (periodic) and 物业管理费 (property fee); the buildings 三号楼
 // (B1, rooms 0101 held by O1 and 0102 vacant) and 五号楼 (B3, one vacant room).
-class ChargeAssignmentTest : public ChargeFixture {
+class ChargeAssignmentTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '垃圾费', '周期性费用', 0);"
             "insert into chargeitem (id, name, chargetype, stop) values ('I2', '物业管理费', '物业费', 0)");
     }

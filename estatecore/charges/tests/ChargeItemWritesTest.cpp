@@ -7,11 +7,11 @@ namespace {
 // The item settings forms' writes without a window: charge items I1 (property
 // fee) and I2 (periodic), meter items W1 (water) and W2 (electricity); room
 // 0101 of cell A01-3-1 (holder O1, no move-in date) has I1 and a water meter.
-class ChargeItemWritesTest : public ChargeFixture {
+class ChargeItemWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '物业管理费', '物业费', 0);"
             "insert into chargeitem (id, name, chargetype, stop) values ('I2', '垃圾费', '周期性费用', 0);"
             "insert into waterchargeitem (id, chargename, type, stop) values ('W1', '水费', '水表', 0);"

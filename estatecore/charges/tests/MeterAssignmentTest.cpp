@@ -13,11 +13,11 @@ namespace {
 // Meter items 水费 and 电费; the buildings 三号楼 (B1 "A01-3": cell A01-3-1
 // with rooms 0101 and 0102) and 五号楼 (B3 "B02-5": cell B02-5-1 with room
 // 0101); 四号楼 (B2) is never named.
-class MeterAssignmentTest : public ChargeFixture {
+class MeterAssignmentTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into waterchargeitem (id, chargename, type, stop) values ('W1', '水费', '水表', 0), "
             "('W2', '电费', '电表', 0)");
     }

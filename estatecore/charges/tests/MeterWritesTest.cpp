@@ -6,11 +6,11 @@
 
 namespace {
 
-class MeterWritesTest : public ChargeFixture {
+class MeterWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into watandelenum (id, roomid, type, chargename, wenum) values "
             "('N1', 'A01-3-1-0101', '水表', '水费', ''), ('N2', 'A01-3-1-0102', '水表', '水费', ''), "
             "('N3', 'A01-3-1-0101', '电表', '电费', 'E-7'), ('N4', 'B02-5-1-0101', '水表', '水费', 'W-9')");

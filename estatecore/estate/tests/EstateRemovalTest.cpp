@@ -6,7 +6,7 @@
 
 namespace {
 
-using EstateRemovalTest = EstateFixture;
+using EstateRemovalTest = EstateAccountSet;
 
 TEST_F(EstateRemovalTest, ACascadeThatFailsHalfWayLeavesEveryRow)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The estate of the estate tests ("A01-3-1" with rooms 0101 and 0102), the
 // operator allowed to view and edit its cell, logged in with the seeded
-// administrators' role.
+// administrators' role: OwnersAccountSet for the tests without a window,
+// OwnersFixture with the estate tests' dialog driving.
 
 #include "estatecore/estate/tests/EstateFixture.h"
 
@@ -11,11 +12,11 @@
 
 #include <QDateTime>
 
-class OwnersFixture : public EstateFixture {
+class OwnersAccountSet : public EstateAccountSet {
 protected:
     void SetUp() override
     {
-        EstateFixture::SetUp();
+        EstateAccountSet::SetUp();
         Run("update estate set type = '小区' where id = 'E1';"
             "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P2', '0', '12', 'C1', 'E')");
         LogInAdmin(kAdminRole);
@@ -70,6 +71,10 @@ protected:
     }
 
     static std::string Today() { return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0).toStdString(); }
+};
+
+class OwnersFixture : public OwnersAccountSet, public EstateDialogs {
+protected:
     static bool Visible(CWnd& wnd) { return wnd.IsWindowVisible() != FALSE; }
     static void PickDate(CDialog& dialog, int id, int year, int month, int day)
     {

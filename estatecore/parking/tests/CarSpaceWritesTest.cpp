@@ -305,6 +305,32 @@ TEST_F(CarSpaceSaveTest, ACarSpaceDeletedMeanwhileIsRefused)
     EXPECT_EQ(Everything(), before);
 }
 
+// Another desk released the car space, or changed its holder's row, after the
+// sheet was loaded: the save puts nothing back and names the car space.
+TEST_F(CarSpaceSaveTest, AHolderChangedMeanwhileIsRefused)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+    } cases[] = {
+        {"the holder released", "update carbarn set ownerid = '' where num = 'P-001'",
+         "车位“P-001”的业主已经变更，可能是其他用户刚刚处理过。\n本次保存没有生效。"},
+        {"the holder renamed", "update ownerinfo set name = '张三丰' where id = 'O1'",
+         "车位“P-001”的业主资料已经被修改或删除，可能是其他用户刚刚处理过。\n本次保存没有生效。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("update carbarn set ownerid = 'O1' where num = 'P-001'; update ownerinfo set name = '张三' where id = 'O1'");
+        CarSpaceSheet sheet = Sheet("001");
+        sheet.holder = GivenToO1("P-001", "2025-01-02");
+        ASSERT_TRUE(RunAsOtherProgram(c.other));
+        const CString before = Everything() + Value("select name from ownerinfo where id = 'O1'");
+        EXPECT_EQ(SaveCarSpace(sheet).text, CString(c.message));
+        EXPECT_EQ(Everything() + Value("select name from ownerinfo where id = 'O1'"), before);
+    }
+}
+
 TEST_F(CarSpaceSaveTest, AFailedHolderStatementOrQueueKeepsNothing)
 {
     const CString before = Everything();
