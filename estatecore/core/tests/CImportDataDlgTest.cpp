@@ -3,6 +3,7 @@
 // transaction each, the file's path never part of a statement.
 #include "DialogFixture.h"
 
+#include "basekit/CStringHelper.h"
 #include "basekit/CWorkbookTable.h"
 #include "estatecore/core/CImportDataDlg.h"
 #include "estatecore/core/DialogFactory.h"
@@ -310,6 +311,9 @@ TEST_F(CImportDataDlgTest, AnotherDeskSavesWhileTheImportReads)
     const fs::path path = m_folder / "owners-blank-cells.xlsx";
     fs::copy_file(Sheet("owners-blank-cells.xlsx").toStdString(), path);
     Run("create table seen (owners int)");
+    // The process's first date sets TZ in its environment (KeepLocalZone): not
+    // while the desk's thread hands the environment to the desk's process.
+    CStringHelper::GetDate("2024-01-01", 0, 0, 1);
     Opening opening(path);
     std::string desk = "not started";
     std::thread otherDesk([&] {
