@@ -65,7 +65,7 @@ std::string RestoreHeldHere(const std::vector<CString>& programs)
 
 std::string RestoreHeldOnServer(const std::vector<CString>& programs)
 {
-    return HeldBy("服务器上还有%s连接着它。", programs);
+    return HeldBy("服务器上还有%s 连接着它。", programs);
 }
 
 }  // namespace dbadmin
