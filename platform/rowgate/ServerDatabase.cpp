@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -168,7 +169,8 @@ PGconn* Connect(const ServerLogin& login, const std::string& database)
         add("user", login.user);
         add("password", login.password);
     }
-    add("application_name", "RowGate");
+    // The program's file name: the server lists each session under it, and a refused restore names it.
+    add("application_name", program_invocation_short_name);
     add("client_encoding", "UTF8");
     add("connect_timeout", "15");
     // Numbers as texts the way the embedded engine writes them.
