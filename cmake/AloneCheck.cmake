@@ -6,8 +6,8 @@
 #     include what it uses, or has no include guard, fails;
 #   - a batched source is read in a translation unit of its own, so that one
 #     that leans on what a neighbour in its batch includes or defines fails.
-#     A source that includes its own header (X.cpp and X.h) follows it in the
-#     header's unit, which then checks both for the price of one.
+#   A source that includes its own header (X.cpp and X.h) is checked with it,
+#   so that one unit checks both (see estate_header_units).
 #   The compiler only reads and checks these units (-fsyntax-only): no code is
 #   made, and cmake/syntax-check leaves an empty object for the build to see.
 #   The units take the target's own settings, so a package target that a
@@ -23,30 +23,38 @@ function(estate_targets_under dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The sources of TARGET that it compiles in unity batches, by full path.
-function(estate_batched_sources target out)
+# The .cpp sources of TARGET by full path: those it compiles in unity batches
+# into out_batched, those it compiles alone into out_alone.
+function(estate_target_sources target out_batched out_alone)
   set(batched)
+  set(alone)
   get_target_property(unity ${target} UNITY_BUILD)
-  if(unity)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
-      get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-      if(path MATCHES "\\.cpp$" AND NOT alone)
-        list(APPEND batched ${path})
-      endif()
-    endforeach()
-  endif()
-  set(${out} ${batched} PARENT_SCOPE)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
+    get_source_file_property(skipped ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    elseif(unity AND NOT skipped)
+      list(APPEND batched ${path})
+    else()
+      list(APPEND alone ${path})
+    endif()
+  endforeach()
+  set(${out_batched} ${batched} PARENT_SCOPE)
+  set(${out_alone} ${alone} PARENT_SCOPE)
 endfunction()
 
-# The headers of TARGET, a shared library, each in a unit of its own, with its
-# batched source where that includes it; out_rest gets the batched sources left.
+# The headers of TARGET, a shared library. A header whose source (X.cpp for X.h)
+# includes it is checked with that source: the unit of a batched one reads the
+# header twice and then the source; a source compiled alone reads the header
+# twice before its own text (-include), which costs its compile nothing. Any
+# other header gets a unit of its own. out_rest gets the batched sources left.
 function(estate_header_units target out_units out_rest)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
-  estate_batched_sources(${target} rest)
+  estate_target_sources(${target} rest alone)
   set(units)
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.h$")
@@ -54,14 +62,19 @@ function(estate_header_units target out_units out_rest)
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE header)
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-    set(content "#include \"${relative}\"\n#include \"${relative}\"\n")
     string(REGEX REPLACE "\\.h$" ".cpp" partner ${header})
-    if(partner IN_LIST rest)
+    set(own_include)
+    if(partner IN_LIST rest OR partner IN_LIST alone)
       file(STRINGS ${partner} own_include REGEX "^#include \"${relative}\"" LIMIT_COUNT 1)
-      if(own_include)
-        string(APPEND content "#include \"${partner}\"\n")
-        list(REMOVE_ITEM rest ${partner})
-      endif()
+    endif()
+    set(content "#include \"${relative}\"\n#include \"${relative}\"\n")
+    if(own_include AND partner IN_LIST alone)
+      set_property(SOURCE ${partner} TARGET_DIRECTORY ${target} APPEND PROPERTY
+        COMPILE_OPTIONS -include ${header} -include ${header})
+      continue()
+    elseif(own_include)
+      string(APPEND content "#include \"${partner}\"\n")
+      list(REMOVE_ITEM rest ${partner})
     endif()
     set(unit ${CMAKE_BINARY_DIR}/alonecheck/${relative}.cpp)
     file(CONFIGURE OUTPUT ${unit} CONTENT "${content}")
@@ -79,7 +92,7 @@ function(estate_check_alone)
       estate_header_units(${target} units rest)
     elseif(type MATCHES "^(STATIC_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
       set(units)
-      estate_batched_sources(${target} rest)
+      estate_target_sources(${target} rest alone)
     else()
       continue()
     endif()
