@@ -211,7 +211,7 @@ TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
 {
     // About the shape of an office's owner list: 5.7 MB, its parts inflating
     // to 58 MB, almost every text its own shared string.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ESTATE_SANITIZE
     // The sanitized run takes the same paths through a tenth of the rows: the
     // whole list takes it minutes and 2 GB.
     constexpr int kOwners = 10000;
