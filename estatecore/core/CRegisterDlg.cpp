@@ -99,14 +99,15 @@ void CRegisterDlg::CloseForm()
         EnableButton(IDC_DELETE, TRUE);
 }
 
-void CRegisterDlg::IsSave()
+BOOL CRegisterDlg::IsSave()
 {
     if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
-        return;
-    if (WantsToSave(this, {m_register.leaveQuestion}))
+        return TRUE;
+    if (WantsToSave(this, m_register.leaveQuestion))
         SaveForm();
     else
         IfNotSave();
+    return Caption(IDC_ADD_SAVE) != m_register.captions.save;
 }
 
 void CRegisterDlg::IfNotSave()

@@ -39,7 +39,7 @@ struct RegisterColumn {
 
 struct RegisterLayout {
     ListFormCaptions captions;
-    CString leaveQuestion;  // asked before a list click leaves an unsaved form
+    Notice leaveQuestion;  // asked before a list click leaves an unsaved form
     CString table;
     std::vector<RegisterColumn> columns;
     // A row is named in a refusal by the noun and the text of a list column: 楼宇“3”.
@@ -57,8 +57,10 @@ public:
 
     // The Add/Save click: opens an empty form while browsing, saves while editing.
     virtual void ClickAddButton();
-    // Asks to save an unsaved form before the list's selection is used.
-    void IsSave();
+    // Asks to save an unsaved form before the list's selection is used:
+    // FALSE when the operator wanted it saved and the save was refused, the
+    // form staying open.
+    BOOL IsSave();
     // Leaves the form unsaved, keeping its texts: back to browsing.
     void IfNotSave();
     // While browsing, shows the row at the selection mark in the form.

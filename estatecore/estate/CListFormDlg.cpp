@@ -17,8 +17,14 @@ namespace {
 
 RegisterLayout RegisterOf(const ListFormLayout& layout)
 {
-    RegisterLayout cycle{layout.captions, "是否保存当前的设置？", layout.table,         {},
-                         layout.rowNoun,  layout.keyColumn,       {"保存失败", "保存"}, {"删除失败", "删除"}};
+    RegisterLayout cycle{.captions = layout.captions,
+                         .leaveQuestion = {"是否保存当前的设置？"},
+                         .table = layout.table,
+                         .columns = {},
+                         .rowNoun = layout.rowNoun,
+                         .nameColumn = layout.keyColumn,
+                         .save = {"保存失败", "保存"},
+                         .removal = {"删除失败", "删除"}};
     for (size_t column = 0; column < layout.fields.size(); ++column)
         cycle.columns.push_back({layout.fields[column].column, static_cast<int>(column)});
     return cycle;

@@ -37,8 +37,14 @@ const char* const kUnknownDate = "不详";
 
 RegisterLayout CouncilRegister()
 {
-    RegisterLayout layout{listform::kOwnerCouncilCaptions, "是否保存当前的设置。", "OWNERCOUNCIL", {}, "委员", VAL_NAME,
-                          {"保存失败！", "保存"},          {"删除失败！", "删除"}};
+    RegisterLayout layout{.captions = listform::kOwnerCouncilCaptions,
+                          .leaveQuestion = {"是否保存当前的设置。"},
+                          .table = "OWNERCOUNCIL",
+                          .columns = {},
+                          .rowNoun = "委员",
+                          .nameColumn = VAL_NAME,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"}};
     for (size_t i = 0; i < kFieldCount; ++i)
         layout.columns.push_back({kFields[i].column, static_cast<int>(i)});
     return layout;

@@ -59,8 +59,14 @@ CString Columns()
 // The form writes the values it shows: every one but the photo.
 RegisterLayout OwnerRegister()
 {
-    RegisterLayout layout{listform::kOwnerRecordCaptions, "是否保存当前的设置。", "OWNERINFO",           {}, "业主",
-                          static_cast<int>(kName) + 1,    {"保存失败！", "保存"}, {"删除失败！", "删除"}};
+    RegisterLayout layout{.captions = listform::kOwnerRecordCaptions,
+                          .leaveQuestion = {"是否保存当前的设置。"},
+                          .table = "OWNERINFO",
+                          .columns = {},
+                          .rowNoun = "业主",
+                          .nameColumn = static_cast<int>(kName) + 1,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"}};
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].id != 0)
             layout.columns.push_back({kFields[i].column, static_cast<int>(i) + 1});

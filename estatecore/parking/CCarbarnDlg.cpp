@@ -65,8 +65,7 @@ BOOL CCarbarnDlg::OnInitDialog()
 
 void CCarbarnDlg::OnSelchangePark()
 {
-    IsSave();
-    if (Caption(IDC_ADD_SAVE) == m_layout.captions.save) {
+    if (!IsSave()) {
         m_parks.Fill(Parents(), kParks, m_strPID);
         return;
     }

@@ -68,9 +68,8 @@ void CParkDlg::ShowGroup()
 
 void CParkDlg::OnSelchangeParkGroup()
 {
-    IsSave();
     // A form still open (its save refused) keeps its park group.
-    if (Caption(IDC_ADD_SAVE) == m_layout.captions.save) {
+    if (!IsSave()) {
         m_groups.Fill(Parents(), "select id, name from parks order by num", m_strPID);
         return;
     }

@@ -16,7 +16,7 @@ public:
         : CListFormDlg(templateId, std::move(layout), parent)
     {
         m_strPID = "0";
-        m_register.leaveQuestion = "是否保存当前的设置。";
+        m_register.leaveQuestion.text = "是否保存当前的设置。";
     }
 
     BOOL OnInitDialog() override;
