@@ -345,12 +345,15 @@ TEST_F(InstallationViewsTest, TheTreeKeepsItsNodeTextsWholeThroughANarrowWindow)
     auto* view = qobject_cast<QTreeView*>(tree->widget());
     ASSERT_TRUE(graphPane && view);
     view->expandAll();
+    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
     for (int width : {640, 1280}) {
         SCOPED_TRACE(width);
         MainWindow()->resize(width, 900);
         QApplication::processEvents();
         ExpectWholeColumnTexts(*view, QString("the tree at %1").arg(width));
         EXPECT_GE(graphPane->geometry().right(), MainWindow()->width() - 2);
+        EXPECT_TRUE(MainWindow()->grab().save(
+            QString(ESTATE_TEST_BIN "/screenshots/main-frame-narrowed-then-%1.png").arg(width)));
     }
 }
 
