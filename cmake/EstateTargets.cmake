@@ -27,6 +27,13 @@ function(estate_tests name)
     ESTATE_HOME="${ESTATE_HOME}"
     ESTATE_TEST_BIN="${CMAKE_BINARY_DIR}/tests")
   add_dependencies(${name}_tests installation)
+  if(ESTATE_SANITIZE)
+    # The sanitized tree checks the code under test: a test's own code runs with
+    # the sanitizers' runtime but without their instrumentation, which would
+    # double its compile. ESTATE_SANITIZE tells a test that it runs there.
+    target_compile_options(${name}_tests PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${name}_tests PRIVATE ESTATE_SANITIZE)
+  endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     # One value per property: the discovery splits list values apart.

@@ -4,6 +4,7 @@
 #include "dueswatch/DuesLog.h"
 #include "dueswatch/ServiceLoop.h"
 #include "platform/afx/ConsoleControl.h"
+#include "platform/afx/InstanceMarks.h"
 #include "platform/afx/LastError.h"
 #include "platform/afx/NamedMutex.h"
 #include "platform/afx/Process.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
 {
     SetConsoleCtrlHandler(ConsoleCtrlHandler, TRUE);
     // Held for the service's life; a second instance lets go of its handle and ends.
-    HANDLE instance = CreateMutex(nullptr, TRUE, "DuesWatch.exe");
+    HANDLE instance = CreateMutex(nullptr, TRUE, kArrearsServiceMark);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(instance);
         return 0;

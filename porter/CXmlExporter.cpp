@@ -96,14 +96,20 @@ CString CXmlExporter::Written(const CString& value, XmlPlace place, const CStrin
     return Escaped(valid, place);
 }
 
+CString CXmlExporter::WrittenCell(const CAdoRecordSet& records, long column, XmlPlace place, const CString& where)
+{
+    if (!records.IsTextWhole(column))
+        m_porter.Fail(where + "含有不是UTF-8编码的字节，已写作U+FFFD");
+    return Written(records.GetCollectStr(column), place, where);
+}
+
 CString CXmlExporter::Attributes(const CAdoRecordSet& records, const std::vector<CString>& names, int first, int count,
                                  int row)
 {
     CString text;
     for (int column = first; column < first + count; ++column) {
         const CString& name = names[static_cast<size_t>(column)];
-        text += name + "='" +
-                Written(records.GetCollectStr(column), XmlPlace::Attribute, CellPlace(m_table, row, name)) + "' ";
+        text += name + "='" + WrittenCell(records, column, XmlPlace::Attribute, CellPlace(m_table, row, name)) + "' ";
     }
     return text;
 }
@@ -159,9 +165,9 @@ void CXmlExporter::ExportXml(const CString& tableOrQuery, bool tableMode)
     for (int row = 1; !records.IsEOF(); records.MoveNext(), ++row) {
         text += "<item>" + kXmlLineEnd;
         for (size_t column = 0; column < names.size(); ++column) {
-            const CString value = records.GetCollectStr(static_cast<long>(column));
-            text += "<" + names[column] + ">" + Written(value, XmlPlace::Text, CellPlace(m_table, row, names[column])) +
-                    "</" + names[column] + ">" + kXmlLineEnd;
+            const CString value =
+                WrittenCell(records, static_cast<long>(column), XmlPlace::Text, CellPlace(m_table, row, names[column]));
+            text += "<" + names[column] + ">" + value + "</" + names[column] + ">" + kXmlLineEnd;
         }
         text += "</item>" + kXmlLineEnd;
         if (row % rowsPerFile == 0) {

@@ -3,8 +3,9 @@
 // rows, and the charge and refund rows kept for the head office as request
 // files, one for every run of rows of the same bill. Files are UTF-8 with a
 // byte-order mark; an existing file is never replaced. Every value reads back
-// as it is stored, but for the characters XML 1.0 cannot carry, which are
-// written as U+FFFD and reported with their row and column.
+// as it is stored, but for the characters XML 1.0 cannot carry and the stored
+// bytes that are not UTF-8, which are written as U+FFFD and reported with
+// their row and column.
 
 #include "platform/afx/CString.h"
 #include "platform/rowgate/RowGate.h"
@@ -27,6 +28,9 @@ private:
     // The value as it is written in that place; where names it in the report
     // of a character that had to be replaced.
     CString Written(const CString& value, XmlPlace place, const CString& where);
+    // The same for a value of the row the records stand on, whose stored
+    // bytes that are not UTF-8 are reported too.
+    CString WrittenCell(const CAdoRecordSet& records, long column, XmlPlace place, const CString& where);
     CString Attributes(const CAdoRecordSet& records, const std::vector<CString>& names, int first, int count, int row);
     // Reports every name that cannot stand as an element's name; false when there is one.
     bool CheckElementNames(const std::vector<CString>& names, bool tableMode);

@@ -2,6 +2,7 @@
 
 #include "basekit/CXMLHelper.h"
 #include "platform/afx/InstallPaths.h"
+#include "platform/afx/InstanceMarks.h"
 #include "platform/afx/LastError.h"
 #include "platform/afx/NamedMutex.h"
 #include "platform/afx/Process.h"
@@ -55,7 +56,7 @@ BOOL CVtFrameWorkApp::InitInstance()
     AfxSetAppName(CMainFrame::ProgramTitle());
     const CString handOff = TakeHandOffText();
 
-    m_hMutex = CreateMutex(nullptr, TRUE, "数据库连接");
+    m_hMutex = CreateMutex(nullptr, TRUE, kDeskMark);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         AfxMessageBox("该程序已经运行!", MB_OK);
         return FALSE;

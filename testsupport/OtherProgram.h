@@ -3,6 +3,8 @@
 // while another works on the same account set: OtherProgram holds the set
 // open from a child process until End; RunAsOtherProgram writes from one.
 
+#include "platform/afx/LastError.h"
+#include "platform/afx/NamedMutex.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ServerDriver.h"
 #include "testsupport/AccountSetFixture.h"
@@ -15,12 +17,14 @@
 #include <thread>
 
 // Another program with an account set open: a child process that opens its
-// own connection through the connection text and holds it until End. The
-// test's default connection, which a child must not inherit, is let go
-// meanwhile and opened again on the same account set.
+// own connection through the connection text and holds it until End, and
+// holds the single-instance mark given (NamedMutex.h) as a program of the
+// system holds its own. The test's default connection, which a child must not
+// inherit, is let go meanwhile and opened again on the same account set.
 class OtherProgram {
 public:
-    explicit OtherProgram(const std::string& connectionText) : m_connectionText(connectionText)
+    explicit OtherProgram(const std::string& connectionText, const char* mark = "")
+        : m_connectionText(connectionText), m_mark(mark)
     {
         CAdoUtil::ReleaseConnection();
         int ready[2];
@@ -70,8 +74,10 @@ private:
     [[noreturn]] void HoldOpen(int ready, const int ended[2]) const
     {
         close(ended[1]);
+        // The mark is kept for the child's life, as a program keeps its own.
+        const bool marked = !*m_mark || (CreateMutex(nullptr, TRUE, m_mark) && GetLastError() == ERROR_SUCCESS);
         CAdoConnection connection;
-        const bool opened = CAdoUtil::Connect(connection, CString(m_connectionText)) &&
+        const bool opened = marked && CAdoUtil::Connect(connection, CString(m_connectionText)) &&
                             CAdoUtil::ExecuteInt("select 1", &connection) == 1;
         const char answer = opened ? 'o' : 'f';
         char request = 0;
@@ -83,6 +89,7 @@ private:
     }
 
     std::string m_connectionText;
+    const char* m_mark;
     pid_t m_pid = -1;
     int m_ended = -1;
     bool m_opened = false;

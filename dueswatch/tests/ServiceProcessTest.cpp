@@ -1,6 +1,8 @@
 #include "testsupport/AccountSetFixture.h"
 
 #include "platform/afx/CString.h"
+#include "platform/dbadmin/DbAdminError.h"
+#include "platform/dbadmin/ServerConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,38 @@ TEST_F(ServiceProcess, WaitsForItsConfigurationConnectsAndComputes)
 
     EXPECT_EQ(Stop(pid, SIGINT), 128 + SIGINT);
     EXPECT_EQ(ReadFile(m_folder / "console.txt"), "Ctrl-C event\n\n");
+}
+
+// A restore of the account set while the service has it open is refused
+// and names the service, on this computer by its mark and on a server by the
+// name its connection gives, with how to end it; once it has ended the
+// restore goes through.
+TEST_F(ServiceProcess, ARestoreWhileItRunsNamesItAndHowToEndIt)
+{
+    ASSERT_EQ(CreateAccountSet("estate"), "");
+    const bool embedded = TestServer().empty();
+    const CString database(embedded ? "estate" : ServerDatabaseName("estate"));
+    dbadmin::ServerConnection console;
+    console.SetLoginSecure(true);
+    console.Connect(embedded ? "(local)" : TestServer(), "", "");
+    console.BackupDatabase(database, "estate.bak");
+    WriteConfig("estate");
+    const pid_t pid = Start();
+    ASSERT_TRUE(WaitFor([&] { return Told("connected to the current account set of config/config.txt"); }));
+
+    std::string refusal;
+    try {
+        console.RestoreDatabase("estate.bak", database);
+    } catch (const dbadmin::DbAdminError& error) {
+        refusal = error.what();
+    }
+    EXPECT_EQ(refusal,
+              "数据库“" + database.toStdString() + "”正在使用，无法还原：" +
+                  (embedded ? "本机正在运行欠费服务 DuesWatch。" : "服务器上还有欠费服务 DuesWatch 连接着它。") +
+                  "请先关闭它（在欠费服务的窗口中按 Ctrl-C），再重新还原。");
+
+    EXPECT_EQ(Stop(pid, SIGINT), 128 + SIGINT);
+    EXPECT_NO_THROW(console.RestoreDatabase("estate.bak", database));
 }
 
 struct SignalCase {

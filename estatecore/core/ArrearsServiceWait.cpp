@@ -1,5 +1,6 @@
 #include "estatecore/core/ArrearsServiceWait.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/Notice.h"
 #include "platform/afx/Ticks.h"
 #include "platform/rowgate/RowGate.h"
@@ -40,4 +41,18 @@ BOOL WaitForArrearsService(CWnd* owner, const BOOL& cancelled, const std::functi
         PauseASecond(cancelled);
     }
     return FALSE;
+}
+
+CString ArrearsStateText()
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows("select name, va from config where name in ('LODate', 'ChargeRoomID') order by name", rows);
+    CString computed;
+    CString queued;
+    for (const auto& row : rows)
+        (row[0].CompareNoCase("LODate") == 0 ? computed : queued) = row[1];
+    const CString when = computed.IsEmpty() ? CString("欠费还没有计算过。") : "欠费计算于 " + computed + "。";
+    if (!computed.IsEmpty() && computed.Left(10) == CStringHelper::GetCurDate() && queued.IsEmpty())
+        return when;
+    return when + "\n列表不是最新的：请在安装目录中执行 ./DuesWatch . 启动欠费服务（已启动的请稍候），再重新查询。";
 }

@@ -7,6 +7,8 @@
 #include "platform/afx/win/MessageBox.h"
 #include "platform/confstore/AppConfig.h"
 
+#include <deque>
+
 namespace {
 
 const char* const kManual = "Estavo使用说明.doc";
@@ -32,16 +34,62 @@ CString ProductPage()
     return PageOf("link", kProductPage);
 }
 
-// What the desktop's opener says when it refuses the request is shown here,
-// not only on the terminal the program was started from.
+// What a target is to the operator, for the sentence that says why it was not opened.
+struct TargetKind {
+    const char* program;  // the program that opens it
+    const char* other;    // it, in "open it on another computer"
+};
+const TargetKind kWebPage{"网页浏览器", "这个地址"};
+const TargetKind kDocument{"能打开 .doc 文档的程序", "这个文件"};
+
+// One sentence: why the target was not opened, and what the operator can do.
+CString WhyNotOpened(const CString& target, const TargetKind& kind, OpenerRefusal::Cause cause)
+{
+    const CString named = "“" + target + "”";
+    const CString elsewhere = CString("在另一台计算机上打开") + kind.other + "。";
+    switch (cause) {
+    case OpenerRefusal::Cause::NoProgram:
+        return CString("本机没有") + kind.program + "，无法打开" + named + "：请安装" + kind.program + "，或" +
+               elsewhere;
+    case OpenerRefusal::Cause::Refused: return "打开程序拒绝了" + named + "：请" + elsewhere;
+    default:
+        return "本机没有桌面的打开程序 xdg-open，无法打开" + named + "：请安装" + kind.program + "，或" + elsewhere;
+    }
+}
+
+// The last lines the opener wrote, at most three, without blank ones.
+CString LastLines(const CString& said)
+{
+    constexpr size_t kShownLines = 3;
+    std::deque<CString> lines;
+    int start = 0;
+    for (CString line = said.Tokenize("\r\n", start); start >= 0; line = said.Tokenize("\r\n", start)) {
+        if (line.Trim().IsEmpty())
+            continue;
+        lines.push_back(line);
+        if (lines.size() > kShownLines)
+            lines.pop_front();
+    }
+    CString shown;
+    for (const CString& line : lines)
+        shown += "\n" + line;
+    return shown;
+}
+
+// Why the desktop's opener did not take the target is shown here, not only on
+// the terminal the program was started from.
+void Open(CWnd* owner, const CString& target, const TargetKind& kind)
+{
+    if (ShellExecute(nullptr, "open", target, "", "", SW_SHOWNORMAL))
+        return;
+    const OpenerRefusal& refusal = GetOpenerRefusal();
+    ShowNotice(owner,
+               {WhyNotOpened(target, kind, refusal.cause) + LastLines(refusal.said), NoticeIcon::Warning, "提示"});
+}
+
 void OpenPage(CWnd* owner, const CString& address)
 {
-    if (ShellExecute(nullptr, "open", address, "", "", SW_SHOWNORMAL))
-        return;
-    const CString report = GetOpenerReport();
-    ShowNotice(owner, {"无法打开“" + address + "”：" +
-                           (report.IsEmpty() ? CString("本机没有能打开它的程序。") : "\n" + report),
-                       NoticeIcon::Warning, "提示"});
+    Open(owner, address, kWebPage);
 }
 
 // The manual lies in the installation's resources folder, wherever the current folder is.
@@ -53,7 +101,7 @@ void OpenManual()
         ShowNotice(nullptr, {"找不到使用说明“" + path + "”。", NoticeIcon::Warning, "提示"});
         return;
     }
-    OpenPage(nullptr, path);
+    Open(nullptr, path, kDocument);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -80,6 +81,14 @@ const char* const kFormatFailed = "导入失败！请检查文件格式是否正
 Notice Succeeded()
 {
     return {"导入成功！", NoticeIcon::Information, "成功"};
+}
+
+// A sheet read whole that gave nothing to write.
+Notice NothingImported(size_t rowsRead)
+{
+    CString text;
+    text.Format("没有导入任何数据！工作表中共读到%d行数据。", static_cast<int>(rowsRead));
+    return {text, NoticeIcon::Information, "提示"};
 }
 
 // The text with the reason on a second line.
@@ -178,6 +187,8 @@ struct ImportRow {
 // Writes the sheet's rows as they are read, a few hundred at a time, inside
 // the import's transaction; with several rows for one room, the first row
 // wins. The rooms whose holder or areas changed are queued for their arrears.
+// The transaction begins with the first write: while the sheet is only read,
+// however long that takes, other desks save.
 class ImportRows final : public SheetRows {
 public:
     ImportRows(const ImportTable& table, const CString& prefix) : m_table(table), m_prefix(prefix) {}
@@ -199,6 +210,7 @@ public:
 
     CString Record(const std::vector<SheetCell>& record) override
     {
+        ++m_rowsRead;
         ImportRow row{CMyHelper::CreateGUID(), {}, {}};
         CString room;
         for (size_t index = 0; index < m_columns.size(); ++index) {
@@ -215,25 +227,41 @@ public:
         return m_batch.size() < kRowsPerWrite ? CString() : Write();
     }
 
-    // After the last row: writes the rows not yet written and queues the
-    // rooms changed; "" or the database's reason.
+    // After the last row: writes the rows not yet written, queues the rooms
+    // changed and commits; "" or the database's reason.
     CString Finish()
     {
         const CString written = Write();
         if (!written.IsEmpty())
             return written;
-        return QueueRooms() ? CString() : Failure();
+        if (!QueueRooms())
+            return Failure();
+        if (m_transaction && !m_transaction->Commit()) {
+            m_writeFailed = true;
+            return m_transaction->GetLastError();
+        }
+        return CString();
     }
 
     // Whether the import stopped at a write the database refused.
     bool WriteFailed() const { return m_writeFailed; }
+    // The rows of the sheet that were not blank.
+    size_t RowsRead() const { return m_rowsRead; }
+    // The rows inserted, or the rooms whose areas were set.
+    size_t RowsImported() const { return IsAreas() ? m_changed.size() : m_rowsInserted; }
 
 private:
     bool IsAreas() const { return &m_table == &kRoomAreas; }
 
     CString Write()
     {
-        const bool written = m_batch.empty() || (IsAreas() ? UpdateAreas() : InsertRows() && TakeRooms());
+        if (m_batch.empty())
+            return CString();
+        if (!m_transaction)
+            m_transaction.emplace();
+        const bool written = IsAreas() ? UpdateAreas() : InsertRows() && TakeRooms();
+        if (written && !IsAreas())
+            m_rowsInserted += m_batch.size();
         m_batch.clear();
         return written ? CString() : Failure();
     }
@@ -320,6 +348,9 @@ private:
     std::vector<ImportRow> m_batch;
     std::vector<CString> m_changed;
     bool m_writeFailed = false;
+    size_t m_rowsRead = 0;
+    size_t m_rowsInserted = 0;
+    std::optional<CTransactionGuard> m_transaction;
 };
 
 }  // namespace
@@ -339,16 +370,10 @@ Notice ImportSpreadsheet(ImportKind kind, const CString& path, const CString& pr
 {
     const CString roomPrefix = prefix.IsEmpty() || kind == ImportKind::Client ? prefix : prefix + "-";
     ImportRows rows(TableOf(kind), roomPrefix);
-    CTransactionGuard guard;
     CString reason = ReadSheet(path, rows);
     if (reason.IsEmpty())
         reason = rows.Finish();
-    bool writeFailed = rows.WriteFailed();
-    if (reason.IsEmpty()) {
-        if (guard.Commit())
-            return Succeeded();
-        reason = guard.GetLastError();
-        writeFailed = true;
-    }
-    return Failed(FailureText(kind, writeFailed), reason);
+    if (!reason.IsEmpty())
+        return Failed(FailureText(kind, rows.WriteFailed()), reason);
+    return rows.RowsImported() == 0 ? NothingImported(rows.RowsRead()) : Succeeded();
 }

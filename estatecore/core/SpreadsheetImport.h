@@ -1,6 +1,7 @@
 #pragma once
 // Loading companies, owners, clients or room areas from a workbook's sheet
-// "Sheet1" into the account set, all rows in one transaction.
+// "Sheet1" into the account set, all rows in one transaction, begun when the
+// first row is written.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
@@ -12,5 +13,6 @@ enum class ImportKind { Company, Owner, Client, RoomArea };
 ImportKind ImportKindOf(const CString& choice);
 
 // Imports the file; a room number is the prefix (with "-" appended when not
-// empty) followed by the sheet's 房间号. What to tell the operator, success or failure.
+// empty) followed by the sheet's 房间号. What to tell the operator: success,
+// failure, or that the sheet gave nothing to import.
 Notice ImportSpreadsheet(ImportKind kind, const CString& path, const CString& prefix);

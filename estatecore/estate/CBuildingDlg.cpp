@@ -31,7 +31,8 @@ ListFormLayout BuildingLayout()
              {3015, "REMARK"}},
             COL_NUMBER,
             listform::kBuildingCaptions,
-            "BUILDING"};
+            "BUILDING",
+            "楼宇"};
 }
 
 }  // namespace

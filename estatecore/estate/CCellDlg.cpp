@@ -25,7 +25,8 @@ ListFormLayout CellLayout()
              {3015, "REMARK"}},
             COL_NAME,
             listform::kCellCaptions,
-            "CELL"};
+            "CELL",
+            "单元"};
 }
 
 }  // namespace

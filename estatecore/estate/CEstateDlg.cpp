@@ -53,7 +53,8 @@ ListFormLayout EstateLayout()
          {4018, "WPRINCIPAL"}},
         COL_NUMBER,
         listform::kEstateCaptions,
-        "ESTATE"};
+        "ESTATE",
+        "管理区域"};
     layout.setsTitle = false;
     return layout;
 }

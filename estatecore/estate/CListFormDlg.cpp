@@ -3,8 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -15,16 +13,48 @@
 
 #include <utility>
 
-BEGIN_MESSAGE_MAP(CListFormDlg, CBusinessDlg)
-    ON_BN_CLICKED(IDC_ADD_SAVE, OnAddButton)
-    ON_BN_CLICKED(IDC_MODIFY_CANCEL, OnEditButton)
+namespace {
+
+RegisterLayout RegisterOf(const ListFormLayout& layout)
+{
+    RegisterLayout cycle{.captions = layout.captions,
+                         .leaveQuestion = {"是否保存当前的设置？"},
+                         .table = layout.table,
+                         .columns = {},
+                         .rowNoun = layout.rowNoun,
+                         .nameColumn = layout.keyColumn,
+                         .save = {"保存失败", "保存"},
+                         .removal = {"删除失败", "删除"}};
+    for (size_t column = 0; column < layout.fields.size(); ++column)
+        cycle.columns.push_back({layout.fields[column].column, static_cast<int>(column)});
+    return cycle;
+}
+
+// The values as a comma list of quoted SQL literals.
+CString QuotedList(const CStringArray& values)
+{
+    CString list;
+    for (int index = 0; index < values.GetSize(); ++index)
+        list += (index ? ",'" : "'") + DoubleQuotes(values[index]) + "'";
+    return list;
+}
+
+std::vector<CString> Texts(const CStringArray& values)
+{
+    std::vector<CString> texts;
+    for (int index = 0; index < values.GetSize(); ++index)
+        texts.push_back(values[index]);
+    return texts;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CListFormDlg, CRegisterDlg)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
-    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
-    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CListFormDlg::CListFormDlg(UINT templateId, ListFormLayout layout, CWnd* parent)
-    : CBusinessDlg(templateId, parent), m_layout(std::move(layout))
+    : CRegisterDlg(templateId, RegisterOf(layout), parent), m_layout(std::move(layout))
 {
     for (const ListFormField& field : m_layout.fields) {
         if (field.enumeration)
@@ -38,7 +68,7 @@ CListFormDlg::CListFormDlg(UINT templateId, ListFormLayout layout, CWnd* parent)
 
 void CListFormDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, m_layout.listId, m_list);
     for (int column = 0; column < ColumnCount(); ++column)
         DDX_Control(dx, m_layout.fields[static_cast<size_t>(column)].controlId,
@@ -47,7 +77,7 @@ void CListFormDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CListFormDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     if (m_layout.setsTitle)
         SetWindowText(m_strTitle);
     if (m_layout.limitsEdits)
@@ -64,7 +94,7 @@ BOOL CListFormDlg::OnInitDialog()
         if (!m_layout.fields[static_cast<size_t>(column)].partOfForm)
             Control(column)->EnableWindow(FALSE);
     }
-    CViewKitHelper::FillListCtrl(list, ListQuery());
+    FillList();
     m_nEdit = 0;
     EnableButton(IDC_DELETE, FALSE);
     EnableButton(IDC_MODIFY_CANCEL, FALSE);
@@ -79,23 +109,6 @@ CListCtrl* CListFormDlg::List() const
 CWnd* CListFormDlg::Control(int column) const
 {
     return m_controls[static_cast<size_t>(column)].get();
-}
-
-CString CListFormDlg::Caption(int buttonId) const
-{
-    CString caption;
-    GetDlgItemText(buttonId, caption);
-    return caption;
-}
-
-void CListFormDlg::SetCaption(int buttonId, const char* caption)
-{
-    GetDlgItem(buttonId)->SetWindowText(caption);
-}
-
-void CListFormDlg::EnableButton(int buttonId, BOOL enable)
-{
-    GetDlgItem(buttonId)->EnableWindow(enable);
 }
 
 void CListFormDlg::SetInfState(BOOL enable)
@@ -137,64 +150,39 @@ void CListFormDlg::GetText(CStringArray& values) const
     }
 }
 
-void CListFormDlg::OnAddButton()
-{
-    ClickAddButton();
-}
-
-void CListFormDlg::ClickAddButton()
-{
-    const CString caption = Caption(IDC_ADD_SAVE);
-    CString key;
-    KeyEdit()->GetWindowText(key);
-    if (caption == m_layout.captions.add) {
-        SetInfState(TRUE);
-        FillForm();
-        KeyEdit()->SetFocus();
-        SetCaption(IDC_ADD_SAVE, m_layout.captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, m_layout.captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
-        EnableButton(IDC_MODIFY_CANCEL, TRUE);
-    }
-    if (caption == m_layout.captions.save)
-        IfSave(key);
-}
-
-void CListFormDlg::FillForm()
+void CListFormDlg::StartEntry()
 {
     CStringArray empty;
     empty.SetSize(ColumnCount());
     SetText(empty);
 }
 
-void CListFormDlg::OnEditButton()
+void CListFormDlg::FocusForm(bool changing)
 {
-    const CString caption = Caption(IDC_MODIFY_CANCEL);
-    if (caption == m_layout.captions.cancel) {
-        CloseForm();
-    } else if (caption == m_layout.captions.modify) {
-        SetInfState(TRUE);
-        auto* key = static_cast<CEdit*>(KeyEdit());
-        key->SetFocus();
-        key->SetSel(0, -1);
-        m_nEditRow = List()->GetSelectionMark();
-        SetCaption(IDC_ADD_SAVE, m_layout.captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, m_layout.captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
-        m_nEdit = 1;
-    }
+    KeyEdit()->SetFocus();
+    if (changing)
+        static_cast<CEdit*>(KeyEdit())->SetSel(0, -1);
 }
 
-void CListFormDlg::CloseForm()
+void CListFormDlg::ShowRow(int row)
 {
-    if (List()->GetSelectedCount() != 1)
-        EnableButton(IDC_MODIFY_CANCEL, FALSE);
-    SetInfState(FALSE);
-    SetCaption(IDC_ADD_SAVE, m_layout.captions.add);
-    SetCaption(IDC_MODIFY_CANCEL, m_layout.captions.modify);
-    m_nEdit = 0;
-    if (List()->GetSelectedCount() > 0)
-        EnableButton(IDC_DELETE, TRUE);
+    CStringArray values;
+    values.SetSize(ColumnCount());
+    for (int column = 0; column < ColumnCount(); ++column)
+        values[column] = List()->GetItemText(row, column);
+    SetText(values);
+}
+
+void CListFormDlg::SaveForm()
+{
+    CString key;
+    KeyEdit()->GetWindowText(key);
+    IfSave(key);
+}
+
+CString CListFormDlg::ListedScope(const std::vector<CString>&) const
+{
+    return FormatQuoted("PID = '%s'", m_strPID);
 }
 
 void CListFormDlg::IfSave(CString key)
@@ -209,8 +197,6 @@ void CListFormDlg::IfSave(CString key)
         Modify(key);
     else
         Add(key);
-    if (List()->GetSelectedCount() > 0 && Caption(IDC_ADD_SAVE) == m_layout.captions.add)
-        EnableButton(IDC_DELETE, TRUE);
 }
 
 BOOL CListFormDlg::CheckRequired(const CStringArray& values)
@@ -247,57 +233,45 @@ void CListFormDlg::Add(CString key)
     CStringArray values;
     GetText(values);
     const CStringArray normalized = NormalizedText();
+    const CStringArray stored = StoredValues(normalized);
     const CString id = CMyHelper::CreateGUID();
-    if (!WriteChecked(key, true, values, [&] { return InsertStatements(id, normalized); }))
+    if (SaveNewRow(
+            Texts(normalized), Texts(stored), [&] { return CheckSave(key, true, values); },
+            [&] { return InsertStatements(id, stored); }) < 0)
         return;
-    SetStateAfterSave();
-    EditListCtrl(normalized, normalized.GetSize());
     TellStructureChanged(StructureChange::Added, {id});
 }
 
 void CListFormDlg::Modify(CString key)
 {
-    const CString oldKey = List()->GetItemText(m_nEditRow, m_layout.keyColumn);
+    const int row = m_nEditRow;
+    const CString oldKey = List()->GetItemText(row, m_layout.keyColumn);
+    const std::vector<CString> listed = ListedValues(row);
+    const CString oldLocator = listed.empty() ? CString() : listed[static_cast<size_t>(LocatorColumn())];
     CStringArray values;
     GetText(values);
     const CStringArray normalized = NormalizedText();
-    if (!WriteChecked(key, key != oldKey, values, [&] { return UpdateStatements(normalized); }))
+    const CStringArray stored = StoredValues(normalized);
+    if (!SaveEditedRow(
+            Texts(normalized), Texts(stored), [&] { return CheckSave(key, key != oldKey, values); },
+            [&] { return AfterUpdate(oldLocator, stored); }))
         return;
-    SetStateAfterSave();
-    EditListCtrl(normalized, normalized.GetSize());
-    m_nEdit = 0;
-    TellStructureChanged(StructureChange::Changed, LocatedIds(normalized));
+    TellStructureChanged(StructureChange::Changed, ListedIds(row));
 }
 
-std::vector<CString> CListFormDlg::LocatedIds(const CStringArray& normalized) const
+std::vector<CString> CListFormDlg::ListedIds(int row) const
 {
-    const int column = LocatorColumn();
-    CString sql;
-    sql.Format("SELECT ID FROM %s WHERE %s = '%s' AND PID = '%s'", m_layout.table,
-               m_layout.fields[static_cast<size_t>(column)].column, DoubleQuotes(StoredValues(normalized)[column]),
-               DoubleQuotes(m_strPID));
     CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
+    CAdoUtil::ReadRows(CString("SELECT ID FROM ") + m_layout.table + " WHERE " + ListedCondition(row), rows);
     std::vector<CString> ids;
-    for (const std::vector<CString>& row : rows)
-        ids.push_back(row.front());
+    for (const std::vector<CString>& found : rows)
+        ids.push_back(found.front());
     return ids;
 }
 
-BOOL CListFormDlg::WriteChecked(const CString& key, bool keyChanged, const CStringArray& values,
-                                const std::function<std::vector<CString>()>& statements)
+Notice CListFormDlg::CheckSave(const CString& key, bool keyChanged, const CStringArray& values)
 {
-    const Notice outcome = CheckAndWrite(
-        [&] { return keyChanged && isNumExist(key) ? Refusal(DuplicateMessage(key)) : CheckBeforeWrite(values); },
-        [&] {
-            for (const CString& statement : statements())
-                CAdoUtil::ExecuteNonQuerySql(statement);
-        },
-        "保存失败");
-    if (!outcome)
-        return TRUE;
-    ShowNotice(this, outcome);
-    return FALSE;
+    return keyChanged && isNumExist(key) ? Refusal(DuplicateMessage(key)) : CheckBeforeWrite(values);
 }
 
 CStringArray CListFormDlg::NormalizedText() const
@@ -308,150 +282,21 @@ CStringArray CListFormDlg::NormalizedText() const
     return values;
 }
 
-std::vector<CString> CListFormDlg::InsertStatements(const CString& id, const CStringArray& normalized) const
+std::vector<CString> CListFormDlg::InsertStatements(const CString& id, const CStringArray& stored) const
 {
     CString columns;
     for (const ListFormField& field : m_layout.fields)
         columns += CString(",") + field.column;
     CString insert;
     insert.Format("INSERT INTO %s (ID,PID%s) VALUES('%s','%s',%s)", m_layout.table, columns, id, DoubleQuotes(m_strPID),
-                  QuotedList(StoredValues(normalized)));
+                  QuotedList(stored));
     std::vector<CString> statements{insert};
     for (const CString& statement : AfterInsert(id))
         statements.push_back(statement);
     return statements;
 }
 
-std::vector<CString> CListFormDlg::UpdateStatements(const CStringArray& normalized) const
+BOOL CListFormDlg::DeleteSelectedRows()
 {
-    const CStringArray stored = StoredValues(normalized);
-    CString assignments;
-    for (int column = 0; column < ColumnCount(); ++column) {
-        CString assignment;
-        assignment.Format("%s%s = '%s'", column ? "," : "", m_layout.fields[static_cast<size_t>(column)].column,
-                          DoubleQuotes(stored[column]));
-        assignments += assignment;
-    }
-    const ListFormField& locator = m_layout.fields[static_cast<size_t>(LocatorColumn())];
-    const CString oldLocator = List()->GetItemText(m_nEditRow, LocatorColumn());
-    CString update;
-    update.Format("UPDATE %s SET %s WHERE %s = '%s' AND PID = '%s'", m_layout.table, assignments, locator.column,
-                  DoubleQuotes(oldLocator), DoubleQuotes(m_strPID));
-    std::vector<CString> statements{update};
-    for (const CString& statement : AfterUpdate(oldLocator, stored))
-        statements.push_back(statement);
-    return statements;
-}
-
-CString CListFormDlg::QuotedList(const CStringArray& values)
-{
-    CString list;
-    for (int index = 0; index < values.GetSize(); ++index)
-        list += (index ? ",'" : "'") + DoubleQuotes(values[index]) + "'";
-    return list;
-}
-
-BOOL CListFormDlg::DeleteSelectedRows(const CString& format, int column)
-{
-    const std::vector<int> rows = SelectedRows();
-    std::vector<CString> statements;
-    for (int row : rows) {
-        CString statement;
-        statement.Format(format, DoubleQuotes(List()->GetItemText(row, column)), DoubleQuotes(m_strPID));
-        statements.push_back(statement);
-    }
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("删除失败", reason));
-        return FALSE;
-    }
-    RemoveRows(rows);
-    return TRUE;
-}
-
-std::vector<int> CListFormDlg::SelectedRows() const
-{
-    return CViewKitHelper::SelectedRows(*List());
-}
-
-void CListFormDlg::RemoveRows(const std::vector<int>& rows)
-{
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        List()->DeleteItem(*row);
-}
-
-void CListFormDlg::SetStateAfterSave()
-{
-    SetCaption(IDC_ADD_SAVE, m_layout.captions.add);
-    SetCaption(IDC_MODIFY_CANCEL, m_layout.captions.modify);
-    SetInfState(FALSE);
-    if (List()->GetSelectedCount() != 1)
-        EnableButton(IDC_MODIFY_CANCEL, FALSE);
-}
-
-void CListFormDlg::EditListCtrl(const CStringArray& values, int count)
-{
-    CListCtrl* list = List();
-    int row = m_nEditRow;
-    if (m_nEdit == 1)
-        list->SetItemText(row, 0, values[0]);
-    else
-        row = list->InsertItem(list->GetItemCount(), values[0]);
-    for (int column = 1; column < count; ++column)
-        list->SetItemText(row, column, values[column]);
-}
-
-void CListFormDlg::IsSave()
-{
-    if (Caption(IDC_ADD_SAVE) != m_layout.captions.save)
-        return;
-    if (WantsToSave(this, {LeaveQuestion()})) {
-        CString key;
-        KeyEdit()->GetWindowText(key);
-        IfSave(key);
-    } else {
-        IfNotSave();
-    }
-}
-
-void CListFormDlg::IfNotSave()
-{
-    CloseForm();
-}
-
-void CListFormDlg::InfChgAsListCtrlSelChg()
-{
-    if (Caption(IDC_ADD_SAVE) != m_layout.captions.add)
-        return;
-    const int row = List()->GetSelectionMark();
-    if (row < 0 || row >= List()->GetItemCount())
-        return;
-    CStringArray values;
-    values.SetSize(ColumnCount());
-    for (int column = 0; column < ColumnCount(); ++column)
-        values[column] = List()->GetItemText(row, column);
-    SetText(values);
-}
-
-void CListFormDlg::ListClicked(LRESULT* result)
-{
-    IsSave();
-    InfChgAsListCtrlSelChg();
-    *result = 0;
-}
-
-void CListFormDlg::ListItemChanged(LRESULT* result)
-{
-    const UINT selected = List()->GetSelectedCount();
-    if (selected == 0) {
-        if (Caption(IDC_MODIFY_CANCEL) == m_layout.captions.modify)
-            EnableButton(IDC_MODIFY_CANCEL, FALSE);
-        EnableButton(IDC_DELETE, FALSE);
-    } else {
-        if (Caption(IDC_ADD_SAVE) != m_layout.captions.save)
-            EnableButton(IDC_DELETE, TRUE);
-        EnableButton(IDC_MODIFY_CANCEL, selected == 1);
-    }
-    InfChgAsListCtrlSelChg();
-    *result = 0;
+    return DeleteListedRows(SelectedRows());
 }

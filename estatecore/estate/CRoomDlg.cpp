@@ -32,7 +32,8 @@ ListFormLayout RoomLayout()
              {3015, "REMARK"}},
             COL_NAME,
             listform::kRoomCaptions,
-            "ROOM"};
+            "ROOM",
+            "房间"};
 }
 
 CString Trimmed(const CString& area)

@@ -33,6 +33,7 @@ ListFormLayout StoreLayout()
             0,
             listform::kStoreCaptions,
             "STORE",
+            "商铺",
             false,
             false};
 }
@@ -52,6 +53,7 @@ ListFormLayout StallLayout()
             0,
             listform::kStallCaptions,
             "STALL",
+            "摊位",
             false,
             false};
 }
@@ -101,9 +103,7 @@ void CChargedPlaceDlg::OnSelchangeIschargeCombo()
 
 void CChargedPlaceDlg::OnDelButton()
 {
-    CString format;
-    format.Format("DELETE %s WHERE NUMBER = '%%s' AND PID = '%%s'", m_layout.table);
-    DeleteSelectedRows(format, 0);
+    DeleteSelectedRows();
 }
 
 BEGIN_MESSAGE_MAP(CStoreDlg, CChargedPlaceDlg)

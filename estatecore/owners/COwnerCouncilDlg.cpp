@@ -13,41 +13,52 @@ enum : int { IDC_LIST = 5000 };
 
 struct OfficerField {
     int id;
+    const char* column;
     const char* enumeration = nullptr;
     bool date = false;
 };
 
-// NUMBER, NAME, SEX, AGE, DUTY, TELEPHONE (the work unit), COMPANY (the
-// telephone), BEGINTERM, ENDTERM, RESUME, REMARK.
-const OfficerField kFields[] = {{4001},
-                                {3006},
-                                {4123, "性别"},
-                                {3023},
-                                {5011, "职务"},
-                                {4076},
-                                {4015},
-                                {4019, nullptr, true},
-                                {4020, nullptr, true},
-                                {5009},
-                                {3015}};
+// The list's columns. TELEPHONE holds the work unit, COMPANY the telephone.
+const OfficerField kFields[] = {{4001, "NUMBER"},
+                                {3006, "NAME"},
+                                {4123, "SEX", "性别"},
+                                {3023, "AGE"},
+                                {5011, "DUTY", "职务"},
+                                {4076, "TELEPHONE"},
+                                {4015, "COMPANY"},
+                                {4019, "BEGINTERM", nullptr, true},
+                                {4020, "ENDTERM", nullptr, true},
+                                {5009, "RESUME"},
+                                {3015, "REMARK"}};
 constexpr size_t kFieldCount = std::size(kFields);
 enum : size_t { VAL_NUMBER = 0, VAL_NAME = 1 };
 
 const char* const kUnknownDate = "不详";
 
+RegisterLayout CouncilRegister()
+{
+    RegisterLayout layout{.captions = listform::kOwnerCouncilCaptions,
+                          .leaveQuestion = {"是否保存当前的设置。"},
+                          .table = "OWNERCOUNCIL",
+                          .columns = {},
+                          .rowNoun = "委员",
+                          .nameColumn = VAL_NAME,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"}};
+    for (size_t i = 0; i < kFieldCount; ++i)
+        layout.columns.push_back({kFields[i].column, static_cast<int>(i)});
+    return layout;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COwnerCouncilDlg, CListEditDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
-    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
-    ON_WM_CLOSE()
-    ON_BN_CLICKED(IDC_MODIFY, OnEditButton)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemchangedOwnerinfList)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickOwnerinfList)
 END_MESSAGE_MAP()
 
-COwnerCouncilDlg::COwnerCouncilDlg(CWnd* parent) : CListEditDlg(5000, IDC_LIST, parent)
+COwnerCouncilDlg::COwnerCouncilDlg(CWnd* parent) : CListEditDlg(5000, IDC_LIST, CouncilRegister(), parent)
 {
     for (const OfficerField& field : kFields)
         AddFormControl(field.id, field.enumeration != nullptr, field.date);
@@ -76,12 +87,11 @@ BOOL COwnerCouncilDlg::OnInitDialog()
         if (kFields[i].enumeration)
             FillCombo(static_cast<CComboBox*>(m_form[i].get()), kFields[i].enumeration);
     }
-    EnableForm(FALSE);
-    CViewKitHelper::FillListCtrl(&m_list, "SELECT NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
-                                          "REMARK\t\tFROM OWNERCOUNCIL");
-    m_change = 0;
+    SetInfState(FALSE);
+    FillList("SELECT NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,REMARK\t\tFROM OWNERCOUNCIL");
+    m_nEdit = 0;
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
+    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -152,7 +162,7 @@ Notice COwnerCouncilDlg::NumberTaken(const CString& number)
     return DuplicateRefusal(VAL_NUMBER, text);
 }
 
-void COwnerCouncilDlg::IfSave()
+void COwnerCouncilDlg::SaveForm()
 {
     if (!IsEditLegit(this))
         return;
@@ -165,39 +175,28 @@ void COwnerCouncilDlg::IfSave()
         Refuse("对不起，姓名不能为空！");
         return;
     }
+    if (m_nEdit == 1) {
+        const CString oldNumber = m_list.GetItemText(m_nEditRow, 0);
+        SaveEditedRow(values, values,
+                      [&] { return values[VAL_NUMBER] != oldNumber ? NumberTaken(values[VAL_NUMBER]) : Notice(); });
+        return;
+    }
     std::vector<CString> quoted;
     for (const CString& value : values)
         quoted.push_back(DoubleQuotes(value));
-    const bool adding = m_change == 0;
-    const CString oldNumber = adding ? CString() : m_list.GetItemText(m_changedRow, 0);
     CString sql;
-    if (adding)
-        sql.Format(
-            "INSERT INTO OWNERCOUNCIL\t\t(ID,PID,NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
-            "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
-            CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6],
-            quoted[7], quoted[8], quoted[9], quoted[10]);
-    else
-        sql.Format(
-            "UPDATE OWNERCOUNCIL SET NUMBER = '%s',NAME = '%s',\t\tSEX = '%s',AGE = '%s',DUTY = '%s',TELEPHONE = "
-            "'%s',COMPANY = '%s',\t\tBEGINTERM = '%s',ENDTERM = '%s',RESUME = '%s',REMARK = '%s'\t\tWHERE NUMBER = "
-            "'%s'",
-            quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6], quoted[7], quoted[8],
-            quoted[9], quoted[10], DoubleQuotes(oldNumber));
-    const auto check = [&] {
-        return adding || values[VAL_NUMBER] != oldNumber ? NumberTaken(values[VAL_NUMBER]) : Notice();
-    };
-    if (!WriteChecked(check, sql))
-        return;
-    const int row = adding ? m_list.InsertItem(m_list.GetItemCount(), values[0]) : m_changedRow;
-    for (size_t i = 0; i < kFieldCount; ++i)
-        m_list.SetItemText(row, static_cast<int>(i), values[i]);
-    CloseForm();
+    sql.Format(
+        "INSERT INTO OWNERCOUNCIL\t\t(ID,PID,NUMBER,NAME,SEX,AGE,DUTY,TELEPHONE,COMPANY,BEGINTERM,ENDTERM,RESUME,"
+        "REMARK)\t\tVALUES('%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s','%s')",
+        CMyHelper::CreateGUID(), "0", quoted[0], quoted[1], quoted[2], quoted[3], quoted[4], quoted[5], quoted[6],
+        quoted[7], quoted[8], quoted[9], quoted[10]);
+    SaveNewRow(
+        values, values, [&] { return NumberTaken(values[VAL_NUMBER]); }, [&] { return std::vector<CString>{sql}; });
 }
 
 void COwnerCouncilDlg::OnDelButton()
 {
-    DeleteRows(SelectedRows(), "DELETE OWNERCOUNCIL WHERE NUMBER = '%s'");
+    DeleteListedRows(SelectedRows());
 }
 
 }  // namespace first

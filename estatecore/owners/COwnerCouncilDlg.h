@@ -26,7 +26,7 @@ private:
     void StartEntry() override;
     void ShowRow(int row) override;
     std::vector<CString> GetText() const;
-    void IfSave() override;
+    void SaveForm() override;
     // The refusal of a number another officer has, or an empty notice.
     Notice NumberTaken(const CString& number);
 };

@@ -56,19 +56,44 @@ CString Columns()
     return columns;
 }
 
+// The form writes the values it shows: every one but the photo.
+RegisterLayout OwnerRegister()
+{
+    RegisterLayout layout{.captions = listform::kOwnerRecordCaptions,
+                          .leaveQuestion = {"是否保存当前的设置。"},
+                          .table = "OWNERINFO",
+                          .columns = {},
+                          .rowNoun = "业主",
+                          .nameColumn = static_cast<int>(kName) + 1,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"}};
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].id != 0)
+            layout.columns.push_back({kFields[i].column, static_cast<int>(i) + 1});
+    }
+    return layout;
+}
+
+std::vector<CString> Written(const std::vector<CString>& values)
+{
+    std::vector<CString> written;
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].id != 0)
+            written.push_back(values[i]);
+    }
+    return written;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(COwnerDataDlg, CListEditDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
-    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
-    ON_BN_CLICKED(IDC_MODIFY, OnEditButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickOwnerinfoList)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemchangedOwnerinfoList)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-COwnerDataDlg::COwnerDataDlg(CWnd* parent) : CListEditDlg(5200, IDC_LIST, parent)
+COwnerDataDlg::COwnerDataDlg(CWnd* parent) : CListEditDlg(5200, IDC_LIST, OwnerRegister(), parent)
 {
     for (const OwnerField& field : kFields)
         AddFormControl(field.id, field.enumeration != nullptr, field.date);
@@ -89,8 +114,10 @@ BOOL COwnerDataDlg::OnInitDialog()
         if (kFields[i].enumeration)
             CViewKitHelper::initComBox(static_cast<CComboBox*>(m_form[i].get()), kFields[i].enumeration);
     }
-    EnableForm(FALSE);
-    FillList();
+    SetInfState(FALSE);
+    CString sql;
+    sql.Format("SELECT o.id%s FROM OWNERINFO o WHERE 1 = 1%s", Columns(), ViewableOwnersCondition());
+    FillList(sql);
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         if (m_list.GetItemText(row, 0) == m_currentOwnerId) {
             m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -98,17 +125,15 @@ BOOL COwnerDataDlg::OnInitDialog()
             break;
         }
     }
-    m_change = 0;
+    m_nEdit = 0;
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
+    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
     return TRUE;
 }
 
-void COwnerDataDlg::FillList()
+CString COwnerDataDlg::ListedScope(const std::vector<CString>& texts) const
 {
-    CString sql;
-    sql.Format("SELECT o.id%s FROM OWNERINFO o WHERE 1 = 1%s", Columns(), ViewableOwnersCondition());
-    CViewKitHelper::FillListCtrl(&m_list, sql);
+    return FormatQuoted("ID = '%s'", texts.at(0));
 }
 
 void COwnerDataDlg::ShowRow(int row)
@@ -187,7 +212,7 @@ Notice COwnerDataDlg::IdCardRefusal(const CString& idCard)
     return DuplicateRefusal(kIdCard, text);
 }
 
-void COwnerDataDlg::IfSave()
+void COwnerDataDlg::SaveForm()
 {
     if (!IsEditLegit(this))
         return;
@@ -197,15 +222,12 @@ void COwnerDataDlg::IfSave()
         return;
     }
     const CString& idCard = values[kIdCard];
-    if (m_change == 0) {
-        if (!Add(values, [&] { return IdCardRefusal(idCard); }))
-            return;
+    if (m_nEdit == 0) {
+        Add(values, [&] { return IdCardRefusal(idCard); });
     } else {
-        const bool kept = idCard == m_list.GetItemText(m_changedRow, static_cast<int>(kIdCard) + 1);
-        if (!Modify(values, [&] { return kept ? Notice() : IdCardRefusal(idCard); }))
-            return;
+        const bool kept = idCard == m_list.GetItemText(m_nEditRow, static_cast<int>(kIdCard) + 1);
+        Modify(values, [&] { return kept ? Notice() : IdCardRefusal(idCard); });
     }
-    CloseForm();
 }
 
 BOOL COwnerDataDlg::Add(const std::vector<CString>& values, const std::function<Notice()>& check)
@@ -215,38 +237,27 @@ BOOL COwnerDataDlg::Add(const std::vector<CString>& values, const std::function<
     CString sql;
     sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId),
                list);
-    if (!WriteChecked(check, sql))
+    std::vector<CString> texts{m_currentOwnerId};
+    texts.insert(texts.end(), values.begin(), values.end());
+    const int row = SaveNewRow(texts, Written(values), check, [&] { return std::vector<CString>{sql}; });
+    if (row < 0)
         return FALSE;
-    const int row = m_list.InsertItem(m_list.GetItemCount(), m_currentOwnerId);
-    for (size_t i = 0; i < kFieldCount; ++i)
-        m_list.SetItemText(row, static_cast<int>(i) + 1, values[i]);
-    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetSelectionMark(row);
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return TRUE;
 }
 
 BOOL COwnerDataDlg::Modify(const std::vector<CString>& values, const std::function<Notice()>& check)
 {
     // The photo is not on the form: a change leaves it as it is.
-    CString assignments;
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].id != 0)
-            assignments += CString(i ? "," : "") + kFields[i].column + "='" + DoubleQuotes(values[i]) + "'";
-    }
-    CString sql;
-    sql.Format("UPDATE OWNERINFO SET %s WHERE ID = '%s'", assignments, DoubleQuotes(m_currentOwnerId));
-    const auto statements = [&] {
-        std::vector<CString> written = RenamedHolderStatements("ownerinfo", m_currentOwnerId, values[kName]);
-        written.push_back(sql);
-        return written;
-    };
-    if (!WriteChecked(check, statements))
+    const int row = m_nEditRow;
+    std::vector<CString> texts{m_list.GetItemText(row, 0)};
+    for (size_t i = 0; i < kFieldCount; ++i)
+        texts.push_back(kFields[i].id != 0 ? values[i] : m_list.GetItemText(row, static_cast<int>(i) + 1));
+    const auto renamed = [&] { return RenamedHolderStatements("ownerinfo", texts[0], values[kName]); };
+    if (!SaveEditedRow(texts, Written(values), check, renamed))
         return FALSE;
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].id != 0)
-            m_list.SetItemText(m_changedRow, static_cast<int>(i) + 1, values[i]);
-    }
-    m_list.SetItemState(m_changedRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return TRUE;
 }
 
@@ -278,12 +289,7 @@ void COwnerDataDlg::OnDelButton()
     }
     if (MessageBox("确认要删除吗？", "提示", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
-    DeleteRows(rows, "DELETE OWNERINFO WHERE ID = '%s'", [&] { return HeldRefusal(rows); });
-}
-
-void COwnerDataDlg::OnCloseButton()
-{
-    EndDialog(IDOK);
+    DeleteListedRows(rows, [&] { return HeldRefusal(rows); });
 }
 
 void COwnerDataDlg::OnClose()

@@ -21,24 +21,25 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnDelButton();
-    afx_msg void OnCloseButton();
     afx_msg void OnClose();
     afx_msg void OnClickOwnerinfoList(NMHDR* header, LRESULT* result);
     afx_msg void OnItemchangedOwnerinfoList(NMHDR* header, LRESULT* result);
 
 private:
-    void FillList();
     void ShowRow(int row) override;
     std::vector<CString> GetText() const;
     // A new owner: a new id and an empty form.
     void StartEntry() override;
-    void IfSave() override;
+    void SaveForm() override;
+    // A listed owner is found by its id (list column 0).
+    CString ListedScope(const std::vector<CString>& texts) const override;
     // TRUE when another owner holds the ID-card number (an empty one never counts).
     BOOL isNumExist(const CString& idCard);
     // The refusal of an ID-card number another owner holds, or an empty notice.
     Notice IdCardRefusal(const CString& idCard);
-    // Writes the form after the check, in one transaction, and shows the row;
-    // FALSE after telling the refusal or the failure.
+    // Writes the form after the check, in one transaction, and shows the row
+    // selected; FALSE after telling the refusal or the failure. A change
+    // writes the owner only while the row is as listed.
     BOOL Add(const std::vector<CString>& values, const std::function<Notice()>& check);
     BOOL Modify(const std::vector<CString>& values, const std::function<Notice()>& check);
     // The refusal of deleting owners who still hold a room or a car space, or an empty notice.

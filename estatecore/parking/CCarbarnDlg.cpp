@@ -5,7 +5,6 @@
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/CAdoUtil.h"
-#include "viewkit/CViewKitHelper.h"
 
 namespace first {
 
@@ -29,6 +28,7 @@ ListFormLayout CarbarnLayout()
             0,
             listform::kCarbarnCaptions,
             "CARBARN",
+            "车位",
             true,
             true};
 }
@@ -65,14 +65,12 @@ BOOL CCarbarnDlg::OnInitDialog()
 
 void CCarbarnDlg::OnSelchangePark()
 {
-    IsSave();
-    if (Caption(IDC_ADD_SAVE) == m_layout.captions.save) {
+    if (!IsSave()) {
         m_parks.Fill(Parents(), kParks, m_strPID);
         return;
     }
     m_strPID = m_parks.Chosen(Parents());
-    List()->DeleteAllItems();
-    CViewKitHelper::FillListCtrl(List(), ListQuery());
+    FillList();
     EnableButton(IDC_DELETE, FALSE);
     EnableButton(IDC_MODIFY_CANCEL, FALSE);
 }

@@ -7,7 +7,6 @@
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "viewkit/CViewKitHelper.h"
 
 namespace first {
 
@@ -28,6 +27,7 @@ ListFormLayout ParkLayout()
             0,
             listform::kParkCaptions,
             "PARK",
+            "停车场",
             false,
             true};
 }
@@ -61,17 +61,15 @@ BOOL CParkDlg::OnInitDialog()
 void CParkDlg::ShowGroup()
 {
     m_strPID = m_groups.Chosen(Parents());
-    List()->DeleteAllItems();
-    CViewKitHelper::FillListCtrl(List(), ListQuery());
+    FillList();
     EnableButton(IDC_DELETE, FALSE);
     EnableButton(IDC_MODIFY_CANCEL, FALSE);
 }
 
 void CParkDlg::OnSelchangeParkGroup()
 {
-    IsSave();
     // A form still open (its save refused) keeps its park group.
-    if (Caption(IDC_ADD_SAVE) == m_layout.captions.save) {
+    if (!IsSave()) {
         m_groups.Fill(Parents(), "select id, name from parks order by num", m_strPID);
         return;
     }

@@ -26,7 +26,8 @@ enum : int {
     IDC_EXPORT = 3179,
     IDC_DETAIL = 4154,
     IDC_SUMMARY = 4155,
-    IDC_TOTAL = 19019
+    IDC_TOTAL = 19019,
+    IDC_ARREARS_STATE = 19020
 };
 
 // The charge-item condition: checked by id, or a car-space fee with "车位费" checked. The checked
@@ -110,6 +111,7 @@ BOOL COweQueryDlg::OnInitDialog()
         list->SetHeaderType(1, CSortListCtrl::SORT_PARTS);
     }
     CViewKitHelper::SetAllCheck(&m_estateTree, m_estateTree.GetRootItem(), TRUE);
+    SetDlgItemText(IDC_ARREARS_STATE, ArrearsStateText());
     return TRUE;
 }
 
@@ -233,6 +235,7 @@ BOOL COweQueryDlg::WaitForArrearsService()
     m_cancelWait = FALSE;
     const BOOL finished = ::WaitForArrearsService(this, m_cancelWait);
     m_waiting = FALSE;
+    SetDlgItemText(IDC_ARREARS_STATE, ArrearsStateText());
     return finished;
 }
 

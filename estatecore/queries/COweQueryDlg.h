@@ -2,6 +2,7 @@
 // What the rooms of the checked cells owe for the checked charge items, read
 // from the arrears table once the arrears service has finished: row by row
 // with the due dates, or summed per room and item; printed as dunning notes.
+// Above the list: when the arrears were last computed, and whether the list is current.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/CProgressDlg.h"
@@ -49,6 +50,7 @@ private:
     BOOL NameIsLegit();
     // Waits, the window answering meanwhile, until the arrears service has
     // finished; FALSE when the operator stopped the wait or it took too long.
+    // Then says how current the arrears are.
     BOOL WaitForArrearsService();
     void QueryOwe();
     void FillListCtrl(CSortListCtrl& list, const CString& sql, int mode);

@@ -23,7 +23,8 @@ ListFormLayout CleanArrangeLayout()
                            {3015, "AREMARK"}},
                           0,
                           listform::kCleanCaptions,
-                          "CLEANEXAMINE"};
+                          "CLEANEXAMINE",
+                          "清洁项目"};
     layout.setsTitle = false;
     return layout;
 }
@@ -65,7 +66,7 @@ BOOL CCleanArrangeDlg::CheckRequired(const CStringArray& values)
 
 void CCleanArrangeDlg::OnDelButton()
 {
-    if (DeleteSelectedRows("DELETE CLEANEXAMINE WHERE NAME = '%s' AND PID = '%s'", 0))
+    if (DeleteSelectedRows())
         ForgetDeletedRows();
 }
 

@@ -16,12 +16,12 @@ public:
         : CListFormDlg(templateId, std::move(layout), parent)
     {
         m_strPID = "0";
+        m_register.leaveQuestion.text = "是否保存当前的设置。";
     }
 
     BOOL OnInitDialog() override;
 
 protected:
-    CString LeaveQuestion() const override { return "是否保存当前的设置。"; }
     // Gives the edits 4000 characters instead of 40.
     void LimitLongEdits(std::initializer_list<int> ids);
     // After a delete: no row is marked, the form is empty and Modify and

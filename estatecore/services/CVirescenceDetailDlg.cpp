@@ -21,7 +21,8 @@ ListFormLayout DetailLayout()
                            {3015, "REMARK"}},
                           0,
                           listform::kVirescenceCaptions,
-                          "VIRESCENCEPARTICULAR"};
+                          "VIRESCENCEPARTICULAR",
+                          "绿化带"};
     layout.setsTitle = false;
     return layout;
 }
@@ -83,7 +84,7 @@ BOOL CVirescenceDetailDlg::CheckRequired(const CStringArray& values)
 
 void CVirescenceDetailDlg::OnDelButton()
 {
-    if (DeleteSelectedRows("DELETE VIRESCENCEPARTICULAR WHERE NAME = '%s' AND PID = '%s'", 0))
+    if (DeleteSelectedRows())
         ForgetDeletedRows();
 }
 

@@ -1,7 +1,6 @@
 #include "estatecore/services/CVirescenceDlg.h"
 
 #include "estatecore/core/Notice.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -27,7 +26,8 @@ ListFormLayout VirescenceLayout()
                            {4078, "PRINCIPAL"}},
                           0,
                           listform::kVirescenceCaptions,
-                          "VIRESCENCEPRJ"};
+                          "VIRESCENCEPRJ",
+                          "绿化工程"};
     layout.setsTitle = false;
     return layout;
 }
@@ -81,25 +81,14 @@ BOOL CVirescenceDlg::CheckRequired(const CStringArray& values)
 
 void CVirescenceDlg::OnDelButton()
 {
-    const std::vector<int> rows = SelectedRows();
-    std::vector<CString> statements;
-    for (int row : rows) {
-        const CString number = DoubleQuotes(List()->GetItemText(row, 0));
-        CString belts;
-        belts.Format("DELETE VIRESCENCEPARTICULAR WHERE PID IN (SELECT ID FROM VIRESCENCEPRJ WHERE NUMBER = '%s')",
-                     number);
-        CString project;
-        project.Format("DELETE VIRESCENCEPRJ WHERE NUMBER = '%s'", number);
-        statements.push_back(belts);
-        statements.push_back(project);
-    }
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("删除失败", reason));
-        return;
-    }
-    RemoveRows(rows);
-    ForgetDeletedRows();
+    // A project goes with its belts, and only while it is as listed.
+    const auto belts = [this](int row) {
+        return std::vector<CString>{"DELETE VIRESCENCEPARTICULAR WHERE PID IN (SELECT ID FROM VIRESCENCEPRJ WHERE " +
+                                    ListedCondition(row) + ")"};
+    };
+    if (DeleteListedRows(
+            SelectedRows(), [] { return Notice(); }, belts))
+        ForgetDeletedRows();
 }
 
 void CVirescenceDlg::ShowDetail()

@@ -1,4 +1,6 @@
 #include "launcher/DatabaseOperations.h"
+#include "platform/afx/InstanceMarks.h"
+#include "platform/afx/NamedMutex.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/afx/win/UiSeam.h"
 #include "platform/rowgate/CAdoUtil.h"
@@ -50,12 +52,13 @@ private:
 // Another program at work on an account set, as the arrears and upload
 // services are: a process with its own connection that either answers each
 // request with the config value k, or keeps adding two rows per batch to the
-// table pairs. It ends when its request pipe closes.
+// table pairs. It holds the single-instance marks given, as the system's
+// programs hold their own. It ends when its request pipe closes.
 class OtherProcess {
 public:
     enum class Role { Reader, Writer };
 
-    OtherProcess(const CString& name, Role role)
+    OtherProcess(const CString& name, Role role, const std::vector<const char*>& marks = {})
     {
         int requests[2];
         int answers[2];
@@ -65,6 +68,8 @@ public:
         if (m_pid == 0) {
             close(requests[1]);
             close(answers[0]);
+            for (const char* mark : marks)
+                CreateMutex(nullptr, TRUE, mark);
             OtherConnection connection(name);
             if (role == Role::Writer)
                 WriteUntilClosed(connection, requests[0]);
@@ -298,25 +303,43 @@ TEST_F(DatabaseOperationsTest, ABackupTakenWhileAnotherProgramWritesRestoresItsB
 
 // A restore under a running service would take away what the service and
 // the desks committed since the backup: refused, as the delete is, until the
-// other program has ended.
+// other program has ended. The refusal names the programs of this computer
+// whose marks are held, and says how to close them.
 TEST_F(DatabaseOperationsTest, AnotherProcessKeepsTheDatabaseFromBeingRestoredOrDropped)
 {
     CreateAccountSet("estate", "before");
     ASSERT_TRUE(BackupDatabase(m_server, "estate", "backups/estate.bak"));
-    OtherProcess service("estate", OtherProcess::Role::Reader);
-    ASSERT_EQ(service.ReadValue(), "before");
+    const CString refused = "还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r"
+                            "信息：数据库“estate”正在使用，无法还原：";
+    const struct {
+        std::vector<const char*> marks;
+        CString holder;
+    } cases[] = {
+        {{kArrearsServiceMark},
+         "本机正在运行欠费服务 DuesWatch。请先关闭它（在欠费服务的窗口中按 Ctrl-C），再重新还原。"},
+        {{kDeskMark}, "本机正在运行物业管理系统 VtFrameWork。请先关闭它，再重新还原。"},
+        {{kDeskMark, kArrearsServiceMark},
+         "本机正在运行欠费服务 DuesWatch、物业管理系统 VtFrameWork。请先关闭它们（例如在欠费服务的窗口中按 "
+         "Ctrl-C），再重新还原。"},
+        {{}, "另一个程序或收费台打开着它。请先关闭它（例如在欠费服务的窗口中按 Ctrl-C），再重新还原。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder.toStdString());
+        OtherProcess service("estate", OtherProcess::Role::Reader, c.marks);
+        ASSERT_EQ(service.ReadValue(), "before");
+        OtherConnection("estate").Execute("update config set va = 'after'");
+        ASSERT_EQ(service.ReadValue(), "after");
+
+        m_shown.clear();
+        EXPECT_FALSE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
+        EXPECT_EQ(LastText(), refused + c.holder);
+        EXPECT_EQ(m_shown.back().caption, CString("失败"));
+        EXPECT_EQ(service.ReadValue(), "after");
+        EXPECT_FALSE(DropDatabase(m_server, "estate"));
+        OtherConnection("estate").Execute("update config set va = 'before'");
+    }
+
     OtherConnection("estate").Execute("update config set va = 'after'");
-    ASSERT_EQ(service.ReadValue(), "after");
-
-    m_shown.clear();
-    EXPECT_FALSE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
-    EXPECT_EQ(LastText(), CString("还原失败，请检查该数据库是否已经存在、角色权限是否足够或SQL SERVER服务是否被打开\r"
-                                  "信息：数据库“estate”正在使用，无法还原"));
-    EXPECT_EQ(m_shown.back().caption, CString("失败"));
-    EXPECT_EQ(service.ReadValue(), "after");
-    EXPECT_FALSE(DropDatabase(m_server, "estate"));
-
-    service.End();
     ASSERT_TRUE(RestoreDatabase(m_server, "backups/estate.bak", "estate", "", 1, true));
     EXPECT_EQ(OtherConnection("estate").Text("select va from config"), "before");
     EXPECT_TRUE(DropDatabase(m_server, "estate"));

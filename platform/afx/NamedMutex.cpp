@@ -19,6 +19,7 @@ namespace {
 
 struct NamedMutex {
     int fd = -1;  // holds the lock while open; -1 for a name another holds
+    CString name;
 };
 
 std::mutex handlesLock;
@@ -82,6 +83,7 @@ HANDLE CreateMutex(void*, BOOL, const CString& name)
         return keep(mutex);
     }
     mutex->fd = takeLock(name);
+    mutex->name = name;
     if (mutex->fd >= 0) {
         SetLastError(ERROR_SUCCESS);
         return keep(mutex);
@@ -109,4 +111,20 @@ BOOL CloseHandle(HANDLE handle)
         close(mutex->fd);
     delete mutex;
     return TRUE;
+}
+
+BOOL IsMutexHeldElsewhere(const CString& name)
+{
+    {
+        std::lock_guard lock(handlesLock);
+        for (const NamedMutex* mutex : openHandles)
+            if (mutex->fd >= 0 && mutex->name == name)
+                return FALSE;
+    }
+    const int fd = takeLock(name);
+    if (fd >= 0) {
+        close(fd);
+        return FALSE;
+    }
+    return errno == EWOULDBLOCK ? TRUE : FALSE;
 }

@@ -11,3 +11,7 @@
 // when the lock cannot be made at all.
 HANDLE CreateMutex(void* attributes, BOOL initialOwner, const CString& name);
 BOOL CloseHandle(HANDLE mutex);
+
+// Whether another process holds the name now; this process's own handles do
+// not count. Asking takes the name for a moment when it is free.
+BOOL IsMutexHeldElsewhere(const CString& name);

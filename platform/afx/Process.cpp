@@ -60,7 +60,7 @@ BOOL startInstalledProgram(const QString& file, const QString& parameters, const
     return GetSystemSeam().StartProgram(program, splitParameters(parameters), folder);
 }
 
-thread_local CString openerReport;
+thread_local OpenerRefusal openerRefusal;
 
 BOOL openDocument(const QString& file, const QString& folder)
 {
@@ -69,7 +69,11 @@ BOOL openDocument(const QString& file, const QString& folder)
         target = file;
     else if (file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
         target = QStringLiteral("http://") + file;
-    return GetSystemSeam().OpenDocument(target, folder, openerReport);
+    if (GetSystemSeam().OpenDocument(target, folder, openerRefusal))
+        return TRUE;
+    if (openerRefusal.cause == OpenerRefusal::Cause::None)
+        openerRefusal.cause = OpenerRefusal::Cause::NoOpener;
+    return FALSE;
 }
 
 }  // namespace
@@ -117,7 +121,7 @@ CString GetProcessImageName(DWORD processId)
 BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CString& parameters, const CString& folder,
                   int)
 {
-    openerReport.Empty();
+    openerRefusal = {};
     const QString target = file.toQString().trimmed();
     if (target.isEmpty() || !(verb.IsEmpty() || verb.CompareNoCase("open") == 0)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -129,7 +133,7 @@ BOOL ShellExecute(HANDLE, const CString& verb, const CString& file, const CStrin
     return openDocument(target, workFolder);
 }
 
-CString GetOpenerReport()
+const OpenerRefusal& GetOpenerRefusal()
 {
-    return openerReport;
+    return openerRefusal;
 }

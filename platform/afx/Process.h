@@ -4,6 +4,7 @@
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/SystemSeam.h"
 
 #include <vector>
 
@@ -28,6 +29,6 @@ CString GetProcessImageName(DWORD processId);
 // desktop's opener is given a moment to refuse it.
 BOOL ShellExecute(HANDLE owner, const CString& verb, const CString& file, const CString& parameters,
                   const CString& folder, int show);
-// What the desktop's opener said when it refused what the last ShellExecute of
-// this thread handed to it; "" after any other outcome.
-CString GetOpenerReport();
+// Why the desktop's opener did not take what the last ShellExecute of this
+// thread handed to it; no cause after any other outcome.
+const OpenerRefusal& GetOpenerRefusal();

@@ -52,7 +52,7 @@ BOOL CRecordingSystemSeam::StartProgram(const CString& program, const std::vecto
     return record(call);
 }
 
-BOOL CRecordingSystemSeam::OpenDocument(const CString& target, const CString& folder, CString&)
+BOOL CRecordingSystemSeam::OpenDocument(const CString& target, const CString& folder, OpenerRefusal&)
 {
     SystemCall call;
     call.kind = SystemCall::Kind::OpenDocument;

@@ -36,7 +36,7 @@ public:
     void EndOwnProcess(UINT exitCode) override;
     BOOL EndProcess(DWORD processId) override;
     BOOL StartProgram(const CString& program, const std::vector<CString>& arguments, const CString& folder) override;
-    BOOL OpenDocument(const CString& target, const CString& folder, CString& report) override;
+    BOOL OpenDocument(const CString& target, const CString& folder, OpenerRefusal& refusal) override;
 
 private:
     BOOL record(SystemCall call);

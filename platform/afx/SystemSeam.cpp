@@ -26,6 +26,9 @@ namespace {
 constexpr int kOpenerWaitMs = 5000;
 constexpr int kWaitStepMs = 20;
 constexpr size_t kReportLimit = 4096;
+// The opener's exit status when it knows no program for the target ("a
+// required tool could not be found"); its other failures are the target's.
+constexpr int kOpenerFoundNoProgram = 3;
 
 // What goes back through the report pipe: the program could not be started
 // (the errno), or it ended while the middle process watched it (its status).
@@ -176,7 +179,7 @@ public:
     }
 
     // The opener is the first xdg-open on the search path.
-    BOOL OpenDocument(const CString& target, const CString& folder, CString& report) override
+    BOOL OpenDocument(const CString& target, const CString& folder, OpenerRefusal& refusal) override
     {
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty())
@@ -184,8 +187,12 @@ public:
         const int errors = memfd_create("opener-report", MFD_CLOEXEC);
         const Outcome outcome = spawnDetached(opener, {target}, folder.toQString(), errors, kOpenerWaitMs);
         const bool refused = outcome.ended && !(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
-        if (refused)
-            report = refusalOf(opener, outcome, errors);
+        if (refused) {
+            refusal.cause = WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == kOpenerFoundNoProgram
+                                ? OpenerRefusal::Cause::NoProgram
+                                : OpenerRefusal::Cause::Refused;
+            refusal.said = refusalOf(opener, outcome, errors);
+        }
         if (errors >= 0)
             close(errors);
         return outcome.started && !refused ? TRUE : FALSE;

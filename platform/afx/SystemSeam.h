@@ -9,6 +9,19 @@
 
 #include <vector>
 
+// Why the desktop's opener did not take a document or a web address.
+struct OpenerRefusal {
+    enum class Cause {
+        None,       // it took it, or nothing was handed to it
+        NoOpener,   // there is no opener, or it could not be started
+        NoProgram,  // the opener knows no program for that kind of target
+        Refused,    // the opener, or the program it chose, refused the target
+    };
+    Cause cause = Cause::None;
+    // What the opener wrote on its error stream, or how it ended when it said nothing.
+    CString said;
+};
+
 class ISystemSeam {
 public:
     virtual ~ISystemSeam() = default;
@@ -18,9 +31,10 @@ public:
     virtual BOOL EndProcess(DWORD processId) = 0;
     // Starts the program file (a full path) in the folder, without waiting for it.
     virtual BOOL StartProgram(const CString& program, const std::vector<CString>& arguments, const CString& folder) = 0;
-    // Hands a document path or a web address to the desktop's opener. When the opener
-    // refuses it, report receives what the opener said (empty when it said nothing).
-    virtual BOOL OpenDocument(const CString& target, const CString& folder, CString& report) = 0;
+    // Hands a document path or a web address to the desktop's opener. When it is not
+    // taken, refusal receives why, as far as the opener told; FALSE with no cause
+    // given means that there is no opener to take it.
+    virtual BOOL OpenDocument(const CString& target, const CString& folder, OpenerRefusal& refusal) = 0;
 };
 
 ISystemSeam& GetSystemSeam();

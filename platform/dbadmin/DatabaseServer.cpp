@@ -1,5 +1,6 @@
 #include "platform/dbadmin/DatabaseServer.h"
 
+#include "platform/dbadmin/AccountSetHolders.h"
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/dbadmin/RestoreLock.h"
 #include "platform/dbadmin/ServerTools.h"
@@ -162,11 +163,11 @@ void DatabaseServer::Restore(const QString& file, const CString& name) const
     // leftovers, touches its databases meanwhile.
     const std::unique_ptr<RestoreLock> lock = RestoreLock::Take(m_login, name);
     if (!lock)
-        throw DatabaseInUse(Std(name), "还原");
+        throw DatabaseInUse(Std(name), "还原", "另一次还原正在进行。请等它结束，再重新还原。");
     ClearLeftoversOf(name);
     const CString existing = Find(name);
     if (!existing.IsEmpty() && Driver([&] { return rowgate::OtherServerSessions(m_login, Std(existing)); }) > 0)
-        throw DatabaseInUse(Std(existing), "还原");
+        throw DatabaseInUse(Std(existing), "还原", RestoreHeldOnServer(lock->ProgramsOn(existing)));
     // The dump is read into a database of its own, which takes the name only
     // once it is whole.
     const CString incoming = Beside(name, "restore");
@@ -189,8 +190,10 @@ void DatabaseServer::Restore(const QString& file, const CString& name) const
                       {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
                        QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                        QStringLiteral("--dbname=") + incoming.toQString(), QFileInfo(file).absoluteFilePath()});
-        if (!lock->RenameTogether(renames))
-            throw DatabaseInUse(Std(existing.IsEmpty() ? name : existing), "还原");
+        if (!lock->RenameTogether(renames)) {
+            const CString held = existing.IsEmpty() ? name : existing;
+            throw DatabaseInUse(Std(held), "还原", RestoreHeldOnServer(lock->ProgramsOn(held)));
+        }
     } catch (const DbAdminError&) {
         dropIncoming();
         throw;

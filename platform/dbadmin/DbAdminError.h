@@ -14,11 +14,12 @@ public:
 };
 
 // A refusal because other programs have the database open; action is what
-// is refused ("删除", "还原").
+// is refused ("删除", "还原"), heldBy what holds it and what to do, where told
+// (AccountSetHolders.h).
 class DatabaseInUse : public DbAdminError {
 public:
-    DatabaseInUse(const std::string& name, const std::string& action)
-        : DbAdminError("数据库“" + name + "”正在使用，无法" + action)
+    DatabaseInUse(const std::string& name, const std::string& action, const std::string& heldBy = "")
+        : DbAdminError("数据库“" + name + "”正在使用，无法" + action + (heldBy.empty() ? "" : "：" + heldBy))
     {
     }
 };

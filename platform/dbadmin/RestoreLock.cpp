@@ -154,4 +154,20 @@ bool RestoreLock::RenameTogether(const std::vector<std::pair<CString, CString>>&
     Fail(error);
 }
 
+std::vector<CString> RestoreLock::ProgramsOn(const CString& database) const
+{
+    const std::string name = database.toStdString();
+    const char* values[] = {name.c_str()};
+    const Result programs(PQexecParams(m_session,
+                                       "SELECT DISTINCT application_name FROM pg_stat_activity WHERE backend_type = "
+                                       "'client backend' AND datname = $1 AND application_name <> '' ORDER BY 1",
+                                       1, nullptr, values, nullptr, nullptr, 0));
+    std::vector<CString> names;
+    if (!Succeeded(programs))
+        return names;
+    for (int row = 0; row < PQntuples(programs.get()); ++row)
+        names.emplace_back(std::string(PQgetvalue(programs.get(), row, 0)));
+    return names;
+}
+
 }  // namespace dbadmin

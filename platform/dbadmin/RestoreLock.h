@@ -38,6 +38,10 @@ public:
     // to one of them; throws DbAdminError on any other failure.
     bool RenameTogether(const std::vector<std::pair<CString, CString>>& renames);
 
+    // The programs connected to the database, each once, by the names they
+    // give the server; none when the server does not tell.
+    std::vector<CString> ProgramsOn(const CString& database) const;
+
 private:
     explicit RestoreLock(pg_conn* session) : m_session(session) {}
     static std::unique_ptr<RestoreLock> Acquire(const rowgate::ServerLogin& login, const CString& name, bool wait);

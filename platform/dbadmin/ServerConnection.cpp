@@ -4,6 +4,7 @@
 #include "platform/afx/InstallPaths.h"
 #include "platform/confstore/AppConfig.h"
 #include "platform/dbadmin/AccountSetFolder.h"
+#include "platform/dbadmin/AccountSetHolders.h"
 #include "platform/dbadmin/DbAdminError.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ConnectionText.h"
@@ -307,7 +308,7 @@ void ServerConnection::RestoreDatabase(const CString& file, const CString& name)
         Database database = OpenFile(existing, rowgate::FileAccess::ReadWrite);
         // Held until the copy is in, so that no program opens the set meanwhile.
         if (!Engine([&] { return database->takeExclusively(); }))
-            throw DatabaseInUse(name.toStdString(), "还原");
+            throw DatabaseInUse(name.toStdString(), "还原", RestoreHeldHere(ProgramsRunningHere()));
         Engine([&] { database->copyFrom(*source); });
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/rowgate/ResultSet.h"
 
+#include <QByteArrayView>
+
 namespace {
 
 const rowgate::SqlValue* valueAt(const rowgate::RowTable* result, size_t row, long column)
@@ -71,6 +73,13 @@ BOOL CAdoRecordSet::IsNull(long column) const
 {
     const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
     return !value || value->type == rowgate::SqlValue::Type::Null;
+}
+
+BOOL CAdoRecordSet::IsTextWhole(long column) const
+{
+    const rowgate::SqlValue* value = valueAt(m_result.get(), m_row, column);
+    return !value || value->type != rowgate::SqlValue::Type::Text ||
+           QByteArrayView(value->text.data(), static_cast<qsizetype>(value->text.size())).isValidUtf8();
 }
 
 long CAdoRecordSet::GetRecordCount() const

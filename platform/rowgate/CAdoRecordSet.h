@@ -30,6 +30,9 @@ public:
     double GetCollectDouble(long column) const;
     // Whether the value is NULL; TRUE past the last column.
     BOOL IsNull(long column) const;
+    // Whether GetCollectStr gives the stored value whole: FALSE for a text
+    // whose stored bytes are not UTF-8, each bad byte of which reads as U+FFFD.
+    BOOL IsTextWhole(long column) const;
     // Valid before the first row is read.
     long GetRecordCount() const;
     long GetFieldCount() const;

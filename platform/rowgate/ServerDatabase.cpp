@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +29,11 @@ constexpr const char* kServerDefaultDatabase = "postgres";
 // Writers of one database take this lock for their whole transaction, as
 // the embedded engine's writers take its write lock: a check made inside a
 // transaction (a month not paid yet, the next bill number) still holds when
-// its writes follow.
+// its writes follow. The transaction reads what was committed before each of
+// its statements, whatever isolation the server or the login defaults to: a
+// snapshot taken before the lock was granted would miss the rows of the
+// writer that held it.
+constexpr const char* kWriterBegin = "BEGIN ISOLATION LEVEL READ COMMITTED";
 constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7460001)";
 
 // Type numbers of the server's catalog.
@@ -168,7 +173,8 @@ PGconn* Connect(const ServerLogin& login, const std::string& database)
         add("user", login.user);
         add("password", login.password);
     }
-    add("application_name", "RowGate");
+    // The program's file name: the server lists each session under it, and a refused restore names it.
+    add("application_name", program_invocation_short_name);
     add("client_encoding", "UTF8");
     add("connect_timeout", "15");
     // Numbers as texts the way the embedded engine writes them.
@@ -197,7 +203,7 @@ public:
     int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) override
     {
         if (sql == "BEGIN IMMEDIATE")
-            return readServer(std::string("BEGIN; ") + kWriterLock, reader);
+            return readServer(std::string(kWriterBegin) + "; " + kWriterLock, reader);
         Statement& statement = prepared(sql);
         Result result;
         std::vector<std::string> trimmed;

@@ -597,6 +597,63 @@ TEST_F(DataPorterTest, ACharacterXmlCannotCarryIsReportedWhereItStands)
     EXPECT_EQ(names, (std::vector<QString>{replaced, "fine"}));
 }
 
+// Bytes the engine keeps as they were given; a server's UTF-8 database
+// refuses those that are not UTF-8.
+void StoreBytes(const std::string& update, const std::string& bytes)
+{
+    rowgate::OpenDatabaseFile("data/estate.db")->run(update, {bytes});
+}
+
+TEST_F(DataPorterTest, StoredBytesThatAreNotUtf8AreReportedWhereTheyStand)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+        QString exported;  // each byte that is not UTF-8 a U+FFFD
+    } stored[] = {
+        {"bytes that are no UTF-8", "bad\xFF\xFE\xC3(", false, QString::fromUtf16(u"bad\uFFFD\uFFFD\uFFFD(")},
+        {"a character cut off at the end", "\xE8\x8A\xB1\xE5\x9B", false, QString::fromUtf16(u"花\uFFFD\uFFFD")},
+        {"an encoded surrogate", "a\xED\xA0\x80", false, QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFD")},
+        {"a stored U+FFFD", "a\xEF\xBF\xBD", true, QString::fromUtf16(u"a\uFFFD")},
+    };
+    const std::string replaced = "列含有不是UTF-8编码的字节，已写作U+FFFD\r\n";
+    int number = 0;
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.what);
+        if (!c.utf8 && !TestServer().empty())
+            continue;
+        Run("delete from ownerinfo; delete from zvpa_pm_charge");
+        Run("insert into ownerinfo (id, pid, name) values ('X07', '0', 'x')");
+        InsertCharge("i1", "b1", "20240101", "x");
+        if (c.utf8) {
+            Run("update ownerinfo set name = " + Quoted(c.bytes));
+            Run("update zvpa_pm_charge set name = " + Quoted(c.bytes));
+        } else {
+            StoreBytes("UPDATE ownerinfo SET name = ?1", c.bytes);
+            StoreBytes("UPDATE zvpa_pm_charge SET name = ?1", c.bytes);
+        }
+        const QString n = QString::number(++number);
+        const PorterRun query =
+            RunPorter({"-ox", "-s=select id, name from ownerinfo where id = 'X07'", "-f=query" + n});
+        const PorterRun table = RunPorter({"-ox", "-t=ownerinfo", "-f=table" + n});
+        fs::create_directory("out" + n.toStdString());
+        const PorterRun requests = RunPorter({"-oc", "-f=out" + n});
+        if (c.utf8) {
+            EXPECT_EQ(query.output + table.output + requests.output, "");
+            EXPECT_EQ(query.status + table.status + requests.status, 0);
+        } else {
+            EXPECT_EQ(query.output, "第1行“name”" + replaced);
+            EXPECT_EQ(table.output, "表“ownerinfo”第1行“NAME”" + replaced);
+            EXPECT_EQ(requests.output, "表“zvpa_pm_charge”第1行“name”" + replaced);
+            EXPECT_EQ((std::vector<int>{query.status, table.status, requests.status}), (std::vector<int>{1, 1, 1}));
+        }
+        EXPECT_EQ(ReadBack("query" + n.toStdString() + "0.xml").Texts(u"name"), std::vector<QString>{c.exported});
+        const ReadBack request("out" + n.toStdString() + "/c" + EstateDatabase() + "0.req");
+        EXPECT_EQ(request.Attributes(u"item", u"name"), std::vector<QString>{c.exported});
+    }
+}
+
 TEST_F(DataPorterTest, AColumnWhoseNameIsNoXmlNameIsRefusedBeforeAnythingIsWritten)
 {
     InsertCharge("i1", "b1", "20240101", "x");

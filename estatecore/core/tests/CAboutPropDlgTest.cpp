@@ -79,29 +79,75 @@ TEST_F(CAboutPropDlgTest, ATargetThatCannotBeOpenedIsToldToTheOperator)
     for (const auto& [id, address] : commands) {
         seam.messageBoxes.clear();
         EXPECT_EQ(Command(id), (std::vector<CString>{address})) << id;
-        EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + address + "”：本机没有能打开它的程序。"})) << id;
+        EXPECT_EQ(Shown(), (std::vector<CString>{"本机没有桌面的打开程序 xdg-open，无法打开“" + address +
+                                                 "”：请安装网页浏览器，或在另一台计算机上打开这个地址。"}))
+            << id;
     }
     seam.messageBoxes.clear();
     EXPECT_EQ(Command(2001, true), (std::vector<CString>{page}));
-    EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + page + "”：本机没有能打开它的程序。"}));
+    EXPECT_EQ(Shown(), (std::vector<CString>{"本机没有桌面的打开程序 xdg-open，无法打开“" + page +
+                                             "”：请安装网页浏览器，或在另一台计算机上打开这个地址。"}));
 }
 
-// An opener is there but refuses the address (no program takes https): what it
-// says reaches the operator in a message box, not only the terminal.
-TEST_F(CAboutPropDlgTest, TheOpenersRefusalIsShown)
+// The box leads with why the opener did not take the page, told by its exit
+// status, and what to do; below it stand at most the last three lines the
+// opener wrote, however many it wrote.
+TEST_F(CAboutPropDlgTest, TheBoxSaysWhyByTheOpenersExitStatus)
 {
-    const StandInOpener opener("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+    const CString address = "https://estavo.example.com/";
+    const CString noBrowser =
+        "本机没有网页浏览器，无法打开“" + address + "”：请安装网页浏览器，或在另一台计算机上打开这个地址。";
+    const CString refused = "打开程序拒绝了“" + address + "”：请在另一台计算机上打开这个地址。";
+    // Seventeen lines of what the desktop tried, the last three of them the ones shown.
+    const QByteArray tried = "for n in $(seq 1 14); do echo \"tried browser $n\" >&2; done; echo >&2; "
+                             "echo 'line fifteen' >&2; echo '  line sixteen  ' >&2; ";
+    const CString lastThree = "\nline fifteen\nline sixteen\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+        CString shown;
+    } cases[] = {
+        {"knows no program", tried + "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3",
+         noBrowser + lastThree + "xdg-open: no method available for opening '" + address + "'"},
+        {"the program failed", tried + "echo 'gio: Operation not supported' >&2; exit 4",
+         refused + lastThree + "gio: Operation not supported"},
+        {"no such file", "echo \"xdg-open: file '$1' does not exist\" >&2; exit 2",
+         refused + "\nxdg-open: file '" + address + "' does not exist"},
+        {"says nothing", "exit 1", refused + "\nxdg-open 以退出码 1 结束。"},
+    };
     ISystemSeam* recording = SetSystemSeam(nullptr);
-    const CString page = "https://estavo.example.com/";
-    const std::pair<UINT, CString> commands[] = {{2002, page + "update/"}, {2003, page + "training/"}, {2004, page}};
-    for (const auto& [id, address] : commands) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInOpener opener(c.body);
         seam.messageBoxes.clear();
-        Command(id);
-        EXPECT_EQ(Shown(), (std::vector<CString>{"无法打开“" + address +
-                                                 "”：\nxdg-open: no method available for opening '" + address + "'"}))
-            << id;
+        Command(2004);
+        EXPECT_EQ(Shown(), (std::vector<CString>{c.shown}));
         EXPECT_TRUE(seam.modals.empty());
     }
+    {
+        const StandInOpener none(StandInOpener::kNoOpener);
+        seam.messageBoxes.clear();
+        Command(2002);
+        EXPECT_EQ(Shown(), (std::vector<CString>{"本机没有桌面的打开程序 xdg-open，无法打开“" + address +
+                                                 "update/”：请安装网页浏览器，或在另一台计算机上打开这个地址。"}));
+    }
+    SetSystemSeam(recording);
+}
+
+// The manual is a document, not a web page: the box names what opens it.
+TEST_F(CAboutPropDlgTest, AManualNoProgramOpensSaysWhatToInstall)
+{
+    std::filesystem::create_directories(m_folder / "resources");
+    std::ofstream((m_folder / "resources" / "Estavo使用说明.doc").string()) << "manual";
+    SetInstallationFolder(CString(m_folder.string()));
+    const CString manual = CString(m_folder.string()) + "/resources/Estavo使用说明.doc";
+    const StandInOpener opener("echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3");
+    ISystemSeam* recording = SetSystemSeam(nullptr);
+    Command(2000);
+    EXPECT_EQ(Shown(), (std::vector<CString>{"本机没有能打开 .doc 文档的程序，无法打开“" + manual +
+                                             "”：请安装能打开 .doc 文档的程序，或在另一台计算机上打开这个文件。\n"
+                                             "xdg-open: no method available for opening '" +
+                                             manual + "'"}));
     SetSystemSeam(recording);
 }
 

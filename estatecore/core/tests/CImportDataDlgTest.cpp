@@ -3,15 +3,22 @@
 // transaction each, the file's path never part of a statement.
 #include "DialogFixture.h"
 
+#include "basekit/CStringHelper.h"
 #include "basekit/CWorkbookTable.h"
 #include "estatecore/core/CImportDataDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -204,7 +211,7 @@ TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
 {
     // About the shape of an office's owner list: 5.7 MB, its parts inflating
     // to 58 MB, almost every text its own shared string.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ESTATE_SANITIZE
     // The sanitized run takes the same paths through a tenth of the rows: the
     // whole list takes it minutes and 2 GB.
     constexpr int kOwners = 10000;
@@ -248,6 +255,82 @@ TEST_F(CImportDataDlgTest, AHundredThousandOwnersAreWrittenAsTheyAreRead)
               CString("149"));
     EXPECT_EQ(Value("select ownerid from room where id = 'R2'"), CString("O9"));
     EXPECT_EQ(Queue(), CString("%,"));
+}
+
+TEST_F(CImportDataDlgTest, ASheetThatGivesNothingToWriteSaysSoWithTheRowsRead)
+{
+    const struct {
+        const char* type;
+        const char* prefix;
+        const char* file;
+        CString message;
+    } cases[] = {
+        {"业主信息", "3-1", "blank-cells.xlsx", "没有导入任何数据！工作表中共读到0行数据。"},
+        // Rooms that do not exist.
+        {"房间面积", "9-9", "areas.xls", "没有导入任何数据！工作表中共读到3行数据。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Import(c.type, c.prefix, Sheet(c.file)), c.message);
+        EXPECT_EQ(seam.messageBoxes.back().caption, CString("提示"));
+    }
+    EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("0"));
+    EXPECT_EQ(Value("select count(*) from room where ownerid is null"), CString("2"));
+    EXPECT_EQ(Value("select count(*) from room where buildarea is not null"), CString("0"));
+    EXPECT_EQ(Queue(), CString(""));
+}
+
+// Waits for anyone to open a file.
+class Opening {
+public:
+    explicit Opening(const fs::path& path) : m_watch(inotify_init1(IN_CLOEXEC))
+    {
+        inotify_add_watch(m_watch, path.c_str(), IN_OPEN);
+    }
+    ~Opening() { close(m_watch); }
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+
+    // False when nobody opened it within a minute.
+    bool Wait()
+    {
+        pollfd opened{m_watch, POLLIN, 0};
+        return poll(&opened, 1, 60000) == 1;
+    }
+
+private:
+    int m_watch;
+};
+
+// The other desk starts saving once the import has opened the workbook. An
+// import that took the write lock before reading would keep the desk waiting
+// until its commit, and the desk would then see the imported owners.
+TEST_F(CImportDataDlgTest, AnotherDeskSavesWhileTheImportReads)
+{
+    // Four owners, then rows of empty cells that take the import a while to read.
+    const fs::path path = m_folder / "owners-blank-cells.xlsx";
+    fs::copy_file(Sheet("owners-blank-cells.xlsx").toStdString(), path);
+    Run("create table seen (owners int)");
+    // The process's first date sets TZ in its environment (KeepLocalZone): not
+    // while the desk's thread hands the environment to the desk's process.
+    CStringHelper::GetDate("2024-01-01", 0, 0, 1);
+    Opening opening(path);
+    std::string desk = "not started";
+    std::thread otherDesk([&] {
+        if (!opening.Wait()) {
+            desk = "the import never opened the workbook";
+            return;
+        }
+        // It saves what it sees of the import.
+        OtherDesk other(kConnectionText.toStdString(), {"insert into seen select count(*) from ownerinfo"});
+        desk = other.Failure().empty() ? other.Finish() : other.Failure();
+    });
+    EXPECT_EQ(Import("业主信息", "3-1", CString(path.string())), CString("导入成功！"));
+    otherDesk.join();
+    EXPECT_EQ(desk, "");
+    // The desk saved before the import wrote its first row.
+    EXPECT_EQ(Value("select owners from seen"), CString("0"));
+    EXPECT_EQ(Value("select count(*) from ownerinfo"), CString("4"));
 }
 
 TEST_F(CImportDataDlgTest, APathWithQuotesIsReadAsAFileOnly)

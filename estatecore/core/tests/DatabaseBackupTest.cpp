@@ -5,10 +5,14 @@
 
 #include "estatecore/core/DatabaseBackup.h"
 #include "estatecore/core/DialogFactory.h"
+#include "platform/afx/InstanceMarks.h"
+#include "platform/afx/LastError.h"
+#include "platform/afx/NamedMutex.h"
 #include "viewkit/IMyViewCtrl.h"
 
 #include "testsupport/OtherProgram.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 
@@ -85,24 +89,46 @@ TEST_F(DatabaseBackupTest, RoundTripFromTheTreeRestartsThroughTheLauncher)
 
 // Restoring under a desk or a service at work would take their committed
 // rows away: while another program has the set open the restore is refused,
-// on either engine, and the program goes on with its own connection.
+// on either engine, and the program goes on with its own connection. The
+// refusal names the holder: on this computer by the mark of the program
+// holding the set (the desk's own mark is no other program), on a server by
+// the name its connection gives; and says what to do.
 TEST_F(DatabaseBackupTest, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
 {
     LogInAdmin(kAdminRole);
     BackUp();
     Run("update config set va = 'after' where name = 'marker'");
-    OtherProgram desk(kConnectionText.toStdString());
-    ASSERT_TRUE(desk.Opened());
+    // This program holds the desk's mark, as the main program does.
+    HANDLE deskMark = CreateMutex(nullptr, TRUE, kDeskMark);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    const CString refused = "数据库“" + Database() + "”正在使用，无法还原：";
+    const CString onServer =
+        refused + "服务器上还有程序 " + program_invocation_short_name + " 连接着它。请先关闭它，再重新还原。";
+    const struct {
+        const char* mark;
+        CString shown;
+    } cases[] = {
+        {"", TestServer().empty() ? refused + "另一个程序或收费台打开着它。请先关闭它（例如在欠费服务的窗口中按 "
+                                              "Ctrl-C），再重新还原。"
+                                  : onServer},
+        {kArrearsServiceMark, TestServer().empty()
+                                  ? refused + "本机正在运行欠费服务 DuesWatch。请先关闭它（在欠费服务的"
+                                              "窗口中按 Ctrl-C），再重新还原。"
+                                  : onServer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        OtherProgram other(kConnectionText.toStdString(), c.mark);
+        ASSERT_TRUE(other.Opened());
+        seam.messageBoxes.clear();
+        Restore(BackupPath());
+        EXPECT_EQ(Shown(), (std::vector<CString>{"确认要还原数据库吗？还原后程序将重新启动！", c.shown}));
+        EXPECT_EQ(Marker(), CString("after"));
+        EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetRestoreState(), 0);
+        EXPECT_TRUE(system.Calls().empty());
+    }
+    CloseHandle(deskMark);
 
-    seam.messageBoxes.clear();
-    Restore(BackupPath());
-    EXPECT_EQ(Shown(), (std::vector<CString>{"确认要还原数据库吗？还原后程序将重新启动！",
-                                             "数据库“" + Database() + "”正在使用，无法还原"}));
-    EXPECT_EQ(Marker(), CString("after"));
-    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetRestoreState(), 0);
-    EXPECT_TRUE(system.Calls().empty());
-
-    desk.End();
     Restore(BackupPath());
     EXPECT_EQ(Marker(), CString("before"));
     EXPECT_TRUE(LauncherStarted());

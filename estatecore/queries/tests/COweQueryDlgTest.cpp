@@ -1,5 +1,6 @@
 #include "estatecore/collection/tests/RefundFixture.h"
 
+#include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFactory.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/queries/COweQueryDlg.h"
@@ -9,7 +10,15 @@
 
 namespace {
 
-enum : int { NAME = 3006, QUERY = 3148, SUMMARY = 3140, DETAIL = 3139, EXPORT = 3179, TOTAL = 19019 };
+enum : int {
+    NAME = 3006,
+    QUERY = 3148,
+    SUMMARY = 3140,
+    DETAIL = 3139,
+    EXPORT = 3179,
+    TOTAL = 19019,
+    ARREARS_STATE = 19020
+};
 
 // Arrears of rooms 0101 (张三), 0102 (华星公司) and 0101 of building 四号楼 (another cell).
 class COweQueryDlgTest : public RefundFixture {
@@ -209,6 +218,51 @@ TEST_F(COweQueryDlgTest, TheWaitForTheArrearsServiceAnswersAndCanBeStopped)
         Click(dialog, QUERY);
         EXPECT_EQ(dialog.m_detail.GetItemCount(), 0);
         EXPECT_EQ(Text(dialog, TOTAL), CString("0"));
+    });
+}
+
+// Above the list: when the arrears were last computed, and, when not today or
+// while rooms wait in the service's queue after the wait, that the list is not
+// current and how the service is started. The service finishing a run while
+// the dialog waits is told once the wait is over.
+TEST_F(COweQueryDlgTest, TheListSaysWhenTheArrearsWereComputedAndWhetherItIsCurrent)
+{
+    const CString today = CStringHelper::GetCurDate();
+    const CString notCurrent =
+        "\n列表不是最新的：请在安装目录中执行 ./DuesWatch . 启动欠费服务（已启动的请稍候），再重新查询。";
+    struct Case {
+        CString computed;
+        const char* queued;
+        CString shown;
+    };
+    const Case cases[] = {
+        {today + " 08:00:05", "", "欠费计算于 " + today + " 08:00:05。"},
+        {today + " 08:00:05", "A01-3-1-0101", "欠费计算于 " + today + " 08:00:05。" + notCurrent},
+        {"2024-03-01 23:59:59", "", "欠费计算于 2024-03-01 23:59:59。" + notCurrent},
+        {"", "", "欠费还没有计算过。" + notCurrent},
+    };
+    for (const Case& c : cases) {
+        Run(("update config set va = '" + c.computed + "' where name = 'LODate';update config set va = '" + c.queued +
+             "' where name = 'ChargeRoomID'")
+                .toStdString());
+        Drive([&](COweQueryDlg& dialog) {
+            EXPECT_EQ(Text(dialog, ARREARS_STATE), c.shown) << c.computed << c.queued;
+            Click(dialog, QUERY);
+            EXPECT_EQ(Text(dialog, ARREARS_STATE), c.shown) << c.computed << c.queued;
+            EXPECT_EQ(dialog.m_detail.GetItemCount(), 6);
+        });
+    }
+    Run("update config set va = 'FALSE' where name = 'UpdateOwe'");
+    Drive([&](COweQueryDlg& dialog) {
+        QTimer::singleShot(200, [&] {
+            Run(("update config set va = '" + today +
+                 " 09:30:00' where name = 'LODate';"
+                 "update config set va = '' where name = 'ChargeRoomID';"
+                 "update config set va = 'TRUE' where name = 'UpdateOwe'")
+                    .toStdString());
+        });
+        Click(dialog, QUERY);
+        EXPECT_EQ(Text(dialog, ARREARS_STATE), "欠费计算于 " + today + " 09:30:00。");
     });
 }
 

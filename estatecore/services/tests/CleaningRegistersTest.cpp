@@ -111,8 +111,10 @@ TEST_F(CleaningRegistersTest, DeletedJobsLeaveNothingToChangeAndRefusedWritesKee
         list.ClickItem(0);
         Click(dialog, DEL);
         EXPECT_TRUE(seam.messageBoxes.empty());
-        // Rows sharing the item go together; the form forgets the deleted job.
-        EXPECT_EQ(Value("select group_concat(id) from cleanexamine"), CString("J2"));
+        // Only the job as listed goes: another of the same item stays, listed;
+        // the form forgets the deleted job.
+        EXPECT_EQ(Value("select count(*) from cleanexamine where id <> 'J1'"), CString("2"));
+        EXPECT_EQ(Value("select count(*) from cleanexamine"), CString("2"));
         EXPECT_EQ(Column(list, 0), (std::vector<CString>{"草坪", "楼道"}));
         EXPECT_EQ(TextOf(dialog, ITEM), CString());
         EXPECT_FALSE(Enabled(dialog, MODIFY));

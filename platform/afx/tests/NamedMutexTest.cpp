@@ -117,3 +117,24 @@ TEST(NamedMutex, ProgramsStartedWhileHoldingDoNotInheritIt)
     EXPECT_EQ(create(name), ERROR_SUCCESS);
     EXPECT_FALSE(CloseHandle(mine)) << "already closed";
 }
+
+// Asking whether a name is held takes it from no one and counts only other
+// processes: the own holder is no other program.
+TEST(NamedMutex, HeldElsewhereCountsOnlyOtherProcesses)
+{
+    const CString name = freshName();
+    EXPECT_FALSE(IsMutexHeldElsewhere(name));
+    {
+        OtherProcess holder(name.toQString());
+        ASSERT_EQ(holder.Answer(), "held");
+        EXPECT_TRUE(IsMutexHeldElsewhere(name));
+        EXPECT_EQ(create(name), ERROR_ALREADY_EXISTS);
+        holder.End(false);
+    }
+    EXPECT_FALSE(IsMutexHeldElsewhere(name));
+    HANDLE mine = nullptr;
+    ASSERT_EQ(create(name, &mine), ERROR_SUCCESS) << "the question left the name free";
+    EXPECT_FALSE(IsMutexHeldElsewhere(name));
+    EXPECT_EQ(OtherProcess(name.toQString()).Answer(), "exists");
+    EXPECT_TRUE(CloseHandle(mine));
+}

@@ -147,28 +147,41 @@ TEST(ProcessEnd, DefaultSeamStartsInstalledProgramsAndEndsOthers)
     EXPECT_EQ(other.exitStatus(), QProcess::CrashExit);
 }
 
-// The desktop's opener is watched for a moment: what it says when it refuses
-// the request is the caller's to show; one that stays running took it.
-TEST(ShellExecute, TellsWhatTheOpenerSaidWhenItRefuses)
+// The desktop's opener is watched for a moment: why it refused the request,
+// by its exit status, and what it said are the caller's to show; one that
+// stays running took it.
+TEST(ShellExecute, TellsWhyTheOpenerRefused)
 {
+    using Cause = OpenerRefusal::Cause;
     const struct {
         const char* name;
         QByteArray body;
         BOOL opened;
-        const char* report;
+        Cause cause;
+        const char* said;
     } cases[] = {
-        {"refuses and says why", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", FALSE,
-         "xdg-open: no method available for opening 'https://example.org/'"},
-        {"refuses in silence", "exit 4", FALSE, "xdg-open 以退出码 4 结束。"},
-        {"ends by a signal", "kill -TERM $$", FALSE, "xdg-open 被信号 15 终止。"},
-        {"takes it", "echo done >&2", TRUE, ""},
-        {"stays with the program it started", "sleep 8", TRUE, ""},
+        {"knows no program", "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", FALSE,
+         Cause::NoProgram, "xdg-open: no method available for opening 'https://example.org/'"},
+        {"the program failed", "echo 'gio: Operation not supported' >&2; exit 4", FALSE, Cause::Refused,
+         "gio: Operation not supported"},
+        {"finds no such file", "exit 2", FALSE, Cause::Refused, "xdg-open 以退出码 2 结束。"},
+        {"takes no such argument", "exit 1", FALSE, Cause::Refused, "xdg-open 以退出码 1 结束。"},
+        {"ends by a signal", "kill -TERM $$", FALSE, Cause::Refused, "xdg-open 被信号 15 终止。"},
+        {"takes it", "echo done >&2", TRUE, Cause::None, ""},
+        {"stays with the program it started", "sleep 8", TRUE, Cause::None, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const StandInOpener opener(c.body);
         EXPECT_EQ(ShellExecute(nullptr, "open", "https://example.org/", "", "", SW_SHOWNORMAL), c.opened);
-        EXPECT_EQ(GetOpenerReport(), CString(c.report));
+        EXPECT_EQ(GetOpenerRefusal().cause, c.cause);
+        EXPECT_EQ(GetOpenerRefusal().said, CString(c.said));
+    }
+    {
+        const StandInOpener none(StandInOpener::kNoOpener);
+        EXPECT_FALSE(ShellExecute(nullptr, "open", "https://example.org/", "", "", SW_SHOWNORMAL));
+        EXPECT_EQ(GetOpenerRefusal().cause, Cause::NoOpener);
+        EXPECT_EQ(GetOpenerRefusal().said, CString());
     }
     const StandInOpener opener("echo \"$1\" > \"$(dirname \"$0\")/target\"");
     EXPECT_TRUE(ShellExecute(nullptr, "open", "www.example.org", "", "", SW_SHOWNORMAL));

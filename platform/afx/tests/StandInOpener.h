@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the desktop's opener: an xdg-open script with the given body,
-// first on the search path while the object lives.
+// first on the search path while the object lives; or, made with kNoOpener, a
+// search path that holds no opener.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +11,9 @@
 
 class StandInOpener {
 public:
+    enum NoOpener { kNoOpener };
+
+    explicit StandInOpener(NoOpener) : m_path(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(m_folder.path())); }
     explicit StandInOpener(const QByteArray& body) : m_path(qgetenv("PATH"))
     {
         QFile script(m_folder.filePath(QStringLiteral("xdg-open")));

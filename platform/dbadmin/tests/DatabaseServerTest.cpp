@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -140,8 +141,10 @@ TEST_F(DatabaseServerTest, ARestoredBackupBringsTheDataBackOnlyWhenNoOneElseIsCo
     {
         CAdoConnection open;
         ASSERT_TRUE(CAdoUtil::Connect(open, server.ConnectionText(name)));
+        // The connection is named by the program that made it.
         EXPECT_EQ(ErrorOf([&] { server.RestoreDatabase(file, name); }),
-                  "数据库“" + name.toStdString() + "”正在使用，无法还原");
+                  "数据库“" + name.toStdString() + "”正在使用，无法还原：服务器上还有程序 " +
+                      program_invocation_short_name + " 连接着它。请先关闭它，再重新还原。");
     }
     EXPECT_EQ(Setting(server, name), "4");
     // A dump cut short fails part way through its data and changes nothing.
@@ -403,7 +406,7 @@ TEST_F(RestoreLeftoverTest, ARestoreRunningInAnotherProcessKeepsItsDatabaseAndIt
     m_server.ClearRestoreLeftovers();
     EXPECT_TRUE(Holds(incoming));
     EXPECT_EQ(ErrorOf([&] { m_server.RestoreDatabase("set.bak", m_name); }),
-              "数据库“" + Name() + "”正在使用，无法还原");
+              "数据库“" + Name() + "”正在使用，无法还原：另一次还原正在进行。请等它结束，再重新还原。");
     EXPECT_TRUE(Holds(incoming));
     EXPECT_EQ(Setting(m_server, m_name), "4");
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ESTATE_SANITIZE
 // The address sanitizer's own count of the heap in use (its runtime's interface).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -352,7 +352,7 @@ TEST_F(AdoUtilTest, ReadRowsGivesRepeatedTextsUnchanged)
 // The bytes of the process's heap in use: the engine's page cache lives there.
 long long HeapInUse()
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ESTATE_SANITIZE
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
     const struct mallinfo2 heap = mallinfo2();

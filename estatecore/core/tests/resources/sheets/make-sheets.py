@@ -97,6 +97,16 @@ def entity_name(xml):
     return declared.replace("<t>张三</t>".encode(), b"<t>&name;</t>")
 
 
+def blank_rows(count, cells):
+    """Rows of empty cells, as a sheet keeps cells that were formatted and left empty."""
+    return (b"<row>" + b"<c/>" * cells + b'<c t="inlineStr"><is><t></t></is></c>' + b"</row>") * count
+
+
+def only_titles(rows):
+    """The sheet with the given rows in place of its owners."""
+    return lambda xml: xml[: xml.index(b"</row>") + len(b"</row>")] + rows + xml[xml.index(b"</sheetData>") :]
+
+
 def nested(xml):
     """The sheet with elements nested 100 deep after its rows."""
     return xml.replace(b"</sheetData>", b"</sheetData><extLst>" + b"<x>" * 100 + b"</x>" * 100 + b"</extLst>")
@@ -118,3 +128,7 @@ derive_xlsx("owners.xlsx", "owners-long-cell.xlsx",
 derive_xlsx("owners.xlsx", "owners-string-index.xlsx", with_last_row(b'<row r="6"><c r="A6" t="s"><v>29</v></c></row>'))
 derive_xlsx("owners.xlsx", "owners-entity.xlsx", entity_name, "xl/sharedStrings.xml")
 derive_xlsx("owners.xlsx", "owners-nested.xlsx", nested)
+# 13 MB of empty cells after the owners, which take the import a while to read.
+derive_xlsx("owners.xlsx", "owners-blank-cells.xlsx", with_last_row(blank_rows(30000, 100)))
+# The titles, then only empty cells.
+derive_xlsx("owners.xlsx", "blank-cells.xlsx", only_titles(blank_rows(20, 12)))

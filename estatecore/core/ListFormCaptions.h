@@ -24,5 +24,7 @@ inline constexpr ListFormCaptions kParkCaptions{"添加", "保存", "修改", "�
 inline constexpr ListFormCaptions kCarbarnCaptions{"添加", "保存", "修改", "取消"};
 inline constexpr ListFormCaptions kCleanCaptions{"添  加", "保  存", "修  改", "取  消"};
 inline constexpr ListFormCaptions kVirescenceCaptions{"添  加", "保  存", "修  改", "取  消"};
+inline constexpr ListFormCaptions kOwnerRecordCaptions{"添加", "保存", "修改", "取消"};
+inline constexpr ListFormCaptions kOwnerCouncilCaptions{"添加", "保存", "修改", "取消"};
 
 }  // namespace listform

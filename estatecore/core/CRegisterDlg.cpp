@@ -1,0 +1,285 @@
+#include "estatecore/core/CRegisterDlg.h"
+
+#include "estatecore/core/SaveQuestion.h"
+#include "platform/afx/win/ListCtrl.h"
+#include "platform/rowgate/RowGate.h"
+#include "viewkit/CViewKitHelper.h"
+
+#include <utility>
+
+BEGIN_MESSAGE_MAP(CRegisterDlg, CBusinessDlg)
+    ON_BN_CLICKED(IDC_ADD_SAVE, OnAddButton)
+    ON_BN_CLICKED(IDC_MODIFY_CANCEL, OnEditButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CRegisterDlg::CRegisterDlg(UINT templateId, RegisterLayout layout, CWnd* parent)
+    : CBusinessDlg(templateId, parent), m_register(std::move(layout))
+{
+}
+
+CString CRegisterDlg::Caption(int buttonId) const
+{
+    CString caption;
+    GetDlgItemText(buttonId, caption);
+    return caption;
+}
+
+void CRegisterDlg::SetCaption(int buttonId, const char* caption)
+{
+    GetDlgItem(buttonId)->SetWindowText(caption);
+}
+
+void CRegisterDlg::EnableButton(int buttonId, BOOL enable)
+{
+    GetDlgItem(buttonId)->EnableWindow(enable);
+}
+
+std::vector<int> CRegisterDlg::SelectedRows() const
+{
+    return CViewKitHelper::SelectedRows(*List());
+}
+
+void CRegisterDlg::RemoveRows(const std::vector<int>& rows)
+{
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        List()->DeleteItem(*row);
+}
+
+void CRegisterDlg::OnAddButton()
+{
+    ClickAddButton();
+}
+
+void CRegisterDlg::ClickAddButton()
+{
+    const ListFormCaptions& captions = m_register.captions;
+    const CString caption = Caption(IDC_ADD_SAVE);
+    if (caption == captions.add) {
+        SetInfState(TRUE);
+        StartEntry();
+        FocusForm(false);
+        SetCaption(IDC_ADD_SAVE, captions.save);
+        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
+        EnableButton(IDC_DELETE, FALSE);
+        EnableButton(IDC_MODIFY_CANCEL, TRUE);
+    }
+    if (caption == captions.save)
+        SaveForm();
+}
+
+void CRegisterDlg::OnEditButton()
+{
+    const ListFormCaptions& captions = m_register.captions;
+    const CString caption = Caption(IDC_MODIFY_CANCEL);
+    if (caption == captions.cancel) {
+        CloseForm();
+    } else if (caption == captions.modify) {
+        SetInfState(TRUE);
+        FocusForm(true);
+        m_nEditRow = List()->GetSelectionMark();
+        SetCaption(IDC_ADD_SAVE, captions.save);
+        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
+        EnableButton(IDC_DELETE, FALSE);
+        m_nEdit = 1;
+    }
+}
+
+void CRegisterDlg::CloseForm()
+{
+    const UINT selected = List()->GetSelectedCount();
+    if (selected != 1)
+        EnableButton(IDC_MODIFY_CANCEL, FALSE);
+    SetInfState(FALSE);
+    SetCaption(IDC_ADD_SAVE, m_register.captions.add);
+    SetCaption(IDC_MODIFY_CANCEL, m_register.captions.modify);
+    m_nEdit = 0;
+    if (selected > 0)
+        EnableButton(IDC_DELETE, TRUE);
+}
+
+BOOL CRegisterDlg::IsSave()
+{
+    if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
+        return TRUE;
+    if (WantsToSave(this, m_register.leaveQuestion))
+        SaveForm();
+    else
+        IfNotSave();
+    return Caption(IDC_ADD_SAVE) != m_register.captions.save;
+}
+
+void CRegisterDlg::IfNotSave()
+{
+    CloseForm();
+}
+
+void CRegisterDlg::InfChgAsListCtrlSelChg()
+{
+    if (Caption(IDC_ADD_SAVE) != m_register.captions.add)
+        return;
+    const int row = List()->GetSelectionMark();
+    if (row >= 0 && row < List()->GetItemCount())
+        ShowRow(row);
+}
+
+void CRegisterDlg::ListClicked(LRESULT* result)
+{
+    IsSave();
+    InfChgAsListCtrlSelChg();
+    *result = 0;
+}
+
+void CRegisterDlg::ListItemChanged(LRESULT* result)
+{
+    const UINT selected = List()->GetSelectedCount();
+    if (selected == 0) {
+        if (Caption(IDC_MODIFY_CANCEL) == m_register.captions.modify)
+            EnableButton(IDC_MODIFY_CANCEL, FALSE);
+        EnableButton(IDC_DELETE, FALSE);
+    } else {
+        if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
+            EnableButton(IDC_DELETE, TRUE);
+        EnableButton(IDC_MODIFY_CANCEL, selected == 1);
+    }
+    InfChgAsListCtrlSelChg();
+    *result = 0;
+}
+
+RegisterTable CRegisterDlg::Table() const
+{
+    RegisterTable table{m_register.table, {}};
+    for (const RegisterColumn& column : m_register.columns)
+        table.columns.emplace_back(column.column);
+    return table;
+}
+
+void CRegisterDlg::Keep(int row, ListedRow listed)
+{
+    m_listed.push_back(std::move(listed));
+    List()->SetItemData(row, m_listed.size());
+}
+
+const ListedRow* CRegisterDlg::Listed(int row) const
+{
+    const DWORD_PTR place = row < 0 ? 0 : List()->GetItemData(row);
+    return place == 0 || place > m_listed.size() ? nullptr : &m_listed[place - 1];
+}
+
+CString CRegisterDlg::RowName(int row) const
+{
+    return m_register.rowNoun + "“" + List()->GetItemText(row, m_register.nameColumn) + "”";
+}
+
+std::vector<CString> CRegisterDlg::ListedValues(int row) const
+{
+    const ListedRow* listed = Listed(row);
+    return listed ? listed->stored : std::vector<CString>();
+}
+
+CString CRegisterDlg::ListedCondition(int row) const
+{
+    const ListedRow* listed = Listed(row);
+    return listed ? ListedRowCondition(Table(), *listed) : CString("1 = 0");
+}
+
+void CRegisterDlg::FillList(const CString& query)
+{
+    CListCtrl* list = List();
+    list->DeleteAllItems();
+    m_listed.clear();
+    CAdoRows rows;
+    CAdoUtil::ReadRows(query, rows);
+    for (const std::vector<CString>& texts : rows) {
+        const int row = EditListCtrl(-1, texts);
+        ListedRow listed{ListedScope(texts), {}};
+        for (const RegisterColumn& column : m_register.columns)
+            listed.stored.push_back(texts.at(static_cast<size_t>(column.listColumn)));
+        Keep(row, std::move(listed));
+    }
+}
+
+int CRegisterDlg::EditListCtrl(int row, const std::vector<CString>& texts)
+{
+    CListCtrl* list = List();
+    if (row < 0)
+        row = list->InsertItem(list->GetItemCount(), texts.at(0));
+    for (size_t column = 0; column < texts.size(); ++column)
+        list->SetItemText(row, static_cast<int>(column), texts[column]);
+    return row;
+}
+
+int CRegisterDlg::SaveNewRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                             const std::function<Notice()>& check,
+                             const std::function<std::vector<CString>()>& statements)
+{
+    const auto written = [&] {
+        std::vector<RegisterStatement> all;
+        for (const CString& statement : statements())
+            all.push_back({statement, ""});
+        return all;
+    };
+    if (Notice outcome = WriteRegisterRows(check, written, m_register.save)) {
+        ShowNotice(this, outcome);
+        return -1;
+    }
+    const int row = EditListCtrl(-1, texts);
+    Keep(row, {ListedScope(texts), stored});
+    CloseForm();
+    return row;
+}
+
+BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                                 const std::function<Notice()>& check,
+                                 const std::function<std::vector<CString>()>& further)
+{
+    const int row = m_nEditRow;
+    const ListedRow* listed = Listed(row);
+    if (!listed) {
+        ShowNotice(this, ChangedMeanwhile(m_register.save, RowName(row)));
+        return FALSE;
+    }
+    const ListedRow before = *listed;
+    const auto written = [&] {
+        const std::vector<CString> after = further();
+        std::vector<RegisterStatement> all{{UpdateListedRow(Table(), before, stored), RowName(row)}};
+        for (const CString& statement : after)
+            all.push_back({statement, ""});
+        return all;
+    };
+    if (Notice outcome = WriteRegisterRows(check, written, m_register.save)) {
+        ShowNotice(this, outcome);
+        return FALSE;
+    }
+    EditListCtrl(row, texts);
+    Keep(row, {before.scope, stored});
+    CloseForm();
+    return TRUE;
+}
+
+BOOL CRegisterDlg::DeleteListedRows(const std::vector<int>& rows, const std::function<Notice()>& check,
+                                    const std::function<std::vector<CString>(int row)>& before)
+{
+    for (int row : rows) {
+        if (!Listed(row)) {
+            ShowNotice(this, ChangedMeanwhile(m_register.removal, RowName(row)));
+            return FALSE;
+        }
+    }
+    const auto written = [&] {
+        std::vector<RegisterStatement> all;
+        for (int row : rows) {
+            for (const CString& statement : before(row))
+                all.push_back({statement, ""});
+            all.push_back({DeleteListedRow(Table(), *Listed(row)), RowName(row)});
+        }
+        return all;
+    };
+    if (Notice outcome = WriteRegisterRows(check, written, m_register.removal)) {
+        ShowNotice(this, outcome);
+        return FALSE;
+    }
+    RemoveRows(rows);
+    return TRUE;
+}
