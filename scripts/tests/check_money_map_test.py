@@ -205,12 +205,36 @@ class SmallTreeTest(unittest.TestCase):
         for named, fault in cases:
             with self.subTest(named):
                 faults = self.faults(rows=PAY_ROW.replace("`PayWritesTest`", "`PayWritesTest`, `%s`" % named))
-                self.assertEqual(faults, ["estatecore/README.md:7: row pay/CPayDlg: " + fault])
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith("estatecore/README.md:7: row pay/CPayDlg: " + fault), faults)
 
     def test_a_handler_that_writes_nothing_fails(self):
         faults = self.faults(rows=PAY_ROW.replace("`OnVoid`", "`OnVoid`, `OnHelp`"))
-        self.assertEqual(faults, ["estatecore/README.md:7: row pay/CPayDlg: "
-                                  "CPayDlg::OnHelp calls none of the row's write functions"])
+        self.assertEqual(faults, ["estatecore/README.md:7: row pay/CPayDlg: CPayDlg::OnHelp calls none of the "
+                                  "row's write functions (SavePay, VoidPay): name in the write column the function "
+                                  "it writes through, with its file, or take the handler out of the row"])
+
+    def test_a_row_of_handlers_that_write_their_own_statements(self):
+        about = "| `pay/CAboutDlg` (`OnSave`): the options | none: its handlers write their own statements | %s |\n"
+        writing = """void CAboutDlg::OnSave()
+{
+    CAdoUtil::ExecuteNonQuerySql("update config set va = '2' where name = 'DIGIT'");
+}
+"""
+        cases = [
+            ("a handler writing money itself holds", writing, "none", None),
+            ("a handler writing no money fails", TREE["estatecore/pay/CAboutDlg.cpp"], "none",
+             "CAboutDlg::OnSave writes no money table by its own statements"),
+            ("a test named fails", writing, "`PayWritesTest`", "names tests, but its handlers write their own"),
+        ]
+        for what, source, tests, fault in cases:
+            with self.subTest(what):
+                faults = self.faults(rows=PAY_ROW + about % tests, **{"estatecore__pay__CAboutDlg.cpp": source})
+                if fault is None:
+                    self.assertEqual(faults, [])
+                else:
+                    self.assertEqual(len(faults), 1, faults)
+                    self.assertFault(faults, "README.md:8: row pay/CAboutDlg: " + fault)
 
     def test_names_that_do_not_exist_fail(self):
         cases = [
@@ -270,7 +294,8 @@ CMeterDlg::CMeterDlg(CWnd* parent) : CListFormDlg(4000, MeterLayout(), parent) {
                 faults = self.faults(**{"estatecore__pay__%s.h" % name: dialog.format(name),
                                         "estatecore__pay__%s.cpp" % name: source,
                                         "estatecore__pay__PayHelpers.cpp": helpers})
-                self.assertEqual(faults, ["estatecore/pay/%s writes money and has no row: %s" % (name, fault)])
+                self.assertEqual(faults, ["estatecore/pay/%s writes money and has no row: %s. %s"
+                                          % (name, fault, check.ADD_A_ROW)])
 
 
 class ThisTreeTest(unittest.TestCase):
