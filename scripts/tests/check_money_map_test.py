@@ -225,6 +225,8 @@ class SmallTreeTest(unittest.TestCase):
             ("a handler writing money itself holds", writing, "none", None),
             ("a handler writing no money fails", TREE["estatecore/pay/CAboutDlg.cpp"], "none",
              "CAboutDlg::OnSave writes no money table by its own statements"),
+            ("a handler writing through a function of its folder fails", "void CAboutDlg::OnSave()\n{\n"
+             "    VoidPay(m_id);\n}\n", "none", "CAboutDlg::OnSave writes no money table by its own statements"),
             ("a test named fails", writing, "`PayWritesTest`", "names tests, but its handlers write their own"),
         ]
         for what, source, tests, fault in cases:
