@@ -230,12 +230,9 @@ TEST_F(OwnerWritesTest, AHolderChangedByAnotherDeskMeanwhileRefusesTheRegistrati
         const char* other;
         const char* message;
     } cases[] = {
-        {"the owner moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved},
-        {"another owner moved in",
-         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
-         "num = 'A01-3-1-0101'",
-         moved},
-        {"the owner renamed", "update ownerinfo set name = '张三丰' where id = 'O1'", changed},
+        {"the owner moved out", kHolderMovedOut, moved},
+        {"another owner moved in", kOtherHolderMovedIn, moved},
+        {"the owner renamed", kHolderRenamed, changed},
         {"the owner deleted", "delete from ownerinfo where id = 'O1'", changed},
     };
     AssignCharges();
@@ -281,7 +278,7 @@ TEST_F(OwnerWritesTest, AHolderChangedByAnotherDeskMeanwhileIsNotMovedOut)
         const char* other;
         const char* room;  // the room's holder afterwards
     } cases[] = {
-        {"moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", "|否"},
+        {"moved out", kHolderMovedOut, "|否"},
         {"another holder moved in", "update room set ownerid = 'O2' where num = 'A01-3-1-0101'", "O2|是"},
         {"the room deleted", "delete from room where num = 'A01-3-1-0101'", ""},
     };

@@ -24,6 +24,13 @@ protected:
 
     static constexpr const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
     static constexpr const char* kRoom = "A01-3-1-0101";
+    // What another desk does meanwhile to the holder of kRoom.
+    static constexpr const char* kHolderMovedOut =
+        "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'";
+    static constexpr const char* kOtherHolderMovedIn =
+        "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
+        "num = 'A01-3-1-0101'";
+    static constexpr const char* kHolderRenamed = "update ownerinfo set name = '张三丰' where id = 'O1'";
 
     // A room held by the individual owner O1 since 2024-01-01.
     static void GiveRoomAnOwner(const char* room = kRoom)

@@ -176,12 +176,9 @@ TEST_F(RoomHubWritesTest, AHolderChangedByAnotherDeskMeanwhileIsRefused)
         const char* other;
         const char* message;
     } cases[] = {
-        {"the owner moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved},
-        {"another owner moved in",
-         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
-         "num = 'A01-3-1-0101'",
-         moved},
-        {"the owner renamed", "update ownerinfo set name = '张三丰' where id = 'O1'",
+        {"the owner moved out", kHolderMovedOut, moved},
+        {"another owner moved in", kOtherHolderMovedIn, moved},
+        {"the owner renamed", kHolderRenamed,
          "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。"},
     };
     AssignCharges();
