@@ -87,12 +87,12 @@ CString UpdateChargeItemSql(const ChargeItemForm& form, const ChargeItemTerms& t
     CString sql;
     sql.Format("update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
                "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
-               "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
+               "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where %s",
                DoubleQuotes(form.type), DoubleQuotes(form.unit), DoubleQuotes(form.category), DoubleQuotes(form.price),
                DoubleQuotes(form.cycle), DoubleQuotes(form.latefee), DoubleQuotes(form.remark),
                DoubleQuotes(form.basis), DoubleQuotes(terms.btime), DoubleQuotes(terms.etime),
                DoubleQuotes(terms.cdays), DoubleQuotes(terms.bday), DoubleQuotes(terms.eday), terms.discount,
-               form.stop ? 1 : 0, DoubleQuotes(form.savedName));
+               form.stop ? 1 : 0, form.listed);
     return sql;
 }
 
@@ -168,9 +168,9 @@ CString MeterItemSql(const MeterItemForm& form)
     if (!form.savedName.IsEmpty()) {
         sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
                    "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
-                   "where chargename = '%s'",
+                   "where %s",
                    values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
-                   stop, DoubleQuotes(form.savedName));
+                   stop, form.listed);
         return sql;
     }
     sql.Format("insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
@@ -203,6 +203,38 @@ void WarningKind(const WarningForm& form, CString& type, CString& mirror)
 
 }  // namespace
 
+RegisterTable ChargeItemColumns()
+{
+    // DIS is a number: it is compared as the text it reads as.
+    return {"chargeitem",
+            {"NAME", "TYPE", "COUNTUNIT", "CHARGETYPE", "UNITPRICE", "CHARGECYC", "LATEFEE", "REMARK", "COUNTSTYLE",
+             "BTIME", "ETIME", "cdays", "bday", "eday", "convert(nvarchar(50), dis)", "stop"}};
+}
+
+RegisterTable MeterItemColumns()
+{
+    return {"waterchargeitem",
+            {"chargename", "unitprice", "type", "name", "case when isapportion = '1' then '是' else '否' end",
+             "apportionstyle", "latefee", "cdays", "bday", "eday", "mul",
+             "case when upper(rorder) = 'DOWN' then '倒序' else '正序' end",
+             "case when stop = '0' then '使用' else '停用' end"}};
+}
+
+CString SelectColumns(const RegisterTable& columns)
+{
+    CString list;
+    for (const CString& column : columns.columns)
+        list += (list.IsEmpty() ? "" : ", ") + column;
+    return "select " + list + " from " + columns.table;
+}
+
+CString ListedItem(const RegisterTable& columns, const std::vector<CString>& read)
+{
+    if (read.size() != columns.columns.size())
+        return "1 = 0";
+    return ListedRowCondition(columns, {"", read});
+}
+
 Notice SaveRoomItems(const RoomItems& items, std::vector<CString>& roomsWithoutStart)
 {
     CTransactionGuard guard;
@@ -230,7 +262,10 @@ Notice SaveChargeItem(const ChargeItemForm& form)
     CTransactionGuard guard;
     if (ChargeNameTaken(form))
         return ChargeItemRefused("对不起，该费用已经加入，请加入新的费用。");
-    CAdoUtil::ExecuteNonQuerySql(form.modify ? UpdateChargeItemSql(form, terms) : InsertChargeItemSql(form, terms));
+    if (!form.modify)
+        CAdoUtil::ExecuteNonQuerySql(InsertChargeItemSql(form, terms));
+    else if (CAdoUtil::ExecuteChanges(UpdateChargeItemSql(form, terms)) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "费用“" + form.savedName + "”");
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
@@ -244,7 +279,10 @@ Notice SaveMeterItem(const MeterItemForm& form)
     CTransactionGuard guard;
     if (MeterNameTaken(form))
         return MeterItemRefused("该费用已经存在！");
-    CAdoUtil::ExecuteNonQuerySql(MeterItemSql(form));
+    if (form.savedName.IsEmpty())
+        CAdoUtil::ExecuteNonQuerySql(MeterItemSql(form));
+    else if (CAdoUtil::ExecuteChanges(MeterItemSql(form)) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "费用“" + form.savedName + "”");
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());

@@ -4,6 +4,7 @@
 #include "estatecore/collection/CollectionWrites.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/CTime.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -276,18 +277,42 @@ Notice ReleaseCarSpace(const CarSpaceRelease& release)
     const CString num = DoubleQuotes(release.carNum);
     const CString room = DoubleQuotes(release.room);
     CString sql;
-    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s'; insert into carvary (id, pid, roomid, "
-               "carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', '%s', '%s', '%s'); update propertyfee set "
-               "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
-               "delete from usercharge where chargetype = '%s'",
-               num, CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
+    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s' and isnull(ownerid, '') = '%s'", num,
+               DoubleQuotes(release.holderId));
+    CTransactionGuard guard;
+    // Only the holder the dialog listed is released.
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "车位“" + release.carNum + "”的业主");
+    sql.Format("insert into carvary (id, pid, roomid, carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', "
+               "'%s', '%s', '%s'); update propertyfee set isrefundment = '已退' where pid = '%s' and %s > %d %s and "
+               "roomid = '%s' and style = '车位费'; delete from usercharge where chargetype = '%s'",
+               CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
                DoubleQuotes(release.operatorId), num, kMonthNumber, CurrentMonth(),
                release.forced ? "" : "and isblank = 0", room, num);
-    CTransactionGuard guard;
     CAdoUtil::ExecuteNonQuerySql(sql);
     // The arrears service charges a car space only through its holder's fee row.
     Session().UpdateRoom(release.room);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
+}
+
+std::vector<CString> RegisterHolderStatements(const CString& carNum, const CString& ownerId)
+{
+    const CString num = DoubleQuotes(carNum);
+    CString sql;
+    sql.Format("select roomid from usercharge where chargetype = '%s' and style = '车位费'", num);
+    CString rooms = CPopedomMng::RoomList(sql);
+    if (rooms.IsEmpty())
+        return {};
+    sql.Format("select top 1 num from ROOM where ownerid = '%s' and ownerid <> '' order by num", DoubleQuotes(ownerId));
+    const CString room = CAdoUtil::ExecuteString(sql);
+    if (room.IsEmpty()) {
+        sql.Format("delete from usercharge where chargetype = '%s' and style = '车位费'", num);
+    } else {
+        sql.Format("update usercharge set roomid = '%s' where chargetype = '%s' and style = '车位费'",
+                   DoubleQuotes(room), num);
+        rooms += "," + room;
+    }
+    return {sql, CPopedomMng::RoomQueueStatement(rooms)};
 }

@@ -127,5 +127,13 @@ struct CarSpaceRelease {
     bool forced = false;  // void payments of later months are marked refunded too
 };
 // Frees the car space, records the change, marks the payments of the months
-// after the current one refunded and drops the holder's fee row.
+// after the current one refunded and drops the holder's fee row; refused,
+// keeping nothing, when the car space's holder is no longer the one given.
 Notice ReleaseCarSpace(const CarSpaceRelease& release);
+
+// What goes with the car-space register's change of a car space's holder
+// (ownerId, "" for none), in its transaction: the car space's fee rows follow
+// the holder to a room of his, or go when he has none, and the rooms they
+// named and his room are queued. Gathered before the change runs; nothing
+// when no fee row names the car space.
+std::vector<CString> RegisterHolderStatements(const CString& carNum, const CString& ownerId);

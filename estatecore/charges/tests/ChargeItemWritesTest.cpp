@@ -110,6 +110,7 @@ TEST_F(ChargeItemWritesTest, AChargeItemIsRefusedForAMissingOrWrongValueOrATaken
     ChargeItemForm renamedOntoAnother = ChargeItem("垃圾费", "周期性费用", "1");
     renamedOntoAnother.modify = true;
     renamedOntoAnother.savedName = "物业管理费";
+    renamedOntoAnother.listed = AsListed(ChargeItemColumns(), "name = '物业管理费'");
     const Case cases[] = {
         {"the car-space fee", ChargeItem("车位费", "物业费", "1"), "对不起，该费用已经存在，请加入新的费用。"},
         {"no name", ChargeItem("", "物业费", "1"), "对不起，费用名称不能为空。"},
@@ -161,11 +162,13 @@ TEST_F(ChargeItemWritesTest, AChargeItemIsStoredWithTheTermsOfItsKind)
     changed.price = "2";
     changed.modify = true;
     changed.savedName = "物业管理费";
+    changed.listed = AsListed(ChargeItemColumns(), "name = '物业管理费'");
     EXPECT_FALSE(SaveChargeItem(changed));
     // Keeping its own name is no clash.
     ChargeItemForm same = ChargeItem("垃圾费", "周期性费用", "3");
     same.modify = true;
     same.savedName = "垃圾费";
+    same.listed = AsListed(ChargeItemColumns(), "name = '垃圾费'");
     EXPECT_FALSE(SaveChargeItem(same));
     EXPECT_EQ(ChargeItems(), "垃圾费 按面积 周期性费用 1.5 3 备'注   10   100 0 | "
                              "暖气费 按面积 采暖费 1.5  备'注 11-05 03-15  1 20 100 0 | "
@@ -234,6 +237,7 @@ TEST_F(ChargeItemWritesTest, AMeterItemIsStoredWithItsTerms)
 
     MeterItemForm changed = MeterItem("新名字");
     changed.savedName = "水费";
+    changed.listed = AsListed(MeterItemColumns(), "chargename = '水费'");
     changed.shared = true;
     changed.style = "区域分项";
     changed.countsDown = true;
@@ -311,8 +315,10 @@ TEST_F(ChargeItemWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
     ChargeItemForm changed = ChargeItem("垃圾费", "周期性费用", "2");
     changed.modify = true;
     changed.savedName = "垃圾费";
+    changed.listed = AsListed(ChargeItemColumns(), "name = '垃圾费'");
     MeterItemForm meter = MeterItem("水费");
     meter.savedName = "水费";
+    meter.listed = AsListed(MeterItemColumns(), "chargename = '水费'");
     const struct {
         const char* name;
         std::function<Notice()> write;
