@@ -201,6 +201,14 @@ void WarningKind(const WarningForm& form, CString& type, CString& mirror)
                   DoubleQuotes(form.days), DoubleQuotes(form.id));
 }
 
+// The columns of a non-business item its list shows and its form writes.
+const RegisterTable kNBFeeItem{"nbfeeitem", {"name", "unprice", "remark"}};
+
+CString NBFeeItemName(const ListedRow& item)
+{
+    return "费用“" + item.stored.at(0) + "”";
+}
+
 }  // namespace
 
 RegisterTable ChargeItemColumns()
@@ -289,38 +297,43 @@ Notice SaveMeterItem(const MeterItemForm& form)
     return {};
 }
 
-Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused)
+ListedRow ListedNBFeeItem(const CString& id, const std::vector<CString>& shown)
 {
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(form.name),
-               DoubleQuotes(form.id));
-    refused = !CAdoUtil::ExecuteString(sql).IsEmpty();
-    if (refused)
-        return {"此名称已存在，请重新输入！", NoticeIcon::Information, "提示"};
-    if (form.adding)
-        sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')",
-                   DoubleQuotes(form.id), DoubleQuotes(form.name), DoubleQuotes(form.remark), DoubleQuotes(form.price));
-    else
-        sql.Format("update nbfeeitem set name='%s', remark='%s', unprice='%s' where id='%s'", DoubleQuotes(form.name),
-                   DoubleQuotes(form.remark), DoubleQuotes(form.price), DoubleQuotes(form.id));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    return {FormatQuoted("id = '%s' AND stop = '0'", id), shown};
 }
 
-Notice DeleteNBFeeItems(const std::vector<CString>& ids)
+Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused)
 {
-    CTransactionGuard guard;
-    for (const CString& id : ids) {
+    refused = false;
+    const auto nameTaken = [&] {
         CString sql;
-        sql.Format("update nbfeeitem set stop = '1' where id = '%s'", DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+        sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(form.name),
+                   DoubleQuotes(form.id));
+        refused = !CAdoUtil::ExecuteString(sql).IsEmpty();
+        return refused ? Notice{"此名称已存在，请重新输入！", NoticeIcon::Information, "提示"} : Notice();
+    };
+    const auto statements = [&]() -> std::vector<RegisterStatement> {
+        if (!form.adding)
+            return {{UpdateListedRow(kNBFeeItem, form.listed, {form.name, form.price, form.remark}),
+                     NBFeeItemName(form.listed)}};
+        CString sql;
+        sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')",
+                   DoubleQuotes(form.id), DoubleQuotes(form.name), DoubleQuotes(form.remark), DoubleQuotes(form.price));
+        return {{sql, ""}};
+    };
+    return WriteRegisterRows(nameTaken, statements, {"保存失败！", "保存"});
+}
+
+Notice DeleteNBFeeItems(const std::vector<ListedRow>& items)
+{
+    const auto statements = [&] {
+        std::vector<RegisterStatement> stops;
+        for (const ListedRow& item : items)
+            stops.push_back(
+                {"update nbfeeitem set stop = '1' where " + ListedRowCondition(kNBFeeItem, item), NBFeeItemName(item)});
+        return stops;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});
 }
 
 Notice SaveWarning(const WarningForm& form)
@@ -343,17 +356,21 @@ Notice SaveWarning(const WarningForm& form)
     return {};
 }
 
-Notice DeleteWarning(const CString& id)
+Notice DeleteWarning(const WarningForm& listed)
 {
-    const CString quoted = DoubleQuotes(id);
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("delete warnset where id = '%s';update chargeitem set wdays = '' where id = '%s';"
-               "update waterchargeitem set wdays = '' where id = '%s'",
-               quoted, quoted, quoted);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsMark);
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+    const CString quoted = DoubleQuotes(listed.id);
+    const auto statements = [&] {
+        const RegisterTable warnings{"warnset", {"days"}};
+        CString mirrors;
+        mirrors.Format("update chargeitem set wdays = '' where id = '%s';update waterchargeitem set wdays = '' where "
+                       "id = '%s'",
+                       quoted, quoted);
+        return std::vector<RegisterStatement>{
+            {"delete from warnset where " +
+                 ListedRowCondition(warnings, {FormatQuoted("id = '%s'", listed.id), {listed.days}}),
+             "费用“" + listed.name + "”"},
+            {mirrors, ""},
+            {CPopedomMng::RoomQueueStatement(CPopedomMng::kAllRoomsMark), ""}};
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});
 }

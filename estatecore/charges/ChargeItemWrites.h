@@ -100,11 +100,16 @@ struct NBFeeItemForm {
     CString name;
     CString price;
     CString remark;
+    ListedRow listed = {};  // the item changed as the list read it (ListedNBFeeItem)
 };
-// refused tells that another item in use has the name.
+// An item in use as its list shows it: its id and its name, price and remark.
+ListedRow ListedNBFeeItem(const CString& id, const std::vector<CString>& shown);
+// refused tells that another item in use has the name. A change is refused,
+// keeping nothing, when the item is no longer as listed.
 Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused);
-// The items stay in the table, stopped.
-Notice DeleteNBFeeItems(const std::vector<CString>& ids);
+// The items stay in the table, stopped; none of them when one is no longer
+// as listed.
+Notice DeleteNBFeeItems(const std::vector<ListedRow>& items);
 
 // Extra days of grace for an item (its id), or for the car-space fee (id "0").
 struct WarningForm {
@@ -115,4 +120,5 @@ struct WarningForm {
 // The setting and its mirror in the item's WDAYS; refused when the item has
 // one already. Every room is queued.
 Notice SaveWarning(const WarningForm& form);
-Notice DeleteWarning(const CString& id);
+// The setting as the list shows it, while it is so.
+Notice DeleteWarning(const WarningForm& listed);

@@ -156,8 +156,7 @@ bool MayEditReading(const CString& id, bool shared)
 
 }  // namespace
 
-std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name,
-                                     bool countsDown)
+std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name, bool countsDown)
 {
     CString sql;
     sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t   WHERE ROOMID ='%s' AND TYPE ='%s' AND NAME ='%s' and "

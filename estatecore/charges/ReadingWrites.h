@@ -13,8 +13,7 @@
 
 // The last reading of a room's meter, the one the next usage counts from:
 // its reading and its time, none for a meter without readings.
-std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name,
-                                     bool countsDown);
+std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name, bool countsDown);
 
 // A reading typed for one meter of a room: charged from the last reading, or
 // a base (stored as collected) that the next usage counts from.

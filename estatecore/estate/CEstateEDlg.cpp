@@ -124,7 +124,7 @@ void CEstateEDlg::OnSaveButton()
     for (const auto& field : kFields) {
         CString text;
         if (field.date)
-            text = PickedDate(Picker(field.id));
+            text = ChosenDate(Picker(field.id));
         else
             GetDlgItemText(field.id, text);
         values.push_back(text);

@@ -56,6 +56,11 @@ void CStructureRowDlg::DoDataExchange(CDataExchange* dx)
         DDX_Control(dx, id, m_edits[edit++]);
 }
 
+void CStructureRowDlg::ReadStored()
+{
+    m_stored = ReadStoredRow(Written(), m_strID);
+}
+
 void CStructureRowDlg::LimitEdits()
 {
     SetEditLimit(this);

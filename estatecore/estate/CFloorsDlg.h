@@ -48,7 +48,7 @@ protected:
     virtual void Saved() {}
     void LimitEdits();
     // The row changed, as stored: read before the form shows it.
-    void ReadStored() { m_stored = ReadStoredRow(Written(), m_strID); }
+    void ReadStored();
     // The form complete and its full number unused: the refusal, or an empty notice.
     Notice Refusal();
 

@@ -144,7 +144,7 @@ void CListFormDlg::GetText(CStringArray& values) const
     for (int column = 0; column < ColumnCount(); ++column) {
         CString text;
         if (m_layout.fields[static_cast<size_t>(column)].datePicker)
-            text = PickedDate(*static_cast<const CDateTimeCtrl*>(Control(column)));
+            text = ChosenDate(*static_cast<const CDateTimeCtrl*>(Control(column)));
         else
             Control(column)->GetWindowText(text);
         values[column] = text;

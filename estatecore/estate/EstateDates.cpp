@@ -12,7 +12,7 @@ void ShowStoredDate(CDateTimeCtrl& picker, const CString& date)
         picker.SetTime(nullptr);
 }
 
-CString PickedDate(const CDateTimeCtrl& picker)
+CString ChosenDate(const CDateTimeCtrl& picker)
 {
     CTime time;
     if (picker.GetTime(time) == GDT_NONE)

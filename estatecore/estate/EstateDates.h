@@ -10,4 +10,4 @@ class CDateTimeCtrl;
 
 void ShowStoredDate(CDateTimeCtrl& picker, const CString& date);
 // The picker's text, or "" when it holds no date.
-CString PickedDate(const CDateTimeCtrl& picker);
+CString ChosenDate(const CDateTimeCtrl& picker);

@@ -52,27 +52,31 @@ void InsertCarSpace(const CarSpaceData& data)
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-// The number and the use of a car space stay as they are.
-Notice UpdateCarSpace(const CarSpaceData& data)
+const RegisterTable kCarSpaceWritten{"CARBARN", {"NAME", "ISCHARGE", "AREA", "TYPE", "POSITION", "REMARK", "COLOR"}};
+
+// The number and the use of a car space stay as they are; the rest changes
+// only while it is as loaded.
+Notice UpdateCarSpace(const CarSpaceData& data, const char* failure)
 {
-    CString sql;
-    sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
-               "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
-               DoubleQuotes(data.name), DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
-               DoubleQuotes(data.position), DoubleQuotes(data.remark), DoubleQuotes(data.color),
-               DoubleQuotes(data.num));
-    if (CAdoUtil::ExecuteChanges(sql) == 0)
+    const ListedRow loaded{FormatQuoted("NUM = '%s'", data.num), data.stored};
+    const CString sql = data.stored.size() == kCarSpaceWritten.columns.size()
+                            ? UpdateListedRow(kCarSpaceWritten, loaded, CarSpaceWritten(data))
+                            : CString();
+    if (!sql.IsEmpty() && CAdoUtil::ExecuteChanges(sql) > 0)
+        return {};
+    if (CAdoUtil::ExecuteString(FormatQuoted("SELECT ID FROM CARBARN WHERE NUM = '%s'", data.num)).IsEmpty())
         return CarSpaceGone(data.num);
-    return {};
+    return ChangedMeanwhile({failure, "保存"}, "车位“" + data.num + "”");
 }
 
-// Inside the caller's transaction.
-Notice WriteCarSpaceData(const CarSpaceData& data)
+// Inside the caller's transaction, whose failure text the refusal of a
+// changed car space gives.
+Notice WriteCarSpaceData(const CarSpaceData& data, const char* failure)
 {
     if (Notice refusal = CarSpaceDataRefusal(data))
         return refusal;
     if (!data.isNew)
-        return UpdateCarSpace(data);
+        return UpdateCarSpace(data, failure);
     InsertCarSpace(data);
     return {};
 }
@@ -205,6 +209,11 @@ Notice SaveCarFee(const CarFee& fee)
     return {};
 }
 
+std::vector<CString> CarSpaceWritten(const CarSpaceData& data)
+{
+    return {data.name, data.charged, data.area, data.type, data.position, data.remark, data.color};
+}
+
 CString NewCarSpaceNum(const CarSpaceData& data)
 {
     return data.parkNum + "-" + data.own;
@@ -213,7 +222,7 @@ CString NewCarSpaceNum(const CarSpaceData& data)
 Notice SaveCarSpaceData(const CarSpaceData& data)
 {
     CTransactionGuard guard;
-    if (Notice refusal = WriteCarSpaceData(data))
+    if (Notice refusal = WriteCarSpaceData(data, "保存失败"))
         return refusal;
     if (!guard.Commit())
         return WriteFailed("保存失败", guard.GetLastError());
@@ -223,7 +232,7 @@ Notice SaveCarSpaceData(const CarSpaceData& data)
 Notice SaveCarSpace(const CarSpaceSheet& sheet)
 {
     CTransactionGuard guard;
-    if (Notice refusal = WriteCarSpaceData(sheet.data))
+    if (Notice refusal = WriteCarSpaceData(sheet.data, "保存失败！"))
         return refusal;
     if (sheet.holder) {
         if (Notice refusal = WriteHolderForms(sheet.holder->owner, sheet.holder->company))

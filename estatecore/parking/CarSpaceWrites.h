@@ -62,15 +62,21 @@ struct CarSpaceData {
     CString remark;
     CString color;
     int useKind = 0;  // 0 "自用", 1 "商用", 2 "商铺用"; a new car space's use
+    // A stored car space's written columns as loaded (CarSpaceWritten's order).
+    std::vector<CString> stored;
 };
+
+// The columns a change writes, in the order NAME, ISCHARGE, AREA, TYPE,
+// POSITION, REMARK, COLOR: the data's values for them.
+std::vector<CString> CarSpaceWritten(const CarSpaceData& data);
 
 // The number the data give the car space.
 CString NewCarSpaceNum(const CarSpaceData& data);
 
 // Writes the data alone: a new car space counted by its park, an existing one
 // updated. Refused when another car space has the number, when a new car
-// space's park number names no park, or when the car space was deleted
-// since it was loaded.
+// space's park number names no park, or when the car space was deleted or
+// changed since it was loaded.
 Notice SaveCarSpaceData(const CarSpaceData& data);
 
 // The holder pages of an existing car space: its owner, then its company.

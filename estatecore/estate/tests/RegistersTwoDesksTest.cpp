@@ -12,6 +12,7 @@
 #include "estatecore/core/tests/DialogFixture.h"
 
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CNBFeeItemDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CBuildingEDlg.h"
@@ -477,6 +478,25 @@ const Register kRegisters[] = {
      "stop) values ('W1', '0', '水费', '1.5', '水表', '冷水表', '0', '0', '1', '1', 'UP', '0')",
      {},
      "你的记录保存成功！"},
+    // A deleted non-business item stays, stopped.
+    {"NonBusinessItems",
+     Alone<CNBFeeItemDlg>(),
+     4154,
+     0,
+     "复印费",
+     {{19123, "0.8"}},
+     "select unprice from nbfeeitem where id = 'N1'",
+     "0.8",
+     "",
+     "nbfeeitem",
+     "update nbfeeitem set remark = '别人的' where id = 'N1'",
+     "update nbfeeitem set name = '打印费' where id = 'N1'",
+     "update nbfeeitem set stop = '1' where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "费用“复印费”",
+     ListDriver(4154, 0, "复印费", 3004, 3001, 3139),
+     "insert into nbfeeitem (id, pid, name, unprice, remark, stop) values ('N1', '0', '复印费', '0.5', 'A4', '0')"},
     {"CleaningJobs",
      Alone<first::CCleanArrangeDlg>(),
      5043,

@@ -22,7 +22,7 @@ protected:
     }
     // The rows of each table under the number, in the order usercharge,
     // usermeter, watandelenum, oweinfo.
-    static std::string RowsOf(const char* number)
+    static std::string RowsOf(const CString& number)
     {
         std::string counts;
         for (const char* table : {"usercharge", "usermeter", "watandelenum", "oweinfo"})
