@@ -201,9 +201,8 @@ Notice CBuildingEDlg::Refusal(const CStringArray& form)
     }
     if (m_nMode != 1)
         return {};
-    CString stored;
-    stored.Format("SELECT NUM FROM BUILDING WHERE ID = '%s'", DoubleQuotes(m_strID));
-    if (CAdoUtil::ExecuteString(stored) != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0)
+    // A number changed meanwhile refuses the update itself.
+    if (m_stored.stored[F_NUM] != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0)
         return {"对不起，该楼宇下已有单元，不能修改编号！", NoticeIcon::Warning, "提示："};
     return {};
 }

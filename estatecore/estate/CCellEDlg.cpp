@@ -157,9 +157,8 @@ Notice CCellEDlg::Refusal()
     if (m_strID.IsEmpty())
         return {};
     // The full number starts the numbers of the cell's rooms.
-    CString sql;
-    sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
-    if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
+    // A number changed meanwhile refuses the update itself.
+    if (m_stored.stored[0] != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
         return {"对不起，该单元下已有房间，不能修改编号！", NoticeIcon::Warning, "提示："};
     return {};
 }

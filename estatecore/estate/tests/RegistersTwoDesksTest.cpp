@@ -14,6 +14,7 @@
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CBuildingEDlg.h"
 #include "estatecore/estate/CCellDlg.h"
@@ -133,6 +134,24 @@ Driver ChargeItemDriver(const char* name)
                 return static_cast<CChargeSetDlg&>(dialog).m_tab.m_infor;
             },
             3133, pick, 3002};
+}
+
+// The rights a park's or a car space's delete asks for: the layout's edit
+// and the edit of park K1, given to the role the operator logs in with.
+constexpr const char* kParkRights =
+    "insert into popedom (id, pid, name, menuID, estateid, graphID) values ('role', '0', 'r', '', '', '');"
+    "update popedom set graphID = (select id from popedommodule where mngname = '编辑图层') || ',' where id = 'role';"
+    "insert into cellpopedom (id, pid, opid, cellid, operat) values ('K1-e', '0', '12', 'K1', 'E')";
+
+// A register of the cycle whose delete asks for the rights of kParkRights.
+Driver WithParkRights(int listId, const char* key)
+{
+    return {nullptr, ADD_SAVE,
+            [=](CDialog& dialog) {
+                CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "系统管理员", "role", nullptr);
+                ClickListRow(dialog, listId, 0, key);
+            },
+            DEL};
 }
 
 template <typename Dialog>
@@ -397,7 +416,9 @@ const Register kRegisters[] = {
      "delete from park where id = 'K1'",
      "保存失败",
      "删除失败",
-     "停车场“1”"},
+     "停车场“1”",
+     WithParkRights(4049, "1"),
+     kParkRights},
     {"CarSpaces",
      Under<first::CCarbarnDlg>("K1"),
      4057,
@@ -413,7 +434,9 @@ const Register kRegisters[] = {
      "delete from carbarn where id = 'V1'",
      "保存失败",
      "删除失败",
-     "车位“A01-P-1-1”"},
+     "车位“A01-P-1-1”",
+     WithParkRights(4057, "A01-P-1-1"),
+     kParkRights},
     {"Vehicles",
      Alone<CCarDIADLOG>(),
      3000,

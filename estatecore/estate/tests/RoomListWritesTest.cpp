@@ -15,9 +15,10 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        Run("insert into usercharge (id, pid, roomid, chargetype) values ('U1', '0', 'A01-3-1-0101', '物业管理费');"
+        // The meter's number row first: the meter's insert adds none then.
+        Run("insert into watandelenum (id, roomid, chargename) values ('N1', 'A01-3-1-0101', '水费');"
+            "insert into usercharge (id, pid, roomid, chargetype) values ('U1', '0', 'A01-3-1-0101', '物业管理费');"
             "insert into usermeter (id, pid, roomid, chargename) values ('M1', '0', 'A01-3-1-0101', '水费');"
-            "insert into watandelenum (id, pid, roomid) values ('N1', '0', 'A01-3-1-0101');"
             "insert into oweinfo (id, roomid) values ('O1', 'A01-3-1-0101')");
     }
     // The rows of each table under the number, in the order usercharge,
