@@ -55,15 +55,15 @@ void CRegisterDlg::OnAddButton()
 void CRegisterDlg::ClickAddButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(IDC_ADD_SAVE);
+    const CString caption = Caption(m_register.buttons.addSave);
     if (caption == captions.add) {
         SetInfState(TRUE);
         StartEntry();
         FocusForm(false);
-        SetCaption(IDC_ADD_SAVE, captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
-        EnableButton(IDC_MODIFY_CANCEL, TRUE);
+        SetCaption(m_register.buttons.addSave, captions.save);
+        SetCaption(m_register.buttons.modifyCancel, captions.cancel);
+        EnableButton(m_register.buttons.remove, FALSE);
+        EnableButton(m_register.buttons.modifyCancel, TRUE);
     }
     if (caption == captions.save)
         SaveForm();
@@ -72,16 +72,16 @@ void CRegisterDlg::ClickAddButton()
 void CRegisterDlg::OnEditButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(IDC_MODIFY_CANCEL);
+    const CString caption = Caption(m_register.buttons.modifyCancel);
     if (caption == captions.cancel) {
         CloseForm();
     } else if (caption == captions.modify) {
         SetInfState(TRUE);
         FocusForm(true);
         m_nEditRow = List()->GetSelectionMark();
-        SetCaption(IDC_ADD_SAVE, captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
+        SetCaption(m_register.buttons.addSave, captions.save);
+        SetCaption(m_register.buttons.modifyCancel, captions.cancel);
+        EnableButton(m_register.buttons.remove, FALSE);
         m_nEdit = 1;
     }
 }
@@ -90,24 +90,24 @@ void CRegisterDlg::CloseForm()
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected != 1)
-        EnableButton(IDC_MODIFY_CANCEL, FALSE);
+        EnableButton(m_register.buttons.modifyCancel, FALSE);
     SetInfState(FALSE);
-    SetCaption(IDC_ADD_SAVE, m_register.captions.add);
-    SetCaption(IDC_MODIFY_CANCEL, m_register.captions.modify);
+    SetCaption(m_register.buttons.addSave, m_register.captions.add);
+    SetCaption(m_register.buttons.modifyCancel, m_register.captions.modify);
     m_nEdit = 0;
     if (selected > 0)
-        EnableButton(IDC_DELETE, TRUE);
+        EnableButton(m_register.buttons.remove, TRUE);
 }
 
 BOOL CRegisterDlg::IsSave()
 {
-    if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
+    if (Caption(m_register.buttons.addSave) != m_register.captions.save)
         return TRUE;
     if (WantsToSave(this, m_register.leaveQuestion))
         SaveForm();
     else
         IfNotSave();
-    return Caption(IDC_ADD_SAVE) != m_register.captions.save;
+    return Caption(m_register.buttons.addSave) != m_register.captions.save;
 }
 
 void CRegisterDlg::IfNotSave()
@@ -117,7 +117,7 @@ void CRegisterDlg::IfNotSave()
 
 void CRegisterDlg::InfChgAsListCtrlSelChg()
 {
-    if (Caption(IDC_ADD_SAVE) != m_register.captions.add)
+    if (Caption(m_register.buttons.addSave) != m_register.captions.add)
         return;
     const int row = List()->GetSelectionMark();
     if (row >= 0 && row < List()->GetItemCount())
@@ -135,13 +135,13 @@ void CRegisterDlg::ListItemChanged(LRESULT* result)
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected == 0) {
-        if (Caption(IDC_MODIFY_CANCEL) == m_register.captions.modify)
-            EnableButton(IDC_MODIFY_CANCEL, FALSE);
-        EnableButton(IDC_DELETE, FALSE);
+        if (Caption(m_register.buttons.modifyCancel) == m_register.captions.modify)
+            EnableButton(m_register.buttons.modifyCancel, FALSE);
+        EnableButton(m_register.buttons.remove, FALSE);
     } else {
-        if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
-            EnableButton(IDC_DELETE, TRUE);
-        EnableButton(IDC_MODIFY_CANCEL, selected == 1);
+        if (Caption(m_register.buttons.addSave) != m_register.captions.save)
+            EnableButton(m_register.buttons.remove, TRUE);
+        EnableButton(m_register.buttons.modifyCancel, selected == 1);
     }
     InfChgAsListCtrlSelChg();
     *result = 0;

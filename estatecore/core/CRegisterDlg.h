@@ -37,6 +37,13 @@ struct RegisterColumn {
     int listColumn;
 };
 
+// The buttons of the cycle, where a register's template has its own.
+struct RegisterButtons {
+    int addSave = 3001;
+    int modifyCancel = 4022;
+    int remove = 3139;
+};
+
 struct RegisterLayout {
     ListFormCaptions captions;
     Notice leaveQuestion;  // asked before a list click leaves an unsaved form
@@ -47,6 +54,8 @@ struct RegisterLayout {
     int nameColumn;
     RegisterAction save;     // the save's failure text and verb: "保存失败", "保存"
     RegisterAction removal;  // the delete's: "删除失败", "删除"
+    // A member whose buttons are others maps their clicks to OnAddButton and OnEditButton.
+    RegisterButtons buttons = {};
 };
 
 class CRegisterDlg : public CBusinessDlg {

@@ -5,6 +5,7 @@
 // that account set for the tests without a window; ChargeFixture runs dialogs
 // on it under the windowing seam.
 
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/tests/DialogFixture.h"
 
 #include "platform/afx/win/ListCtrl.h"
@@ -36,6 +37,13 @@ protected:
     }
 
     static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
+    // The item as a form reads it now: the condition its change or delete takes.
+    static CString AsListed(const RegisterTable& columns, const CString& where)
+    {
+        CAdoRows rows;
+        CAdoUtil::ReadRows(SelectColumns(columns) + " where " + where, rows);
+        return ListedItem(columns, rows.empty() ? std::vector<CString>() : rows.front());
+    }
     static std::string Queue() { return Value("select va from config where name = 'chargeroomid'").toStdString(); }
     // Every later write of the arrears service's queue fails.
     static void RefuseQueueing()

@@ -185,6 +185,11 @@ protected:
         data.remark = "靠'墙";
         data.color = "1,2,3";
         data.useKind = 1;
+        for (const char* column : {"name", "ischarge", "area", "type", "position", "remark", "color"}) {
+            if (!isNew)
+                data.stored.push_back(
+                    Value(CString("select ifnull(") + column + ", '') from carbarn where num = '" + data.num + "'"));
+        }
         return data;
     }
     static CarSpaceSheet Sheet(const char* own, bool isNew = false)
@@ -329,6 +334,19 @@ TEST_F(CarSpaceSaveTest, AHolderChangedMeanwhileIsRefused)
         EXPECT_EQ(SaveCarSpace(sheet).text, CString(c.message));
         EXPECT_EQ(Everything() + Value("select name from ownerinfo where id = 'O1'"), before);
     }
+}
+
+// Another desk changed the car space after its sheet was loaded: neither
+// save writes over it.
+TEST_F(CarSpaceSaveTest, ACarSpaceChangedMeanwhileIsRefused)
+{
+    const CarSpaceSheet loaded = Sheet("003");
+    ASSERT_TRUE(RunAsOtherProgram("update carbarn set position = 'B2层' where num = 'P-003'"));
+    const CString before = Everything() + CarSpace("P-003");
+    const CString changed = "车位“P-003”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。";
+    EXPECT_EQ(SaveCarSpace(loaded).text, "保存失败！\n" + changed);
+    EXPECT_EQ(SaveCarSpaceData(loaded.data).text, "保存失败\n" + changed);
+    EXPECT_EQ(Everything() + CarSpace("P-003"), before);
 }
 
 TEST_F(CarSpaceSaveTest, AFailedHolderStatementOrQueueKeepsNothing)
