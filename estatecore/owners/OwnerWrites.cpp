@@ -2,13 +2,14 @@
 
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/HolderWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
 
-const char* const kSaveFailed = "保存失败！";
+const char* const kOwnerSaveFailed = "保存失败！";
 
 // The room's assigned charges restarted for the holder from the date; false
 // when a statement failed.
@@ -68,21 +69,21 @@ bool Changed(const RegistrationRow& row)
 Notice UpdateOwner(const RegistrationRow& row)
 {
     CString assignments;
-    std::vector<const char*> columns;
-    std::vector<CString> listed;
+    ListedRow asRead;
+    RegisterTable table{"OWNERINFO", {}};
     for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns) {
         assignments += CString(column.column) + "='" + DoubleQuotes(row.owner.*column.value) + "',";
-        columns.push_back(column.column);
-        listed.push_back(*row.listed.*column.value);
+        table.columns.emplace_back(column.column);
+        asRead.stored.push_back(*row.listed.*column.value);
     }
     if (!RunStatements(RenamedHolderStatements("ownerinfo", row.owner.ownerId, row.owner.name)))
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, DoubleQuotes(row.owner.roomNum),
                DoubleQuotes(row.owner.ownerId));
-    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead(columns, listed));
+    const long changed = CAdoUtil::ExecuteChanges(sql + " AND " + ListedRowCondition(table, asRead));
     if (changed < 0)
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)
         return RegistrationRefused(row.owner.roomNum, "的业主资料已经被修改或删除");
     return {};
@@ -99,7 +100,7 @@ Notice InsertOwner(const RegisteredOwner& owner)
     sql.Format("INSERT INTO OWNERINFO (ID,PID,%sROOMID) VALUES ('%s','1',%s'%s')", columns, DoubleQuotes(owner.ownerId),
                values, DoubleQuotes(owner.roomNum));
     if (!CAdoUtil::ExecuteNonQuerySql(sql))
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     return {};
 }
 
@@ -111,9 +112,10 @@ Notice WriteOwner(const RegistrationRow& row)
     CString sql;
     sql.Format("UPDATE ROOM SET OWNERID ='%s', udate = '%s' WHERE NUM = '%s'", DoubleQuotes(owner.ownerId),
                DoubleQuotes(owner.belongDate), DoubleQuotes(owner.roomNum));
-    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead({"OWNERID"}, {row.listedHolder}));
+    const long changed =
+        CAdoUtil::ExecuteChanges(sql + " AND " + ListedRowCondition({"ROOM", {"OWNERID"}}, {"", {row.listedHolder}}));
     if (changed < 0)
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)
         return HolderRefusal(owner.roomNum);
     return row.listed ? UpdateOwner(row) : InsertOwner(owner);
@@ -151,9 +153,9 @@ Notice RestartRoomCharges(const HolderDateChange& change)
     const CString ownerDate = ownerId.IsEmpty() ? CString() : RoomOwnerDate(change.roomNum);
     const bool restart = !ownerId.IsEmpty() && ownerDate != change.oldOwnerDate;
     if (restart && (!RunChargeRestart(change.roomNum, ownerId, ownerDate) || !Session().UpdateRoom(change.roomNum)))
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     if (!guard.Commit())
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     return {};
 }
 
@@ -165,13 +167,13 @@ Notice RegisterCellOwners(const CellRegistration& registration)
             continue;
         // The stored move-in date is read before the owner's row changes it.
         if (!RestartIfMoved(row.owner))
-            return WriteFailed(kSaveFailed, guard.GetLastError());
+            return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
         if (Notice outcome = WriteOwner(row))
             return outcome;
     }
     CString sql;
     sql.Format("SELECT num FROM cell WHERE ID = '%s'", DoubleQuotes(registration.cellId));
     if (!Session().UpdateRoom(CAdoUtil::ExecuteString(sql) + "-%") || !guard.Commit())
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     return {};
 }

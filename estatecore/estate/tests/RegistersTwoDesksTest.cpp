@@ -6,7 +6,9 @@
 //
 // A register joins with one row of kRegisters: the dialog and its parent,
 // the row edited (found by a list column's text), what the form is given,
-// what its save stores, and the other desk's three statements.
+// what its save stores, and the other desk's three statements. A form whose
+// buttons, words or page differ from the cycle's says how it is driven
+// (FormDriver).
 #include "estatecore/core/tests/DialogFixture.h"
 
 #include "estatecore/estate/CBuildingDlg.h"
@@ -14,6 +16,10 @@
 #include "estatecore/estate/CEstateDlg.h"
 #include "estatecore/estate/CRoomDlg.h"
 #include "estatecore/estate/CStoreDlg.h"
+#include "estatecore/owners/CClientInfoDlg.h"
+#include "estatecore/owners/CCouncialDlg.h"
+#include "estatecore/owners/CCouncilMemberDlg.h"
+#include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/owners/COwnerCouncilDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/parking/CCarbarnDlg.h"
@@ -58,6 +64,21 @@ struct Typed {
     const char* text;
 };
 
+// How a form is driven where it differs from the cycle: its buttons, the rows
+// it needs beyond the shared ones, what it tells after a save alone, its own
+// words for the refusal, the page its controls are typed into and what it is
+// given besides typed texts.
+struct FormDriver {
+    int save = ADD_SAVE;
+    int modify = MODIFY_CANCEL;  // 0: the form is open for a change
+    int remove = DEL;
+    const char* fixture = "";
+    std::vector<CString> savedShown = {};
+    const char* refusal = nullptr;
+    std::function<CDialog&(CDialog&)> page = nullptr;
+    std::function<void(CDialog&)> fill = nullptr;
+};
+
 struct Register {
     const char* name;
     MakeDialog make;
@@ -78,7 +99,59 @@ struct Register {
     const char* saveFailure;
     const char* deleteFailure;
     const char* rowName;
+    const FormDriver* driver = nullptr;  // nullptr: driven as the cycle's
 };
+
+const FormDriver& DriverOf(const Register& r)
+{
+    static const FormDriver cycle;
+    return r.driver ? *r.driver : cycle;
+}
+
+// owners
+const FormDriver kClientForm{.fixture =
+                                 "insert into clientinfo (id, pid, num, name) values ('K1', '0', 'C001', '百货商店')"};
+const FormDriver kCouncilForm{
+    .save = ADD_SAVE,
+    .modify = 3004,
+    .remove = 3002,
+    .fixture =
+        "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', "
+        "'B1')"};
+const FormDriver kCouncilMemberForm{
+    .save = ADD_SAVE,
+    .modify = 3004,
+    .remove = 3002,
+    .fixture =
+        "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', "
+        "'B1'), ('N2', '0', '二委', '02', 'E1', 'B1'), ('N3', '0', '三委', '03', 'E1', 'B1');"
+        "insert into councilmember (id, number, ownerid, councilnum) values ('M1', 'M1', 'O1', '01')",
+    .savedShown = {"保存成功！"},
+    .fill = [](CDialog& dialog) {
+        auto* council = static_cast<CComboBox*>(dialog.GetDlgItem(1015));
+        council->PickItem(council->FindStringExact(-1, "二委"));
+    }};
+// The residents page of the room hub, which saves its pages together.
+const FormDriver kResidentPage{
+    .save = 3147,
+    .modify = 0,
+    .remove = 0,
+    .fixture = "insert into userinfo (id, pid, name, telephone) values ('W1', '0', '王五', '123');"
+               "update room set residentid = 'W1' where id = 'R1';"
+               "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')",
+    .savedShown = {"你的记录已成功保存。"},
+    .refusal =
+        "房间A01-3-1-0101的住户资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。",
+    .page = [](CDialog& hub) -> CDialog& { return static_cast<CInfoDlg&>(hub).m_residentPage; }};
+
+MakeDialog RoomHub(const char* room)
+{
+    return [room] {
+        auto hub = std::make_unique<CInfoDlg>();
+        hub->SetRoomNum(room, 0, 0);
+        return hub;
+    };
+}
 
 const Register kRegisters[] = {
     {"Estates",
@@ -258,6 +331,7 @@ const Register kRegisters[] = {
      "保存失败",
      "删除失败",
      "绿化带“东带”"},
+    // owners
     // An owner is found by his id, which no program changes.
     {"Owners",
      Alone<first::COwnerDataDlg>(),
@@ -291,6 +365,79 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "委员“李四”"},
+    {"Clients",
+     Alone<CClientInfoDlg>(),
+     4154,
+     1,
+     "C001",
+     {{4015, "66668888"}},
+     "select tel from clientinfo where id = 'K1'",
+     "66668888",
+     "",
+     "clientinfo",
+     "update clientinfo set linkman = '别人' where id = 'K1'",
+     "update clientinfo set num = 'C009' where id = 'K1'",
+     "delete from clientinfo where id = 'K1'",
+     "保存失败！",
+     "删除失败！",
+     "客户“C001”",
+     &kClientForm},
+    // A council keeps its number while it is changed; no program renumbers it.
+    {"Councils",
+     Alone<CCouncialDlg>(),
+     3000,
+     0,
+     "01",
+     {{3006, "新一委"}},
+     "select name from council where id = 'N1'",
+     "新一委",
+     "",
+     "council",
+     "update council set mngregion = 'B9' where id = 'N1'",
+     nullptr,
+     "delete from council where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "委员会“一委”",
+     &kCouncilForm},
+    // A member keeps his number while his council is changed; no program
+    // renumbers him.
+    {"CouncilMembers",
+     Alone<CCouncilMemberDlg>(),
+     3000,
+     0,
+     "M1",
+     {},
+     "select councilnum from councilmember where id = 'M1'",
+     "02",
+     "",
+     "councilmember",
+     "update councilmember set councilnum = '03' where id = 'M1'",
+     nullptr,
+     "delete from councilmember where id = 'M1'",
+     "保存失败！",
+     "删除失败！",
+     "委员“张三”",
+     &kCouncilMemberForm},
+    // A resident is found by his id, which no program changes; the room
+    // given another resident meanwhile is the owners' own two-desk test.
+    {"Residents",
+     RoomHub("A01-3-1-0101"),
+     0,
+     0,
+     "",
+     {{4126, "555"}},
+     "select telephone from userinfo where id = 'W1'",
+     "555",
+     "",
+     "userinfo",
+     "update userinfo set company = '别处' where id = 'W1'",
+     nullptr,
+     "delete from userinfo where id = 'W1'",
+     nullptr,
+     nullptr,
+     nullptr,
+     &kResidentPage},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -333,17 +480,24 @@ protected:
             "insert into ownerinfo (id, pid, name, telephone) values ('O1', '0', '张三', '123');"
             "insert into ownercouncil (id, pid, number, name, beginterm, endterm) "
             "values ('U1', '0', '01', '李四', '不详', '不详')");
+        if (*DriverOf(Row()).fixture)
+            Run(DriverOf(Row()).fixture);
     }
 
     const Register& Row() const { return kRegisters[std::get<0>(GetParam())]; }
     Meanwhile Case() const { return std::get<1>(GetParam()); }
 
-    // Opens the register, shows the row of the key and lets the test drive it.
-    void Drive(const std::function<void(CDialog&, CListCtrl&)>& drive)
+    // Opens the register, shows the row of the key (a form without a list
+    // shows its row when it opens) and lets the test drive it.
+    void Drive(const std::function<void(CDialog&)>& drive)
     {
         const Register& r = Row();
         std::unique_ptr<CDialog> dialog = r.make();
         seam.AnswerModal([&](CDialog& d) {
+            if (r.listId == 0) {
+                drive(d);
+                return IDOK;
+            }
             auto& list = *static_cast<CListCtrl*>(d.GetDlgItem(r.listId));
             int row = list.GetItemCount() - 1;
             while (row >= 0 && list.GetItemText(row, r.keyColumn) != r.key)
@@ -351,7 +505,7 @@ protected:
             EXPECT_GE(row, 0) << r.key;
             if (row >= 0) {
                 list.ClickItem(row);
-                drive(d, list);
+                drive(d);
             }
             return IDOK;
         });
@@ -391,27 +545,33 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const char* statement = StatementOf(r, Case());
     if (Case() != Meanwhile::Nothing && !statement)
         GTEST_SKIP() << "no program renumbers this register's rows";
+    const FormDriver& form = DriverOf(r);
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
-    Drive([&](CDialog& dialog, CListCtrl&) {
-        Click(dialog, MODIFY_CANCEL);
+    Drive([&](CDialog& dialog) {
+        if (form.modify)
+            Click(dialog, form.modify);
+        CDialog& page = form.page ? form.page(dialog) : dialog;
         for (const Typed& typed : r.typed)
-            Type(dialog, typed.control, typed.text);
+            Type(page, typed.control, typed.text);
+        if (form.fill)
+            form.fill(dialog);
         if (!statement) {
-            Click(dialog, ADD_SAVE);
+            Click(dialog, form.save);
             return;
         }
-        const CString saveCaption = TextOf(dialog, ADD_SAVE);
-        ClickWhileOtherDeskActs(dialog, ADD_SAVE, statement);
-        EXPECT_EQ(TextOf(dialog, ADD_SAVE), saveCaption) << "the form stays open";
+        const CString saveCaption = TextOf(dialog, form.save);
+        ClickWhileOtherDeskActs(dialog, form.save, statement);
+        EXPECT_EQ(TextOf(dialog, form.save), saveCaption) << "the form stays open";
     });
     if (!statement) {
-        EXPECT_EQ(Shown(), std::vector<CString>{});
+        EXPECT_EQ(Shown(), form.savedShown);
         EXPECT_EQ(Value(r.saved), CString(r.savedValue));
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    EXPECT_EQ(Shown(), std::vector<CString>{Refusal(r.saveFailure, r.rowName, "保存")});
+    EXPECT_EQ(Shown(),
+              std::vector<CString>{form.refusal ? CString(form.refusal) : Refusal(r.saveFailure, r.rowName, "保存")});
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }
@@ -426,12 +586,13 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
         GTEST_SKIP() << "no program renumbers this register's rows";
     const std::vector<std::string> expected =
         statement ? TableAfter(r.table, statement) : TableAfter(r.table, r.remove);
-    Drive([&](CDialog& dialog, CListCtrl&) {
+    const int remove = DriverOf(r).remove;
+    Drive([&](CDialog& dialog) {
         seam.AnswerMessageBox(IDOK);  // a question before the delete, where the register asks one
         if (statement)
-            ClickWhileOtherDeskActs(dialog, DEL, statement);
+            ClickWhileOtherDeskActs(dialog, remove, statement);
         else
-            Click(dialog, DEL);
+            Click(dialog, remove);
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
