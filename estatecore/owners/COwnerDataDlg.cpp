@@ -114,6 +114,8 @@ BOOL COwnerDataDlg::OnInitDialog()
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].enumeration)
             CViewKitHelper::initComBox(static_cast<CComboBox*>(m_form[i].get()), kFields[i].enumeration);
+        else if (kFields[i].date)
+            static_cast<CDateTimeCtrl*>(m_form[i].get())->SetTime(nullptr);  // no owner shown yet
     }
     SetInfState(FALSE);
     CString sql;

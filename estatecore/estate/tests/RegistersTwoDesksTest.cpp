@@ -111,26 +111,23 @@ const FormDriver& DriverOf(const Register& r)
 // owners
 const FormDriver kClientForm{.fixture =
                                  "insert into clientinfo (id, pid, num, name) values ('K1', '0', 'C001', '百货商店')"};
-const FormDriver kCouncilForm{
-    .save = ADD_SAVE,
-    .modify = 3004,
-    .remove = 3002,
-    .fixture =
-        "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', "
-        "'B1')"};
+// Three councils, the first with a member.
+const char* const kCouncils =
+    "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', 'B1'), "
+    "('N2', '0', '二委', '02', 'E1', 'B1'), ('N3', '0', '三委', '03', 'E1', 'B1');"
+    "insert into councilmember (id, number, ownerid, councilnum) values ('M1', 'M1', 'O1', '01')";
+const FormDriver kCouncilForm{.modify = 3004, .remove = 3002, .fixture = kCouncils};
 const FormDriver kCouncilMemberForm{
-    .save = ADD_SAVE,
     .modify = 3004,
     .remove = 3002,
-    .fixture =
-        "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', "
-        "'B1'), ('N2', '0', '二委', '02', 'E1', 'B1'), ('N3', '0', '三委', '03', 'E1', 'B1');"
-        "insert into councilmember (id, number, ownerid, councilnum) values ('M1', 'M1', 'O1', '01')",
+    .fixture = kCouncils,
     .savedShown = {"保存成功！"},
-    .fill = [](CDialog& dialog) {
-        auto* council = static_cast<CComboBox*>(dialog.GetDlgItem(1015));
-        council->PickItem(council->FindStringExact(-1, "二委"));
-    }};
+    .fill =
+        [](CDialog& dialog) {
+            auto* council = static_cast<CComboBox*>(dialog.GetDlgItem(1015));
+            council->PickItem(council->FindStringExact(-1, "二委"));
+        },
+};
 // The residents page of the room hub, which saves its pages together.
 const FormDriver kResidentPage{
     .save = 3147,

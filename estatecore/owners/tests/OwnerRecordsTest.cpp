@@ -149,8 +149,8 @@ TEST_F(OwnerRecordsTest, AChoiceLeftEmptyShowsEmptyAndStaysEmptyOnSave)
 }
 
 // A stored empty birth, receive or move-in date shows as no date, never as
-// the date the row shown before left in the picker, and is stored empty; a
-// new owner starts without dates.
+// the date the row shown before left in the picker, and is stored empty; the
+// form opens, and a new owner starts, without dates.
 TEST_F(OwnerRecordsTest, AnEmptyDateShowsEmptyAndIsStoredEmpty)
 {
     Run("update ownerinfo set birthday = '1980-02-03' where id = 'O1'");
@@ -161,10 +161,12 @@ TEST_F(OwnerRecordsTest, AnEmptyDateShowsEmptyAndIsStoredEmpty)
         }
     };
     RunRecords([&](first::COwnerDataDlg& d) {
+        noDates(d, "opened");
         CListCtrl& list = ListOf(d, 5068);
         list.ClickItem(RowOf(list, "张三"));
         list.ClickItem(RowOf(list, "孙八"));
         noDates(d, "shown");
+        ExpectTidyLayout(d, "COwnerDataDlg-dates", true);
         Click(d, 4022);
         Type(d, 4015, "5551234");
         Click(d, 3001);
