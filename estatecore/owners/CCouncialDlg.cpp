@@ -2,8 +2,8 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -129,7 +129,7 @@ void CCouncialDlg::FillListCtrl()
         m_list.SetItemText(0, 1, council[1]);
         m_list.SetItemText(0, 2, council[3]);
         m_list.SetItemText(0, 3, IDsToNames(buildings));
-        m_rows.insert(m_rows.begin(), {council[0], buildings});
+        m_rows.insert(m_rows.begin(), {council[0], buildings, council[1], council[2], council[3], council[4]});
     }
 }
 
@@ -279,6 +279,18 @@ Notice CCouncialDlg::FormRefusal(const CString& number, const CString& name, con
     return {};
 }
 
+CString CCouncialDlg::RowName(const CouncilRow& row)
+{
+    return "委员会“" + row.name + "”";
+}
+
+CString CCouncialDlg::AsListed(const CouncilRow& row)
+{
+    const RegisterTable table{"council", {"name", "number", "mngregion"}};
+    const CString estate = FormatQuoted("estateid in (select id from estate where name = '%s')", row.estate);
+    return ListedRowCondition(table, {estate, {row.name, row.number, row.region}});
+}
+
 BOOL CCouncialDlg::Save()
 {
     if (!IsEditLegit(this))
@@ -291,30 +303,33 @@ BOOL CCouncialDlg::Save()
     const bool adding = m_change == 0;
     const CString councilId = m_currentRow < 0 ? CString() : m_rows[static_cast<size_t>(m_currentRow)].id;
     const CString id = adding ? CMyHelper::CreateGUID() : councilId;
-    const auto write = [&] {
+    const auto statements = [&] {
         const CString estateId = m_estateIds[m_estate.GetItemData(m_estate.GetCurSel())];
         CString sql;
-        if (adding)
+        if (adding) {
             sql.Format("insert into council(id, pid, name, number, EstateID,\t\t\tmngregion)values('%s', '%s', '%s', "
                        "'%s',\t\t\t'%s', '%s')",
                        id, "0", DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids));
-        else
-            sql.Format("update council set name='%s',number='%s', estateid='%s', mngregion='%s' where id='%s'",
-                       DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids),
-                       DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+            return std::vector<RegisterStatement>{{sql, ""}};
+        }
+        // A council changed is written only while it is as the list read it.
+        const CouncilRow& listed = m_rows[static_cast<size_t>(m_currentRow)];
+        sql.Format("update council set name='%s',number='%s', estateid='%s', mngregion='%s' where id='%s'",
+                   DoubleQuotes(name), DoubleQuotes(number), DoubleQuotes(estateId), DoubleQuotes(ids),
+                   DoubleQuotes(id));
+        return std::vector<RegisterStatement>{{sql + " AND " + AsListed(listed), RowName(listed)}};
     };
-    const Notice outcome =
-        CheckAndWrite([&] { return FormRefusal(number, name, estate, ids, councilId); }, write, "保存失败！");
+    const Notice outcome = WriteRegisterRows([&] { return FormRefusal(number, name, estate, ids, councilId); },
+                                             statements, {"保存失败！", "保存"});
     if (outcome) {
         ShowNotice(this, outcome);
         return FALSE;
     }
     if (adding) {
         m_currentRow = m_list.InsertItem(m_list.GetItemCount(), number);
-        m_rows.push_back({id, {}});
+        m_rows.emplace_back();
     }
-    m_rows[static_cast<size_t>(m_currentRow)].buildings = SplitIds(ids);
+    m_rows[static_cast<size_t>(m_currentRow)] = {id, SplitIds(ids), name, number, estate, ids};
     m_list.SetItemText(m_currentRow, 0, number);
     m_list.SetItemText(m_currentRow, 1, name);
     m_list.SetItemText(m_currentRow, 2, estate);
@@ -331,19 +346,17 @@ void CCouncialDlg::OnDeleteButton()
     if (MessageBox("确认要删除吗？", "提示", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString sql;
-            sql.Format("delete from council where id='%s'", DoubleQuotes(m_rows[static_cast<size_t>(row)].id));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            reason = guard.GetLastError();
+    // Each council goes only while it is as the list read it.
+    std::vector<RegisterStatement> statements;
+    for (int row : rows) {
+        const CouncilRow& listed = m_rows[static_cast<size_t>(row)];
+        statements.push_back({FormatQuoted("delete from council where id='%s'", listed.id) + " AND " + AsListed(listed),
+                              RowName(listed)});
     }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    const Notice outcome =
+        WriteRegisterRows([] { return Notice(); }, [&] { return statements; }, {"删除失败！", "删除"});
+    if (outcome) {
+        ShowNotice(this, outcome);
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {

@@ -28,10 +28,12 @@ protected:
     afx_msg void OnUselButton();
 
 private:
-    // A listed council: its id and the ids of the buildings it manages.
+    // A listed council: its id, the ids of the buildings it manages, and
+    // what the list read of it (its estate by name, its buildings as stored).
     struct CouncilRow {
         CString id;
         std::vector<CString> buildings;
+        CString name, number, estate, region;
     };
 
     void FillListCtrl();
@@ -48,6 +50,11 @@ private:
     Notice FormRefusal(const CString& number, const CString& name, const CString& estate, const CString& ids,
                        const CString& councilId);
     CString Caption(int id) const;
+    // The council's name in a refusal: 委员会“一委”.
+    static CString RowName(const CouncilRow& row);
+    // The condition, besides its id, that holds for the council only while
+    // it is as listed.
+    static CString AsListed(const CouncilRow& row);
 
     CListCtrlEx m_list;
     CEdit m_number, m_name;

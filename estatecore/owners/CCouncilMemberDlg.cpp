@@ -2,8 +2,8 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/OwnerPickers.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -112,6 +112,7 @@ void CCouncilMemberDlg::SetNullText()
     m_council.SetCurSel(0);
     m_sex.SetCurSel(0);
     m_ownerId = "";
+    m_listed = {};
 }
 
 void CCouncilMemberDlg::SetEnableWindow(BOOL enable)
@@ -150,6 +151,7 @@ void CCouncilMemberDlg::OnClickShowList(NMHDR*, LRESULT* result)
     m_sex.SetCurSel(m_sex.FindString(-1, m_list.GetItemText(row, 3)));
     m_telephone.SetWindowText(m_list.GetItemText(row, 4));
     m_address.SetWindowText(m_list.GetItemText(row, 5));
+    m_listed = {m_list.GetItemText(row, 0), m_list.GetItemText(row, 1), m_list.GetItemText(row, 2)};
     SetEnableButton(TRUE);
     GetDlgItem(IDC_FINDOWNER)->EnableWindow(FALSE);
 }
@@ -232,6 +234,16 @@ Notice CCouncilMemberDlg::FormRefusal(const CString& number, const CString& coun
     return {};
 }
 
+CString CCouncilMemberDlg::AsListed() const
+{
+    return FormatQuoted("COUNCILNUM in (SELECT NUMBER FROM COUNCIL WHERE NAME = '%s')", m_listed.council);
+}
+
+CString CCouncilMemberDlg::ListedName() const
+{
+    return "委员“" + m_listed.name + "”";
+}
+
 BOOL CCouncilMemberDlg::Save()
 {
     if (!IsEditLegit(this))
@@ -240,23 +252,34 @@ BOOL CCouncilMemberDlg::Save()
     m_number.GetWindowText(number);
     m_council.GetWindowText(council);
     m_name.GetWindowText(name);
-    const auto write = [&] {
+    const RegisterAction action{"保存失败！", "保存"};
+    CString councilNumber;
+    const auto check = [&] {
+        if (Notice refusal = FormRefusal(number, council, name))
+            return refusal;
         CString sql;
         sql.Format("SELECT NUMBER FROM COUNCIL WHERE NAME = '%s'", DoubleQuotes(council));
-        const CString councilNumber = CAdoUtil::ExecuteString(sql);
-        if (m_change == 1)
-            sql.Format("UPDATE COUNCILMEMBER set  COUNCILNUM = '%s' where NUMBER = '%s'", DoubleQuotes(councilNumber),
-                       DoubleQuotes(number));
-        else
+        councilNumber = CAdoUtil::ExecuteString(sql);
+        return councilNumber.IsEmpty() ? ChangedMeanwhile(action, "委员会“" + council + "”") : Notice();
+    };
+    const auto statements = [&] {
+        CString sql;
+        if (m_change == 0) {
             sql.Format("INSERT INTO COUNCILMEMBER (ID,NUMBER,OWNERID,COUNCILNUM) VALUES \t\t\t('%s','%s','%s','%s')",
                        CMyHelper::CreateGUID(), DoubleQuotes(number), DoubleQuotes(m_ownerId),
                        DoubleQuotes(councilNumber));
-        CAdoUtil::ExecuteNonQuerySql(sql);
+            return std::vector<RegisterStatement>{{sql, ""}};
+        }
+        // A member changed is written only while it is as the list read it.
+        sql.Format("UPDATE COUNCILMEMBER set  COUNCILNUM = '%s' where NUMBER = '%s'", DoubleQuotes(councilNumber),
+                   DoubleQuotes(number));
+        return std::vector<RegisterStatement>{{sql + " AND " + AsListed(), ListedName()}};
     };
-    if (Notice outcome = CheckAndWrite([&] { return FormRefusal(number, council, name); }, write, "保存失败！")) {
+    if (Notice outcome = WriteRegisterRows(check, statements, action)) {
         ShowNotice(this, outcome);
         return FALSE;
     }
+    m_listed = {number, council, name};
     MessageBox("保存成功！", "提示", MB_ICONINFORMATION);
     m_council.SetCurSel(m_council.FindStringExact(-1, council));
     return TRUE;
@@ -264,14 +287,15 @@ BOOL CCouncilMemberDlg::Save()
 
 void CCouncilMemberDlg::OnDeleteButton()
 {
-    CString number;
-    m_number.GetWindowText(number);
-    CString sql;
-    sql.Format("DELETE COUNCILMEMBER WHERE NUMBER = '%s'", DoubleQuotes(number));
     if (MessageBox("确认要删除吗？\n 删除后数据将无法恢复！", "提示", MB_ICONQUESTION | MB_OKCANCEL) == IDCANCEL)
         return;
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("删除失败！"));
+    // The member goes only while it is as the list read it.
+    const RegisterStatement remove{
+        FormatQuoted("DELETE COUNCILMEMBER WHERE NUMBER = '%s'", m_listed.number) + " AND " + AsListed(), ListedName()};
+    const Notice outcome = WriteRegisterRows(
+        [] { return Notice(); }, [&] { return std::vector<RegisterStatement>{remove}; }, {"删除失败！", "删除"});
+    if (outcome) {
+        ShowNotice(this, outcome);
         return;
     }
     MessageBox("删除成功！", "提示", MB_ICONINFORMATION);

@@ -35,10 +35,22 @@ private:
     // The form complete and a new member's number unused: the refusal, or an empty notice.
     Notice FormRefusal(const CString& number, const CString& council, const CString& name);
     CString Caption(int id) const;
+    // The condition, besides its number, that holds for the member shown only
+    // while it sits on the council the list showed.
+    CString AsListed() const;
+    // The member in a refusal: 委员“张三”.
+    CString ListedName() const;
+
+    // The member the form shows as the list read it (or as saved since);
+    // empty for none.
+    struct ListedMember {
+        CString number, council, name;
+    };
 
     CListCtrlEx m_list;
     CEdit m_number, m_name, m_telephone, m_address, m_queryNumber, m_queryName;
     CComboBox m_council, m_sex, m_queryCouncil;
     CString m_ownerId;  // the owner picked for a new member
+    ListedMember m_listed;
     int m_change = 0;
 };

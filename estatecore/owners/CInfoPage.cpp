@@ -44,12 +44,19 @@ BOOL CInfoPage::RefuseQuotes(std::initializer_list<const CString*> texts)
 CString PickedDate(const CDateTimeCtrl& picker)
 {
     CTime time;
-    picker.GetTime(time);
-    return CStringHelper::TimeToString(time, 0);
+    return picker.GetTime(time) == GDT_VALID ? CStringHelper::TimeToString(time, 0) : CString();
 }
 
 void ShowDate(CDateTimeCtrl& picker, const CString& date)
 {
     if (!date.IsEmpty())
         picker.SetTime(CStringHelper::StringToTime(date));
+}
+
+void ShowRowDate(CDateTimeCtrl& picker, const CString& date)
+{
+    if (!date.IsEmpty())
+        picker.SetTime(CStringHelper::StringToTime(date));
+    else if (!picker.SetTime(nullptr))
+        picker.SetTime(CTime::GetCurrentTime());
 }

@@ -38,8 +38,12 @@ private:
     bool m_windowReady = false;
 };
 
-// Reads a date picker as 'yyyy-mm-dd'.
+// Reads a date picker as 'yyyy-mm-dd', "" when it holds no date.
 class CDateTimeCtrl;
 CString PickedDate(const CDateTimeCtrl& picker);
 // Shows a stored date in the picker; an empty text leaves it as it is.
 void ShowDate(CDateTimeCtrl& picker, const CString& date);
+// Shows a row's date, never the date the row shown before left in the
+// picker: for a row without one, a picker that may hold no date shows none,
+// any other picker today.
+void ShowRowDate(CDateTimeCtrl& picker, const CString& date);

@@ -3,6 +3,7 @@
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/owners/CInfoPage.h"
+#include "estatecore/owners/OwnerRecordWrites.h"
 #include "estatecore/owners/OwnerVisibility.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
@@ -16,43 +17,43 @@ enum : int { IDC_LIST = 5068 };
 
 struct OwnerField {
     int id;  // 0: no control
-    const char* column;
     const char* enumeration = nullptr;
     const char* newEntryChoice = nullptr;  // what a combo shows when an owner is added
-    bool date = false;
+    bool date = false;                     // a picker that may hold no date
 };
 
-// The 19 values in the order of the list's columns 1 to 19 and of the insert.
-const OwnerField kFields[] = {
-    {3006, "NAME"},
-    {4123, "SEX", "性别", "男"},
-    {5035, "NATIVEPLACE"},
-    {5045, "FOLK", "民族", "汉族"},
-    {5030, "IDCARDNUMBER"},
-    {5019, "BIRTHDAY", nullptr, nullptr, true},
-    {5044, "MARRIAGESTATUS", "婚姻状况", "已婚"},
-    {5047, "DEGREE", "学历", "本科"},
-    {4015, "TELEPHONE"},
-    {5028, "HANDSET"},
-    {4076, "COMPANY"},
-    {5027, "EMAIL"},
-    {5033, "DWELLINGPLACE"},
-    {0, "PHOTO"},
-    {4128, "HOUSENUMBER"},
-    {5085, "HOUSEPACTNUMBER"},
-    {5075, "RECEIVEDATE", nullptr, nullptr, true},
-    {5076, "BELONGDATE", nullptr, nullptr, true},
-    {3015, "REMARK"},
+// The controls of the 19 values, in the order of kOwnerRecordColumns.
+constexpr OwnerField kFields[] = {
+    {3006},
+    {4123, "性别", "男"},
+    {5035},
+    {5045, "民族", "汉族"},
+    {5030},
+    {5019, nullptr, nullptr, true},
+    {5044, "婚姻状况", "已婚"},
+    {5047, "学历", "本科"},
+    {4015},
+    {5028},
+    {4076},
+    {5027},
+    {5033},
+    {0},
+    {4128},
+    {5085},
+    {5075, nullptr, nullptr, true},
+    {5076, nullptr, nullptr, true},
+    {3015},
 };
 constexpr size_t kFieldCount = std::size(kFields);
+static_assert(kFieldCount == std::size(kOwnerRecordColumns) && kFields[kOwnerRecordPhoto].id == 0);
 constexpr size_t kName = 0;
 constexpr size_t kIdCard = 4;
 
 CString Columns()
 {
     CString columns;
-    for (const OwnerField& field : kFields)
-        columns += CString(",") + field.column;
+    for (const char* column : kOwnerRecordColumns)
+        columns += CString(",") + column;
     return columns;
 }
 
@@ -69,7 +70,7 @@ RegisterLayout OwnerRegister()
                           .removal = {"删除失败！", "删除"}};
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].id != 0)
-            layout.columns.push_back({kFields[i].column, static_cast<int>(i) + 1});
+            layout.columns.push_back({kOwnerRecordColumns[i], static_cast<int>(i) + 1});
     }
     return layout;
 }
@@ -113,6 +114,8 @@ BOOL COwnerDataDlg::OnInitDialog()
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (kFields[i].enumeration)
             CViewKitHelper::initComBox(static_cast<CComboBox*>(m_form[i].get()), kFields[i].enumeration);
+        else if (kFields[i].date)
+            static_cast<CDateTimeCtrl*>(m_form[i].get())->SetTime(nullptr);  // no owner shown yet
     }
     SetInfState(FALSE);
     CString sql;
@@ -145,7 +148,7 @@ void COwnerDataDlg::ShowRow(int row)
             continue;
         const CString value = m_list.GetItemText(row, static_cast<int>(i) + 1);
         if (kFields[i].date) {
-            ShowDate(*static_cast<CDateTimeCtrl*>(control), value);
+            ShowRowDate(*static_cast<CDateTimeCtrl*>(control), value);
         } else if (kFields[i].enumeration) {
             auto* combo = static_cast<CComboBox*>(control);
             combo->SetCurSel(value.IsEmpty() ? -1 : combo->FindString(-1, value));
@@ -160,9 +163,11 @@ void COwnerDataDlg::StartEntry()
     m_currentOwnerId = CMyHelper::CreateGUID();
     for (size_t i = 0; i < kFieldCount; ++i) {
         CWnd* control = m_form[i].get();
-        if (!control || kFields[i].date)
+        if (!control)
             continue;
-        if (kFields[i].enumeration) {
+        if (kFields[i].date) {
+            static_cast<CDateTimeCtrl*>(control)->SetTime(nullptr);
+        } else if (kFields[i].enumeration) {
             auto* combo = static_cast<CComboBox*>(control);
             combo->SetCurSel(combo->FindString(-1, kFields[i].newEntryChoice));
         } else {
@@ -196,20 +201,10 @@ void COwnerDataDlg::OnClickOwnerinfoList(NMHDR*, LRESULT* result)
     ListClicked(result);
 }
 
-BOOL COwnerDataDlg::isNumExist(const CString& idCard)
-{
-    CString sql;
-    sql.Format("SELECT * FROM OWNERINFO WHERE IDCARDNUMBER = '%s' and IDCARDNUMBER != ''", DoubleQuotes(idCard));
-    return CAdoUtil::ExecuteString(sql).IsEmpty() ? FALSE : TRUE;
-}
-
 Notice COwnerDataDlg::IdCardRefusal(const CString& idCard)
 {
-    if (!isNumExist(idCard))
-        return {};
-    CString text;
-    text.Format("对不起，身份证号为“%s”的记录已存在！", idCard);
-    return DuplicateRefusal(kIdCard, text);
+    const Notice taken = IdCardTaken(idCard);
+    return taken ? DuplicateRefusal(kIdCard, taken.text) : taken;
 }
 
 void COwnerDataDlg::SaveForm()
@@ -232,11 +227,7 @@ void COwnerDataDlg::SaveForm()
 
 BOOL COwnerDataDlg::Add(const std::vector<CString>& values, const std::function<Notice()>& check)
 {
-    CString list;
-    CViewKitHelper::GetReplaceString(list, values.data(), static_cast<int>(values.size()));
-    CString sql;
-    sql.Format("INSERT INTO OWNERINFO (ID,PID%s) VALUES ('%s','0',%s)", Columns(), DoubleQuotes(m_currentOwnerId),
-               list);
+    const CString sql = OwnerRecordInsert(m_currentOwnerId, values);
     std::vector<CString> texts{m_currentOwnerId};
     texts.insert(texts.end(), values.begin(), values.end());
     const int row = SaveNewRow(texts, Written(values), check, [&] { return std::vector<CString>{sql}; });
@@ -261,35 +252,22 @@ BOOL COwnerDataDlg::Modify(const std::vector<CString>& values, const std::functi
     return TRUE;
 }
 
-Notice COwnerDataDlg::HeldRefusal(const std::vector<int>& rows) const
-{
-    for (int row : rows) {
-        CString sql;
-        const CString id = DoubleQuotes(m_list.GetItemText(row, 0));
-        sql.Format("select num from room where ownerid = '%s' union all select num from carbarn where ownerid = '%s'",
-                   id, id);
-        const CString held = CAdoUtil::ExecuteString(sql);
-        if (!held.IsEmpty())
-            return {"业主“" + m_list.GetItemText(row, 1) + "”还拥有房间或车位“" + held + "”，不能删除！",
-                    NoticeIcon::Warning, "提示："};
-    }
-    return {};
-}
-
 void COwnerDataDlg::OnDelButton()
 {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
-    // An owner who still holds a room or a car space is moved out through the
-    // owner change first; the check runs again with the delete.
-    if (Notice refusal = HeldRefusal(rows)) {
+    std::vector<ListedOwner> owners;
+    for (int row : rows)
+        owners.push_back({m_list.GetItemText(row, 0), m_list.GetItemText(row, 1)});
+    // The check runs again with the delete.
+    if (Notice refusal = OwnersHolding(owners)) {
         ShowNotice(this, refusal);
         return;
     }
     if (MessageBox("确认要删除吗？", "提示", MB_ICONQUESTION | MB_OKCANCEL) != IDOK)
         return;
-    DeleteListedRows(rows, [&] { return HeldRefusal(rows); });
+    DeleteListedRows(rows, [&] { return OwnersHolding(owners); });
 }
 
 void COwnerDataDlg::OnClose()

@@ -33,17 +33,14 @@ private:
     void SaveForm() override;
     // A listed owner is found by its id (list column 0).
     CString ListedScope(const std::vector<CString>& texts) const override;
-    // TRUE when another owner holds the ID-card number (an empty one never counts).
-    BOOL isNumExist(const CString& idCard);
-    // The refusal of an ID-card number another owner holds, or an empty notice.
+    // The refusal of an ID-card number another owner holds, its edit
+    // focused, or an empty notice.
     Notice IdCardRefusal(const CString& idCard);
     // Writes the form after the check, in one transaction, and shows the row
     // selected; FALSE after telling the refusal or the failure. A change
     // writes the owner only while the row is as listed.
     BOOL Add(const std::vector<CString>& values, const std::function<Notice()>& check);
     BOOL Modify(const std::vector<CString>& values, const std::function<Notice()>& check);
-    // The refusal of deleting owners who still hold a room or a car space, or an empty notice.
-    Notice HeldRefusal(const std::vector<int>& rows) const;
 
     CString m_currentOwnerId;
 };

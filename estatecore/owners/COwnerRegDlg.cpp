@@ -1,10 +1,10 @@
 #include "estatecore/owners/COwnerRegDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/SaveQuestion.h"
+#include "estatecore/owners/CInfoPage.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/owners/OwnerWrites.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -60,17 +60,6 @@ const RegField kFields[] = {
 };
 constexpr size_t kFieldCount = std::size(kFields);
 static_assert(kFieldCount == std::size(kRegisteredOwnerColumns));
-
-// Shows a row's date, never the date the row shown before left in the picker:
-// for a row without one, a picker that may hold no date (the birth date's)
-// shows none, the others (receive and move-in date) the registration day.
-void ShowRowDate(CDateTimeCtrl& picker, const CString& date)
-{
-    if (!date.IsEmpty())
-        picker.SetTime(CStringHelper::StringToTime(date));
-    else if (!picker.SetTime(nullptr))
-        picker.SetTime(CTime::GetCurrentTime());
-}
 
 }  // namespace
 
@@ -265,12 +254,8 @@ void COwnerRegDlg::SetCtrlText()
 
 CString COwnerRegDlg::FormValue(size_t field) const
 {
-    if (kFields[field].date) {
-        CTime date;
-        return static_cast<const CDateTimeCtrl*>(m_form[field].get())->GetTime(date) == GDT_VALID
-                   ? CStringHelper::TimeToString(date, 0)
-                   : CString();
-    }
+    if (kFields[field].date)
+        return PickedDate(*static_cast<const CDateTimeCtrl*>(m_form[field].get()));
     CString text;
     m_form[field]->GetWindowText(text);
     return text;

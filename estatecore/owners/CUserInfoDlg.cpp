@@ -58,6 +58,8 @@ void CUserInfoDlg::EnableCtrl(BOOL enable)
 
 void CUserInfoDlg::InitCtrlText()
 {
+    // Read before the resident: a resident changed in between makes the save refuse.
+    m_listedResident = StoredResident(m_num);
     CString sql;
     sql.Format("SELECT NAME,SEX,NATIVEPLACE,\t\tIDCARDNUMBER,TELEPHONE,COMPANY, RESIDENCE, HHPN,BELONGDATE,\t\tREMARK, "
                "ID FROM USERINFO WHERE ID IN(SELECT RESIDENTID FROM ROOM \t\tWHERE NUM = '%s')",
@@ -78,6 +80,7 @@ void CUserInfoDlg::InitCtrlText()
     ShowDate(m_belongDate, row[8]);
     m_remark.SetWindowText(row[9]);
     m_residentId = row[10];
+    m_listed = {row[0], row[1], row[2], row[3], row[4], row[5], row[7], row[8], row[9], row[6]};
 }
 
 CString CUserInfoDlg::Text(const CEdit& edit) const
@@ -101,7 +104,7 @@ BOOL CUserInfoDlg::Save()
     if (!Validate())
         return FALSE;
     const ResidentForm form = Form();
-    if (!WriteAlone([&] { return WriteResidentForm(form) ? Notice() : WriteFailed("保存失败！"); }))
+    if (!WriteAlone([&] { return WriteResidentForm(form); }))
         return FALSE;
     Saved(form);
     return TRUE;
@@ -122,6 +125,8 @@ ResidentForm CUserInfoDlg::Form() const
     form.remark = Text(m_remark);
     form.belongDate = PickedDate(m_belongDate);
     form.id = m_residentId;
+    form.listedResident = m_listedResident;
+    form.listed = m_listed;
     MarkNewHolder(form);
     return form;
 }
@@ -129,4 +134,6 @@ ResidentForm CUserInfoDlg::Form() const
 void CUserInfoDlg::Saved(const ResidentForm& form)
 {
     m_residentId = form.id;
+    m_listedResident = form.id;
+    m_listed = WrittenValues(form);
 }

@@ -6,6 +6,8 @@
 #include "estatecore/owners/HolderWrites.h"
 #include "platform/afx/win/Controls.h"
 
+#include <array>
+
 class CUserInfoDlg : public CInfoPage {
 public:
     explicit CUserInfoDlg(CWnd* parent = nullptr) : CInfoPage(4017, parent) {}
@@ -29,6 +31,9 @@ private:
 
     CString m_num;
     CString m_residentId;
+    // What the save may write over (ResidentForm::listedResident, listed).
+    CString m_listedResident;
+    std::array<CString, 10> m_listed;
 
     CEdit m_name, m_nativePlace, m_idCard, m_telephone, m_company, m_residence, m_hhpn, m_remark;
     CComboBox m_sex;

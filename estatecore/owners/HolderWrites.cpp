@@ -1,6 +1,7 @@
 #include "estatecore/owners/HolderWrites.h"
 
 #include "estatecore/charges/OwnerCharges.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -24,7 +25,7 @@ Notice PointAtHolder(const char* table, const CString& holderId, const CString& 
 
 // Another desk has changed what the page read: the refusal names the room or
 // car space, with what changed.
-Notice ChangedMeanwhile(const CString& num, bool carSpace, const char* what)
+Notice HolderChanged(const CString& num, bool carSpace, const char* what)
 {
     CString text;
     if (carSpace)
@@ -34,28 +35,20 @@ Notice ChangedMeanwhile(const CString& num, bool carSpace, const char* what)
     return {text, NoticeIcon::Warning, "提示"};
 }
 
-// Runs the update of a holder's row shown; a refusal when the row is no
-// longer as read.
-Notice UpdateListedRow(const CString& update, const std::vector<const char*>& columns,
-                       const std::vector<CString>& listed, const CString& num, bool carSpace, const char* what)
+// Runs the update of a holder's row shown, written only while each column
+// still holds what the page read; a refusal when the row is no longer so.
+Notice UpdateAsRead(const CString& update, const std::vector<CString>& columns, const std::vector<CString>& listed,
+                    const CString& num, bool carSpace, const char* what)
 {
-    const long changed = CAdoUtil::ExecuteChanges(update + StillAsRead(columns, listed));
+    const long changed = CAdoUtil::ExecuteChanges(update + " AND " + ListedRowCondition({"", columns}, {"", listed}));
     if (changed < 0)
         return WriteFailed(kSaveFailed);
     if (changed == 0)
-        return ChangedMeanwhile(num, carSpace, what);
+        return HolderChanged(num, carSpace, what);
     return {};
 }
 
 }  // namespace
-
-CString StillAsRead(const std::vector<const char*>& columns, const std::vector<CString>& values)
-{
-    CString condition;
-    for (size_t i = 0; i < columns.size() && i < values.size(); ++i)
-        condition += CString(" AND isnull(") + columns[i] + ", '') = '" + DoubleQuotes(values[i]) + "'";
-    return condition;
-}
 
 CString StoredHolder(const CString& num, bool carSpace)
 {
@@ -68,7 +61,7 @@ Notice HolderMoved(const CString& num, bool carSpace, const CString& listedHolde
 {
     if (StoredHolder(num, carSpace) == listedHolder)
         return {};
-    return ChangedMeanwhile(num, carSpace, "的业主已经变更");
+    return HolderChanged(num, carSpace, "的业主已经变更");
 }
 
 Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company)
@@ -124,10 +117,10 @@ Notice WriteOwnerForm(const OwnerForm& form)
                    DoubleQuotes(form.idCard), DoubleQuotes(form.telephone), DoubleQuotes(form.company), dateColumn,
                    DoubleQuotes(form.receiveDate), DoubleQuotes(form.belongDate), DoubleQuotes(form.remark),
                    DoubleQuotes(form.id));
-        const std::vector<const char*> columns = {"NAME",    "SEX",      "NATIVEPLACE", "IDCARDNUMBER", "TELEPHONE",
-                                                  "COMPANY", dateColumn, "BELONGDATE",  "REMARK"};
-        if (Notice refusal = UpdateListedRow(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
-                                             form.carSpace, "的业主资料已经被修改或删除"))
+        const std::vector<CString> columns = {"NAME",    "SEX",      "NATIVEPLACE", "IDCARDNUMBER", "TELEPHONE",
+                                              "COMPANY", dateColumn, "BELONGDATE",  "REMARK"};
+        if (Notice refusal = UpdateAsRead(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
+                                          form.carSpace, "的业主资料已经被修改或删除"))
             return refusal;
     }
     return PointAtHolder(table, form.id, form.receiveDate, form.num);
@@ -162,18 +155,31 @@ Notice WriteCompanyForm(const CompanyForm& form)
                    DoubleQuotes(form.corporation), DoubleQuotes(form.fund), DoubleQuotes(form.employees),
                    DoubleQuotes(form.beginDate), secondColumn, DoubleQuotes(form.secondDate), DoubleQuotes(form.phone),
                    DoubleQuotes(form.fax), DoubleQuotes(form.web), DoubleQuotes(form.remark), DoubleQuotes(form.id));
-        const std::vector<const char*> columns = {"NAME",      "kind",          "trade",     "corporation",
-                                                  "loginfund", "employeecount", "bpactdate", secondColumn,
-                                                  "phone",     "fax",           "web",       "REMARK"};
-        if (Notice refusal = UpdateListedRow(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
-                                             form.carSpace, "的公司资料已经被修改或删除"))
+        const std::vector<CString> columns = {"NAME",      "kind",          "trade",     "corporation",
+                                              "loginfund", "employeecount", "bpactdate", secondColumn,
+                                              "phone",     "fax",           "web",       "REMARK"};
+        if (Notice refusal = UpdateAsRead(sql, columns, {form.listed.begin(), form.listed.end()}, form.num,
+                                          form.carSpace, "的公司资料已经被修改或删除"))
             return refusal;
     }
     return PointAtHolder(table, form.id, form.secondDate, form.num);
 }
 
-bool WriteResidentForm(const ResidentForm& form)
+CString StoredResident(const CString& num)
 {
+    return CAdoUtil::ExecuteString(FormatQuoted("select isnull(residentid, '') from room where num = '%s'", num));
+}
+
+std::array<CString, 10> WrittenValues(const ResidentForm& form)
+{
+    return {form.name,    form.sex,  form.nativePlace, form.idCard, form.telephone,
+            form.company, form.hhpn, form.belongDate,  form.remark, form.residence};
+}
+
+Notice WriteResidentForm(const ResidentForm& form)
+{
+    if (StoredResident(form.num) != form.listedResident)
+        return HolderChanged(form.num, false, "的住户已经变更");
     CString sql;
     if (form.isNew) {
         sql.Format("insert into USERINFO (ID, PID, NAME,SEX,NATIVEPLACE,\t\tIDCARDNUMBER,TELEPHONE,COMPANY, HHPN,"
@@ -184,7 +190,7 @@ bool WriteResidentForm(const ResidentForm& form)
                    DoubleQuotes(form.company), DoubleQuotes(form.hhpn), DoubleQuotes(form.belongDate),
                    DoubleQuotes(form.remark), DoubleQuotes(form.residence), DoubleQuotes(form.num));
         if (!CAdoUtil::ExecuteNonQuerySql(sql))
-            return false;
+            return WriteFailed(kSaveFailed);
     } else if (!form.id.IsEmpty()) {
         sql.Format("UPDATE USERINFO SET NAME='%s',SEX='%s',NATIVEPLACE='%s',IDCARDNUMBER='%s',\t\tTELEPHONE='%s',"
                    "COMPANY='%s', HHPN='%s', BELONGDATE='%s',REMARK='%s', RESIDENCE='%s'\t\tWHERE ID='%s'",
@@ -192,9 +198,14 @@ bool WriteResidentForm(const ResidentForm& form)
                    DoubleQuotes(form.idCard), DoubleQuotes(form.telephone), DoubleQuotes(form.company),
                    DoubleQuotes(form.hhpn), DoubleQuotes(form.belongDate), DoubleQuotes(form.remark),
                    DoubleQuotes(form.residence), DoubleQuotes(form.id));
-        if (!CAdoUtil::ExecuteNonQuerySql(sql))
-            return false;
+        const std::vector<CString> columns = {"NAME",    "SEX",  "NATIVEPLACE", "IDCARDNUMBER", "TELEPHONE",
+                                              "COMPANY", "HHPN", "BELONGDATE",  "REMARK",       "RESIDENCE"};
+        if (Notice refusal = UpdateAsRead(sql, columns, {form.listed.begin(), form.listed.end()}, form.num, false,
+                                          "的住户资料已经被修改或删除"))
+            return refusal;
     }
     sql.Format("UPDATE ROOM SET RESIDENTID='%s' WHERE NUM='%s'", DoubleQuotes(form.id), DoubleQuotes(form.num));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+    if (!CAdoUtil::ExecuteNonQuerySql(sql))
+        return WriteFailed(kSaveFailed);
+    return {};
 }

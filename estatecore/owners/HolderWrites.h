@@ -1,10 +1,10 @@
 #pragma once
 // What the holder pages of the information hubs write: the owner, the
 // company and the resident of one room or car space. Each function runs its
-// statements in the caller's transaction; the owner and company writes answer
-// a refusal, or "保存失败！" with the database's reason at the first statement
-// that failed, and write only while the room's holder and the holder's row
-// are as the page read them. A renamed holder queues the rooms it holds.
+// statements in the caller's transaction, answers a refusal, or "保存失败！"
+// with the database's reason at the first statement that failed, and writes
+// only while the room's holder (or resident) and that row are as the page
+// read them. A renamed holder queues the rooms it holds.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
@@ -71,10 +71,6 @@ std::array<CString, 12> WrittenValues(const CompanyForm& form);
 // The holder the room or car space has once both pages were written.
 CString HolderAfter(const OwnerForm& owner, const CompanyForm& company);
 
-// The condition, to follow a WHERE, that each column still holds the text it
-// held when read (NULL read as "").
-CString StillAsRead(const std::vector<const char*>& columns, const std::vector<CString>& values);
-
 // The resident of a room as the residents page holds it.
 struct ResidentForm {
     CString num;  // the room
@@ -82,6 +78,12 @@ struct ResidentForm {
     bool isNew = false;
     CString name, sex, nativePlace, idCard, telephone, company, hhpn, residence, remark;
     CString belongDate;
+    // As the page read them: the room's resident ("" for none), and the
+    // stored values of the resident shown in the order of its update (NAME,
+    // SEX, NATIVEPLACE, IDCARDNUMBER, TELEPHONE, COMPANY, HHPN, BELONGDATE,
+    // REMARK, RESIDENCE).
+    CString listedResident;
+    std::array<CString, 10> listed;
 };
 // A page that shows no holder but has a name typed adds a new one, under the
 // id made here.
@@ -94,6 +96,13 @@ void MarkNewHolder(HolderForm& form)
     }
 }
 
+// The resident of the room as stored now, "" for none.
+CString StoredResident(const CString& num);
 // Updates the resident shown, or adds the new one, and points the room at it
-// (at none when the form holds none).
-bool WriteResidentForm(const ResidentForm& form);
+// (at none when the form holds none), only while the room's resident and the
+// resident's row are as the page read them; otherwise refused, naming the
+// room.
+Notice WriteResidentForm(const ResidentForm& form);
+// The resident's stored values once the form was written, in the order of
+// its listed values.
+std::array<CString, 10> WrittenValues(const ResidentForm& form);

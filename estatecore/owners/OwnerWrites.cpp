@@ -2,6 +2,7 @@
 
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/HolderWrites.h"
 #include "platform/rowgate/RowGate.h"
@@ -68,19 +69,19 @@ bool Changed(const RegistrationRow& row)
 Notice UpdateOwner(const RegistrationRow& row)
 {
     CString assignments;
-    std::vector<const char*> columns;
-    std::vector<CString> listed;
+    ListedRow asRead;
+    RegisterTable table{"OWNERINFO", {}};
     for (const RegisteredOwnerColumn& column : kRegisteredOwnerColumns) {
         assignments += CString(column.column) + "='" + DoubleQuotes(row.owner.*column.value) + "',";
-        columns.push_back(column.column);
-        listed.push_back(*row.listed.*column.value);
+        table.columns.emplace_back(column.column);
+        asRead.stored.push_back(*row.listed.*column.value);
     }
     if (!RunStatements(RenamedHolderStatements("ownerinfo", row.owner.ownerId, row.owner.name)))
         return WriteFailed(kOwnerSaveFailed);
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, DoubleQuotes(row.owner.roomNum),
                DoubleQuotes(row.owner.ownerId));
-    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead(columns, listed));
+    const long changed = CAdoUtil::ExecuteChanges(sql + " AND " + ListedRowCondition(table, asRead));
     if (changed < 0)
         return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)
@@ -111,7 +112,8 @@ Notice WriteOwner(const RegistrationRow& row)
     CString sql;
     sql.Format("UPDATE ROOM SET OWNERID ='%s', udate = '%s' WHERE NUM = '%s'", DoubleQuotes(owner.ownerId),
                DoubleQuotes(owner.belongDate), DoubleQuotes(owner.roomNum));
-    const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead({"OWNERID"}, {row.listedHolder}));
+    const long changed =
+        CAdoUtil::ExecuteChanges(sql + " AND " + ListedRowCondition({"ROOM", {"OWNERID"}}, {"", {row.listedHolder}}));
     if (changed < 0)
         return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)

@@ -25,8 +25,8 @@ Notice SaveRoomHub(const RoomHub& hub)
         return WriteFailed("保存失败！", guard.GetLastError());
     if (Notice refusal = WriteHolderForms(hub.owner, hub.company))
         return refusal;
-    if (!WriteResidentForm(hub.resident))
-        return WriteFailed("保存失败！", guard.GetLastError());
+    if (Notice refusal = WriteResidentForm(hub.resident))
+        return refusal;
     if (Notice outcome = RestartRoomCharges({StoredRoomNum(hub.room), oldOwnerDate}))
         return outcome;
     if (!guard.Commit())

@@ -7,8 +7,8 @@
 // A register joins with one row of kRegisters: the dialog and its parent,
 // the row edited (found by a list column's text), what the form is given,
 // what its save stores, and the other desk's three statements. A form that
-// is driven otherwise (an editor of one row, a tree of items, buttons of its
-// own) gives its Driver.
+// is driven otherwise (an editor of one row, a tree of items, buttons, words
+// or a page of its own) gives its Driver.
 #include "estatecore/core/tests/DialogFixture.h"
 
 #include "estatecore/charges/CChargeSetDlg.h"
@@ -24,6 +24,10 @@
 #include "estatecore/estate/CFloorsDlg.h"
 #include "estatecore/estate/CRoomDlg.h"
 #include "estatecore/estate/CStoreDlg.h"
+#include "estatecore/owners/CClientInfoDlg.h"
+#include "estatecore/owners/CCouncialDlg.h"
+#include "estatecore/owners/CCouncilMemberDlg.h"
+#include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/owners/COwnerCouncilDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
 #include "estatecore/parking/CCarDIADLOG.h"
@@ -98,6 +102,10 @@ struct Driver {
     // Shows the row to be deleted.
     std::function<void(CDialog&)> select;
     int deleteButton = DEL;
+    // The page the typed texts go to, where it is not the change's window.
+    std::function<CDialog&(CDialog&)> page = nullptr;
+    // What the form is given besides typed texts.
+    std::function<void(CDialog&)> fill = nullptr;
 };
 
 // A register with buttons of its own.
@@ -190,7 +198,48 @@ struct Register {
     std::vector<CString> asked = {};    // the questions each save asks first, answered yes
     const char* savedNotice = nullptr;  // what a save alone tells
     int deleteAnswer = IDOK;            // the answer to the delete's question
+    const char* refusal = nullptr;      // the form's own words for the save's refusal
 };
+
+// owners
+const char* const kClient = "insert into clientinfo (id, pid, num, name) values ('K1', '0', 'C001', '百货商店')";
+// Three councils, the first with a member.
+const char* const kCouncils =
+    "insert into council (id, pid, name, number, estateid, mngregion) values ('N1', '0', '一委', '01', 'E1', 'B1'), "
+    "('N2', '0', '二委', '02', 'E1', 'B1'), ('N3', '0', '三委', '03', 'E1', 'B1');"
+    "insert into councilmember (id, number, ownerid, councilnum) values ('M1', 'M1', 'O1', '01')";
+
+// A council member's form, given the second council.
+Driver CouncilMemberDriver()
+{
+    Driver driver = ListDriver(3000, 0, "M1", 3004, ADD_SAVE, 3002);
+    driver.fill = [](CDialog& dialog) {
+        auto* council = static_cast<CComboBox*>(dialog.GetDlgItem(1015));
+        council->PickItem(council->FindStringExact(-1, "二委"));
+    };
+    return driver;
+}
+
+// The residents page of the room hub, which saves its pages together.
+const char* const kResident = "insert into userinfo (id, pid, name, telephone) values ('W1', '0', '王五', '123');"
+                              "update room set residentid = 'W1' where id = 'R1';"
+                              "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')";
+
+Driver ResidentPageDriver()
+{
+    Driver driver = Editor(3147);
+    driver.page = [](CDialog& hub) -> CDialog& { return static_cast<CInfoDlg&>(hub).m_residentPage; };
+    return driver;
+}
+
+MakeDialog RoomHub(const char* room)
+{
+    return [room] {
+        auto hub = std::make_unique<CInfoDlg>();
+        hub->SetRoomNum(room, 0, 0);
+        return hub;
+    };
+}
 
 const Register kRegisters[] = {
     // estate
@@ -568,6 +617,7 @@ const Register kRegisters[] = {
      "保存失败",
      "删除失败",
      "绿化带“东带”"},
+    // owners
     // An owner is found by his id, which no program changes.
     {"Owners",
      Alone<first::COwnerDataDlg>(),
@@ -601,6 +651,89 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "委员“李四”"},
+    {"Clients",
+     Alone<CClientInfoDlg>(),
+     4154,
+     1,
+     "C001",
+     {{4015, "66668888"}},
+     "select tel from clientinfo where id = 'K1'",
+     "66668888",
+     "",
+     "clientinfo",
+     "update clientinfo set linkman = '别人' where id = 'K1'",
+     "update clientinfo set num = 'C009' where id = 'K1'",
+     "delete from clientinfo where id = 'K1'",
+     "保存失败！",
+     "删除失败！",
+     "客户“C001”",
+     {},
+     kClient},
+    // A council keeps its number while it is changed; no program renumbers it.
+    {"Councils",
+     Alone<CCouncialDlg>(),
+     3000,
+     0,
+     "01",
+     {{3006, "新一委"}},
+     "select name from council where id = 'N1'",
+     "新一委",
+     "",
+     "council",
+     "update council set mngregion = 'B9' where id = 'N1'",
+     nullptr,
+     "delete from council where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "委员会“一委”",
+     ListDriver(3000, 0, "01", 3004, ADD_SAVE, 3002),
+     kCouncils},
+    // A member keeps his number while his council is changed; no program
+    // renumbers him.
+    {"CouncilMembers",
+     Alone<CCouncilMemberDlg>(),
+     3000,
+     0,
+     "M1",
+     {},
+     "select councilnum from councilmember where id = 'M1'",
+     "02",
+     "",
+     "councilmember",
+     "update councilmember set councilnum = '03' where id = 'M1'",
+     nullptr,
+     "delete from councilmember where id = 'M1'",
+     "保存失败！",
+     "删除失败！",
+     "委员“张三”",
+     CouncilMemberDriver(),
+     kCouncils,
+     {},
+     "保存成功！"},
+    // A resident is found by his id, which no program changes; the room
+    // given another resident meanwhile is the owners' own two-desk test.
+    {"Residents",
+     RoomHub("A01-3-1-0101"),
+     0,
+     0,
+     "",
+     {{4126, "555"}},
+     "select telephone from userinfo where id = 'W1'",
+     "555",
+     "",
+     "userinfo",
+     "update userinfo set company = '别处' where id = 'W1'",
+     nullptr,
+     "delete from userinfo where id = 'W1'",
+     nullptr,
+     nullptr,
+     nullptr,
+     ResidentPageDriver(),
+     kResident,
+     {},
+     "你的记录已成功保存。",
+     IDOK,
+     "房间A01-3-1-0101的住户资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -732,8 +865,11 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
     Drive([&](CDialog& dialog) {
         CDialog& form = OpenChange(dialog);
+        CDialog& page = r.driver.page ? r.driver.page(dialog) : form;
         for (const Typed& typed : r.typed)
-            Type(form, typed.control, typed.text);
+            Type(page, typed.control, typed.text);
+        if (r.driver.fill)
+            r.driver.fill(form);
         if (!statement) {
             Click(form, r.driver.saveButton);
             return;
@@ -748,7 +884,7 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    EXPECT_EQ(Shown(), SaveShows(Refusal(r.saveFailure, r.rowName, "保存")));
+    EXPECT_EQ(Shown(), SaveShows(r.refusal ? CString(r.refusal) : Refusal(r.saveFailure, r.rowName, "保存")));
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }

@@ -41,7 +41,7 @@ TEST_F(ClientInfoDlgTest, SearchMatchesTypedTextAnywhereAndLiterally)
             Type(d, 19144, c.name);
             Type(d, 19143, c.number);
             Click(d, 8013);
-            EXPECT_EQ(Column(ListOf(d, 4154), 0), c.numbers) << c.name << "/" << c.number;
+            EXPECT_EQ(Column(ListOf(d, 4154), 1), c.numbers) << c.name << "/" << c.number;
         }
         ExpectTidyLayout(d, "CClientInfoDlg", true);
     });
@@ -97,7 +97,7 @@ TEST_F(ClientInfoDlgTest, PickerReturnsTheClickedClientOnlyAndDeleteAsksFirst)
         Click(d, 3139);
         EXPECT_EQ(ListOf(d, 4154).GetItemCount(), 2);
         Click(d, 3139);
-        EXPECT_EQ(Column(ListOf(d, 4154), 0), (std::vector<CString>{"C002"}));
+        EXPECT_EQ(Column(ListOf(d, 4154), 1), (std::vector<CString>{"C002"}));
     });
     EXPECT_EQ(Count("select count(*) from clientinfo"), "2");
 }

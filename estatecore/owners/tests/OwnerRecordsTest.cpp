@@ -148,6 +148,46 @@ TEST_F(OwnerRecordsTest, AChoiceLeftEmptyShowsEmptyAndStaysEmptyOnSave)
     }
 }
 
+// A stored empty birth, receive or move-in date shows as no date, never as
+// the date the row shown before left in the picker, and is stored empty; the
+// form opens, and a new owner starts, without dates.
+TEST_F(OwnerRecordsTest, AnEmptyDateShowsEmptyAndIsStoredEmpty)
+{
+    Run("update ownerinfo set birthday = '1980-02-03' where id = 'O1'");
+    const auto noDates = [](first::COwnerDataDlg& d, const char* when) {
+        for (int id : {5019, 5075, 5076}) {
+            CTime time;
+            EXPECT_EQ(static_cast<CDateTimeCtrl*>(d.GetDlgItem(id))->GetTime(time), GDT_NONE) << when << " " << id;
+        }
+    };
+    RunRecords([&](first::COwnerDataDlg& d) {
+        noDates(d, "opened");
+        CListCtrl& list = ListOf(d, 5068);
+        list.ClickItem(RowOf(list, "张三"));
+        list.ClickItem(RowOf(list, "孙八"));
+        noDates(d, "shown");
+        ExpectTidyLayout(d, "COwnerDataDlg-dates", true);
+        Click(d, 4022);
+        Type(d, 4015, "5551234");
+        Click(d, 3001);
+        list.ClickItem(RowOf(list, "张三"));
+        Click(d, 3001);
+        noDates(d, "added");
+        Type(d, 3006, "新业主");
+        PickDate(d, 5076, 2025, 6, 1);
+        Click(d, 3001);
+    });
+    EXPECT_EQ(Shown(), std::vector<CString>{});
+    const auto dates = [](const char* name) {
+        return Count(std::string("select isnull(birthday, '-') || '|' || isnull(receivedate, '-') || '|' || "
+                                 "isnull(belongdate, '-') from ownerinfo where name = '") +
+                     name + "'");
+    };
+    EXPECT_EQ(dates("孙八"), "||");
+    EXPECT_EQ(dates("新业主"), "||2025-06-01");
+    EXPECT_EQ(dates("张三"), "1980-02-03|2023-12-01|2024-01-01");
+}
+
 TEST_F(OwnerRecordsTest, OwnerHoldingARoomCannotBeDeleted)
 {
     RunRecords([&](first::COwnerDataDlg& d) {

@@ -234,6 +234,51 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRoomHubsSave)
     }
 }
 
+// The residents page the same: another desk gives the room another resident,
+// or takes its resident away, while the hub shows the room; the save writes
+// neither the page's resident nor the room's pointer.
+TEST_F(TwoDesksTest, AResidentChangedMeanwhileRefusesTheRoomHubsSave)
+{
+    const char* const moved =
+        "房间A01-3-1-0101的住户已经变更，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。";
+    const char* const giveW2 = "insert into userinfo (id, pid, name) values ('W2', '0', '赵六');"
+                               "update room set residentid = 'W2' where num = 'A01-3-1-0101'";
+    const struct {
+        const char* what;
+        bool resident;  // the room has resident W1 when the hub opens
+        const char* other;
+        const char* residents;  // afterwards: the room's resident, then every resident
+    } cases[] = {
+        {"another resident moved in", true, giveW2, "W2|王五:123 赵六:"},
+        {"the resident moved out", true, "update room set residentid = '' where num = 'A01-3-1-0101'", "|王五:123"},
+        {"a resident moved into the room shown without", false, giveW2, "W2|赵六:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam.messageBoxes.clear();
+        Run("delete from userinfo; update room set residentid = '' where num = 'A01-3-1-0101'");
+        if (c.resident)
+            Run("insert into userinfo (id, pid, name, telephone) values ('W1', '0', '王五', '123');"
+                "update room set residentid = 'W1' where num = 'A01-3-1-0101'");
+        CInfoDlg hub(nullptr);
+        hub.SetRoomNum(kRoom, 0, 0);
+        Race<CInfoDlg>(
+            hub, {c.other},
+            [&](CInfoDlg& d) {
+                if (c.resident)
+                    Type(d.m_residentPage, 4126, "555");
+                else
+                    Type(d.m_residentPage, 3006, "钱七");
+            },
+            3147);
+        EXPECT_EQ(Shown(), std::vector<CString>{moved});
+        EXPECT_EQ(Count("select isnull(r.residentid, '') || '|' || (select group_concat(t, ' ') from (select name || "
+                        "':' || isnull(telephone, '') t from userinfo order by id) s) from room r where r.num = "
+                        "'A01-3-1-0101'"),
+                  c.residents);
+    }
+}
+
 // The same in the owner registration: the room's row the clerk changed is
 // refused whole, naming the room; nothing of the registration is kept.
 TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRegistration)
