@@ -221,9 +221,10 @@ Driver CouncilMemberDriver()
 }
 
 // The residents page of the room hub, which saves its pages together.
-const char* const kResident = "insert into userinfo (id, pid, name, telephone) values ('W1', '0', '王五', '123');"
-                              "update room set residentid = 'W1' where id = 'R1';"
-                              "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')";
+const char* const kResident =
+    "insert into userinfo (id, pid, name, telephone) values ('W1', '0', '王五', '123');"
+    "update room set residentid = 'W1' where id = 'R1';"
+    "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')";
 
 Driver ResidentPageDriver()
 {
