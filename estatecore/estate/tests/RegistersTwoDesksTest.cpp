@@ -9,6 +9,11 @@
 // what its save stores, and the other desk's three statements.
 #include "estatecore/core/tests/DialogFixture.h"
 
+#include "estatecore/collection/CNBFeeDlg.h"
+#include "estatecore/core/CCellPopedomDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CPartPopedomDlg.h"
+#include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CCellDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
@@ -78,6 +83,17 @@ struct Register {
     const char* saveFailure;
     const char* deleteFailure;
     const char* rowName;
+    // Where a form differs from the registers above: its Add/Save (or Save),
+    // Modify/Cancel and Delete buttons; how it is readied before the row is
+    // picked; how the picked row is changed in place of Modify and typing;
+    // the question its save asks first and what it tells once saved.
+    int addSave = ADD_SAVE;
+    int modify = MODIFY_CANCEL;
+    int remove = DEL;
+    std::function<void(CDialog&)> prepare = nullptr;
+    std::function<void(CDialog&, CListCtrl&)> edit = nullptr;
+    const char* asked = nullptr;
+    const char* told = nullptr;
 };
 
 const Register kRegisters[] = {
@@ -291,6 +307,116 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "委员“李四”"},
+
+    // core and collection
+    {"EnumerationValues",
+     [] {
+         auto dialog = std::make_unique<CTypeMngDlg>();
+         dialog->SetTypeName("职务");
+         return dialog;
+     },
+     4154,
+     0,
+     "主管",
+     {{3007, "新备注"}},
+     "select remark from enumeratevalue where id = 'V1'",
+     "新备注",
+     "",
+     "enumeratevalue",
+     "update enumeratevalue set remark = '别人的' where id = 'V1'",
+     "update enumeratevalue set name = '主任' where id = 'V1'",
+     "delete from enumeratevalue where id = 'V1'",
+     "保存失败！",
+     "删除失败！",
+     "职务“主管”",
+     ADD_SAVE,
+     3004},
+    // A fee line is found by its id, which no program changes.
+    {"NonBusinessFees",
+     Alone<CNBFeeDlg>(),
+     3000,
+     0,
+     "场地费",
+     {{3015, "新备注"}},
+     "select remark from nbfee where id = 'L1'",
+     "新备注",
+     "",
+     "nbfee",
+     "update nbfee set amount = '3', charge = '600' where id = 'L1'",
+     nullptr,
+     "delete from nbfee where id = 'L1'",
+     "保存失败！",
+     "删除失败！",
+     "营业外费用“场地费”",
+     ADD_SAVE,
+     3004,
+     DEL,
+     [](CDialog& dialog) {
+         Type(dialog, 4001, "K-01");
+         Click(dialog, 3148);
+     }},
+    {"Operators",
+     Alone<COperatorDlg>(),
+     3000,
+     0,
+     "lee",
+     {{3006, "李四"}},
+     "select username from operatorpopedom where id = 'N1'",
+     "李四",
+     "",
+     "operatorpopedom",
+     "update operatorpopedom set remark = '别人的' where id = 'N1'",
+     "update operatorpopedom set name = 'lee9' where id = 'N1'",
+     "delete from operatorpopedom where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "操作员“lee”",
+     32774,
+     32775,
+     32776},
+    {"Roles",
+     Alone<CPartPopedomDlg>(),
+     19060,
+     0,
+     "收费员",
+     {{3006, "收费组长"}},
+     "select name from popedom where id = 'R1'",
+     "收费组长",
+     "",
+     "popedom",
+     "update popedom set menuID = '1' where id = 'R1'",
+     "update popedom set name = '出纳' where id = 'R1'",
+     "delete from popedom where id = 'R1'",
+     "保存失败！",
+     "删除失败！",
+     "权限“收费员”",
+     ADD_SAVE,
+     3004,
+     3002},
+    // An operator's rights on the cells are given or taken, never renumbered.
+    {"CellRights",
+     [] { return std::make_unique<CCellPopedomDlg>("N1"); },
+     3000,
+     2,
+     "1单元",
+     {},
+     "select count(*) from cellpopedom where opid = 'N1' and cellid = 'C1'",
+     "2",
+     "",
+     "cellpopedom",
+     "insert into cellpopedom (id, pid, opid, cellid, operat) values ('G9', '0', 'N1', 'K1', 'L')",
+     nullptr,
+     "delete from cellpopedom where opid = 'N1'",
+     "保存失败！",
+     nullptr,
+     "操作员“lee”的单元权限",
+     3147,
+     MODIFY_CANCEL,
+     DEL,
+     nullptr,
+     [](CDialog&, CListCtrl& list) { list.ClickItem(list.GetSelectionMark(), CCellPopedomDlg::EditColumn); },
+     "确认要保存此设置吗？",
+     "您的记录已成功保存！"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -333,6 +459,17 @@ protected:
             "insert into ownerinfo (id, pid, name, telephone) values ('O1', '0', '张三', '123');"
             "insert into ownercouncil (id, pid, number, name, beginterm, endterm) "
             "values ('U1', '0', '01', '李四', '不详', '不详')");
+        // core and collection
+        Run("insert into enumeratevalue (id, pid, name, remark) "
+            "select 'V1', id, '主管', '' from enumeratemain where name = '职务';"
+            "insert into clientinfo (id, num, name) values ('CL1', 'K-01', '远大商贸');"
+            "insert into nbfeeitem (id, name, unprice, stop) values ('I1', '场地费', '200', '0');"
+            "insert into nbfee (id, cid, cnum, name, unprice, amount, charge, remark, chargetime) "
+            "values ('L1', 'CL1', 'K-01', '场地费', '200', '2', '400', '', '');"
+            "insert into popedom (id, pid, name, menuID, estateid, graphID) values ('R1', '0', '收费员', '', '', '');"
+            "insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) "
+            "values ('N1', '0', 'lee', '李', 'x', 'R1', '', '0');"
+            "insert into cellpopedom (id, pid, opid, cellid, operat) values ('G1', '0', 'N1', 'C1', 'L')");
     }
 
     const Register& Row() const { return kRegisters[std::get<0>(GetParam())]; }
@@ -344,6 +481,8 @@ protected:
         const Register& r = Row();
         std::unique_ptr<CDialog> dialog = r.make();
         seam.AnswerModal([&](CDialog& d) {
+            if (r.prepare)
+                r.prepare(d);
             auto& list = *static_cast<CListCtrl*>(d.GetDlgItem(r.listId));
             int row = list.GetItemCount() - 1;
             while (row >= 0 && list.GetItemText(row, r.keyColumn) != r.key)
@@ -393,25 +532,37 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
         GTEST_SKIP() << "no program renumbers this register's rows";
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
-    Drive([&](CDialog& dialog, CListCtrl&) {
-        Click(dialog, MODIFY_CANCEL);
-        for (const Typed& typed : r.typed)
-            Type(dialog, typed.control, typed.text);
+    Drive([&](CDialog& dialog, CListCtrl& list) {
+        if (r.edit) {
+            r.edit(dialog, list);
+        } else {
+            Click(dialog, r.modify);
+            for (const Typed& typed : r.typed)
+                Type(dialog, typed.control, typed.text);
+        }
+        if (r.asked)
+            seam.AnswerMessageBox(IDOK);
         if (!statement) {
-            Click(dialog, ADD_SAVE);
+            Click(dialog, r.addSave);
             return;
         }
-        const CString saveCaption = TextOf(dialog, ADD_SAVE);
-        ClickWhileOtherDeskActs(dialog, ADD_SAVE, statement);
-        EXPECT_EQ(TextOf(dialog, ADD_SAVE), saveCaption) << "the form stays open";
+        const CString saveCaption = TextOf(dialog, r.addSave);
+        ClickWhileOtherDeskActs(dialog, r.addSave, statement);
+        EXPECT_EQ(TextOf(dialog, r.addSave), saveCaption) << "the form stays open";
     });
+    std::vector<CString> shown;
+    if (r.asked)
+        shown.push_back(r.asked);
     if (!statement) {
-        EXPECT_EQ(Shown(), std::vector<CString>{});
+        if (r.told)
+            shown.push_back(r.told);
+        EXPECT_EQ(Shown(), shown);
         EXPECT_EQ(Value(r.saved), CString(r.savedValue));
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    EXPECT_EQ(Shown(), std::vector<CString>{Refusal(r.saveFailure, r.rowName, "保存")});
+    shown.push_back(Refusal(r.saveFailure, r.rowName, "保存"));
+    EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }
@@ -429,9 +580,9 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
     Drive([&](CDialog& dialog, CListCtrl&) {
         seam.AnswerMessageBox(IDOK);  // a question before the delete, where the register asks one
         if (statement)
-            ClickWhileOtherDeskActs(dialog, DEL, statement);
+            ClickWhileOtherDeskActs(dialog, r.remove, statement);
         else
-            Click(dialog, DEL);
+            Click(dialog, r.remove);
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
