@@ -321,9 +321,17 @@ void CNBFeeDlg::SaveForm()
     const CString itemId = fee >= 0 ? CItemTexts::Of(m_feeNames.GetItemData(fee)) : CString();
     const bool adding = m_nEdit == 0;
     const CString id = adding ? CMyHelper::CreateGUID() : ListedText(m_nEditRow, ID);
-    const NonBusinessFeeForm form{id,     Field(IDC_PAYMENT), Field(IDC_NUM), m_clientId,
-                                  name,   price,              quantity,       amount,
-                                  remark, itemId,             CPopedomMng::GetPopedomMng()->GetID()};
+    const NonBusinessFeeForm form{id,
+                                  Field(IDC_PAYMENT),
+                                  Field(IDC_NUM),
+                                  m_clientId,
+                                  name,
+                                  price,
+                                  quantity,
+                                  amount,
+                                  remark,
+                                  itemId,
+                                  CPopedomMng::GetPopedomMng()->GetID()};
     const std::vector<CString> stored{name, price, quantity, amount, remark};
     std::vector<CString> texts = stored;
     texts.push_back(id);

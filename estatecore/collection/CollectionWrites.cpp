@@ -226,7 +226,8 @@ Notice SaveNonBusinessFee(const NonBusinessFeeForm& form, const NamedRow* listed
                    ListedFeeLine(*listed));
     }
     const RegisterStatement statement{sql, listed ? listed->name : CString()};
-    return WriteRegisterRows(NoCheck, [&] { return std::vector<RegisterStatement>{statement}; }, {"保存失败！", "保存"});
+    return WriteRegisterRows(NoCheck, [&] { return std::vector<RegisterStatement>{statement}; },
+                             {"保存失败！", "保存"});
 }
 
 Notice DeleteNonBusinessFees(const std::vector<NamedRow>& lines)
@@ -245,13 +246,13 @@ Notice ChargeNonBusinessFees(const std::vector<NamedRow>& lines, const CString& 
 {
     const auto statements = [&] {
         // The client's receipt is found by the client's number, as a room's by the room's.
-        time = FreeChargeTime(time, {CAdoUtil::ExecuteString(
-                                        FormatQuoted("select num from clientinfo where id = '%s'", clientId))});
+        time = FreeChargeTime(
+            time, {CAdoUtil::ExecuteString(FormatQuoted("select num from clientinfo where id = '%s'", clientId))});
         std::vector<RegisterStatement> charges;
         for (const NamedRow& line : lines) {
             CString sql;
-            sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where %s", DoubleQuotes(time),
-                       DoubleQuotes(operatorId), DoubleQuotes(payment), ListedFeeLine(line));
+            sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where %s",
+                       DoubleQuotes(time), DoubleQuotes(operatorId), DoubleQuotes(payment), ListedFeeLine(line));
             charges.push_back({sql, line.name});
         }
         return charges;

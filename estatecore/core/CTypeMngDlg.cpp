@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/EnumerationValues.h"
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
@@ -169,22 +170,12 @@ void CTypeMngDlg::SaveForm()
     const bool adding = m_nEdit == 0;
     const CString id = adding ? CMyHelper::CreateGUID() : ListedText(m_nEditRow, ID);
     bool taken = false;
-    const auto nameFree = [&]() -> Notice {
-        CString sql;
-        sql.Format("select name from ENUMERATEVALUE where name='%s' and id!= '%s' and pid = '%s'", DoubleQuotes(name),
-                   DoubleQuotes(id), DoubleQuotes(m_typeId));
-        taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
-        return taken ? Notice{"此名称已存在，请重新输入！", NoticeIcon::Information} : Notice{};
-    };
+    const auto nameFree = [&] { return EnumerationNameFree(m_typeId, id, name, taken); };
     const std::vector<CString> texts{name, remark, id};
     const std::vector<CString> stored{name, remark};
     if (adding) {
-        SaveNewRow(texts, stored, nameFree, [&] {
-            CString sql;
-            sql.Format("insert into ENUMERATEVALUE(id,pid,name,remark) values('%s', '%s', '%s', '%s')",
-                       DoubleQuotes(id), DoubleQuotes(m_typeId), DoubleQuotes(name), DoubleQuotes(remark));
-            return std::vector<CString>{sql};
-        });
+        SaveNewRow(texts, stored, nameFree,
+                   [&] { return std::vector<CString>{InsertEnumerationValue(m_typeId, id, name, remark)}; });
     } else {
         SaveEditedRow(texts, stored, nameFree);
     }

@@ -109,8 +109,8 @@ Notice SaveCellRights(const CString& operatorId, std::vector<CString>& listed, c
     CTransactionGuard guard;
     if (StoredCellRights(operatorId) != listed) {
         const CString account = OperatorAccount(operatorId);
-        return ChangedMeanwhile({"保存失败！", "保存"},
-                                account.IsEmpty() ? CString("该操作员的单元权限") : "操作员“" + account + "”的单元权限");
+        return ChangedMeanwhile({"保存失败！", "保存"}, account.IsEmpty() ? CString("该操作员的单元权限")
+                                                                          : "操作员“" + account + "”的单元权限");
     }
     CAdoUtil::ExecuteNonQuerySql(batch);
     std::vector<CString> stored = StoredCellRights(operatorId);

@@ -74,7 +74,8 @@ Notice DeleteRoles(const std::vector<NamedRow>& roles)
     const auto statements = [&] {
         std::vector<RegisterStatement> deletes;
         for (const NamedRow& role : roles)
-            deletes.push_back({"delete from popedom where " + ListedRowCondition(kRoleColumns, role.listed), role.name});
+            deletes.push_back(
+                {"delete from popedom where " + ListedRowCondition(kRoleColumns, role.listed), role.name});
         return deletes;
     };
     return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});

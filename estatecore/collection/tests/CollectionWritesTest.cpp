@@ -299,7 +299,8 @@ TEST_F(CollectionWritesTest, NonBusinessFeesAreEnteredChangedAndCharged)
     EXPECT_FALSE(SaveNonBusinessFee({"N1", "现金", "C01", "CL1", "场地费", "100", "2", "200", "'备注'", "IT1", "12"}));
     EXPECT_FALSE(SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "50", "1", "50", "", "IT2", "12"}));
     const NamedRow entered = Line("N1", {"场地费", "100", "2", "200", "'备注'"});
-    EXPECT_FALSE(SaveNonBusinessFee({"", "支票", "C01", "CL1", "场地费", "100", "3", "300", "改", "IT1", "OP2"}, &entered));
+    EXPECT_FALSE(
+        SaveNonBusinessFee({"", "支票", "C01", "CL1", "场地费", "100", "3", "300", "改", "IT1", "OP2"}, &entered));
     EXPECT_FALSE(DeleteNonBusinessFees({Line("N2", {"广告费", "50", "1", "50", ""})}));
     EXPECT_FALSE(Charge({Line("N1", {"场地费", "100", "3", "300", "改"})}, kNow, "OP2", "转账"));
     EXPECT_EQ(Rows("select id, reopid, style, cnum, cid, name, unprice, amount, charge, remark, chargetime, itemid, "
@@ -315,7 +316,8 @@ TEST_F(CollectionWritesTest, NonBusinessFeesAreEnteredChangedAndCharged)
     ExpectFailure(DeleteNonBusinessFees({n4}), "删除失败！");
     Run("drop trigger refuse");
     Refuse("insert", "nbfee");
-    ExpectFailure(SaveNonBusinessFee({"N3", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12"}), "保存失败！");
+    ExpectFailure(SaveNonBusinessFee({"N3", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12"}),
+                  "保存失败！");
     EXPECT_EQ(Rows("select id, chargetime from nbfee order by id"),
               (std::vector<std::string>{"N1|2008-09-20 10:00:00", "N4|"}));
 }
@@ -330,7 +332,8 @@ TEST_F(CollectionWritesTest, NonBusinessFeeCollectedMeanwhileIsRefused)
         EXPECT_FALSE(SaveNonBusinessFee({id, "现金", "C01", "CL1", "场地费", "100", "1", "100", "", "IT1", "12"}));
     Run("update nbfee set chargetime = '2008-09-19 09:00:00', opid = 'OP9' where id = 'N2';"
         "update nbfee set amount = '2', charge = '200' where id = 'N3'");
-    const std::vector<std::string> before = Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id");
+    const std::vector<std::string> before =
+        Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id");
     const NamedRow n1 = Line("N1", listed);
     const NamedRow changed = Line("N3", listed);
     const NamedRow collected = Line("N2", listed);
@@ -352,7 +355,8 @@ TEST_F(CollectionWritesTest, NonBusinessFeeCollectedMeanwhileIsRefused)
         EXPECT_EQ(refusal.notice.text, CString(refusal.failure) +
                                            "\n营业外费用“场地费”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次" +
                                            refusal.verb + "没有生效，请重新查询。");
-        EXPECT_EQ(Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id"), before) << refusal.verb;
+        EXPECT_EQ(Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id"), before)
+            << refusal.verb;
     }
 }
 

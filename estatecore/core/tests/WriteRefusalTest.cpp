@@ -100,7 +100,10 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
          },
          "保存失败！"},
         {"delete role", "delete", "popedom",
-         [] { return DeleteRoles({ListedRole("R1", {"收费员", "1", "", ""})}).text; }, "删除失败！"},
+         [] {
+             return DeleteRoles({ListedRole("R1", {"收费员", "1", "", ""})}).text;
+         },
+         "删除失败！"},
         {"add operator, operator row refused after his rights", "insert", "operatorpopedom",
          [] { return SaveOperator(NewOperator(), true).text; }, "保存失败！"},
         {"add operator, rights refused", "insert", "cellpopedom", [] { return SaveOperator(NewOperator(), true).text; },
@@ -114,15 +117,18 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
          },
          "保存失败！"},
         {"delete operator, rights refused", "delete", "cellpopedom",
-         [] { return DeleteOperators({{"N1", {"lee", "李", "收费员", "使用", ""}}}).text; }, "删除失败！"},
+         [] {
+             return DeleteOperators({{"N1", {"lee", "李", "收费员", "使用", ""}}}).text;
+         },
+         "删除失败！"},
         {"office, id refused after the six values", "insert", "config",
          [] {
-             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}, {}).text;
          },
          "保存失败！"},
         {"office values refused", "update", "config",
          [] {
-             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}, {}).text;
          },
          "保存失败！"},
         {"cell rights, old rows kept", "insert", "cellpopedom",

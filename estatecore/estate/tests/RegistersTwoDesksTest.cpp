@@ -89,7 +89,7 @@ struct Register {
     // the question its save asks first and what it tells once saved.
     int addSave = ADD_SAVE;
     int modify = MODIFY_CANCEL;
-    int remove = DEL;
+    int removeButton = DEL;
     std::function<void(CDialog&)> prepare = nullptr;
     std::function<void(CDialog&, CListCtrl&)> edit = nullptr;
     const char* asked = nullptr;
@@ -317,18 +317,18 @@ const Register kRegisters[] = {
      },
      4154,
      0,
-     "主管",
+     "督导员",
      {{3007, "新备注"}},
      "select remark from enumeratevalue where id = 'V1'",
      "新备注",
      "",
      "enumeratevalue",
      "update enumeratevalue set remark = '别人的' where id = 'V1'",
-     "update enumeratevalue set name = '主任' where id = 'V1'",
+     "update enumeratevalue set name = '督导长' where id = 'V1'",
      "delete from enumeratevalue where id = 'V1'",
      "保存失败！",
      "删除失败！",
-     "职务“主管”",
+     "职务“督导员”",
      ADD_SAVE,
      3004},
     // A fee line is found by its id, which no program changes.
@@ -352,8 +352,8 @@ const Register kRegisters[] = {
      3004,
      DEL,
      [](CDialog& dialog) {
-         Type(dialog, 4001, "K-01");
-         Click(dialog, 3148);
+         static_cast<CEdit*>(dialog.GetDlgItem(4001))->TypeText("K-01");
+         static_cast<CButton*>(dialog.GetDlgItem(3148))->Click();
      }},
     {"Operators",
      Alone<COperatorDlg>(),
@@ -461,7 +461,7 @@ protected:
             "values ('U1', '0', '01', '李四', '不详', '不详')");
         // core and collection
         Run("insert into enumeratevalue (id, pid, name, remark) "
-            "select 'V1', id, '主管', '' from enumeratemain where name = '职务';"
+            "select 'V1', id, '督导员', '' from enumeratemain where name = '职务';"
             "insert into clientinfo (id, num, name) values ('CL1', 'K-01', '远大商贸');"
             "insert into nbfeeitem (id, name, unprice, stop) values ('I1', '场地费', '200', '0');"
             "insert into nbfee (id, cid, cnum, name, unprice, amount, charge, remark, chargetime) "
@@ -580,9 +580,9 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
     Drive([&](CDialog& dialog, CListCtrl&) {
         seam.AnswerMessageBox(IDOK);  // a question before the delete, where the register asks one
         if (statement)
-            ClickWhileOtherDeskActs(dialog, r.remove, statement);
+            ClickWhileOtherDeskActs(dialog, r.removeButton, statement);
         else
-            Click(dialog, r.remove);
+            Click(dialog, r.removeButton);
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
