@@ -35,33 +35,49 @@ enum : int {
     IDC_CHARGE = 4085
 };
 
-enum Column { NAME, PRICE, QUANTITY, AMOUNT, REMARK };
-
-const int kFormIds[] = {IDC_FEE, IDC_PRICE, IDC_QUANTITY, IDC_AMOUNT, IDC_REMARK};
+// The list's columns, then the line's id.
+enum Column { NAME, PRICE, QUANTITY, AMOUNT, REMARK, ID };
 
 int Digit()
 {
     return CPopedomMng::GetPopedomMng()->GetDigit();
 }
 
+RegisterLayout FeeRegister()
+{
+    RegisterLayout layout{.captions = listform::kNonBusinessFeeCaptions,
+                          .leaveQuestion = {"是否保存所作的设置？", NoticeIcon::Question, "提示"},
+                          .table = "nbfee",
+                          .columns = {},
+                          .rowNoun = "营业外费用",
+                          .nameColumn = NAME,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"},
+                          .buttons = {.modifyCancel = IDC_MODIFY}};
+    int column = NAME;
+    for (const char* name : kNonBusinessFeeColumns)
+        layout.columns.push_back({name, column++});
+    return layout;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CNBFeeDlg, CBusinessDlg)
+BEGIN_MESSAGE_MAP(CNBFeeDlg, CRegisterDlg)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickShowList)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
-    ON_BN_CLICKED(3003, OnCloseButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_BN_CLICKED(IDC_CHARGE, OnChargeButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
     ON_BN_CLICKED(IDC_FIND, OnFindButton)
-    ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
+    ON_BN_CLICKED(IDC_MODIFY, OnEditButton)
     ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
     ON_WM_CLOSE()
-    ON_WM_DESTROY()
     ON_EN_CHANGE(IDC_QUANTITY, OnChangeAmountEdit)
     ON_CBN_SELCHANGE(IDC_FEE, OnSelchangeFeenameCombo)
     ON_EN_CHANGE(IDC_PRICE, OnChangePriceEdit)
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
+
+CNBFeeDlg::CNBFeeDlg(CWnd* parent) : CRegisterDlg(20019, FeeRegister(), parent) {}
 
 CNBFeeDlg::~CNBFeeDlg()
 {
@@ -70,7 +86,7 @@ CNBFeeDlg::~CNBFeeDlg()
 
 void CNBFeeDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     DDX_Control(dx, IDC_PAYMENT, m_payment);
     DDX_Control(dx, IDC_FEE, m_feeNames);
@@ -78,11 +94,11 @@ void CNBFeeDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CNBFeeDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetEditLimit(this);
     CViewKitHelper::FillListHeader(&m_list, "费用名称,单价,数量,金额,备注", 80);
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
-    EnableCtrl(FALSE);
+    CloseForm();
     for (int id : {IDC_MODIFY, IDC_ADD, IDC_CHARGE})
         GetDlgItem(id)->EnableWindow(FALSE);
     SetDlgItemText(IDC_DELETE, "删　除");
@@ -117,13 +133,20 @@ void CNBFeeDlg::FreeComboData()
     m_feeIds.Free();
 }
 
-void CNBFeeDlg::EnableCtrl(BOOL on)
+CListCtrl* CNBFeeDlg::List() const
 {
-    for (int id : {IDC_FEE, IDC_PRICE, IDC_QUANTITY, IDC_REMARK, IDC_MODIFY})
-        GetDlgItem(id)->EnableWindow(on);
-    SetDlgItemText(IDC_ADD, on ? "保　存" : "新　增");
-    SetDlgItemText(IDC_MODIFY, on ? "取　消" : "修　改");
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
+    return const_cast<CListCtrlEx*>(&m_list);
+}
+
+CString CNBFeeDlg::ListedScope(const std::vector<CString>& texts) const
+{
+    return NonBusinessFeeScope(texts.at(ID));
+}
+
+void CNBFeeDlg::SetInfState(BOOL enable)
+{
+    for (int id : {IDC_FEE, IDC_PRICE, IDC_QUANTITY, IDC_REMARK})
+        GetDlgItem(id)->EnableWindow(enable);
 }
 
 void CNBFeeDlg::SetCtrlText(int row)
@@ -158,10 +181,7 @@ void CNBFeeDlg::LoadLines()
         // A line without a fee name is left out; the lines after it are still the client's.
         if (row[1].IsEmpty())
             continue;
-        const int index = m_list.InsertItem(m_list.GetItemCount(), row[1]);
-        for (int column = PRICE; column <= REMARK; ++column)
-            m_list.SetItemText(index, column, row[column + 1]);
-        m_list.SetItemData(index, m_ids.Keep(row[0]));
+        ListRow({row[1], row[2], row[3], row[4], row[5], row[0]});
         m_total += CStringHelper::atold(row[4]);
     }
     ShowTotal(-1);
@@ -169,15 +189,16 @@ void CNBFeeDlg::LoadLines()
 
 void CNBFeeDlg::RelistLines()
 {
-    m_list.DeleteAllItems();
-    m_currentRow = -1;
+    EmptyList();
     LoadLines();
     GetDlgItem(IDC_CHARGE)->EnableWindow(m_list.GetItemCount() > 0);
 }
 
 void CNBFeeDlg::OnQueryButton()
 {
-    m_list.DeleteAllItems();
+    // The form held a line of the client listed so far.
+    CloseForm();
+    EmptyList();
     SetDlgItemText(IDC_NAME, "");
     SetDlgItemText(IDC_LINKMAN, "");
     CString sql;
@@ -199,12 +220,12 @@ void CNBFeeDlg::OnQueryButton()
 
 void CNBFeeDlg::OnFindButton()
 {
-    m_list.DeleteAllItems();
+    EmptyList();
     for (int id : {IDC_NUM, IDC_NAME, IDC_LINKMAN})
         SetDlgItemText(id, "");
+    CloseForm();
     for (int id : {IDC_CHARGE, IDC_MODIFY, IDC_ADD})
         GetDlgItem(id)->EnableWindow(FALSE);
-    EnableCtrl(FALSE);
     CClientInfoDlg picker(this);
     picker.SetSelectID(m_clientId);
     picker.DoModal();
@@ -265,57 +286,32 @@ void CNBFeeDlg::OnChangePriceEdit()
 
 void CNBFeeDlg::OnClickShowList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (!IsSave())
-        return;
-    const int row = m_list.GetSelectionMark();
-    if (row < 0)
-        return;
-    m_currentRow = row;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
+    ListClicked(result);
+}
+
+void CNBFeeDlg::ShowRow(int row)
+{
+    EnableButton(IDC_MODIFY, TRUE);
+    EnableButton(IDC_DELETE, TRUE);
     SetCtrlText(row);
 }
 
-void CNBFeeDlg::OnAddButton()
+void CNBFeeDlg::StartEntry()
 {
-    if (Field(IDC_ADD) == "新　增") {
-        m_currentRow = -1;
-        SetCtrlText(-1);
-        EnableCtrl(TRUE);
-        SetDlgItemText(IDC_REMARK, "");
-        SetDlgItemText(IDC_AMOUNT, "");
-        SetDlgItemText(IDC_QUANTITY, "1");
-        return;
-    }
-    if (Save())
-        EnableCtrl(FALSE);
+    SetCtrlText(-1);
+    SetDlgItemText(IDC_QUANTITY, "1");
 }
 
-void CNBFeeDlg::OnModifyButton()
-{
-    EnableCtrl(Field(IDC_MODIFY) == "修　改");
-}
-
-BOOL CNBFeeDlg::IsSave()
-{
-    if (Field(IDC_ADD) != "新　增" && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) &&
-        !Save())
-        return FALSE;
-    EnableCtrl(FALSE);
-    return TRUE;
-}
-
-int CNBFeeDlg::Save()
+void CNBFeeDlg::SaveForm()
 {
     if (!IsEditLegit(this))
-        return 0;
+        return;
     const CString name = Field(IDC_FEE);
     if (name.IsEmpty() || Field(IDC_NUM).IsEmpty()) {
         ShowNotice(this,
                    {name.IsEmpty() ? "费用名称不能为空！" : "客户编号不能为空！", NoticeIcon::Information, "提示"});
         GetDlgItem(IDC_NUM)->SetFocus();
-        return 0;
+        return;
     }
     const CString price = Field(IDC_PRICE);
     const CString quantity = Field(IDC_QUANTITY);
@@ -323,50 +319,46 @@ int CNBFeeDlg::Save()
     const CString remark = Field(IDC_REMARK);
     const int fee = m_feeNames.GetCurSel();
     const CString itemId = fee >= 0 ? CItemTexts::Of(m_feeNames.GetItemData(fee)) : CString();
-    const CString values[] = {name, price, quantity, amount, remark};
-    const bool adding = m_currentRow < 0;
-    const CString id = adding ? CMyHelper::CreateGUID() : CItemTexts::Of(m_list.GetItemData(m_currentRow));
-    const long double previous = adding ? 0 : CStringHelper::atold(m_list.GetItemText(m_currentRow, AMOUNT));
-    if (const Notice failed =
-            SaveNonBusinessFee({id, Field(IDC_PAYMENT), Field(IDC_NUM), m_clientId, name, price, quantity, amount,
-                                remark, itemId, CPopedomMng::GetPopedomMng()->GetID(), adding})) {
-        ShowNotice(this, failed);
-        return 0;
-    }
-    if (m_currentRow < 0) {
-        m_currentRow = m_list.InsertItem(m_list.GetItemCount(), name);
-        m_list.SetItemData(m_currentRow, m_ids.Keep(id));
-    }
-    m_list.SetItemText(m_currentRow, NAME, name);
-    for (int column = PRICE; column <= REMARK; ++column)
-        m_list.SetItemText(m_currentRow, column, values[column]);
-    EnableCtrl(FALSE);
+    const bool adding = m_nEdit == 0;
+    const CString id = adding ? CMyHelper::CreateGUID() : ListedText(m_nEditRow, ID);
+    const NonBusinessFeeForm form{id,
+                                  Field(IDC_PAYMENT),
+                                  Field(IDC_NUM),
+                                  m_clientId,
+                                  name,
+                                  price,
+                                  quantity,
+                                  amount,
+                                  remark,
+                                  itemId,
+                                  CPopedomMng::GetPopedomMng()->GetID()};
+    const std::vector<CString> stored{name, price, quantity, amount, remark};
+    std::vector<CString> texts = stored;
+    texts.push_back(id);
+    const long double previous = adding ? 0 : CStringHelper::atold(m_list.GetItemText(m_nEditRow, AMOUNT));
+    const bool saved =
+        adding ? SaveNewRowBy(texts, stored, [&] { return SaveNonBusinessFee(form); }) >= 0
+               : SaveEditedRowBy(texts, stored, [&](const NamedRow& line) { return SaveNonBusinessFee(form, &line); });
+    if (!saved)
+        return;
     m_total = m_total - previous + CStringHelper::atold(amount);
     ShowTotal(Digit());
     GetDlgItem(IDC_CHARGE)->EnableWindow(m_list.GetItemCount() > 0);
-    return 1;
 }
 
 void CNBFeeDlg::OnDelButton()
 {
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    std::vector<CString> ids;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        rows.push_back(row);
-        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
-    }
-    if (const Notice failed = DeleteNonBusinessFees(ids)) {
-        ShowNotice(this, failed);
+    const std::vector<int> rows = SelectedRows();
+    long double deleted = 0;
+    for (int row : rows)
+        deleted += CStringHelper::atold(m_list.GetItemText(row, AMOUNT));
+    if (!DeleteListedRowsBy(rows, DeleteNonBusinessFees)) {
         RelistLines();
         return;
     }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        m_total -= CStringHelper::atold(m_list.GetItemText(*row, AMOUNT));
-        m_list.DeleteItem(*row);
-    }
-    m_currentRow = -1;
+    m_total -= deleted;
     ShowTotal(-1);
 }
 
@@ -380,12 +372,15 @@ void CNBFeeDlg::OnChargeButton()
     }
     if (ShowNotice(this, {"确认要收费吗？", NoticeIcon::Question, "确认"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<CString> ids;
+    std::vector<int> rows;
     for (int row = 0; row < m_list.GetItemCount(); ++row)
-        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
+        rows.push_back(row);
+    std::vector<NamedRow> lines;
+    if (!NamedRows(rows, {"收费失败！", "收费"}, lines))
+        return;
     CString time = CStringHelper::GetCurTime();
     if (const Notice failed =
-            ChargeNonBusinessFees(ids, m_clientId, CPopedomMng::GetPopedomMng()->GetID(), payment, time)) {
+            ChargeNonBusinessFees(lines, m_clientId, CPopedomMng::GetPopedomMng()->GetID(), payment, time)) {
         ShowNotice(this, failed);
         RelistLines();
         return;
@@ -417,10 +412,4 @@ void CNBFeeDlg::OnClose()
 {
     IsSave();
     EndDialog(IDOK);
-}
-
-void CNBFeeDlg::OnDestroy()
-{
-    m_ids.Free();
-    CBusinessDlg::OnDestroy();
 }

@@ -21,11 +21,6 @@ Notice OnceChargeTaken(const CString& name, const CString& action)
     return {"其它费用“" + name + "”已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning, "提示"};
 }
 
-Notice NonBusinessFeeTaken(const CString& action)
-{
-    return {"该营业外费用已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning, "提示"};
-}
-
 void QueueRoom(const CString& room)
 {
     CPopedomMng::GetPopedomMng()->UpdateRoom(room);
@@ -186,11 +181,34 @@ void DropOnceChargeAssignment(const CString& room, const CString& name)
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-Notice SaveNonBusinessFee(const NonBusinessFeeForm& form)
+CString NonBusinessFeeScope(const CString& id)
+{
+    return FormatQuoted("ID = '%s'", id);
+}
+
+namespace {
+
+// The fee line as listed, still uncollected.
+CString ListedFeeLine(const NamedRow& line)
+{
+    RegisterTable lines{"nbfee", {}};
+    for (const char* column : kNonBusinessFeeColumns)
+        lines.columns.emplace_back(column);
+    return ListedRowCondition(lines, line.listed) + " and chargetime = ''";
+}
+
+Notice NoCheck()
+{
+    return {};
+}
+
+}  // namespace
+
+Notice SaveNonBusinessFee(const NonBusinessFeeForm& form, const NamedRow* listed)
 {
     const CString operatorId = DoubleQuotes(form.operatorId);
     CString sql;
-    if (form.adding) {
+    if (!listed) {
         const CString values[] = {form.name, form.price, form.quantity, form.amount, form.remark};
         CString joined;
         CViewKitHelper::GetReplaceString(joined, values, 5);
@@ -201,52 +219,45 @@ Notice SaveNonBusinessFee(const NonBusinessFeeForm& form)
             DoubleQuotes(form.clientId), joined, DoubleQuotes(form.itemId));
     } else {
         sql.Format("update nbfee set name='%s', unprice='%s', amount='%s', charge='%s',\t\t\tremark='%s', style='%s', "
-                   "cnum='%s', cid='%s', reopid='%s', itemid='%s' where id='%s' and chargetime = ''",
+                   "cnum='%s', cid='%s', reopid='%s', itemid='%s' where %s",
                    DoubleQuotes(form.name), DoubleQuotes(form.price), DoubleQuotes(form.quantity),
                    DoubleQuotes(form.amount), DoubleQuotes(form.remark), DoubleQuotes(form.payment),
                    DoubleQuotes(form.clientNumber), DoubleQuotes(form.clientId), operatorId, DoubleQuotes(form.itemId),
-                   DoubleQuotes(form.id));
+                   ListedFeeLine(*listed));
     }
-    const long changed = CAdoUtil::ExecuteChanges(sql);
-    if (changed < 0)
-        return WriteFailed("保存失败！");
-    if (changed == 0)
-        return NonBusinessFeeTaken("修改");
-    return {};
+    const RegisterStatement statement{sql, listed ? listed->name : CString()};
+    return WriteRegisterRows(NoCheck, [&] { return std::vector<RegisterStatement>{statement}; },
+                             {"保存失败！", "保存"});
 }
 
-Notice DeleteNonBusinessFees(const std::vector<CString>& ids)
+Notice DeleteNonBusinessFees(const std::vector<NamedRow>& lines)
 {
-    CTransactionGuard guard;
-    for (const CString& id : ids) {
-        CString sql;
-        sql.Format("DELETE nbfee WHERE ID = '%s' and chargetime = ''", DoubleQuotes(id));
-        if (CAdoUtil::ExecuteChanges(sql) == 0)
-            return NonBusinessFeeTaken("删除");
-    }
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+    const auto statements = [&] {
+        std::vector<RegisterStatement> deletes;
+        for (const NamedRow& line : lines)
+            deletes.push_back({"DELETE nbfee WHERE " + ListedFeeLine(line), line.name});
+        return deletes;
+    };
+    return WriteRegisterRows(NoCheck, statements, {"删除失败！", "删除"});
 }
 
-Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& clientId, const CString& operatorId,
+Notice ChargeNonBusinessFees(const std::vector<NamedRow>& lines, const CString& clientId, const CString& operatorId,
                              const CString& payment, CString& time)
 {
-    CTransactionGuard guard;
-    // The client's receipt is found by the client's number, as a room's by the room's.
-    CString sql;
-    sql.Format("select num from clientinfo where id = '%s'", DoubleQuotes(clientId));
-    time = FreeChargeTime(time, {CAdoUtil::ExecuteString(sql)});
-    for (const CString& id : ids) {
-        sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where id = '%s' and "
-                   "chargetime = ''",
-                   DoubleQuotes(time), DoubleQuotes(operatorId), DoubleQuotes(payment), DoubleQuotes(id));
-        if (CAdoUtil::ExecuteChanges(sql) == 0)
-            return NonBusinessFeeTaken("收费");
-    }
-    if (!guard.Commit())
-        return WriteFailed("收费失败！", guard.GetLastError());
-    return {};
+    const auto statements = [&] {
+        // The client's receipt is found by the client's number, as a room's by the room's.
+        time = FreeChargeTime(
+            time, {CAdoUtil::ExecuteString(FormatQuoted("select num from clientinfo where id = '%s'", clientId))});
+        std::vector<RegisterStatement> charges;
+        for (const NamedRow& line : lines) {
+            CString sql;
+            sql.Format("update nbfee set \t\t\tchargetime = '%s', opid = '%s', style = '%s' where %s",
+                       DoubleQuotes(time), DoubleQuotes(operatorId), DoubleQuotes(payment), ListedFeeLine(line));
+            charges.push_back({sql, line.name});
+        }
+        return charges;
+    };
+    return WriteRegisterRows(NoCheck, statements, {"收费失败！", "收费"});
 }
 
 namespace {

@@ -8,6 +8,7 @@
 // reason.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/CString.h"
 
 #include <functional>
@@ -105,9 +106,16 @@ bool IsOnceChargeOwed(const CString& id);
 // Drops the room's assignment of the one-off fee of that name, once collected.
 void DropOnceChargeAssignment(const CString& room, const CString& name);
 
+// The nbfee columns the fee form lists and writes, in its order: fee name,
+// unit price, quantity, amount and remark; and the condition that finds a
+// fee line by its id. A fee line is changed, deleted or collected only while
+// it is uncollected and these columns are as the form listed them.
+inline constexpr const char* kNonBusinessFeeColumns[] = {"name", "unprice", "amount", "charge", "remark"};
+CString NonBusinessFeeScope(const CString& id);
+
 // A non-business fee of a client being entered or changed.
 struct NonBusinessFeeForm {
-    CString id;
+    CString id;  // a new fee's
     CString payment;
     CString clientNumber;
     CString clientId;
@@ -118,16 +126,15 @@ struct NonBusinessFeeForm {
     CString remark;
     CString itemId;
     CString operatorId;
-    bool adding = true;
 };
-// A changed fee, and every fee deleted or collected, must still be uncollected:
-// one that another desk collected or deleted meanwhile refuses the action.
-Notice SaveNonBusinessFee(const NonBusinessFeeForm& form);
-Notice DeleteNonBusinessFees(const std::vector<CString>& ids);
-// Collects the client's fees, paid in that way. time holds when the operator
-// collected and answers the time written: the first second from it that the
-// client's number does not carry yet (FreeChargeTime).
-Notice ChargeNonBusinessFees(const std::vector<CString>& ids, const CString& clientId, const CString& operatorId,
+// Enters the fee, or writes it over the listed line. A line changed,
+// collected or deleted meanwhile refuses the action, keeping nothing.
+Notice SaveNonBusinessFee(const NonBusinessFeeForm& form, const NamedRow* listed = nullptr);
+Notice DeleteNonBusinessFees(const std::vector<NamedRow>& lines);
+// Collects the client's listed fees, paid in that way. time holds when the
+// operator collected and answers the time written: the first second from it
+// that the client's number does not carry yet (FreeChargeTime).
+Notice ChargeNonBusinessFees(const std::vector<NamedRow>& lines, const CString& clientId, const CString& operatorId,
                              const CString& payment, CString& time);
 
 // A row of the prepaid purchase list with an amount entered.

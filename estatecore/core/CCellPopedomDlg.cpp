@@ -29,6 +29,8 @@ BOOL CCellPopedomDlg::OnInitDialog()
     for (int column = 0; column < 5; ++column)
         m_list.AddColumn(titles[column], column, 80);
 
+    // Read first: a right given meanwhile refuses the save rather than being lost.
+    m_listed = StoredCellRights(m_operatorId);
     m_rows = LoadCellRights(m_operatorId);
     const CString checkBox = CListItemCheckBox::GenerateProperty();
     for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
@@ -96,7 +98,7 @@ void CCellPopedomDlg::Save()
         m_rows[static_cast<size_t>(row)].view = IsChecked(row, ViewColumn);
     }
     bool saved = false;
-    ShowNotice(this, SaveCellRights(m_operatorId, m_rows, saved));
+    ShowNotice(this, SaveCellRights(m_operatorId, m_listed, m_rows, saved));
     m_modified = !saved;
 }
 

@@ -35,6 +35,7 @@ private:
 
     CString m_operatorId;
     std::vector<CellRightRow> m_rows;
+    std::vector<CString> m_listed;  // the rights as stored when listed
     bool m_modified = false;
     int m_headerToggle = 0;
 };

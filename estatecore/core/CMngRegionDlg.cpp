@@ -24,7 +24,8 @@ BOOL CMngRegionDlg::OnInitDialog()
 {
     CBusinessDlg::OnInitDialog();
     SetEditLimit(this);
-    const MngRegionData data = LoadMngRegion();
+    m_opened = LoadMngRegion();
+    const MngRegionData& data = m_opened;
     m_number.SetWindowText(data.number);
     m_name.SetWindowText(data.name);
     m_manager.SetWindowText(data.manager);
@@ -40,7 +41,7 @@ void CMngRegionDlg::OnSaveButton()
         return;
     const MngRegionData data{TextOf(this, 4001), TextOf(this, 3006), TextOf(this, 1008),
                              TextOf(this, 3091), TextOf(this, 4003), TextOf(this, 1010)};
-    if (const Notice refusal = SaveMngRegion(data)) {
+    if (const Notice refusal = SaveMngRegion(data, m_opened)) {
         ShowNotice(this, refusal);
         return;
     }

@@ -2,6 +2,7 @@
 // The management office's number, name, manager, telephone, address and remark.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/MngRegion.h"
 #include "platform/afx/win/Controls.h"
 
 class CMngRegionDlg : public CBusinessDlg {
@@ -23,4 +24,7 @@ protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnSaveButton();
     afx_msg void OnCloseButton();
+
+private:
+    MngRegionData m_opened;  // the office as the form opened with it
 };

@@ -6,7 +6,6 @@
 #include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "viewkit/CViewKitHelper.h"
 
 namespace {
@@ -25,6 +24,8 @@ enum : int {
     IDC_CELL_RIGHTS = 32777,
     IDC_CLOSE = 8,
 };
+
+constexpr int kShownColumns = 5;
 
 }  // namespace
 
@@ -105,7 +106,7 @@ void COperatorDlg::FillList()
         return;
     for (int row = 0; !rows.IsEOF(); rows.MoveNext(), ++row) {
         m_list.InsertItem(row, rows.GetCollectStr(0));
-        for (int column = 1; column < 5; ++column)
+        for (int column = 1; column < kShownColumns; ++column)
             m_list.SetItemText(row, column, rows.GetCollectStr(column));
         m_list.SetItemData(row, m_itemData.Keep(rows.GetCollectStr(5)));
     }
@@ -139,8 +140,17 @@ void COperatorDlg::ShowRow(int row)
     m_remark.SetWindowText(m_list.GetItemText(row, 4));
     m_password.SetWindowText("");
     m_currentId = CItemTexts::Of(m_list.GetItemData(row));
+    m_listed = ListedRow(row);
     m_cellRightsButton.EnableWindow(TRUE);
     m_deleteButton.EnableWindow(CanDeleteOperator(m_currentId));
+}
+
+std::vector<CString> COperatorDlg::ListedRow(int row) const
+{
+    std::vector<CString> listed;
+    for (int column = 0; column < kShownColumns; ++column)
+        listed.push_back(m_list.GetItemText(row, column));
+    return listed;
 }
 
 void COperatorDlg::EmptyForm()
@@ -190,6 +200,7 @@ OperatorForm COperatorDlg::FormOf() const
         form.roleId = CItemTexts::Of(m_roles.GetItemData(role));
     form.remark = TextOf(this, IDC_REMARK);
     form.stopped = m_stopped.GetCheck() == BST_CHECKED;
+    form.listed = m_listed;
     return form;
 }
 
@@ -205,6 +216,11 @@ BOOL COperatorDlg::Save()
     }
     EnableForm(FALSE);
     FillList();
+    // The operator saved, as the list now shows him, for his next change.
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        if (CItemTexts::Of(m_list.GetItemData(row)) == m_currentId)
+            m_listed = ListedRow(row);
+    }
     m_addButton.SetWindowText("增 加");
     m_modifyButton.SetWindowText("修 改");
     m_password.SetWindowText("");
@@ -221,22 +237,14 @@ void COperatorDlg::OnDeleteButton()
 {
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    CTransactionGuard guard;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        const CString id = CItemTexts::Of(m_list.GetItemData(row));
-        if (!CanDeleteOperator(id))
-            continue;
-        if (!DeleteOperator(id))
-            break;
-        rows.push_back(row);
-    }
-    if (!guard.Commit()) {
-        ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
+    std::vector<ListedOperator> operators;
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
+        operators.push_back({CItemTexts::Of(m_list.GetItemData(row)), ListedRow(row)});
+    if (const Notice refusal = DeleteOperators(operators)) {
+        ShowNotice(this, refusal);
         return;
     }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
+    FillList();
     m_currentId.Empty();
     m_deleteButton.EnableWindow(FALSE);
 }

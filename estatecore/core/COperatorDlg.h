@@ -7,6 +7,8 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <vector>
+
 struct OperatorForm;
 
 class COperatorDlg : public CBusinessDlg {
@@ -46,9 +48,12 @@ private:
     BOOL Save();
     void AskToSave();
     OperatorForm FormOf() const;
+    // The row's texts as the list shows them.
+    std::vector<CString> ListedRow(int row) const;
 
     bool m_editing = false;
     bool m_adding = false;
     CString m_currentId;
+    std::vector<CString> m_listed;  // the current operator as the list showed him
     CItemTexts m_itemData;
 };

@@ -4,7 +4,6 @@
 #include "estatecore/core/RoleRecords.h"
 #include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "viewkit/CViewKitHelper.h"
 
 #include <initializer_list>
@@ -65,6 +64,18 @@ CString HeadOf(const CString& itemData)
 {
     const int bar = itemData.Find('|');
     return bar < 0 ? itemData : itemData.Left(bar);
+}
+
+// The fields of a row's item data after the id: menuID, estateid and graphID.
+std::vector<CString> TailOf(const CString& itemData)
+{
+    std::vector<CString> fields;
+    for (int start = itemData.Find('|'); start >= 0;) {
+        const int bar = itemData.Find('|', start + 1);
+        fields.push_back(bar < 0 ? itemData.Mid(start + 1) : itemData.Mid(start + 1, bar - start - 1));
+        start = bar;
+    }
+    return fields;
 }
 
 }  // namespace
@@ -216,8 +227,10 @@ BOOL CPartPopedomDlg::Save()
         return FALSE;
     RoleForm role;
     m_name.GetWindowText(role.name);
-    if (m_row >= 0)
+    if (m_row >= 0) {
         role.id = HeadOf(CItemTexts::Of(m_list.GetItemData(m_row)));
+        role.listed = Listed(m_row);
+    }
     CString menuNames, graphNames;
     CheckedItems(m_menuTree, role.menuIds, menuNames);
     CheckedItems(m_graphTree, role.graphIds, graphNames);
@@ -237,20 +250,27 @@ void CPartPopedomDlg::OnDeleteButton()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question}, MB_OKCANCEL) != IDOK)
         return;
     std::vector<int> rows;
-    CTransactionGuard guard;
+    std::vector<NamedRow> roles;
     for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        if (!DeleteRole(HeadOf(CItemTexts::Of(m_list.GetItemData(row)))))
-            break;
         rows.push_back(row);
+        roles.push_back(ListedRole(HeadOf(CItemTexts::Of(m_list.GetItemData(row))), Listed(row)));
     }
-    if (!guard.Commit()) {
-        ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
+    if (const Notice refusal = DeleteRoles(roles)) {
+        ShowNotice(this, refusal);
         return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);
     m_row = -1;
     m_deleteButton.EnableWindow(FALSE);
+}
+
+std::vector<CString> CPartPopedomDlg::Listed(int row) const
+{
+    std::vector<CString> listed{m_list.GetItemText(row, 0)};
+    for (const CString& field : TailOf(CItemTexts::Of(m_list.GetItemData(row))))
+        listed.push_back(field);
+    return listed;
 }
 
 void CPartPopedomDlg::OnMenuButton()

@@ -8,6 +8,8 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <vector>
+
 class CPartPopedomDlg : public CBusinessDlg {
 public:
     explicit CPartPopedomDlg(CWnd* parent = nullptr) : CBusinessDlg(163, parent) {}
@@ -46,6 +48,8 @@ private:
     bool IsEditing() const;
     BOOL Save();
     void CheckVisibleTrees(BOOL check);
+    // The role of the row as listed: its name, menuID, estateid and graphID.
+    std::vector<CString> Listed(int row) const;
 
     int m_row = -1;
     CItemTexts m_itemData;

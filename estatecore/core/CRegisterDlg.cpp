@@ -155,16 +155,28 @@ RegisterTable CRegisterDlg::Table() const
     return table;
 }
 
-void CRegisterDlg::Keep(int row, ListedRow listed)
+void CRegisterDlg::Keep(int row, ListedRow listed, std::vector<CString> texts)
 {
-    m_listed.push_back(std::move(listed));
+    m_listed.push_back({std::move(listed), std::move(texts)});
     List()->SetItemData(row, m_listed.size());
+}
+
+const CRegisterDlg::KeptRow* CRegisterDlg::Kept(int row) const
+{
+    const DWORD_PTR place = row < 0 ? 0 : List()->GetItemData(row);
+    return place == 0 || place > m_listed.size() ? nullptr : &m_listed[place - 1];
 }
 
 const ListedRow* CRegisterDlg::Listed(int row) const
 {
-    const DWORD_PTR place = row < 0 ? 0 : List()->GetItemData(row);
-    return place == 0 || place > m_listed.size() ? nullptr : &m_listed[place - 1];
+    const KeptRow* kept = Kept(row);
+    return kept ? &kept->listed : nullptr;
+}
+
+CString CRegisterDlg::ListedText(int row, size_t column) const
+{
+    const KeptRow* kept = Kept(row);
+    return kept && column < kept->texts.size() ? kept->texts[column] : CString();
 }
 
 CString CRegisterDlg::RowName(int row) const
@@ -184,20 +196,29 @@ CString CRegisterDlg::ListedCondition(int row) const
     return listed ? ListedRowCondition(Table(), *listed) : CString("1 = 0");
 }
 
+void CRegisterDlg::EmptyList()
+{
+    List()->DeleteAllItems();
+    m_listed.clear();
+}
+
+int CRegisterDlg::ListRow(const std::vector<CString>& texts)
+{
+    const int row = EditListCtrl(-1, texts);
+    ListedRow listed{ListedScope(texts), {}};
+    for (const RegisterColumn& column : m_register.columns)
+        listed.stored.push_back(texts.at(static_cast<size_t>(column.listColumn)));
+    Keep(row, std::move(listed), texts);
+    return row;
+}
+
 void CRegisterDlg::FillList(const CString& query)
 {
-    CListCtrl* list = List();
-    list->DeleteAllItems();
-    m_listed.clear();
+    EmptyList();
     CAdoRows rows;
     CAdoUtil::ReadRows(query, rows);
-    for (const std::vector<CString>& texts : rows) {
-        const int row = EditListCtrl(-1, texts);
-        ListedRow listed{ListedScope(texts), {}};
-        for (const RegisterColumn& column : m_register.columns)
-            listed.stored.push_back(texts.at(static_cast<size_t>(column.listColumn)));
-        Keep(row, std::move(listed));
-    }
+    for (const std::vector<CString>& texts : rows)
+        ListRow(texts);
 }
 
 int CRegisterDlg::EditListCtrl(int row, const std::vector<CString>& texts)
@@ -220,12 +241,18 @@ int CRegisterDlg::SaveNewRow(const std::vector<CString>& texts, const std::vecto
             all.push_back({statement, ""});
         return all;
     };
-    if (Notice outcome = WriteRegisterRows(check, written, m_register.save)) {
+    return SaveNewRowBy(texts, stored, [&] { return WriteRegisterRows(check, written, m_register.save); });
+}
+
+int CRegisterDlg::SaveNewRowBy(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                               const std::function<Notice()>& write)
+{
+    if (Notice outcome = write()) {
         ShowNotice(this, outcome);
         return -1;
     }
     const int row = EditListCtrl(-1, texts);
-    Keep(row, {ListedScope(texts), stored});
+    Keep(row, {ListedScope(texts), stored}, texts);
     CloseForm();
     return row;
 }
@@ -234,26 +261,31 @@ BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::v
                                  const std::function<Notice()>& check,
                                  const std::function<std::vector<CString>()>& further)
 {
+    return SaveEditedRowBy(texts, stored, [&](const NamedRow& edited) {
+        const auto written = [&] {
+            const std::vector<CString> after = further();
+            std::vector<RegisterStatement> all{{UpdateListedRow(Table(), edited.listed, stored), edited.name}};
+            for (const CString& statement : after)
+                all.push_back({statement, ""});
+            return all;
+        };
+        return WriteRegisterRows(check, written, m_register.save);
+    });
+}
+
+BOOL CRegisterDlg::SaveEditedRowBy(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                                   const std::function<Notice(const NamedRow& edited)>& write)
+{
     const int row = m_nEditRow;
-    const ListedRow* listed = Listed(row);
-    if (!listed) {
-        ShowNotice(this, ChangedMeanwhile(m_register.save, RowName(row)));
+    std::vector<NamedRow> edited;
+    if (!NamedRows({row}, m_register.save, edited))
         return FALSE;
-    }
-    const ListedRow before = *listed;
-    const auto written = [&] {
-        const std::vector<CString> after = further();
-        std::vector<RegisterStatement> all{{UpdateListedRow(Table(), before, stored), RowName(row)}};
-        for (const CString& statement : after)
-            all.push_back({statement, ""});
-        return all;
-    };
-    if (Notice outcome = WriteRegisterRows(check, written, m_register.save)) {
+    if (Notice outcome = write(edited[0])) {
         ShowNotice(this, outcome);
         return FALSE;
     }
     EditListCtrl(row, texts);
-    Keep(row, {before.scope, stored});
+    Keep(row, {edited[0].listed.scope, stored}, texts);
     CloseForm();
     return TRUE;
 }
@@ -261,25 +293,44 @@ BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::v
 BOOL CRegisterDlg::DeleteListedRows(const std::vector<int>& rows, const std::function<Notice()>& check,
                                     const std::function<std::vector<CString>(int row)>& before)
 {
-    for (int row : rows) {
-        if (!Listed(row)) {
-            ShowNotice(this, ChangedMeanwhile(m_register.removal, RowName(row)));
-            return FALSE;
-        }
-    }
-    const auto written = [&] {
-        std::vector<RegisterStatement> all;
-        for (int row : rows) {
-            for (const CString& statement : before(row))
-                all.push_back({statement, ""});
-            all.push_back({DeleteListedRow(Table(), *Listed(row)), RowName(row)});
-        }
-        return all;
-    };
-    if (Notice outcome = WriteRegisterRows(check, written, m_register.removal)) {
+    return DeleteListedRowsBy(rows, [&](const std::vector<NamedRow>& listed) {
+        const auto written = [&] {
+            std::vector<RegisterStatement> all;
+            for (size_t index = 0; index < rows.size(); ++index) {
+                for (const CString& statement : before(rows[index]))
+                    all.push_back({statement, ""});
+                all.push_back({DeleteListedRow(Table(), listed[index].listed), listed[index].name});
+            }
+            return all;
+        };
+        return WriteRegisterRows(check, written, m_register.removal);
+    });
+}
+
+BOOL CRegisterDlg::DeleteListedRowsBy(const std::vector<int>& rows,
+                                      const std::function<Notice(const std::vector<NamedRow>& listed)>& write)
+{
+    std::vector<NamedRow> listed;
+    if (!NamedRows(rows, m_register.removal, listed))
+        return FALSE;
+    if (Notice outcome = write(listed)) {
         ShowNotice(this, outcome);
         return FALSE;
     }
     RemoveRows(rows);
     return TRUE;
+}
+
+bool CRegisterDlg::NamedRows(const std::vector<int>& rows, const RegisterAction& action, std::vector<NamedRow>& named)
+{
+    named.clear();
+    for (int row : rows) {
+        const ListedRow* listed = Listed(row);
+        if (!listed) {
+            ShowNotice(this, ChangedMeanwhile(action, RowName(row)));
+            return false;
+        }
+        named.push_back({*listed, RowName(row)});
+    }
+    return true;
 }

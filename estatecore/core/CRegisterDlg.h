@@ -108,6 +108,10 @@ protected:
 
     // Lists the rows of the query, whose columns are the list's, as read.
     void FillList(const CString& query);
+    // The same in steps, for a list read otherwise: no row, then one more
+    // row as read, the list's texts first (the further texts give its scope).
+    void EmptyList();
+    int ListRow(const std::vector<CString>& texts);
     // In one transaction: the check, then the statements (the insert and
     // those that go with it), gathered after the check. Then the row shows
     // the texts and is kept as stored, and the form closes. The new list row,
@@ -126,10 +130,25 @@ protected:
     BOOL DeleteListedRows(
         const std::vector<int>& rows, const std::function<Notice()>& check = [] { return Notice(); },
         const std::function<std::vector<CString>(int row)>& before = [](int) { return std::vector<CString>(); });
+    // The same three through a write function of the member's folder that
+    // takes the rows as listed, with their names, and answers the refusal or
+    // the failure (an empty notice when all was written).
+    int SaveNewRowBy(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                     const std::function<Notice()>& write);
+    BOOL SaveEditedRowBy(const std::vector<CString>& texts, const std::vector<CString>& stored,
+                         const std::function<Notice(const NamedRow& edited)>& write);
+    BOOL DeleteListedRowsBy(const std::vector<int>& rows,
+                            const std::function<Notice(const std::vector<NamedRow>& listed)>& write);
+    // The rows as listed, with their names; false after telling the refusal
+    // when one of them is not kept as listed.
+    bool NamedRows(const std::vector<int>& rows, const RegisterAction& action, std::vector<NamedRow>& named);
     // The condition that holds for the row only while it is as listed.
     CString ListedCondition(int row) const;
     // The row's written columns as the list read them (or as saved since).
     std::vector<CString> ListedValues(int row) const;
+    // A text of the row as read or saved, one the list does not show too
+    // (a query's id after the list's columns); "" for none.
+    CString ListedText(int row, size_t column) const;
 
     // Back to browsing: form disabled, captions and buttons as the selection wants.
     void CloseForm();
@@ -147,9 +166,14 @@ private:
     RegisterTable Table() const;
     const ListedRow* Listed(int row) const;
     CString RowName(int row) const;
-    void Keep(int row, ListedRow listed);
+    struct KeptRow {
+        ListedRow listed;
+        std::vector<CString> texts;  // the row's texts as read or saved, those the list does not show too
+    };
+    void Keep(int row, ListedRow listed, std::vector<CString> texts);
+    const KeptRow* Kept(int row) const;
     // Writes the texts into the row, or into a new last row for -1; the row.
     int EditListCtrl(int row, const std::vector<CString>& texts);
 
-    std::vector<ListedRow> m_listed;  // a list row's item data is its place here, plus one
+    std::vector<KeptRow> m_listed;  // a list row's item data is its place here, plus one
 };

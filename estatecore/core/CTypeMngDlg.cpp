@@ -2,11 +2,10 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
+#include "estatecore/core/EnumerationValues.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -16,16 +15,10 @@ enum : int {
     IDC_RESULT_LIST = 4154,
     IDC_NAME = 3006,
     IDC_REMARK = 3007,
-    IDC_ADD = 3001,
     IDC_MODIFY = 3004,
-    IDC_DELETE = 3139,
-    IDC_CLOSE = 3003,
 };
 
-const CString kTypeAdd = "添  加";
-const CString kTypeSave = "保  存";
-const CString kTypeModify = "修  改";
-const CString kTypeCancel = "取  消";
+enum Column { NAME, REMARK, ID };
 
 struct TypeCommand {
     UINT id;
@@ -37,39 +30,31 @@ const TypeCommand kTypeCommands[] = {
     {32101, "投诉类型"}, {32102, "报修类型"}, {32103, "处理类型"},
 };
 
-// Inserts or updates one value of the list, refusing a name the list already holds.
-Notice WriteValue(bool isNew, const CString& typeId, const CString& id, const CString& name, const CString& remark)
+RegisterLayout TypeRegister()
 {
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("select name from ENUMERATEVALUE where name='%s' and id!= '%s' and pid = '%s'", DoubleQuotes(name),
-               DoubleQuotes(id), DoubleQuotes(typeId));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return {"此名称已存在，请重新输入！", NoticeIcon::Information};
-    if (isNew)
-        sql.Format("insert into ENUMERATEVALUE(id,pid,name,remark) values('%s', '%s', '%s', '%s')", DoubleQuotes(id),
-                   DoubleQuotes(typeId), DoubleQuotes(name), DoubleQuotes(remark));
-    else
-        sql.Format("update ENUMERATEVALUE set name='%s', remark='%s' where id='%s'", DoubleQuotes(name),
-                   DoubleQuotes(remark), DoubleQuotes(id));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    return {.captions = listform::kTypeCaptions,
+            .leaveQuestion = {"是否保存所作的设置？", NoticeIcon::Question},
+            .table = "ENUMERATEVALUE",
+            .columns = {{"NAME", NAME}, {"REMARK", REMARK}},
+            .rowNoun = "",
+            .nameColumn = NAME,
+            .save = {"保存失败！", "保存"},
+            .removal = {"删除失败！", "删除"},
+            .buttons = {.modifyCancel = IDC_MODIFY}};
 }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTypeMngDlg, CBusinessDlg)
+BEGIN_MESSAGE_MAP(CTypeMngDlg, CRegisterDlg)
     ON_NOTIFY(NM_CLICK, IDC_RESULT_LIST, OnClickResultList)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
-    ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
+    ON_BN_CLICKED(IDC_MODIFY, OnEditButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_WM_CLOSE()
-    ON_WM_DESTROY()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
+
+CTypeMngDlg::CTypeMngDlg(CWnd* parent) : CRegisterDlg(19035, TypeRegister(), parent) {}
 
 BOOL CTypeMngDlg::SendMessageA(UINT id, void*)
 {
@@ -80,6 +65,12 @@ BOOL CTypeMngDlg::SendMessageA(UINT id, void*)
         }
     }
     return 0;
+}
+
+void CTypeMngDlg::SetTypeName(const CString& name)
+{
+    m_typeName = name;
+    m_register.rowNoun = name;
 }
 
 BOOL CTypeMngDlg::ShowDialog()
@@ -93,7 +84,7 @@ BOOL CTypeMngDlg::ShowDialog()
 
 void CTypeMngDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_RESULT_LIST, m_list);
     DDX_Control(dx, IDC_NAME, m_name);
     DDX_Control(dx, IDC_REMARK, m_remark);
@@ -101,157 +92,103 @@ void CTypeMngDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CTypeMngDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetEditLimit(this);
     m_remark.SetLimitText(4000);
     SetWindowText(m_typeName);
     CViewKitHelper::FillListHeader(&m_list, "名称,备注", 80);
     CViewKitHelper::SetStyle(&m_list, RGB(151, 203, 255), RGB(151, 203, 255), RGB(0, 0, 0));
     m_list.SetColumnWidth(1, 120);
-    if (!m_typeName.IsEmpty()) {
-        CString sql;
-        sql.Format("select id from ENUMERATEMAIN where name = '%s'", DoubleQuotes(m_typeName));
-        m_typeId = CAdoUtil::ExecuteString(sql);
-    }
-    FillList();
-    EnableCtrl(false);
+    if (!m_typeName.IsEmpty())
+        m_typeId = CAdoUtil::ExecuteString(FormatQuoted("select id from ENUMERATEMAIN where name = '%s'", m_typeName));
+    FillList(FormatQuoted("select Name,remark, ID from ENUMERATEVALUE where pid = '%s'", m_typeId));
+    CloseForm();
+    EnableButton(IDC_DELETE, FALSE);
     SetDlgItemText(IDC_DELETE, "删  除");
     return TRUE;
 }
 
-void CTypeMngDlg::FillList()
+CListCtrl* CTypeMngDlg::List() const
 {
-    m_list.DeleteAllItems();
-    CString sql;
-    sql.Format("select Name,remark, ID from ENUMERATEVALUE where pid = '%s'", DoubleQuotes(m_typeId));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    for (const auto& row : rows) {
-        const int item = m_list.InsertItem(m_list.GetItemCount(), row[0]);
-        m_list.SetItemText(item, 1, row[1]);
-        m_list.SetItemData(item, reinterpret_cast<DWORD_PTR>(Keep(row[2])));
-    }
+    return const_cast<CListCtrlEx*>(&m_list);
 }
 
-void CTypeMngDlg::EnableCtrl(bool on)
+CString CTypeMngDlg::ListedScope(const std::vector<CString>& texts) const
 {
-    m_name.EnableWindow(on);
-    m_remark.EnableWindow(on);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(on);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_ADD, on ? kTypeSave : kTypeAdd);
-    SetDlgItemText(IDC_MODIFY, on ? kTypeCancel : kTypeModify);
+    return FormatQuoted("ID = '%s'", texts.at(ID));
 }
 
-void CTypeMngDlg::OnClickResultList(NMHDR*, LRESULT* result)
+void CTypeMngDlg::SetInfState(BOOL enable)
 {
-    *result = 0;
-    if (!IsSave())
-        return;
-    m_index = m_list.GetSelectionMark();
-    if (m_index < 0 || m_index >= m_list.GetItemCount())
-        return;
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-    m_name.SetWindowText(m_list.GetItemText(m_index, 0));
-    m_remark.SetWindowText(m_list.GetItemText(m_index, 1));
+    m_name.EnableWindow(enable);
+    m_remark.EnableWindow(enable);
 }
 
-void CTypeMngDlg::OnAddButton()
+void CTypeMngDlg::StartEntry()
 {
-    CString caption;
-    GetDlgItemText(IDC_ADD, caption);
-    if (caption == kTypeAdd) {
-        m_index = -1;
-        m_name.SetWindowText("");
-        m_remark.SetWindowText("");
-        EnableCtrl(true);
-        m_name.SetFocus();
-        m_name.SetSel(m_name.GetWindowTextLength(), -1);
-        return;
-    }
-    if (caption == kTypeSave && Save())
-        EnableCtrl(false);
+    m_name.SetWindowText("");
+    m_remark.SetWindowText("");
 }
 
-void CTypeMngDlg::OnModifyButton()
+void CTypeMngDlg::FocusForm(bool)
 {
-    CString caption;
-    GetDlgItemText(IDC_MODIFY, caption);
-    if (caption != kTypeModify) {
-        EnableCtrl(false);
-        return;
-    }
-    EnableCtrl(true);
     m_name.SetFocus();
     m_name.SetSel(m_name.GetWindowTextLength(), -1);
 }
 
-bool CTypeMngDlg::Save()
+void CTypeMngDlg::SelectName()
+{
+    m_name.SetFocus();
+    m_name.SetSel(0, -1);
+}
+
+void CTypeMngDlg::OnClickResultList(NMHDR*, LRESULT* result)
+{
+    ListClicked(result);
+}
+
+void CTypeMngDlg::ShowRow(int row)
+{
+    EnableButton(IDC_DELETE, TRUE);
+    EnableButton(IDC_MODIFY, TRUE);
+    m_name.SetWindowText(m_list.GetItemText(row, NAME));
+    m_remark.SetWindowText(m_list.GetItemText(row, REMARK));
+}
+
+void CTypeMngDlg::SaveForm()
 {
     if (!IsEditLegit(this))
-        return false;
+        return;
     CString name, remark;
     m_name.GetWindowText(name);
     m_remark.GetWindowText(remark);
     if (name.IsEmpty()) {
         ShowNotice(this, {"名称不能为空，请输入！", NoticeIcon::Information});
-        m_name.SetFocus();
-        m_name.SetSel(0, -1);
-        return false;
+        SelectName();
+        return;
     }
-    const bool isNew = m_index < 0;
-    const CString id = isNew ? CMyHelper::CreateGUID() : IdOf(m_index);
-    if (const Notice refusal = WriteValue(isNew, m_typeId, id, name, remark)) {
-        ShowNotice(this, refusal);
-        if (refusal.caption == "提示") {
-            m_name.SetFocus();
-            m_name.SetSel(0, -1);
-        }
-        return false;
-    }
-    if (isNew) {
-        m_index = m_list.InsertItem(m_list.GetItemCount(), name);
-        m_list.SetItemData(m_index, reinterpret_cast<DWORD_PTR>(Keep(id)));
+    const bool adding = m_nEdit == 0;
+    const CString id = adding ? CMyHelper::CreateGUID() : ListedText(m_nEditRow, ID);
+    bool taken = false;
+    const auto nameFree = [&] { return EnumerationNameFree(m_typeId, id, name, taken); };
+    const std::vector<CString> texts{name, remark, id};
+    const std::vector<CString> stored{name, remark};
+    if (adding) {
+        SaveNewRow(texts, stored, nameFree,
+                   [&] { return std::vector<CString>{InsertEnumerationValue(m_typeId, id, name, remark)}; });
     } else {
-        m_list.SetItemText(m_index, 0, name);
+        SaveEditedRow(texts, stored, nameFree);
     }
-    m_list.SetItemText(m_index, 1, remark);
-    EnableCtrl(false);
-    return true;
-}
-
-bool CTypeMngDlg::IsSave()
-{
-    CString caption;
-    GetDlgItemText(IDC_ADD, caption);
-    if (caption != kTypeAdd && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question}) && !Save())
-        return false;
-    EnableCtrl(false);
-    return true;
+    if (taken)
+        SelectName();
 }
 
 void CTypeMngDlg::OnDelButton()
 {
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
-    std::vector<int> rows;
-    CTransactionGuard guard;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        CString sql;
-        sql.Format("DELETE ENUMERATEVALUE WHERE ID = '%s'", DoubleQuotes(IdOf(row)));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        rows.push_back(row);
-    }
-    if (!guard.Commit()) {
-        const CString reason = guard.GetLastError();
-        ShowNotice(this, WriteFailed("删除失败！", reason));
-        return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
-    m_index = -1;
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
+    if (DeleteListedRows(SelectedRows()))
+        EnableButton(IDC_DELETE, FALSE);
 }
 
 void CTypeMngDlg::OnCloseButton()
@@ -264,21 +201,4 @@ void CTypeMngDlg::OnClose()
 {
     IsSave();
     EndDialog(IDOK);
-}
-
-void CTypeMngDlg::OnDestroy()
-{
-    IsSave();
-    m_ids.clear();
-}
-
-CString* CTypeMngDlg::Keep(const CString& id)
-{
-    m_ids.push_back(std::make_unique<CString>(id));
-    return m_ids.back().get();
-}
-
-CString CTypeMngDlg::IdOf(int row) const
-{
-    return *reinterpret_cast<CString*>(m_list.GetItemData(row));
 }

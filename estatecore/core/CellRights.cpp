@@ -1,9 +1,13 @@
 #include "estatecore/core/CellRights.h"
 
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
+
+#include <algorithm>
+#include <utility>
 
 BOOL AddCellPopedom(CString query, CString operatorId)
 {
@@ -76,8 +80,23 @@ std::vector<CellRightRow> LoadCellRights(const CString& operatorId)
     return rows;
 }
 
-Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows, bool& saved)
+std::vector<CString> StoredCellRights(const CString& operatorId)
 {
+    CString sql;
+    sql.Format("select cellid, operat from cellpopedom where opid = '%s'", DoubleQuotes(operatorId));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    std::vector<CString> rights;
+    for (const auto& row : rows)
+        rights.push_back(row[0] + "|" + row[1]);
+    std::sort(rights.begin(), rights.end());
+    return rights;
+}
+
+Notice SaveCellRights(const CString& operatorId, std::vector<CString>& listed, const std::vector<CellRightRow>& rows,
+                      bool& saved)
+{
+    saved = false;
     const CString opid = DoubleQuotes(operatorId);
     CString batch;
     batch.Format("delete from cellpopedom where opid = '%s'", opid);
@@ -87,8 +106,17 @@ Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>
         if (row.view)
             batch += InsertRight(opid, row.cellId, "L");
     }
-    saved = CAdoUtil::ExecuteNonQuerySql(batch);
-    if (!saved)
-        return WriteFailed("保存失败！");
+    CTransactionGuard guard;
+    if (StoredCellRights(operatorId) != listed) {
+        const CString account = OperatorAccount(operatorId);
+        return ChangedMeanwhile({"保存失败！", "保存"}, account.IsEmpty() ? CString("该操作员的单元权限")
+                                                                          : "操作员“" + account + "”的单元权限");
+    }
+    CAdoUtil::ExecuteNonQuerySql(batch);
+    std::vector<CString> stored = StoredCellRights(operatorId);
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    listed = std::move(stored);
+    saved = true;
     return {"您的记录已成功保存！", NoticeIcon::Information, "成功"};
 }

@@ -28,7 +28,11 @@ CString OperatorAccount(const CString& operatorId);
 // Every cell and park with the operator's rights on it. An operator not
 // saved yet who has no rights rows starts with every right.
 std::vector<CellRightRow> LoadCellRights(const CString& operatorId);
+// The operator's rights rows as stored ("<cell id>|<letter>"), in one order.
+std::vector<CString> StoredCellRights(const CString& operatorId);
 
-// Replaces the operator's rights by those of the rows, all or nothing;
-// saved tells which.
-Notice SaveCellRights(const CString& operatorId, const std::vector<CellRightRow>& rows, bool& saved);
+// Replaces the operator's rights by those of the rows, all or nothing, while
+// they are stored as listed (read before the rows were loaded); listed then
+// holds them as saved. saved tells whether they were.
+Notice SaveCellRights(const CString& operatorId, std::vector<CString>& listed, const std::vector<CellRightRow>& rows,
+                      bool& saved);

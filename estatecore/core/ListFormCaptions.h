@@ -26,5 +26,7 @@ inline constexpr ListFormCaptions kCleanCaptions{"添  加", "保  存", "修  �
 inline constexpr ListFormCaptions kVirescenceCaptions{"添  加", "保  存", "修  改", "取  消"};
 inline constexpr ListFormCaptions kOwnerRecordCaptions{"添加", "保存", "修改", "取消"};
 inline constexpr ListFormCaptions kOwnerCouncilCaptions{"添加", "保存", "修改", "取消"};
+inline constexpr ListFormCaptions kTypeCaptions{"添  加", "保  存", "修  改", "取  消"};
+inline constexpr ListFormCaptions kNonBusinessFeeCaptions{"新　增", "保　存", "修　改", "取　消"};
 
 }  // namespace listform

@@ -1,8 +1,8 @@
 #include "estatecore/core/MngRegion.h"
 
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
 namespace {
@@ -38,28 +38,29 @@ MngRegionData LoadMngRegion()
     return data;
 }
 
-Notice SaveMngRegion(const MngRegionData& data)
+Notice SaveMngRegion(const MngRegionData& data, const MngRegionData& opened)
 {
     if (data.number.IsEmpty())
         return {"管理处编号不能为空", NoticeIcon::Information};
     if (data.name.IsEmpty())
         return {"管理处名称不能为空", NoticeIcon::Information};
 
-    CTransactionGuard guard;
-    CString batch;
-    for (const Field& field : kRegionFields)
-        batch.AppendFormat("update config set va = '%s' where name = '%s';", DoubleQuotes(data.*field.value),
-                           field.key);
-    batch += "update config set va = '0' where name = 'isup'";
-    CAdoUtil::ExecuteNonQuerySql(batch);
-
-    if (CAdoUtil::ExecuteString("select va from config where name = 'MRID'").IsEmpty()) {
-        CString sql;
-        sql.Format("insert into config (id, pid, name, va) values ('%s', '0', 'MRID', '%s')", CMyHelper::CreateGUID(),
-                   CMyHelper::CreateGUID());
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    const auto statements = [&] {
+        std::vector<RegisterStatement> all;
+        for (const Field& field : kRegionFields) {
+            CString sql;
+            sql.Format("update config set va = '%s' where name = '%s' and isnull(va,'') = '%s'",
+                       DoubleQuotes(data.*field.value), field.key, DoubleQuotes(opened.*field.value));
+            all.push_back({sql, "管理处信息"});
+        }
+        all.push_back({"update config set va = '0' where name = 'isup'", ""});
+        if (CAdoUtil::ExecuteString("select va from config where name = 'MRID'").IsEmpty()) {
+            CString sql;
+            sql.Format("insert into config (id, pid, name, va) values ('%s', '0', 'MRID', '%s')",
+                       CMyHelper::CreateGUID(), CMyHelper::CreateGUID());
+            all.push_back({sql, ""});
+        }
+        return all;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"保存失败！", "保存"});
 }

@@ -17,7 +17,8 @@ struct MngRegionData {
 };
 
 MngRegionData LoadMngRegion();
-// Refuses an empty number or name; otherwise stores the six values, marks
-// the office for sending to the head office again, and creates its MRID once:
-// all of it, or nothing and the failure is reported.
-Notice SaveMngRegion(const MngRegionData& data);
+// Refuses an empty number or name; otherwise stores the six values over
+// those the form opened with, marks the office for sending to the head
+// office again, and creates its MRID once: all of it, or nothing and the
+// failure is reported, or the refusal when a value was changed meanwhile.
+Notice SaveMngRegion(const MngRegionData& data, const MngRegionData& opened);

@@ -101,10 +101,11 @@ LoginOutcome CheckLogin(const CString& name, const CString& password)
         return LoginOutcome::Stopped;
 
     if (CPasswordHash::NeedsRehash(row.password)) {
+        // Only over the password checked: one changed meanwhile stays.
         const CString hashed = CPasswordHash::Hash(password);
-        sql.Format("update OPERATORPOPEDOM set PASSWORD = '%s' where NAME = '%s'", DoubleQuotes(hashed),
-                   DoubleQuotes(name));
-        if (CAdoUtil::ExecuteNonQuerySql(sql))
+        sql.Format("update OPERATORPOPEDOM set PASSWORD = '%s' where NAME = '%s' and PASSWORD = '%s'",
+                   DoubleQuotes(hashed), DoubleQuotes(name), DoubleQuotes(row.password));
+        if (CAdoUtil::ExecuteChanges(sql) == 1)
             row.password = hashed;
     }
     CPopedomMng::GetPopedomMng()->SetInfo(name, row.password, row.userName, row.role, nullptr);

@@ -2,6 +2,7 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CellRights.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
@@ -11,6 +12,23 @@ const char* const kOperatorListSql =
     "o.id FROM OPERATORPOPEDOM o left join popedom p on o.popedomid=p.id";
 
 namespace {
+
+// The operator's columns as kOperatorListSql shows them.
+const RegisterTable kListedOperator{"OPERATORPOPEDOM",
+                                    {"NAME", "username",
+                                     "(select p.name from popedom p where p.id = OPERATORPOPEDOM.popedomid)",
+                                     "case isstop when '0' then '使用' else '停用' end", "REMARK"}};
+
+// " and <the operator as listed>".
+CString AsListed(const std::vector<CString>& listed)
+{
+    return " and " + ListedRowCondition(kListedOperator, {"", listed});
+}
+
+CString OperatorName(const std::vector<CString>& listed)
+{
+    return "操作员“" + (listed.empty() ? CString() : listed[0]) + "”";
+}
 
 bool HasRecords(const CString& id)
 {
@@ -53,7 +71,8 @@ Notice CheckOperator(const OperatorForm& form)
     return {};
 }
 
-void ChangeOperator(const OperatorForm& form)
+// The rows changed: 0 when the operator is no longer as listed.
+long ChangeOperator(const OperatorForm& form)
 {
     CString sql;
     if (form.password.IsEmpty()) {
@@ -68,7 +87,7 @@ void ChangeOperator(const OperatorForm& form)
                    DoubleQuotes(CPasswordHash::Hash(form.password)), DoubleQuotes(form.roleId),
                    DoubleQuotes(form.remark), form.stopped ? 1 : 0, DoubleQuotes(form.id));
     }
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    return CAdoUtil::ExecuteChanges(sql + AsListed(form.listed));
 }
 
 void AddOperator(const OperatorForm& form)
@@ -99,19 +118,27 @@ Notice SaveOperator(const OperatorForm& form, bool adding)
         return refusal;
     if (adding)
         AddOperator(form);
-    else
-        ChangeOperator(form);
+    else if (ChangeOperator(form) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, OperatorName(form.listed));
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-bool DeleteOperator(const CString& id)
+Notice DeleteOperators(const std::vector<ListedOperator>& operators)
 {
-    if (!CanDeleteOperator(id))
-        return false;
-    CString sql;
-    sql.Format("DELETE OPERATORPOPEDOM WHERE id = '%s';delete from cellpopedom where opid = '%s'", DoubleQuotes(id),
-               DoubleQuotes(id));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+    CTransactionGuard guard;
+    for (const ListedOperator& listed : operators) {
+        if (!CanDeleteOperator(listed.id))
+            continue;
+        CString sql;
+        sql.Format("DELETE OPERATORPOPEDOM WHERE id = '%s'", DoubleQuotes(listed.id));
+        if (CAdoUtil::ExecuteChanges(sql + AsListed(listed.listed)) == 0)
+            return ChangedMeanwhile({"删除失败！", "删除"}, OperatorName(listed.listed));
+        sql.Format("delete from cellpopedom where opid = '%s'", DoubleQuotes(listed.id));
+        CAdoUtil::ExecuteNonQuerySql(sql);
+    }
+    if (!guard.Commit())
+        return WriteFailed("删除失败！", guard.GetLastError());
+    return {};
 }

@@ -5,6 +5,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <vector>
+
 // Account, real name, role name, "使用"/"停用", remark and id of every
 // operator; an operator whose role is gone shows an empty role.
 extern const char* const kOperatorListSql;
@@ -17,6 +19,9 @@ struct OperatorForm {
     CString roleId;
     CString remark;
     BOOL stopped = FALSE;
+    // A changed operator as the list showed him: kOperatorListSql's account,
+    // real name, role name, "使用"/"停用" and remark.
+    std::vector<CString> listed = {};
 };
 
 // The first operator ("12") and operators with charge, refund, deposit,
@@ -25,10 +30,17 @@ bool CanDeleteOperator(const CString& id);
 
 // Checks the form and adds or changes the operator; the password is stored
 // hashed. A new operator without cell rights of his own gets view and edit
-// rights on every cell and park. All of it is written, or nothing and the
+// rights on every cell and park. A changed operator is written only while he
+// is as listed. All of it is written, or nothing and the refusal or the
 // failure is reported.
 Notice SaveOperator(const OperatorForm& form, bool adding);
 
-// Removes the operator and his cell rights; false when he stays (he may not
-// be deleted, or the database refused).
-bool DeleteOperator(const CString& id);
+// An operator of the list: his id and his row as the list showed it.
+struct ListedOperator {
+    CString id;
+    std::vector<CString> listed;
+};
+// Removes the operators and their cell rights, passing over those who may not
+// be deleted; all or nothing, refused when one was changed or deleted since
+// the list showed him.
+Notice DeleteOperators(const std::vector<ListedOperator>& operators);

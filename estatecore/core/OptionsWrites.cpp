@@ -69,15 +69,18 @@ Notice SaveOptions(const OptionsForm& form)
 {
     CPopedomMng& session = Session();
     CTransactionGuard guard;
-    CString sql;
-    sql.Format("update config set va = '%s' where name = 'WEWarn';update config set va = '%s' where name = "
-               "'OtherChargeWarn'",
-               DoubleQuotes(form.weWarn), DoubleQuotes(form.otherChargeWarn));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    // A switch is written only when the operator changed it: one left as it
+    // opened keeps what another desk may have set since.
+    const bool weChanged = form.weWarn != form.openedWeWarn;
+    const bool otherChanged = form.otherChargeWarn != form.openedOtherChargeWarn;
+    if (weChanged)
+        CAdoUtil::ExecuteNonQuerySql(FormatQuoted("update config set va = '%s' where name = 'WEWarn'", form.weWarn));
+    if (otherChanged)
+        CAdoUtil::ExecuteNonQuerySql(
+            FormatQuoted("update config set va = '%s' where name = 'OtherChargeWarn'", form.otherChargeWarn));
     // The arrears service recomputes every room when a switch differs from its
     // value at opening, or when the decimals its amounts are rounded to change.
-    if (form.weWarn != form.openedWeWarn || form.otherChargeWarn != form.openedOtherChargeWarn ||
-        form.digits != session.GetDigit())
+    if (weChanged || otherChanged || form.digits != session.GetDigit())
         QueueEveryRoom();
     session.SetDigit(form.digits);
     session.SetMaxSec(form.maxSec);

@@ -18,10 +18,11 @@ struct OptionsForm {
     CString propName;
 };
 
-// Writes the switches, and the decimals, idle time, area basis and company
-// name through the session. Every room is queued when a switch differs from
-// its value at opening or the decimals change. A failure, with its reason,
-// leaves the session with the values of the account set.
+// Writes the switches the operator changed since opening, and the decimals,
+// idle time, area basis and company name through the session. Every room is
+// queued when a switch differs from its value at opening or the decimals
+// change. A failure, with its reason, leaves the session with the values of
+// the account set.
 Notice SaveOptions(const OptionsForm& form);
 
 // The groups of tables the form empties, one button each.

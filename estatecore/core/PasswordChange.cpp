@@ -2,6 +2,7 @@
 
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/SqlText.h"
 
@@ -12,19 +13,22 @@ Notice Mismatch()
     return {"对不起，你两次输入的新密码不一致，请重新输入。", NoticeIcon::Warning};
 }
 
-// Stores the hashed form of the account's new password; false when the
-// database refused it.
-bool StorePassword(const CString& account, const CString& stored)
+// Stores the hashed form of the account's new password over the one it
+// holds as read (any, when asRead is null): the failure, a refusal when no
+// such password was stored, or an empty notice.
+Notice StorePassword(const CString& account, const CString& stored, const CString* asRead)
 {
     CString sql;
     sql.Format("UPDATE OPERATORPOPEDOM SET PASSWORD = '%s' WHERE NAME = '%s'", DoubleQuotes(stored),
                DoubleQuotes(account));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
-}
-
-Notice NotChanged()
-{
-    return WriteFailed("密码修改失败。");
+    if (asRead)
+        sql += FormatQuoted(" AND PASSWORD = '%s'", *asRead);
+    const long changed = CAdoUtil::ExecuteChanges(sql);
+    if (changed < 0)
+        return WriteFailed("密码修改失败。");
+    if (changed == 0)
+        return ChangedMeanwhile({"密码修改失败。", "修改"}, "操作员“" + account + "”");
+    return {};
 }
 
 Notice Changed()
@@ -43,8 +47,9 @@ Notice ChangeOwnPassword(const CString& oldPassword, const CString& newPassword,
     if (newPassword != repeated)
         return Mismatch();
     const CString stored = CPasswordHash::Hash(newPassword);
-    if (!StorePassword(session->GetName(), stored))
-        return NotChanged();
+    const CString asRead = session->GetPassWord();
+    if (Notice refused = StorePassword(session->GetName(), stored, &asRead))
+        return refused;
     session->SetPassWord(stored);
     done = true;
     return Changed();
@@ -59,8 +64,8 @@ Notice ResetPassword(const CString& account, const CString& newPassword, const C
         return {"对不起，此操作员不存在，请重新输入。", NoticeIcon::Warning};
     if (newPassword != repeated)
         return Mismatch();
-    if (!StorePassword(account, CPasswordHash::Hash(newPassword)))
-        return NotChanged();
+    if (Notice refused = StorePassword(account, CPasswordHash::Hash(newPassword), nullptr))
+        return refused;
     done = true;
     return Changed();
 }

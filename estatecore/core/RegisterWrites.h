@@ -21,6 +21,12 @@ struct ListedRow {
     std::vector<CString> stored;
 };
 
+// A listed row and how a refusal names it: 楼宇“3”.
+struct NamedRow {
+    ListedRow listed;
+    CString name;
+};
+
 // The table a register writes and the columns its form writes, in the order
 // of a listed row's stored texts.
 struct RegisterTable {

@@ -3,7 +3,7 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
 
 CString ModuleNames(const CString& ids)
 {
@@ -24,37 +24,59 @@ CString ModuleNames(const CString& ids)
     return names;
 }
 
+namespace {
+
+const RegisterTable kRoleColumns{"popedom", {"name", "menuID", "estateid", "graphID"}};
+
+}  // namespace
+
+NamedRow ListedRole(const CString& id, const std::vector<CString>& listed)
+{
+    return {{FormatQuoted("id='%s'", id), listed}, "权限“" + listed.at(0) + "”"};
+}
+
 Notice SaveRole(RoleForm& role)
 {
     if (role.name.IsEmpty())
         return {"权限名称不能为空，请重新输入。", NoticeIcon::Information};
     const bool adding = role.id.IsEmpty();
     const CString id = adding ? CMyHelper::CreateGUID() : role.id;
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("select name from popedom where name = '%s' and id!='%s'", DoubleQuotes(role.name), DoubleQuotes(id));
-    if (!CAdoUtil::ExecuteString(sql).IsEmpty())
-        return {"该权限名称已经存在，请重新输入。", NoticeIcon::Information};
-
-    if (adding) {
-        sql.Format("insert into popedom(id, pid, name, menuID, estateid,\t\t\tgraphID)values('%s', '%s', '%s', '%s',"
-                   "\t\t\t'%s', '%s')",
-                   id, "0", DoubleQuotes(role.name), DoubleQuotes(role.menuIds), "", DoubleQuotes(role.graphIds));
-    } else {
-        sql.Format("update popedom set name='%s',menuID='%s', estateid='%s', graphID='%s' where id='%s'",
-                   DoubleQuotes(role.name), DoubleQuotes(role.menuIds), "", DoubleQuotes(role.graphIds),
+    const auto nameFree = [&]() -> Notice {
+        CString sql;
+        sql.Format("select name from popedom where name = '%s' and id!='%s'", DoubleQuotes(role.name),
                    DoubleQuotes(id));
-    }
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
+        if (!CAdoUtil::ExecuteString(sql).IsEmpty())
+            return {"该权限名称已经存在，请重新输入。", NoticeIcon::Information};
+        return {};
+    };
+    const auto statements = [&] {
+        CString sql;
+        if (adding) {
+            sql.Format("insert into popedom(id, pid, name, menuID, estateid,\t\t\tgraphID)values('%s', '%s', '%s', "
+                       "'%s',\t\t\t'%s', '%s')",
+                       id, "0", DoubleQuotes(role.name), DoubleQuotes(role.menuIds), "", DoubleQuotes(role.graphIds));
+            return std::vector<RegisterStatement>{{sql, ""}};
+        }
+        const NamedRow listed = ListedRole(id, role.listed);
+        sql.Format("update popedom set name='%s',menuID='%s', estateid='%s', graphID='%s' where %s",
+                   DoubleQuotes(role.name), DoubleQuotes(role.menuIds), "", DoubleQuotes(role.graphIds),
+                   ListedRowCondition(kRoleColumns, listed.listed));
+        return std::vector<RegisterStatement>{{sql, listed.name}};
+    };
+    if (Notice outcome = WriteRegisterRows(nameFree, statements, {"保存失败！", "保存"}))
+        return outcome;
     role.id = id;
     return {};
 }
 
-bool DeleteRole(const CString& id)
+Notice DeleteRoles(const std::vector<NamedRow>& roles)
 {
-    CString sql;
-    sql.Format("delete from popedom where id='%s'", DoubleQuotes(id));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+    const auto statements = [&] {
+        std::vector<RegisterStatement> deletes;
+        for (const NamedRow& role : roles)
+            deletes.push_back(
+                {"delete from popedom where " + ListedRowCondition(kRoleColumns, role.listed), role.name});
+        return deletes;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});
 }

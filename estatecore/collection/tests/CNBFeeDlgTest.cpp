@@ -120,6 +120,25 @@ TEST_F(CNBFeeDlgTest, TheReceiptListsTheLinesOfThisCollectionAlone)
               (std::vector<std::string>{"K-01|场地费||400", "K-01|广告费||12.5", "小计|412.5|", "合计|412.5"}));
 }
 
+// Another desk, a process of its own, changes the quantity of a listed line
+// after this desk listed the client's lines: the collection is refused,
+// collects nothing, and the lines are listed as they are now.
+TEST_F(CNBFeeDlgTest, ALineChangedMeanwhileRefusesTheCollection)
+{
+    Drive([&](CNBFeeDlg& dialog) {
+        Find(dialog, "K-01");
+        OtherDesk other(ConnectionText("estate"), {"update nbfee set amount = '3', charge = '600' where id = 'L1'"});
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, CHARGE);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(Text(dialog, TOTAL), CString("612.5"));
+    });
+    EXPECT_EQ(Shown().back(), CString("收费失败！\n营业外费用“场地费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                      "本次收费没有生效，请重新查询。"));
+    EXPECT_EQ(Count("select count(*) from nbfee where chargetime <> ''"), "0");
+}
+
 TEST_F(CNBFeeDlgTest, RefusalsAndAFailedCollection)
 {
     Run("create trigger refuse before update on nbfee when new.chargetime <> '' begin select raise(abort, 'refused'); end");

@@ -38,10 +38,16 @@ protected:
         CString time;
         return RefundDeposit(refund, time);
     }
-    static Notice Charge(const std::vector<CString>& ids, const char* time, const char* operatorId, const char* payment)
+    static Notice Charge(const std::vector<NamedRow>& lines, const char* time, const char* operatorId,
+                         const char* payment)
     {
         CString written = time;
-        return ChargeNonBusinessFees(ids, "CL1", operatorId, payment, written);
+        return ChargeNonBusinessFees(lines, "CL1", operatorId, payment, written);
+    }
+    // A fee line as the fee form lists it: name, unit price, quantity, amount and remark.
+    static NamedRow Line(const char* id, const std::vector<CString>& listed)
+    {
+        return {{NonBusinessFeeScope(id), listed}, "营业外费用“" + listed[0] + "”"};
     }
     static Notice Save(const PurchaseEntry& entry, const std::function<void()>& step)
     {
@@ -290,52 +296,67 @@ TEST_F(OnceChargeWritesTest, RefusedStatementsKeepNothing)
 
 TEST_F(CollectionWritesTest, NonBusinessFeesAreEnteredChangedAndCharged)
 {
+    EXPECT_FALSE(SaveNonBusinessFee({"N1", "现金", "C01", "CL1", "场地费", "100", "2", "200", "'备注'", "IT1", "12"}));
+    EXPECT_FALSE(SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "50", "1", "50", "", "IT2", "12"}));
+    const NamedRow entered = Line("N1", {"场地费", "100", "2", "200", "'备注'"});
     EXPECT_FALSE(
-        SaveNonBusinessFee({"N1", "现金", "C01", "CL1", "场地费", "100", "2", "200", "'备注'", "IT1", "12", true}));
-    EXPECT_FALSE(SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "50", "1", "50", "", "IT2", "12", true}));
-    EXPECT_FALSE(
-        SaveNonBusinessFee({"N1", "支票", "C01", "CL1", "场地费", "100", "3", "300", "改", "IT1", "OP2", false}));
-    EXPECT_FALSE(DeleteNonBusinessFees({"N2"}));
-    EXPECT_FALSE(Charge({"N1"}, kNow, "OP2", "转账"));
+        SaveNonBusinessFee({"", "支票", "C01", "CL1", "场地费", "100", "3", "300", "改", "IT1", "OP2"}, &entered));
+    EXPECT_FALSE(DeleteNonBusinessFees({Line("N2", {"广告费", "50", "1", "50", ""})}));
+    EXPECT_FALSE(Charge({Line("N1", {"场地费", "100", "3", "300", "改"})}, kNow, "OP2", "转账"));
     EXPECT_EQ(Rows("select id, reopid, style, cnum, cid, name, unprice, amount, charge, remark, chargetime, itemid, "
                    "opid from nbfee"),
               std::vector<std::string>{"N1|OP2|转账|C01|CL1|场地费|100|3|300|改|2008-09-20 10:00:00|IT1|OP2"});
 
-    EXPECT_FALSE(SaveNonBusinessFee({"N4", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12", true}));
+    EXPECT_FALSE(SaveNonBusinessFee({"N4", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12"}));
+    const NamedRow n4 = Line("N4", {"场地费", "1", "1", "1", ""});
     Refuse("update", "nbfee");
-    ExpectFailure(Charge({"N4"}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
+    ExpectFailure(Charge({n4}, "2008-09-21 10:00:00", "12", "现金"), "收费失败！");
     Run("drop trigger refuse");
     Refuse("delete", "nbfee");
-    ExpectFailure(DeleteNonBusinessFees({"N4"}), "删除失败！");
+    ExpectFailure(DeleteNonBusinessFees({n4}), "删除失败！");
     Run("drop trigger refuse");
     Refuse("insert", "nbfee");
-    ExpectFailure(SaveNonBusinessFee({"N3", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12", true}),
+    ExpectFailure(SaveNonBusinessFee({"N3", "现金", "C01", "CL1", "场地费", "1", "1", "1", "", "", "12"}),
                   "保存失败！");
     EXPECT_EQ(Rows("select id, chargetime from nbfee order by id"),
               (std::vector<std::string>{"N1|2008-09-20 10:00:00", "N4|"}));
 }
 
-// Another desk collected N2 after this one listed N1 and N2: changing, deleting
-// or collecting the listed fees keeps nothing and says so.
+// After this desk listed N1, N2 and N3, another desk collected N2 and changed
+// N3's quantity: changing, deleting or collecting a listed fee that is no
+// longer as listed keeps nothing and names it.
 TEST_F(CollectionWritesTest, NonBusinessFeeCollectedMeanwhileIsRefused)
 {
-    for (const char* id : {"N1", "N2"})
-        EXPECT_FALSE(
-            SaveNonBusinessFee({id, "现金", "C01", "CL1", "场地费", "100", "1", "100", "", "IT1", "12", true}));
-    Run("update nbfee set chargetime = '2008-09-19 09:00:00', opid = 'OP9' where id = 'N2'");
-    const std::vector<std::string> before = Rows("select id, name, charge, chargetime, opid from nbfee order by id");
+    const std::vector<CString> listed{"场地费", "100", "1", "100", ""};
+    for (const char* id : {"N1", "N2", "N3"})
+        EXPECT_FALSE(SaveNonBusinessFee({id, "现金", "C01", "CL1", "场地费", "100", "1", "100", "", "IT1", "12"}));
+    Run("update nbfee set chargetime = '2008-09-19 09:00:00', opid = 'OP9' where id = 'N2';"
+        "update nbfee set amount = '2', charge = '200' where id = 'N3'");
+    const std::vector<std::string> before =
+        Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id");
+    const NamedRow n1 = Line("N1", listed);
+    const NamedRow changed = Line("N3", listed);
+    const NamedRow collected = Line("N2", listed);
+    const NonBusinessFeeForm form{"", "现金", "C01", "CL1", "广告费", "5", "1", "5", "", "IT1", "12"};
 
     const struct {
-        const char* action;
+        const char* failure;
+        const char* verb;
         Notice notice;
     } cases[] = {
-        {"修改", SaveNonBusinessFee({"N2", "现金", "C01", "CL1", "广告费", "5", "1", "5", "", "IT1", "12", false})},
-        {"删除", DeleteNonBusinessFees({"N1", "N2"})},
-        {"收费", Charge({"N1", "N2"}, kNow, "12", "现金")},
+        {"保存失败！", "保存", SaveNonBusinessFee(form, &collected)},
+        {"保存失败！", "保存", SaveNonBusinessFee(form, &changed)},
+        {"删除失败！", "删除", DeleteNonBusinessFees({n1, collected})},
+        {"删除失败！", "删除", DeleteNonBusinessFees({n1, changed})},
+        {"收费失败！", "收费", Charge({n1, collected}, kNow, "12", "现金")},
+        {"收费失败！", "收费", Charge({n1, changed}, kNow, "12", "现金")},
     };
     for (const auto& refusal : cases) {
-        EXPECT_EQ(refusal.notice.text, "该营业外费用已经收过费或已删除，本次" + CString(refusal.action) + "没有保存。");
-        EXPECT_EQ(Rows("select id, name, charge, chargetime, opid from nbfee order by id"), before) << refusal.action;
+        EXPECT_EQ(refusal.notice.text, CString(refusal.failure) +
+                                           "\n营业外费用“场地费”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次" +
+                                           refusal.verb + "没有生效，请重新查询。");
+        EXPECT_EQ(Rows("select id, name, amount, charge, chargetime, opid from nbfee order by id"), before)
+            << refusal.verb;
     }
 }
 

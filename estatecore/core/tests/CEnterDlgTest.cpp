@@ -3,6 +3,7 @@
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/CEnterDlg.h"
 #include "estatecore/core/DialogFactory.h"
+#include "testsupport/OtherDesk.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -183,6 +184,29 @@ TEST_F(CEnterDlgTest, NewAccountSetStartsTheLauncherAndEndsTheProgram)
     EXPECT_TRUE(calls[0].target.toQString().endsWith("EstateLauncher"));
     EXPECT_EQ(calls[0].arguments, std::vector<CString>{"NewAccount"});
     EXPECT_EQ(calls[1].kind, SystemCall::Kind::EndOwnProcess);
+}
+
+// Another desk, a process of its own, changes the office's telephone while
+// this desk's office form is open; this desk's save is refused, keeping
+// nothing, and the other desk's telephone stays.
+TEST_F(CEnterDlgTest, AnOfficeChangedMeanwhileRefusesTheSave)
+{
+    std::unique_ptr<IMyDialog> office(CreateMyDialog("CMngRegionDlg"));
+    ASSERT_NE(office, nullptr);
+    seam.AnswerModal([&](CDialog& dialog) {
+        Type(dialog, 3006, "一处");
+        OtherDesk other(ConnectionText("estate"), {"update config set va = '555' where name = 'MRTel'"});
+        EXPECT_EQ(other.Failure(), "");
+        Click(dialog, 3147);
+        EXPECT_EQ(other.Finish(), "");
+        return IDABORT;
+    });
+    office->ShowDialog();
+    EXPECT_EQ(Shown(), std::vector<CString>{"保存失败！\n管理处信息已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                            "本次保存没有生效，请重新查询。"});
+    EXPECT_EQ(Value("select va from config where name = 'MRTel'") +
+                  Value("select va from config where name = 'MRName'"),
+              CString("555"));
 }
 
 TEST_F(CEnterDlgTest, FactoryMakesTheLoginDialogs)

@@ -6,6 +6,7 @@
 #include "estatecore/core/CInitDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 #include <functional>
 #include <memory>
@@ -166,6 +167,23 @@ TEST_F(CInitDlgTest, ARefusedSaveSaysSoAndKeepsTheSession)
     EXPECT_EQ(Config("DIGIT"), CString("2"));
     EXPECT_EQ(Config("ChargeRoomID"), CString(""));
     EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetDigit(), 2);
+}
+
+// Another desk, a process of its own, turns the meter switch off while this
+// form shows it on; this desk changes the company name alone: the switch
+// stays as the other desk left it.
+TEST_F(CInitDlgTest, ASwitchLeftAsItOpenedKeepsAnotherDesksChange)
+{
+    RunDialog([&](CDialog& dialog) {
+        EXPECT_EQ(dialog.IsDlgButtonChecked(19049), static_cast<UINT>(BST_CHECKED));
+        Type(dialog, 19162, "新物业");
+        OtherDesk other(ConnectionText("estate"), {"update config set va = 'FALSE' where name = 'WEWarn';"
+                                                   "update config set va = '%' where name = 'ChargeRoomID'"});
+        ASSERT_EQ(other.Failure(), "");
+        Save(dialog);
+        EXPECT_EQ(other.Finish(), "");
+    });
+    EXPECT_EQ(Config("WEWarn") + " " + Config("propname"), CString("FALSE 新物业"));
 }
 
 class CInitDlgClearTest : public CInitDlgTest {

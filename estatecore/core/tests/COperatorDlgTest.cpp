@@ -4,6 +4,7 @@
 #include "estatecore/core/CCellPopedomDlg.h"
 #include "estatecore/core/COperatorDlg.h"
 #include "estatecore/core/DialogFactory.h"
+#include "testsupport/OtherDesk.h"
 
 #include <memory>
 
@@ -204,6 +205,35 @@ TEST_F(COperatorDlgTest, PasswordDialogsStoreTheHash)
         EXPECT_EQ(Shown(), std::vector<CString>{c.message}) << c.dialog << " " << c.fields[0];
     }
     EXPECT_TRUE(CPasswordHash::Verify("x", Value("select password from operatorpopedom where id = '12'")));
+}
+
+// Another desk, a process of its own, resets this operator's password after
+// he logged in and typed his old one: his change is refused and the reset
+// password stays.
+TEST_F(COperatorDlgTest, APasswordResetMeanwhileRefusesTheOwnChange)
+{
+    Run("update operatorpopedom set password = 'old' where id = '12'");
+    CPopedomMng::GetPopedomMng()->SetInfo("admin", "old", "系统管理员", "", nullptr);
+    const CString reset = CPasswordHash::Hash("other");
+    std::unique_ptr<IMyDialog> made(CreateMyDialog("CChangePasswordDlg"));
+    ASSERT_NE(made, nullptr);
+    seam.AnswerModal([&](CDialog& dialog) {
+        Type(dialog, 1008, "old");
+        Type(dialog, 1006, "n1");
+        Type(dialog, 1007, "n1");
+        OtherDesk other(ConnectionText("estate"),
+                        {("update operatorpopedom set password = '" + reset + "' where id = '12'").toStdString()});
+        EXPECT_EQ(other.Failure(), "");
+        Click(dialog, IDOK);
+        EXPECT_EQ(other.Finish(), "");
+        return IDABORT;
+    });
+    made->ShowDialog();
+    EXPECT_EQ(Shown(),
+              std::vector<CString>{"密码修改失败。\n操作员“admin”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                   "本次修改没有生效，请重新查询。"});
+    EXPECT_EQ(Value("select password from operatorpopedom where id = '12'"), reset);
+    EXPECT_EQ(CPopedomMng::GetPopedomMng()->GetPassWord(), CString("old"));
 }
 
 // Closing with changed rights asks OK or Cancel; OK saves them.

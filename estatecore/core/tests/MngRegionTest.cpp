@@ -11,12 +11,12 @@ using MngRegionTest = AccountSetFixture;
 TEST_F(MngRegionTest, SavedTwiceOnAFreshAccountSetMakesOneOfficeId)
 {
     const MngRegionData data{"M01", "第一管理处", "王经理", "123", "北路1号", "O'Brien"};
-    EXPECT_FALSE(SaveMngRegion(data));
+    EXPECT_FALSE(SaveMngRegion(data, {}));
     const CString officeId = Value("select va from config where name = 'MRID'");
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(officeId.toQString()).hasMatch()) << officeId;
 
     Run("update config set va = '1' where name = 'isup'");
-    EXPECT_FALSE(SaveMngRegion(data));
+    EXPECT_FALSE(SaveMngRegion(data, data));
     EXPECT_EQ(Value("select count(*) from config where name = 'MRID'"), CString("1"));
     EXPECT_EQ(Value("select va from config where name = 'MRID'"), officeId);
     EXPECT_EQ(Value("select va from config where name = 'isup'"), CString("0"));
@@ -32,8 +32,8 @@ TEST_F(MngRegionTest, SavedTwiceOnAFreshAccountSetMakesOneOfficeId)
 
 TEST_F(MngRegionTest, NumberAndNameAreRequired)
 {
-    EXPECT_EQ(SaveMngRegion({"", "名称", "", "", "", ""}).text, CString("管理处编号不能为空"));
-    EXPECT_EQ(SaveMngRegion({"M01", "", "", "", "", ""}).text, CString("管理处名称不能为空"));
+    EXPECT_EQ(SaveMngRegion({"", "名称", "", "", "", ""}, {}).text, CString("管理处编号不能为空"));
+    EXPECT_EQ(SaveMngRegion({"M01", "", "", "", "", ""}, {}).text, CString("管理处名称不能为空"));
     EXPECT_EQ(Value("select va from config where name = 'MRNum'"), CString(""));
     EXPECT_EQ(Value("select count(*) from config where name = 'MRID'"), CString("0"));
 }

@@ -3,6 +3,7 @@
 #include "basekit/CPasswordHash.h"
 #include "estatecore/core/OperatorLogin.h"
 #include "platform/confstore/AppConfig.h"
+#include "testsupport/OtherDesk.h"
 
 #include <fstream>
 
@@ -69,6 +70,22 @@ TEST_F(LoginTest, PlainPasswordIsMigratedToItsHashAndStillAccepted)
     EXPECT_EQ(CheckLogin("Lee", "plain1"), LoginOutcome::Accepted);
     EXPECT_EQ(StoredPassword("Lee"), stored);  // a hashed value is not hashed again
     EXPECT_EQ(CheckLogin("Lee", "plain2"), LoginOutcome::WrongPassword);
+}
+
+// Another desk, a process of its own, resets the password of an operator
+// whose stored password is still plain while he logs in with it: the login
+// does not write his old password back in its hashed form.
+TEST_F(LoginTest, APasswordResetMeanwhileIsNotWrittenOverByTheLogin)
+{
+    Run("insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) values "
+        "('O1', '0', 'Lee', '李', 'plain1', 'R1', '', '0')");
+    const CString reset = CPasswordHash::Hash("new");
+    OtherDesk other(ConnectionText("estate"),
+                    {("update operatorpopedom set password = '" + reset + "' where id = 'O1'").toStdString()});
+    ASSERT_EQ(other.Failure(), "");
+    EXPECT_EQ(CheckLogin("Lee", "plain1"), LoginOutcome::Accepted);
+    EXPECT_EQ(other.Finish(), "");
+    EXPECT_EQ(StoredPassword("Lee"), reset);
 }
 
 TEST_F(LoginTest, FailedLoginQueryIsReportedAsAConnectionFault)

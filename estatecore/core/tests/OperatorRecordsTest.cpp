@@ -15,6 +15,18 @@ OperatorForm NewOperator(const char* id, const char* account)
     return {id, account, "pw", "姓名", "40698C7A188B97BC4C32D8DD0B27B9E9", "备注", FALSE};
 }
 
+// The operator's row as the operator list shows it.
+std::vector<CString> Listed(const char* id)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(kOperatorListSql, rows);
+    for (const std::vector<CString>& row : rows) {
+        if (row[5] == CString(id))
+            return {row.begin(), row.begin() + 5};
+    }
+    return {};
+}
+
 void AddPlaces()
 {
     ASSERT_TRUE(
@@ -50,7 +62,9 @@ TEST_F(OperatorRecordsTest, SaveRefusesBadAccounts)
     }
     EXPECT_EQ(Value("select name from operatorpopedom where id = 'N1'"), CString("ORson"));
     // Saving the same operator again under his own account is no clash.
-    EXPECT_FALSE(SaveOperator(NewOperator("N1", "ORson"), false));
+    OperatorForm again = NewOperator("N1", "ORson");
+    again.listed = Listed("N1");
+    EXPECT_FALSE(SaveOperator(again, false));
 }
 
 TEST_F(OperatorRecordsTest, NewOperatorGetsEveryCellUnlessHisRightsWereSetFirst)
@@ -62,6 +76,7 @@ TEST_F(OperatorRecordsTest, NewOperatorGetsEveryCellUnlessHisRightsWereSetFirst)
     EXPECT_EQ(Value("select isstop from operatorpopedom where id = 'N1'"), CString("0"));
 
     // Rights chosen before the first save are kept as chosen.
+    std::vector<CString> listed = StoredCellRights("N2");
     std::vector<CellRightRow> rights = LoadCellRights("N2");
     ASSERT_EQ(rights.size(), 3u);
     for (const CellRightRow& row : rights)
@@ -69,7 +84,7 @@ TEST_F(OperatorRecordsTest, NewOperatorGetsEveryCellUnlessHisRightsWereSetFirst)
     rights[0].edit = false;
     rights[1].edit = rights[1].view = false;
     bool saved = false;
-    EXPECT_EQ(SaveCellRights("N2", rights, saved).text, CString("您的记录已成功保存！"));
+    EXPECT_EQ(SaveCellRights("N2", listed, rights, saved).text, CString("您的记录已成功保存！"));
     EXPECT_TRUE(saved);
     ASSERT_FALSE(SaveOperator(NewOperator("N2", "second"), true));
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = 'N2'"), CString("3"));
@@ -83,11 +98,13 @@ TEST_F(OperatorRecordsTest, ChangeKeepsOrReplacesThePassword)
     OperatorForm form = NewOperator("N1", "lee2");
     form.password = "";
     form.stopped = TRUE;
+    form.listed = Listed("N1");
     ASSERT_FALSE(SaveOperator(form, false));
     EXPECT_EQ(Value("select password from operatorpopedom where id = 'N1'"), first);
     EXPECT_EQ(Value("select name || '|' || isstop from operatorpopedom where id = 'N1'"), CString("lee2|1"));
 
     form.password = "new";
+    form.listed = Listed("N1");
     ASSERT_FALSE(SaveOperator(form, false));
     EXPECT_TRUE(CPasswordHash::Verify("new", Value("select password from operatorpopedom where id = 'N1'")));
 }
@@ -109,8 +126,7 @@ TEST_F(OperatorRecordsTest, OnlyOperatorsWithoutRecordsAreDeletedWithTheirRights
     for (const Case& c : {Case{"12", false}, Case{"N1", true}, Case{"N2", false}, Case{"N3", false}})
         EXPECT_EQ(CanDeleteOperator(c.id), c.deletable) << c.id;
 
-    DeleteOperator("N1");
-    DeleteOperator("12");
+    EXPECT_FALSE(DeleteOperators({{"N1", Listed("N1")}, {"12", Listed("12")}}));
     EXPECT_EQ(Value("select count(*) from operatorpopedom where id in ('N1', '12')"), CString("1"));
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = 'N1'"), CString("0"));
 }
@@ -149,10 +165,11 @@ TEST_F(OperatorRecordsTest, RolesHaveUniqueNamesAndNameTheirModules)
     EXPECT_EQ(SaveRole(other).text, CString("权限名称不能为空，请重新输入。"));
 
     role.menuIds = "1";
+    role.listed = {"收费员", "1,12", "", "3"};
     EXPECT_FALSE(SaveRole(role));  // its own name is no clash
     EXPECT_EQ(Value("select menuID from popedom where id = '" + role.id + "'"), CString("1"));
 
-    DeleteRole(role.id);
+    EXPECT_FALSE(DeleteRoles({ListedRole(role.id, {"收费员", "1", "", "3"})}));
     EXPECT_EQ(Value("select count(*) from popedom where name = '收费员'"), CString("0"));
 }
 
@@ -165,6 +182,7 @@ TEST_F(OperatorRecordsTest, CellRightsTableReadsAndReplacesTheRights)
         "insert into cellpopedom (id, pid, opid, cellid, operat) values ('4', '0', '12', 'C2', 'l')");
     EXPECT_EQ(OperatorAccount("12"), CString("admin"));
 
+    std::vector<CString> listed = StoredCellRights("12");
     std::vector<CellRightRow> rows = LoadCellRights("12");
     std::vector<std::string> shown;
     for (const CellRightRow& row : rows)
@@ -175,7 +193,7 @@ TEST_F(OperatorRecordsTest, CellRightsTableReadsAndReplacesTheRights)
     rows[1].view = true;
     rows[0].view = false;
     bool saved = false;
-    EXPECT_EQ(SaveCellRights("12", rows, saved).caption, CString("成功"));
+    EXPECT_EQ(SaveCellRights("12", listed, rows, saved).caption, CString("成功"));
     EXPECT_TRUE(saved);
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = '12'"), CString("3"));
     EXPECT_EQ(Value("select count(*) from cellpopedom where opid = '12' and cellid = 'P1'"), CString("0"));

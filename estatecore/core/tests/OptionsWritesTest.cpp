@@ -146,30 +146,32 @@ protected:
     }
 };
 
-// Every room is queued when a switch differs from its value at opening or the
-// decimals change, whatever the account set holds meanwhile.
+// Both switches opened TRUE; meanwhile the meter switch was turned off. Every
+// room is queued when a switch differs from its value at opening or the
+// decimals change; a switch left as it opened keeps what the account set holds.
 TEST_F(SaveOptionsTest, TheSettingsAreWrittenAndEveryRoomQueuedWhenDuesChange)
 {
     const struct {
         const char* name;
         OptionsForm form;
         const char* queue;
+        const char* switches;  // WEWarn and OtherChargeWarn as stored afterwards
     } cases[] = {
-        {"nothing that dues depend on", Form("TRUE", "TRUE", 2), "A-1,"},
-        {"the meter switch", Form("FALSE", "TRUE", 2), "%"},
-        {"the other switch", Form("TRUE", "FALSE", 2), "%"},
-        {"the decimals", Form("TRUE", "TRUE", 3), "%"},
+        {"nothing that dues depend on", Form("TRUE", "TRUE", 2), "A-1,", "FALSE TRUE"},
+        {"the meter switch", Form("FALSE", "TRUE", 2), "%", "FALSE TRUE"},
+        {"the other switch", Form("TRUE", "FALSE", 2), "%", "FALSE FALSE"},
+        {"the decimals", Form("TRUE", "TRUE", 3), "%", "FALSE TRUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Run("update config set va = 'A-1,' where name = 'ChargeRoomID';"
-            "update config set va = 'FALSE' where name in ('WEWarn', 'OtherChargeWarn');"
+            "update config set va = 'FALSE' where name = 'WEWarn';"
+            "update config set va = 'TRUE' where name = 'OtherChargeWarn';"
             "update config set va = '2' where name = 'DIGIT'");
         LogInAdmin("");
         EXPECT_FALSE(SaveOptions(c.form));
         EXPECT_EQ(Config("ChargeRoomID"), c.queue);
-        EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn"),
-                  c.form.weWarn.toStdString() + " " + c.form.otherChargeWarn.toStdString());
+        EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn"), c.switches);
         EXPECT_EQ(Config("DIGIT"), std::to_string(c.form.digits));
         EXPECT_EQ(Config("MAXSEC") + " " + Config("FITSTYLE") + " " + Config("propname"), "600 USEAREA O'Neil 物业");
         EXPECT_EQ(Session().GetDigit(), c.form.digits);

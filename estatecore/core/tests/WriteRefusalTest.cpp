@@ -95,12 +95,15 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
          "保存失败！"},
         {"change role", "update", "popedom",
          [] {
-             RoleForm role{"R1", "出纳", "2", ""};
+             RoleForm role{"R1", "出纳", "2", "", {"收费员", "1", "", ""}};
              return SaveRole(role).text;
          },
          "保存失败！"},
-        {"delete role", "delete", "popedom", [] { return DeleteRole("R1") ? CString("done") : CString("保存失败！"); },
-         "保存失败！"},
+        {"delete role", "delete", "popedom",
+         [] {
+             return DeleteRoles({ListedRole("R1", {"收费员", "1", "", ""})}).text;
+         },
+         "删除失败！"},
         {"add operator, operator row refused after his rights", "insert", "operatorpopedom",
          [] { return SaveOperator(NewOperator(), true).text; }, "保存失败！"},
         {"add operator, rights refused", "insert", "cellpopedom", [] { return SaveOperator(NewOperator(), true).text; },
@@ -109,28 +112,33 @@ TEST_F(WriteRefusalTest, RefusedWritesAreReportedAndChangeNothing)
          [] {
              OperatorForm form = NewOperator();
              form.id = "N1";
+             form.listed = {"lee", "李", "收费员", "使用", ""};
              return SaveOperator(form, false).text;
          },
          "保存失败！"},
         {"delete operator, rights refused", "delete", "cellpopedom",
-         [] { return DeleteOperator("N1") ? CString("done") : CString("保存失败！"); }, "保存失败！"},
+         [] {
+             return DeleteOperators({{"N1", {"lee", "李", "收费员", "使用", ""}}}).text;
+         },
+         "删除失败！"},
         {"office, id refused after the six values", "insert", "config",
          [] {
-             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}, {}).text;
          },
          "保存失败！"},
         {"office values refused", "update", "config",
          [] {
-             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}).text;
+             return SaveMngRegion({"M01", "第一管理处", "王经理", "123", "北路1号", ""}, {}).text;
          },
          "保存失败！"},
         {"cell rights, old rows kept", "insert", "cellpopedom",
          [] {
              bool saved = true;
+             std::vector<CString> listed = StoredCellRights("N1");
              std::vector<CellRightRow> rows = LoadCellRights("N1");
              for (CellRightRow& row : rows)
                  row.edit = row.view = true;
-             const CString text = SaveCellRights("N1", rows, saved).text;
+             const CString text = SaveCellRights("N1", listed, rows, saved).text;
              return saved ? CString("saved") : text;
          },
          "保存失败！"},

@@ -14,7 +14,12 @@
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CNBFeeDlg.h"
+#include "estatecore/core/CCellPopedomDlg.h"
+#include "estatecore/core/COperatorDlg.h"
+#include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CBuildingEDlg.h"
 #include "estatecore/estate/CCellDlg.h"
@@ -231,6 +236,35 @@ Driver ResidentPageDriver()
     Driver driver = Editor(3147);
     driver.page = [](CDialog& hub) -> CDialog& { return static_cast<CInfoDlg&>(hub).m_residentPage; };
     return driver;
+}
+
+// core and collection
+// The client's fees, shown by the client's number.
+Driver ClientFeesDriver()
+{
+    const auto show = [](CDialog& dialog) {
+        static_cast<CEdit*>(dialog.GetDlgItem(4001))->TypeText("K-01");
+        ClickButton(dialog, 3148);
+        ClickListRow(dialog, 3000, 0, "场地费");
+    };
+    return {[show](CDialog& dialog) -> CDialog& {
+                show(dialog);
+                ClickButton(dialog, 3004);
+                return dialog;
+            },
+            ADD_SAVE, show, DEL};
+}
+
+// The cell's rights changed in place by a click on their column.
+Driver CellRightsDriver()
+{
+    return Driver{[](CDialog& dialog) -> CDialog& {
+                      ClickListRow(dialog, 3000, 2, "1单元");
+                      auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(3000));
+                      list.ClickItem(list.GetSelectionMark(), CCellPopedomDlg::EditColumn);
+                      return dialog;
+                  },
+                  3147, nullptr, DEL};
 }
 
 MakeDialog RoomHub(const char* room)
@@ -735,6 +769,102 @@ const Register kRegisters[] = {
      "你的记录已成功保存。",
      IDOK,
      "房间A01-3-1-0101的住户资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。"},
+
+    // core and collection
+    {"EnumerationValues",
+     [] {
+         auto dialog = std::make_unique<CTypeMngDlg>();
+         dialog->SetTypeName("职务");
+         return dialog;
+     },
+     4154,
+     0,
+     "督导员",
+     {{3007, "新备注"}},
+     "select remark from enumeratevalue where id = 'V1'",
+     "新备注",
+     "",
+     "enumeratevalue",
+     "update enumeratevalue set remark = '别人的' where id = 'V1'",
+     "update enumeratevalue set name = '督导长' where id = 'V1'",
+     "delete from enumeratevalue where id = 'V1'",
+     "保存失败！",
+     "删除失败！",
+     "职务“督导员”",
+     ListDriver(4154, 0, "督导员", 3004, ADD_SAVE, DEL)},
+    // A fee line is found by its id, which no program changes.
+    {"NonBusinessFees",
+     Alone<CNBFeeDlg>(),
+     3000,
+     0,
+     "场地费",
+     {{3015, "新备注"}},
+     "select remark from nbfee where id = 'L1'",
+     "新备注",
+     "",
+     "nbfee",
+     "update nbfee set amount = '3', charge = '600' where id = 'L1'",
+     nullptr,
+     "delete from nbfee where id = 'L1'",
+     "保存失败！",
+     "删除失败！",
+     "营业外费用“场地费”",
+     ClientFeesDriver()},
+    {"Operators",
+     Alone<COperatorDlg>(),
+     3000,
+     0,
+     "lee",
+     {{3006, "李四"}},
+     "select username from operatorpopedom where id = 'N1'",
+     "李四",
+     "",
+     "operatorpopedom",
+     "update operatorpopedom set remark = '别人的' where id = 'N1'",
+     "update operatorpopedom set name = 'lee9' where id = 'N1'",
+     "delete from operatorpopedom where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "操作员“lee”",
+     ListDriver(3000, 0, "lee", 32775, 32774, 32776)},
+    {"Roles",
+     Alone<CPartPopedomDlg>(),
+     19060,
+     0,
+     "收费员",
+     {{3006, "收费组长"}},
+     "select name from popedom where id = 'R1'",
+     "收费组长",
+     "",
+     "popedom",
+     "update popedom set menuID = '1' where id = 'R1'",
+     "update popedom set name = '出纳' where id = 'R1'",
+     "delete from popedom where id = 'R1'",
+     "保存失败！",
+     "删除失败！",
+     "权限“收费员”",
+     ListDriver(19060, 0, "收费员", 3004, ADD_SAVE, 3002)},
+    // An operator's rights on the cells are given or taken, never renumbered.
+    {"CellRights",
+     [] { return std::make_unique<CCellPopedomDlg>("N1"); },
+     3000,
+     2,
+     "1单元",
+     {},
+     "select count(*) from cellpopedom where opid = 'N1' and cellid = 'C1'",
+     "2",
+     "",
+     "cellpopedom",
+     "insert into cellpopedom (id, pid, opid, cellid, operat) values ('G9', '0', 'N1', 'K1', 'L')",
+     nullptr,
+     "delete from cellpopedom where opid = 'N1'",
+     "保存失败！",
+     nullptr,
+     "操作员“lee”的单元权限",
+     CellRightsDriver(),
+     nullptr,
+     {"确认要保存此设置吗？"},
+     "您的记录已成功保存！"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -777,6 +907,17 @@ protected:
             "insert into ownerinfo (id, pid, name, telephone) values ('O1', '0', '张三', '123');"
             "insert into ownercouncil (id, pid, number, name, beginterm, endterm) "
             "values ('U1', '0', '01', '李四', '不详', '不详')");
+        // core and collection
+        Run("insert into enumeratevalue (id, pid, name, remark) "
+            "select 'V1', id, '督导员', '' from enumeratemain where name = '职务';"
+            "insert into clientinfo (id, num, name) values ('CL1', 'K-01', '远大商贸');"
+            "insert into nbfeeitem (id, name, unprice, stop) values ('I1', '场地费', '200', '0');"
+            "insert into nbfee (id, cid, cnum, name, unprice, amount, charge, remark, chargetime) "
+            "values ('L1', 'CL1', 'K-01', '场地费', '200', '2', '400', '', '');"
+            "insert into popedom (id, pid, name, menuID, estateid, graphID) values ('R1', '0', '收费员', '', '', '');"
+            "insert into operatorpopedom (id, pid, name, username, password, popedomid, remark, isstop) "
+            "values ('N1', '0', 'lee', '李', 'x', 'R1', '', '0');"
+            "insert into cellpopedom (id, pid, opid, cellid, operat) values ('G1', '0', 'N1', 'C1', 'L')");
     }
 
     const Register& Row() const { return kRegisters[std::get<0>(GetParam())]; }
