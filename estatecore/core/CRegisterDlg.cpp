@@ -33,7 +33,8 @@ void CRegisterDlg::SetCaption(int buttonId, const char* caption)
 
 void CRegisterDlg::EnableButton(int buttonId, BOOL enable)
 {
-    GetDlgItem(buttonId)->EnableWindow(enable);
+    if (CWnd* button = buttonId ? GetDlgItem(buttonId) : nullptr)
+        button->EnableWindow(enable);
 }
 
 std::vector<int> CRegisterDlg::SelectedRows() const
@@ -55,15 +56,15 @@ void CRegisterDlg::OnAddButton()
 void CRegisterDlg::ClickAddButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(IDC_ADD_SAVE);
+    const CString caption = Caption(m_buttons.addSave);
     if (caption == captions.add) {
         SetInfState(TRUE);
         StartEntry();
         FocusForm(false);
-        SetCaption(IDC_ADD_SAVE, captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
-        EnableButton(IDC_MODIFY_CANCEL, TRUE);
+        SetCaption(m_buttons.addSave, captions.save);
+        SetCaption(m_buttons.modifyCancel, captions.cancel);
+        EnableButton(m_buttons.removal, FALSE);
+        EnableButton(m_buttons.modifyCancel, TRUE);
     }
     if (caption == captions.save)
         SaveForm();
@@ -72,16 +73,16 @@ void CRegisterDlg::ClickAddButton()
 void CRegisterDlg::OnEditButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(IDC_MODIFY_CANCEL);
+    const CString caption = Caption(m_buttons.modifyCancel);
     if (caption == captions.cancel) {
         CloseForm();
     } else if (caption == captions.modify) {
         SetInfState(TRUE);
         FocusForm(true);
         m_nEditRow = List()->GetSelectionMark();
-        SetCaption(IDC_ADD_SAVE, captions.save);
-        SetCaption(IDC_MODIFY_CANCEL, captions.cancel);
-        EnableButton(IDC_DELETE, FALSE);
+        SetCaption(m_buttons.addSave, captions.save);
+        SetCaption(m_buttons.modifyCancel, captions.cancel);
+        EnableButton(m_buttons.removal, FALSE);
         m_nEdit = 1;
     }
 }
@@ -90,24 +91,24 @@ void CRegisterDlg::CloseForm()
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected != 1)
-        EnableButton(IDC_MODIFY_CANCEL, FALSE);
+        EnableButton(m_buttons.modifyCancel, FALSE);
     SetInfState(FALSE);
-    SetCaption(IDC_ADD_SAVE, m_register.captions.add);
-    SetCaption(IDC_MODIFY_CANCEL, m_register.captions.modify);
+    SetCaption(m_buttons.addSave, m_register.captions.add);
+    SetCaption(m_buttons.modifyCancel, m_register.captions.modify);
     m_nEdit = 0;
     if (selected > 0)
-        EnableButton(IDC_DELETE, TRUE);
+        EnableButton(m_buttons.removal, TRUE);
 }
 
 BOOL CRegisterDlg::IsSave()
 {
-    if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
+    if (Caption(m_buttons.addSave) != m_register.captions.save)
         return TRUE;
     if (WantsToSave(this, m_register.leaveQuestion))
         SaveForm();
     else
         IfNotSave();
-    return Caption(IDC_ADD_SAVE) != m_register.captions.save;
+    return Caption(m_buttons.addSave) != m_register.captions.save;
 }
 
 void CRegisterDlg::IfNotSave()
@@ -117,7 +118,7 @@ void CRegisterDlg::IfNotSave()
 
 void CRegisterDlg::InfChgAsListCtrlSelChg()
 {
-    if (Caption(IDC_ADD_SAVE) != m_register.captions.add)
+    if (Caption(m_buttons.addSave) != m_register.captions.add)
         return;
     const int row = List()->GetSelectionMark();
     if (row >= 0 && row < List()->GetItemCount())
@@ -135,13 +136,13 @@ void CRegisterDlg::ListItemChanged(LRESULT* result)
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected == 0) {
-        if (Caption(IDC_MODIFY_CANCEL) == m_register.captions.modify)
-            EnableButton(IDC_MODIFY_CANCEL, FALSE);
-        EnableButton(IDC_DELETE, FALSE);
+        if (Caption(m_buttons.modifyCancel) == m_register.captions.modify)
+            EnableButton(m_buttons.modifyCancel, FALSE);
+        EnableButton(m_buttons.removal, FALSE);
     } else {
-        if (Caption(IDC_ADD_SAVE) != m_register.captions.save)
-            EnableButton(IDC_DELETE, TRUE);
-        EnableButton(IDC_MODIFY_CANCEL, selected == 1);
+        if (Caption(m_buttons.addSave) != m_register.captions.save)
+            EnableButton(m_buttons.removal, TRUE);
+        EnableButton(m_buttons.modifyCancel, selected == 1);
     }
     InfChgAsListCtrlSelChg();
     *result = 0;
@@ -210,6 +211,14 @@ int CRegisterDlg::EditListCtrl(int row, const std::vector<CString>& texts)
     return row;
 }
 
+int CRegisterDlg::ShowWrittenRow(int row, const std::vector<CString>& texts, ListedRow written)
+{
+    row = EditListCtrl(row, texts);
+    Keep(row, std::move(written));
+    CloseForm();
+    return row;
+}
+
 int CRegisterDlg::SaveNewRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
                              const std::function<Notice()>& check,
                              const std::function<std::vector<CString>()>& statements)
@@ -224,10 +233,7 @@ int CRegisterDlg::SaveNewRow(const std::vector<CString>& texts, const std::vecto
         ShowNotice(this, outcome);
         return -1;
     }
-    const int row = EditListCtrl(-1, texts);
-    Keep(row, {ListedScope(texts), stored});
-    CloseForm();
-    return row;
+    return ShowWrittenRow(-1, texts, {ListedScope(texts), stored});
 }
 
 BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
@@ -252,9 +258,7 @@ BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::v
         ShowNotice(this, outcome);
         return FALSE;
     }
-    EditListCtrl(row, texts);
-    Keep(row, {before.scope, stored});
-    CloseForm();
+    ShowWrittenRow(row, texts, {before.scope, stored});
     return TRUE;
 }
 

@@ -19,6 +19,10 @@
 // through the virtuals below, maps the notifications of its own list to
 // ListClicked and ListItemChanged, and saves through SaveNewRow and
 // SaveEditedRow, deletes through DeleteListedRows.
+//
+// A template that numbers the buttons otherwise gives their ids (m_buttons)
+// and maps their clicks to OnAddButton and OnEditButton in its own message
+// map, as it maps its list's notifications.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ListFormCaptions.h"
@@ -35,6 +39,15 @@ class CListCtrl;
 struct RegisterColumn {
     const char* column;
     int listColumn;
+};
+
+// The buttons the cycle drives. A register without a delete gives 0; one
+// whose form opens only for a change (no Add) gives Modify/Cancel as Add/Save
+// too, with its captions as the add and save captions.
+struct RegisterButtons {
+    int addSave = 3001;
+    int modifyCancel = 4022;
+    int removal = 3139;
 };
 
 struct RegisterLayout {
@@ -121,11 +134,16 @@ protected:
     CString ListedCondition(int row) const;
     // The row's written columns as the list read them (or as saved since).
     std::vector<CString> ListedValues(int row) const;
+    // After a write the member made itself (a row replaced by a new version):
+    // the row, or a new last row for -1, shows the texts and is kept as
+    // written; the form closes. The row.
+    int ShowWrittenRow(int row, const std::vector<CString>& texts, ListedRow written);
 
     // Back to browsing: form disabled, captions and buttons as the selection wants.
     void CloseForm();
     CString Caption(int buttonId) const;
     void SetCaption(int buttonId, const char* caption);
+    // Nothing for a button the template does not have.
     void EnableButton(int buttonId, BOOL enable);
     // The selected rows from the top.
     std::vector<int> SelectedRows() const;
@@ -133,6 +151,7 @@ protected:
     void RemoveRows(const std::vector<int>& rows);
 
     RegisterLayout m_register;
+    RegisterButtons m_buttons;
 
 private:
     RegisterTable Table() const;
