@@ -19,11 +19,24 @@
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
+#include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
+#include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CWageNameDlg.h"
 #include "platform/afx/win/ListCtrl.h"
+#include "platform/afx/win/TreeCtrl.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "testsupport/OtherDesk.h"
+
+#include <QDate>
 
 #include <functional>
 #include <memory>
@@ -78,6 +91,18 @@ struct Register {
     const char* saveFailure;
     const char* deleteFailure;
     const char* rowName;
+    // Where a register differs from the estate's: its rows (inserted before
+    // the test), its buttons, what readies its list before the row is
+    // clicked, a question its save asks first (answered yes), what a save
+    // alone tells once stored, and the answer its delete's question wants.
+    const char* seed = nullptr;
+    int modifyButton = MODIFY_CANCEL;
+    int saveButton = ADD_SAVE;
+    int deleteButton = DEL;
+    std::function<void(CDialog&)> open = nullptr;
+    const char* asked = nullptr;
+    const char* told = nullptr;
+    int deleteAnswer = IDOK;
 };
 
 const Register kRegisters[] = {
@@ -291,6 +316,236 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "委员“李四”"},
+    // services and stockstaff
+    // A request is found by its id, which no program changes.
+    {"RepairRequests",
+     Alone<CRepairMngDlg>(),
+     3000,
+     0,
+     "张三",
+     {{3091, "12345"}},
+     "select tel from rrepair where id = 'R1'",
+     "12345",
+     "",
+     "rrepair",
+     "update rrepair set remark = '别人的' where id = 'R1'",
+     nullptr,
+     "delete from rrepair where id = 'R1'",
+     "保存失败！",
+     "删除失败！",
+     "报修记录“张三”",
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
+     "insert into rrepair (id, pid, rename, rstyle, rtype, rname, rdeport, isr) "
+     "values ('R1', '0', '张三', '电话', '水电', '小王', '工程部', '未处理')",
+     3004,
+     ADD_SAVE,
+     3002},
+    {"Complaints",
+     Alone<CLawMngDlg>(),
+     3000,
+     0,
+     "周九",
+     {{4126, "12345"}},
+     "select telephone from lawmanage where id = 'W1'",
+     "12345",
+     "",
+     "lawmanage",
+     "update lawmanage set lawcontent = '别人的' where id = 'W1'",
+     nullptr,
+     "delete from lawmanage where id = 'W1'",
+     "保存失败！",
+     "删除失败！",
+     "投诉记录“周九”",
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
+     "insert into lawmanage (id, pid, litigant, lawfashion, lawtype, deputy, lawdeport, lawcontent, issolved) "
+     "values ('W1', '0', '周九', '电话', '服务态度', '小王', '工程部', '噪音', '未处理')",
+     3004,
+     ADD_SAVE,
+     3002},
+    // The checks write the rows other registers make; they delete none.
+    {"CleaningChecks",
+     Alone<first::CCleanExamineDlg>(),
+     5052,
+     0,
+     "楼道",
+     {{5056, "李四"}},
+     "select censor from cleanexamine where id = 'L1'",
+     "李四",
+     "",
+     "cleanexamine",
+     "update cleanexamine set eremark = '别人的' where id = 'L1'",
+     "update cleanexamine set name = '电梯' where id = 'L1'",
+     "delete from cleanexamine where id = 'L1'",
+     "保存失败！",
+     nullptr,
+     "清洁项目“楼道”",
+     nullptr,
+     MODIFY_CANCEL,
+     3147},
+    {"GreeningChecks",
+     Alone<first::CVirescenceExamDlg>(),
+     5065,
+     0,
+     "东带",
+     {{5056, "李四"}},
+     "select censor from virescenceparticular where id = 'D1'",
+     "李四",
+     "",
+     "virescenceparticular",
+     "update virescenceparticular set examplace = '别处' where id = 'D1'",
+     "update virescenceparticular set name = '西带' where id = 'D1'",
+     "delete from virescenceparticular where id = 'D1'",
+     "保存失败！",
+     nullptr,
+     "绿化带“东带”",
+     nullptr,
+     MODIFY_CANCEL,
+     3147,
+     DEL,
+     [](CDialog& d) {
+         CTreeCtrl& tree = static_cast<first::CVirescenceExamDlg&>(d).m_tree;
+         tree.ClickItem(tree.GetChildItem(tree.GetRootItem()));
+     }},
+    // A change replaces the plant by a new row.
+    {"Plants",
+     Alone<CVegeDIALOG>(),
+     3000,
+     0,
+     "P01",
+     {{3021, "5"}},
+     "select amount from vegetationdata where number = 'P01'",
+     "5",
+     "",
+     "vegetationdata",
+     "update vegetationdata set remark = '别人的' where id = 'P1'",
+     "update vegetationdata set number = 'P09' where id = 'P1'",
+     "delete from vegetationdata where id = 'P1'",
+     "保存失败！",
+     "删除失败！",
+     "植被“P01”",
+     "insert into vegetationdata (id, pid, number, name) values ('P1', '0', 'P01', '银杏')",
+     3004,
+     ADD_SAVE,
+     3002,
+     nullptr,
+     nullptr,
+     "你的记录已经成功保存。"},
+    // A change replaces the goods by a new row.
+    {"Goods",
+     Alone<COperationDlg>(),
+     3000,
+     0,
+     "G01",
+     {{3009, "大号"}},
+     "select spec from goodsdata where codename = 'G01'",
+     "大号",
+     "",
+     "goodsdata",
+     "update goodsdata set remark = '别人的' where id = 'G1'",
+     "update goodsdata set codename = 'G09' where id = 'G1'",
+     "delete from goodsdata where id = 'G1'",
+     "保存失败！",
+     "删除失败！",
+     "物资“G01”",
+     "insert into goodsdata (id, pid, codename, name) values ('G1', '0', 'G01', '扫把')",
+     3004,
+     ADD_SAVE,
+     3002,
+     nullptr,
+     nullptr,
+     "你的记录已经成功保存。"},
+    {"Departments",
+     Alone<CSectionSetDlg>(),
+     8008,
+     0,
+     "01",
+     {{8013, "新部门"}},
+     "select sectionname from sectionctrl where id = 'S1'",
+     "新部门",
+     "",
+     "sectionctrl",
+     "update sectionctrl set belongarea = '别处' where id = 'S1'",
+     "update sectionctrl set sectionid = '09' where id = 'S1'",
+     "delete from sectionctrl where id = 'S1'",
+     "保存失败！",
+     "删除失败！",
+     "部门“01”",
+     "insert into sectionctrl (id, sectionid, sectionname, belongarea) values ('S1', '01', '工程部', '花园小区')",
+     MODIFY_CANCEL,
+     ADD_SAVE,
+     DEL,
+     nullptr,
+     nullptr,
+     "保存成功！"},
+    {"Employees",
+     Alone<first::CEmployeeInfDlg>(),
+     5015,
+     0,
+     "E01",
+     {{5027, "wang@example.com"}},
+     "select email from employeeinfo where id = 'M1'",
+     "wang@example.com",
+     "",
+     "employeeinfo",
+     "update employeeinfo set handset = '139' where id = 'M1'",
+     "update employeeinfo set number = 'E09' where id = 'M1'",
+     "delete from employeeinfo where id = 'M1'",
+     "保存失败！",
+     "删除失败！",
+     "员工“E01”",
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '保安部');"
+     "insert into employeeinfo (id, pid, number, name, sex, department, duty, sort, jobname, photo) "
+     "values ('M1', '0', 'E01', '王五', '男', '保安部', '经理', '保安', '初级', '')",
+     5020},
+    // The list shows the documents filled in the period, which starts today.
+    {"Assessments",
+     Alone<CEmployeeCheckDlg>(),
+     5015,
+     0,
+     "K001",
+     {{4080, "新内容"}},
+     "select content from employeecheck where id = 'K1'",
+     "新内容",
+     "",
+     "employeecheck",
+     "update employeecheck set remark = '别人的' where id = 'K1'",
+     "update employeecheck set bnum = 'K009' where id = 'K1'",
+     "delete from employeecheck where id = 'K1'",
+     "保存失败！",
+     "删除失败！",
+     "单据“K001”",
+     "insert into employeeinfo (id, pid, number, name) values ('M1', '0', 'E01', '王五');"
+     "insert into employeecheck (id, pid, name, bnum, checker, fdate, enum) "
+     "values ('K1', '0', '', 'K001', '老李', '2024-03-01', 'E01')",
+     3004,
+     ADD_SAVE,
+     DEL,
+     [](CDialog& d) {
+         static_cast<CDateTimeCtrl*>(d.GetDlgItem(3059))->PickDateTime(QDate(2024, 1, 1).startOfDay());
+         static_cast<CButton*>(d.GetDlgItem(8013))->Click();
+     },
+     "确认要保存吗？",
+     "你的记录已成功保存！",
+     IDYES},
+    // An item is saved as a new version and deleted by retiring its version.
+    {"WageItems",
+     Alone<CWageNameDlg>(),
+     3000,
+     0,
+     "补贴",
+     {{19101, "350"}},
+     "select charge from wagename where name = '补贴' and isuse = '1'",
+     "350",
+     "",
+     "wagename",
+     "update wagename set charge = '320' where id = 'N2'",
+     "update wagename set name = '津贴' where id = 'N2'",
+     "delete from wagename where id = 'N2'",
+     "保存失败！",
+     "删除失败！",
+     "工资项目“补贴”",
+     "insert into wagename (id, pid, name, type, charge, odr) values ('N2', '0', '补贴', '收入', '300', 2)",
+     3004},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -333,6 +588,8 @@ protected:
             "insert into ownerinfo (id, pid, name, telephone) values ('O1', '0', '张三', '123');"
             "insert into ownercouncil (id, pid, number, name, beginterm, endterm) "
             "values ('U1', '0', '01', '李四', '不详', '不详')");
+        if (Row().seed)
+            Run(Row().seed);
     }
 
     const Register& Row() const { return kRegisters[std::get<0>(GetParam())]; }
@@ -344,6 +601,8 @@ protected:
         const Register& r = Row();
         std::unique_ptr<CDialog> dialog = r.make();
         seam.AnswerModal([&](CDialog& d) {
+            if (r.open)
+                r.open(d);
             auto& list = *static_cast<CListCtrl*>(d.GetDlgItem(r.listId));
             int row = list.GetItemCount() - 1;
             while (row >= 0 && list.GetItemText(row, r.keyColumn) != r.key)
@@ -394,24 +653,32 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
     Drive([&](CDialog& dialog, CListCtrl&) {
-        Click(dialog, MODIFY_CANCEL);
+        Click(dialog, r.modifyButton);
         for (const Typed& typed : r.typed)
             Type(dialog, typed.control, typed.text);
+        if (r.asked)
+            seam.AnswerMessageBox(IDYES);
         if (!statement) {
-            Click(dialog, ADD_SAVE);
+            Click(dialog, r.saveButton);
             return;
         }
-        const CString saveCaption = TextOf(dialog, ADD_SAVE);
-        ClickWhileOtherDeskActs(dialog, ADD_SAVE, statement);
-        EXPECT_EQ(TextOf(dialog, ADD_SAVE), saveCaption) << "the form stays open";
+        const CString modifyCaption = TextOf(dialog, r.modifyButton);
+        ClickWhileOtherDeskActs(dialog, r.saveButton, statement);
+        EXPECT_EQ(TextOf(dialog, r.modifyButton), modifyCaption) << "the form stays open";
     });
+    std::vector<CString> shown;
+    if (r.asked)
+        shown.emplace_back(r.asked);
     if (!statement) {
-        EXPECT_EQ(Shown(), std::vector<CString>{});
+        if (r.told)
+            shown.emplace_back(r.told);
+        EXPECT_EQ(Shown(), shown);
         EXPECT_EQ(Value(r.saved), CString(r.savedValue));
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    EXPECT_EQ(Shown(), std::vector<CString>{Refusal(r.saveFailure, r.rowName, "保存")});
+    shown.push_back(Refusal(r.saveFailure, r.rowName, "保存"));
+    EXPECT_EQ(Shown(), shown);
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }
@@ -427,11 +694,11 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
     const std::vector<std::string> expected =
         statement ? TableAfter(r.table, statement) : TableAfter(r.table, r.remove);
     Drive([&](CDialog& dialog, CListCtrl&) {
-        seam.AnswerMessageBox(IDOK);  // a question before the delete, where the register asks one
+        seam.AnswerMessageBox(r.deleteAnswer);  // a question before the delete, where the register asks one
         if (statement)
-            ClickWhileOtherDeskActs(dialog, DEL, statement);
+            ClickWhileOtherDeskActs(dialog, r.deleteButton, statement);
         else
-            Click(dialog, DEL);
+            Click(dialog, r.deleteButton);
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
