@@ -492,6 +492,12 @@ CString CStringHelper::GetCurDate()
     return TimeToString(CTime::GetCurrentTime(), 0);
 }
 
+int CStringHelper::GetCurMonth()
+{
+    const CTime now = CTime::GetCurrentTime();
+    return now.GetYear() * 12 + now.GetMonth();
+}
+
 CString CStringHelper::GetCurStamp()
 {
     CString stamp = GetCurTime();

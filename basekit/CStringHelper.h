@@ -36,6 +36,9 @@ public:
     static CString GetCurTime();
     static CString GetCurDate();
     static CString GetCurStamp();
+    // The present month as one number, year * 12 + month, the way the fee
+    // queries count a row's chargeyear and chargemonth.
+    static int GetCurMonth();
     static CTime StringToTime(CString text);
     static CTime StringsToTime(CString text);
     static void DateFormate(CString& date, CString pattern);

@@ -4,7 +4,8 @@
 // With ESTATE_TEST_SERVER set ("HOST" or "HOST,PORT"; a host beginning with
 // "/" is the folder of the server's socket) the account sets are databases
 // on that server instead, reached as the operating-system user, each named
-// for this process so that test programs running at once keep apart.
+// for this process so that test programs running at once keep apart, and
+// with ESTATE_TEST_ISOLATION's default isolation when that is set.
 
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/ScriptRunner.h"
@@ -83,6 +84,18 @@ inline void DropTestServerDatabase(const std::string& database, bool own)
     }
 }
 
+// With ESTATE_TEST_ISOLATION set ("repeatable read", say) a new test
+// database has that default isolation instead of the server's, as a server
+// or login an office set up may have; connections opened later take it.
+inline void SetTestIsolation(const std::string& database)
+{
+    const char* isolation = std::getenv("ESTATE_TEST_ISOLATION");
+    if (!isolation)
+        return;
+    rowgate::OpenServerDatabase(TestServerLogin(), database)
+        ->run("ALTER DATABASE \"" + database + "\" SET default_transaction_isolation = '" + isolation + "'");
+}
+
 // Makes a server database for this test process, first dropping the one of
 // the same name and those of test processes that have ended, so that the
 // server holds only the databases of running tests.
@@ -95,6 +108,7 @@ inline void CreateTestServerDatabase(const std::string& database)
         DropTestServerDatabase(existing, existing == database);
     }
     rowgate::CreateServerDatabase(TestServerLogin(), database);
+    SetTestIsolation(database);
 }
 
 // Makes the empty database of an account set on the engine of the run.

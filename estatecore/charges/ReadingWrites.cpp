@@ -2,9 +2,11 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/ChargeRules.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -20,9 +22,29 @@ Notice AgainstDirection(const RoomReading& reading)
     return {};
 }
 
-// A reading after a last one is owed, or collected with its fee when every
-// reading is charged as it is taken.
-CString ChargedLineSql(const GridReading& line, const GridReadings& readings)
+// A reading after a last one is collected as it is stored when every reading
+// is charged as it is taken.
+bool CollectedAtOnce(const GridReading& line, const GridReadings& readings)
+{
+    return !readings.base && readings.chargeAll && !line.last.IsEmpty();
+}
+
+// The time the grid's collected rows are written under: one second that none
+// of their rooms carries yet, so that a receipt of a room and time lists only
+// the rows of one collection.
+CString CollectionTime(const GridReadings& readings)
+{
+    std::vector<CString> rooms;
+    for (const GridReading& line : readings.lines) {
+        if (CollectedAtOnce(line, readings) && std::find(rooms.begin(), rooms.end(), line.room) == rooms.end())
+            rooms.push_back(line.room);
+    }
+    return FreeChargeTime(readings.time, rooms);
+}
+
+// A reading after a last one is owed, or collected with its fee under the
+// collection's time; it is read at the grid's time either way.
+CString ChargedLineSql(const GridReading& line, const GridReadings& readings, const CString& collectionTime)
 {
     const CString time = DoubleQuotes(readings.time);
     const CString operatorId = DoubleQuotes(readings.operatorId);
@@ -31,13 +53,13 @@ CString ChargedLineSql(const GridReading& line, const GridReadings& readings)
     CString amount;
     CString collector;
     CString sql;
-    if (!line.last.IsEmpty() && readings.chargeAll) {
+    if (CollectedAtOnce(line, readings)) {
         sql.Format("select unitprice, mul from waterchargeitem where chargename = '%s'", DoubleQuotes(line.name));
         CAdoRows itemFee;
         CAdoUtil::ReadRows(sql, itemFee);
         const CString price = itemFee.empty() ? CString() : itemFee[0][0];
         const CString mul = itemFee.empty() ? CString() : itemFee[0][1];
-        chargeTime = time;
+        chargeTime = DoubleQuotes(collectionTime);
         amount = CStringHelper::FormateFloat(MeterFee(CStringHelper::atold(line.usage), mul, price), readings.digits);
         collector = operatorId;
     } else if (!line.last.IsEmpty()) {
@@ -205,10 +227,12 @@ Notice RemoveRoomMeter(const CString& room, const CString& name)
 Notice StoreGridReadings(const GridReadings& readings)
 {
     CTransactionGuard guard;
+    const CString collectionTime = CollectionTime(readings);
     std::vector<CString> rooms;
     std::set<CString> queued;
     for (const GridReading& line : readings.lines) {
-        CAdoUtil::ExecuteNonQuerySql(readings.base ? BaseLineSql(line, readings) : ChargedLineSql(line, readings));
+        CAdoUtil::ExecuteNonQuerySql(readings.base ? BaseLineSql(line, readings)
+                                                   : ChargedLineSql(line, readings, collectionTime));
         if (queued.insert(line.room).second)
             rooms.push_back(line.room);
     }

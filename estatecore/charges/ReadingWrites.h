@@ -59,11 +59,13 @@ struct GridReadings {
     bool base = false;       // every line is a base, stored as collected
     bool chargeAll = false;  // a reading is collected as it is taken
     int digits = 2;          // the decimals of a fee
-    CString time;
+    CString time;            // when the readings were taken
     CString operatorId;
 };
 // A reading after a last one is owed, or collected at once with its fee when
-// chargeAll; the first reading of a meter is its base.
+// chargeAll; the first reading of a meter is its base. Every row is read at
+// the grid's time; the collected ones are collected at the first second from
+// it that none of their rooms carries yet (FreeChargeTime).
 Notice StoreGridReadings(const GridReadings& readings);
 
 // A reading typed for a shared meter of a cell or a building.

@@ -7,7 +7,6 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "platform/afx/CTime.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -144,10 +143,8 @@ void CRefundmentDlg::LoadRoom()
         return;
     }
     GetDlgItem(IDC_ADD)->EnableWindow(TRUE);
-    const CTime now = CTime::GetCurrentTime();
     CAdoUtil::ReadRows(
-        RefundableSql(m_strRoomID, m_strOwnerID, CStringHelper::GetCurTime(), now.GetYear() * 12 + now.GetMonth()),
-        rows);
+        RefundableSql(m_strRoomID, m_strOwnerID, CStringHelper::GetCurTime(), CStringHelper::GetCurMonth()), rows);
     for (const auto& row : rows) {
         AppendRow(row[0], CStringHelper::FormateFloat(CStringHelper::atold(row[1]), -1),
                   CStringHelper::FormateFloat(CStringHelper::atold(row[2]), -1), row[3], row[4], row[5], row[6]);

@@ -1,7 +1,7 @@
 #pragma once
 // What the collection dialogs write: deposits taken and refunded, bills
 // voided, refund items entered and one-off charges entered, changed, deleted
-// and collected, and the time each collection is written under. Each
+// and collected, each under a time of its own (FreeChargeTime). Each
 // function takes the form's values, writes all of it in one transaction or
 // nothing, and answers what to tell the operator: empty when written, a
 // refusal when another desk came first, or the failure with the database's
@@ -12,16 +12,6 @@
 
 #include <functional>
 #include <vector>
-
-// The time a collection of these rooms (or a client's number) is written
-// under: from, or the first second after it that no row of theirs carries
-// which a receipt or refund note finds by room and time (fee, reading,
-// periodic and one-off rows, purchases, non-business fees, deposits and their
-// refunds, refunds, fitment fees and the statistics row). A bill is one room
-// and one time, so each collection gets a receipt of its own. Called inside
-// the collection's transaction, whose write lock keeps the second free until
-// the commit.
-CString FreeChargeTime(const CString& from, const std::vector<CString>& rooms);
 
 // A deposit taken from the company that holds a room.
 struct DepositPayment {

@@ -1,6 +1,7 @@
 #include "estatecore/collection/DeskWrites.h"
 
 #include "basekit/CStringHelper.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"

@@ -1,7 +1,7 @@
 #include "estatecore/collection/RefundWrites.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/collection/CollectionWrites.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/CAdoUtil.h"

@@ -38,7 +38,8 @@ BOOL CPrintSetDlg::OnInitDialog()
     }
     SetDlgItemText(1009, values["PDC"]);
     SetDlgItemText(1008, values["PBC"]);
-    SetDlgItemText(19132, values["PRINTNUM"]);
+    m_readNumber = values["PRINTNUM"];
+    SetDlgItemText(19132, m_readNumber);
     SetDlgItemText(4001, values["PNUM"]);
     CheckDlgButton(19133, values["PBBILL"] == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
     OnBillCheck();
@@ -75,14 +76,35 @@ void CPrintSetDlg::OnOkButton()
     const CString receipts = IsDlgButtonChecked(kSpreadsheetCheck) == BST_CHECKED ? "mul" : "";
     CString sql;
     sql.Format("update config set va = '%s' where name = 'PNUM';update config set va = '%s' where name = 'PBBILL';"
-               "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = "
-               "'PRINTNUM';update config set va = '%s' where name = 'PDC';update config set va = '%s' where name = "
-               "'PBC';update config set va = '%s' where name = 'ptype'",
-               DoubleQuotes(code), CStringHelper::BOOLToString(numbered), form, DoubleQuotes(number),
-               DoubleQuotes(step), DoubleQuotes(digits), receipts);
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("保存失败！"));
+               "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = 'PDC';"
+               "update config set va = '%s' where name = 'PBC';update config set va = '%s' where name = 'ptype'",
+               DoubleQuotes(code), CStringHelper::BOOLToString(numbered), form, DoubleQuotes(step),
+               DoubleQuotes(digits), receipts);
+    if (const Notice refused = SaveSettings(sql, number)) {
+        ShowNotice(this, refused);
         return;
     }
     EndDialog(IDOK);
+}
+
+// Printing moves the running number on: the form writes it only when the
+// operator changed it, and only over the number it showed.
+Notice CPrintSetDlg::SaveSettings(const CString& otherSettings, const CString& number)
+{
+    CTransactionGuard guard;
+    CAdoUtil::ExecuteNonQuerySql(otherSettings);
+    if (number != m_readNumber) {
+        CString sql;
+        sql.Format("update config set va = '%s' where name = 'PRINTNUM' and va = '%s'", DoubleQuotes(number),
+                   DoubleQuotes(m_readNumber));
+        if (CAdoUtil::ExecuteChanges(sql) == 0) {
+            // Told to the operator: a second OK sets the typed number over this one.
+            m_readNumber = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
+            return {"保存失败！\n打开本窗口后又打印了单据，单据起始号码现为" + m_readNumber + "，本次保存没有生效。",
+                    NoticeIcon::Warning, "提示"};
+        }
+    }
+    if (!guard.Commit())
+        return WriteFailed("保存失败！", guard.GetLastError());
+    return {};
 }

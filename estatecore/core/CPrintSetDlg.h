@@ -3,6 +3,7 @@
 // are made, whether the form itself is printed, drawn or spreadsheet receipts.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/Notice.h"
 
 class CPrintSetDlg : public CBusinessDlg {
 public:
@@ -14,4 +15,11 @@ protected:
     DECLARE_MESSAGE_MAP()
     afx_msg void OnBillCheck();
     afx_msg void OnOkButton();
+
+private:
+    // Runs the batch of the other settings and writes the running number
+    // when it was changed: empty when saved, else what to tell the operator.
+    Notice SaveSettings(const CString& otherSettings, const CString& number);
+
+    CString m_readNumber;  // the running number as the form showed it
 };

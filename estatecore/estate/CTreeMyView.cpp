@@ -132,6 +132,7 @@ void CTreeMyView::FillData()
     FillTree(GetRecord(root), root);
     Expand(root, TVE_EXPAND);
     SelectItem(root);
+    KeepNodesWhole();
     if (m_listener)
         Notify(3, "0");
 }
@@ -166,6 +167,7 @@ void CTreeMyView::StructureChanged(StructureChange change, const CString& id)
     case StructureChange::Changed: RowChanged(id); break;
     case StructureChange::Removed: RowRemoved(id); break;
     }
+    KeepNodesWhole();
 }
 
 void CTreeMyView::RowAdded(const CString& id)
@@ -465,6 +467,12 @@ void CTreeMyView::Exit()
     if (MessageBox("是否备份数据库？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
         BackupDatabaseToFile();
     m_exit = 1;
+}
+
+void CTreeMyView::KeepNodesWhole()
+{
+    if (auto* bar = dynamic_cast<CSizingControlBar*>(GetParent()))
+        bar->SetMinimumWidth(GetItemsWidth());
 }
 
 void CTreeMyView::ToggleBar()

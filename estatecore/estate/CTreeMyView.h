@@ -58,6 +58,8 @@ private:
     void ShowListInfo();
     void Exit();
     void ToggleBar();
+    // However the frame is narrowed, the bar keeps room for every node's text.
+    void KeepNodesWhole();
     void Notify(UINT code, const CString& id);
 
     CPtrList m_records;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kUseTypes[] = {"自用", "商用", "商铺用"};
-
 CString ZeroIfEmpty(const CString& text)
 {
     return text.IsEmpty() ? CString("0") : text;
@@ -42,9 +40,8 @@ std::vector<CString> NewRoomStatements(const RoomForm& form)
                CMyHelper::CreateGUID(), DoubleQuotes(CAdoUtil::ExecuteString(cell)), DoubleQuotes(form.name),
                DoubleQuotes(RoomFormNum(form)), DoubleQuotes(form.isBelong), DoubleQuotes(form.sunny),
                DoubleQuotes(ZeroIfEmpty(form.buildArea)), DoubleQuotes(ZeroIfEmpty(form.useArea)), counts[0], counts[1],
-               counts[2], counts[3], counts[4], DoubleQuotes(form.remark),
-               kUseTypes[form.kind >= 0 && form.kind < 3 ? form.kind : 0], DoubleQuotes(form.color),
-               DoubleQuotes(form.furtherArea));
+               counts[2], counts[3], counts[4], DoubleQuotes(form.remark), UseTypeOf(form.kind),
+               DoubleQuotes(form.color), DoubleQuotes(form.furtherArea));
     // A new room counts in its cell's rooms in the transaction that adds it.
     return {sql, "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID) WHERE NUM = '" +
                      DoubleQuotes(form.cellNum) + "'"};
@@ -81,6 +78,12 @@ std::vector<CString> StoredRoomStatements(const RoomForm& form)
 CString RoomFormNum(const RoomForm& form)
 {
     return form.cellNum + "-" + form.own;
+}
+
+CString UseTypeOf(int kind)
+{
+    const char* const useTypes[] = {"自用", "商用", "商铺用"};
+    return useTypes[kind >= 0 && kind < 3 ? kind : 0];
 }
 
 Notice RoomRefusal(const RoomForm& form)

@@ -21,6 +21,10 @@ struct RoomForm {
 // The full number the form gives the room: its cell's number, "-" and its own.
 CString RoomFormNum(const RoomForm& form);
 
+// The use a room or a car space is stored with, by the form's choice of
+// kind: "自用", "商用" or "商铺用"; any other choice is "自用".
+CString UseTypeOf(int kind);
+
 // The checks against the account set that decide the save: the refusal, or
 // an empty notice. A stored room deleted since it was loaded is refused.
 Notice RoomRefusal(const RoomForm& form);

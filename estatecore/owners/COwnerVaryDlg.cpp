@@ -6,7 +6,6 @@
 #include "estatecore/core/InternalOpener.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/owners/OwnerChange.h"
-#include "platform/afx/CTime.h"
 #include "platform/afx/win/Dc.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -125,7 +124,6 @@ void COwnerVaryDlg::FillList()
 
 void COwnerVaryDlg::FillSettlement(bool& arrears, bool& advance)
 {
-    const CTime now = CTime::GetCurrentTime();
     const CString num = DoubleQuotes(m_num);
     CString sql;
     sql.Format(
@@ -137,7 +135,7 @@ void COwnerVaryDlg::FillSettlement(bool& arrears, bool& advance)
         "isrefundment <> '已退' and roomid = '%s' union all  select name as '费用名称', '剩余' as '备注', "
         "'周期性费用' as '类型' from view4 where roomid = '%s' and endtime > '%s' ) as tw group by 类型,备注,"
         "费用名称",
-        num, num, now.GetYear() * 12 + now.GetMonth(), num, num, CStringHelper::TimeToString(now, 0));
+        num, num, CStringHelper::GetCurMonth(), num, num, CStringHelper::GetCurDate());
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows) {

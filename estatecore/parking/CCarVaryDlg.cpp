@@ -121,7 +121,7 @@ void CCarVaryDlg::FillRefundList()
     SetDlgItemText(IDC_HOLDER, holder[0]);
     SetDlgItemText(IDC_ROOM, m_room);
 
-    const bool arrears = ListRefundableMonths(holder[1], CurrentMonth());
+    const bool arrears = ListRefundableMonths(holder[1], CStringHelper::GetCurMonth());
     GetDlgItem(IDC_WARNING)->ShowWindow(arrears ? SW_SHOW : SW_HIDE);
     // Only an operator who may edit the car space changes or refunds it,
     // whichever number Find brought.

@@ -1,16 +1,14 @@
 #include "estatecore/parking/CarSpaceWrites.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/collection/CollectionWrites.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
-#include "platform/afx/CTime.h"
+#include "estatecore/estate/RoomWrites.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
-
-const char* const kCarSpaceUses[] = {"自用", "商用", "商铺用"};
 
 // A car space deleted by another desk since its sheet was loaded.
 Notice CarSpaceGone(const CString& num)
@@ -48,9 +46,8 @@ void InsertCarSpace(const CarSpaceData& data)
                "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN WHERE PID = '%s') WHERE ID = '%s'",
                CMyHelper::CreateGUID(), parkId, DoubleQuotes(data.name), DoubleQuotes(NewCarSpaceNum(data)),
                DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
-               DoubleQuotes(data.position), DoubleQuotes(data.remark),
-               kCarSpaceUses[data.useKind >= 0 && data.useKind < 3 ? data.useKind : 0], DoubleQuotes(data.color),
-               parkId, parkId);
+               DoubleQuotes(data.position), DoubleQuotes(data.remark), UseTypeOf(data.useKind),
+               DoubleQuotes(data.color), parkId, parkId);
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
@@ -161,12 +158,6 @@ Notice WriteRefundedMonth(const CString& refundId, const CString& lineName, cons
 }  // namespace
 
 const char* const kMonthNumber = "convert(int, chargeyear) * 12 + convert(int, chargemonth)";
-
-int CurrentMonth()
-{
-    const CTime now = CTime::GetCurrentTime();
-    return now.GetYear() * 12 + now.GetMonth();
-}
 
 Notice CheckCarFee(const CarFee& fee, CarFeeAmount* wrong)
 {
@@ -281,7 +272,7 @@ Notice ReleaseCarSpace(const CarSpaceRelease& release)
                "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
                "delete from usercharge where chargetype = '%s'",
                num, CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
-               DoubleQuotes(release.operatorId), num, kMonthNumber, CurrentMonth(),
+               DoubleQuotes(release.operatorId), num, kMonthNumber, CStringHelper::GetCurMonth(),
                release.forced ? "" : "and isblank = 0", room, num);
     CTransactionGuard guard;
     CAdoUtil::ExecuteNonQuerySql(sql);

@@ -13,10 +13,9 @@
 #include <optional>
 #include <vector>
 
-// A car-space fee row's month as one number, year * 12 + month: in SQL, and
-// today's.
+// A car-space fee row's month as one number, year * 12 + month, in SQL, to
+// compare with CStringHelper::GetCurMonth.
 extern const char* const kMonthNumber;
-int CurrentMonth();
 
 // The fee settings of one car space as its page holds them.
 struct CarFee {

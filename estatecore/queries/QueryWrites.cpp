@@ -1,6 +1,6 @@
 #include "estatecore/queries/QueryWrites.h"
 
-#include "estatecore/collection/CollectionWrites.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
 #include "platform/rowgate/RowGate.h"

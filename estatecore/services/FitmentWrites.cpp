@@ -1,6 +1,6 @@
 #include "estatecore/services/FitmentWrites.h"
 
-#include "estatecore/collection/CollectionWrites.h"
+#include "estatecore/charges/ChargeTimes.h"
 #include "platform/rowgate/RowGate.h"
 
 const FitmentItemColumns kFitmentItemColumns[7] = {

@@ -29,7 +29,11 @@ constexpr const char* kServerDefaultDatabase = "postgres";
 // Writers of one database take this lock for their whole transaction, as
 // the embedded engine's writers take its write lock: a check made inside a
 // transaction (a month not paid yet, the next bill number) still holds when
-// its writes follow.
+// its writes follow. The transaction reads what was committed before each of
+// its statements, whatever isolation the server or the login defaults to: a
+// snapshot taken before the lock was granted would miss the rows of the
+// writer that held it.
+constexpr const char* kWriterBegin = "BEGIN ISOLATION LEVEL READ COMMITTED";
 constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(7460001)";
 
 // Type numbers of the server's catalog.
@@ -199,7 +203,7 @@ public:
     int64_t read(const std::string& sql, const std::vector<std::string>& parameters, RowReader& reader) override
     {
         if (sql == "BEGIN IMMEDIATE")
-            return readServer(std::string("BEGIN; ") + kWriterLock, reader);
+            return readServer(std::string(kWriterBegin) + "; " + kWriterLock, reader);
         Statement& statement = prepared(sql);
         Result result;
         std::vector<std::string> trimmed;

@@ -12,7 +12,10 @@ namespace {
 constexpr int kSupportVersion = 16;
 
 // Every writer of a database takes this transaction lock first (the
-// driver's "BEGIN IMMEDIATE"); preparing a database takes it too.
+// driver's "BEGIN IMMEDIATE"); preparing a database takes it too, in a
+// transaction that sees, once the lock is granted, what the preparer before
+// it committed, whatever isolation the login defaults to.
+constexpr const char* kPrepareBegin = "BEGIN ISOLATION LEVEL READ COMMITTED";
 constexpr const char* kPrepareLock = "SELECT pg_advisory_xact_lock(7460001)";
 
 // Case and width ignored, accents kept; digits, Latin letters, then Chinese.
@@ -588,7 +591,7 @@ void PrepareServerDatabase(const ServerRun& run)
     const ResultSet exists = run("SELECT 1 FROM pg_tables WHERE tablename = 'rowgate_engine'");
     if (!exists.rows.empty() && Prepared(run))
         return;
-    run("BEGIN");
+    run(kPrepareBegin);
     try {
         run(kPrepareLock);
         if (exists.rows.empty() || !Prepared(run)) {

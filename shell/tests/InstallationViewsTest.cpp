@@ -1,7 +1,7 @@
 // The main window as the installation's XML file builds it, with the estate
 // tree and the picture on an account set: what the registers of the menus
-// add, change and delete reaches both at once, and the picture fills the
-// window beside the tree.
+// add, change and delete reaches both at once, the picture fills the window
+// beside the tree, and the tree keeps room for its nodes' texts.
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CCellWnd.h"
@@ -17,6 +17,7 @@
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/UiSeam.h"
+#include "platform/afx/win/tests/LayoutCheck.h"
 #include "platform/confstore/AppConfig.h"
 #include "shell/CMainFrame.h"
 #include "shell/tests/ShellFixture.h"
@@ -29,6 +30,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTreeView>
 
 namespace {
 
@@ -327,6 +329,31 @@ TEST_F(InstallationViewsTest, ThePictureFillsTheWindowBesideTheTreeAndItsTilesAr
         QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
         EXPECT_TRUE(MainWindow()->grab().save(QString(ESTATE_TEST_BIN "/screenshots/main-frame-%1.png").arg(width)));
         m_frame->DestroyWindow();
+    }
+}
+
+// Full screen left for a narrow window and taken again: the tree keeps room
+// for the text of every node, the deepest and longest too, the picture taking
+// what the window gains or loses.
+TEST_F(InstallationViewsTest, TheTreeKeepsItsNodeTextsWholeThroughANarrowWindow)
+{
+    Run("insert into estate (id, pid, number, name, type) values ('E1', '0', 'A01', '阳光花园东苑小区', '小区');"
+        "insert into building (id, pid, num, number, name, type) values "
+        "('B1', 'E1', 'A01-1', '1', '阳光花园东苑一号高层住宅楼', '住宅')");
+    OpenFrame(1280);
+    QDockWidget* graphPane = Pane("平面图");
+    auto* view = qobject_cast<QTreeView*>(tree->widget());
+    ASSERT_TRUE(graphPane && view);
+    view->expandAll();
+    QDir().mkpath(ESTATE_TEST_BIN "/screenshots");
+    for (int width : {640, 1280}) {
+        SCOPED_TRACE(width);
+        MainWindow()->resize(width, 900);
+        QApplication::processEvents();
+        ExpectWholeColumnTexts(*view, QString("the tree at %1").arg(width));
+        EXPECT_GE(graphPane->geometry().right(), MainWindow()->width() - 2);
+        EXPECT_TRUE(MainWindow()->grab().save(
+            QString(ESTATE_TEST_BIN "/screenshots/main-frame-narrowed-then-%1.png").arg(width)));
     }
 }
 

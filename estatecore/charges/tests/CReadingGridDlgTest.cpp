@@ -2,8 +2,12 @@
 
 #include "basekit/CStringHelper.h"
 #include "estatecore/charges/CReadingGridDlg.h"
+#include "estatecore/collection/tests/ReceiptCapture.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +189,39 @@ TEST_F(CReadingGridDlgTest, SavedReadingsAreChargedLikeTheDeskWhenCollectedAtOnc
                         "chargetime <> readtime"),
                   "0");
     }
+}
+
+// Another desk, a process of its own, collects room 0101 once in each of the
+// next seconds while the grid stores readings collected as they are taken:
+// the grid's collected rows are read at the click but collected together at a
+// second of their own, so that no receipt of the room lists both desks' rows.
+TEST_F(CReadingGridDlgTest, ReadingsCollectedAtOnceTakeASecondTheirRoomDoesNotCarry)
+{
+    Run("update config set va = 'TRUE' where name = 'ISCHARGEALL'");
+    CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "", "", nullptr);
+    const std::vector<CString> seconds = SecondsFromNow(5);
+    Drive<CBatchInPut>([&](CBatchInPut& dialog) {
+        Click(dialog, QUERY);
+        Edit(dialog, Row(dialog, "A01-3-1-0101", "水费"), dialog.ReadingColumn(), "130");
+        Edit(dialog, Row(dialog, "A01-3-1-0101", "冷水"), dialog.UsageColumn(), "10");
+        OtherDesk other(
+            ConnectionText("estate"),
+            EachSecond(seconds, {"insert into propertyfee (id, pid, name, roomid, chargeyear, chargemonth, "
+                                 "charge, chargetime, ownerid, style) values ('OTHER{N}', '0', '物业管理费', "
+                                 "'A01-3-1-0101', '2026', '0{N}', '250', '{T}', 'O1', '物业费')"}));
+        ASSERT_EQ(other.Failure(), "");
+        seam.AnswerMessageBox(IDOK);
+        Click(dialog, OK);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(Shown().back(), CString("你的记录已经成功保存。"));
+    });
+    CAdoRows rows;
+    ASSERT_TRUE(CAdoUtil::ReadRows("select readtime, chargetime from watandele where id not in ('L1', 'L2')", rows));
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_NE(std::find(seconds.begin(), seconds.end(), rows[0][0]), seconds.end()) << rows[0][0];
+    EXPECT_EQ(std::find(seconds.begin(), seconds.end(), rows[0][1]), seconds.end()) << rows[0][1];
+    EXPECT_GT(rows[0][1], rows[0][0]);
 }
 
 TEST_F(CReadingGridDlgTest, ARefusedSaveStoresNothingAndKeepsTheGrid)

@@ -187,8 +187,9 @@ TEST_F(CRePayBackDlgTest, PrepaidPurchasesAndTheTotalRowAlone)
     EXPECT_EQ(Count("select isrefundment from buycharge"), "已退");
 }
 
-// Another desk, a process of its own, refunds room 0102 in the second of
-// this pay-back: the refund note lists this room's refund alone.
+// Another desk, a process of its own, refunds another record of room 0101,
+// its 暖气费, in each of the seconds in which this pay-back falls: the refund
+// note lists this pay-back's refund alone.
 TEST_F(CRePayBackDlgTest, TheRefundNoteListsThisPayBackAlone)
 {
     const std::vector<CString> seconds = SecondsFromNow(5);
@@ -196,12 +197,14 @@ TEST_F(CRePayBackDlgTest, TheRefundNoteListsThisPayBackAlone)
     Drive([&](CRePayBackDlg& dialog) {
         Query2024(dialog);
         Select(dialog, "物业管理费");
-        OtherDesk other(ConnectionText("estate"),
-                        EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) "
-                                             "values ('R{N}', '0', '12', '99', '{T}', 'A01-3-1-0102', 'K1')",
-                                             "insert into refundmentc (id, pid, name, charge, chargetime, "
-                                             "belongdate, unprice, amount) values ('L{N}', 'R{N}', '冷水', '99', "
-                                             "'2024-07-01 09:00:00', '2024-07-01', '2.5', '1')"}));
+        std::vector<std::string> refunds =
+            EachSecond(seconds, {"insert into refundment (id, pid, opid, charge, redate, roomid, ownerid) "
+                                 "values ('R{N}', '0', '12', '1000.5', '{T}', 'A01-3-1-0101', 'O1')",
+                                 "insert into refundmentc (id, pid, name, charge, chargetime, belongdate, unprice, "
+                                 "amount) values ('L{N}', 'R{N}', '暖气费', '1000.5', '2024-10-20 10:00:00', "
+                                 "'2024-11-01', '', '1')"});
+        refunds.push_back("update othercharge set isrefundment = '已退' where id = 'C1'");
+        OtherDesk other(ConnectionText("estate"), refunds);
         ASSERT_EQ(other.Failure(), "");
         seam.AnswerMessageBox(IDOK);
         seam.AnswerMessageBox(IDYES);

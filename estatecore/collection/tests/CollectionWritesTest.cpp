@@ -1,5 +1,6 @@
 #include "estatecore/collection/CollectionWrites.h"
 
+#include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/core/tests/AccountSetFixture.h"
 
 namespace {

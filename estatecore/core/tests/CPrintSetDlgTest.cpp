@@ -1,10 +1,12 @@
 // The print settings: the refusal of an incomplete numbering, the saved forms
-// of the six settings and of the choice between drawn and spreadsheet receipts.
+// of the six settings and of the choice between drawn and spreadsheet receipts,
+// and the running number that another desk's printing moved meanwhile.
 #include "DialogFixture.h"
 
 #include "estatecore/core/CPrintSetDlg.h"
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 #include <functional>
 #include <memory>
@@ -140,6 +142,50 @@ TEST_F(CPrintSetDlgTest, SavesTheFormsAsTyped)
     });
     EXPECT_EQ(Settings(), (std::vector<std::string>{"PBBILL=FALSE", "PBC=", "PBFRM=FALSE", "PDC=0", "PNUM=NO'A",
                                                     "PRINTNUM=7", "ptype="}));
+}
+
+// The form shows 7; another desk, a process of its own, prints bills and moves
+// the number to 012 before OK. Left as shown, the number is not written back;
+// typed anew, it refuses the whole save until a second OK, made knowing the
+// number now stored, sets it.
+TEST_F(CPrintSetDlgTest, ARunningNumberMovedByPrintingMeanwhileIsNotWrittenBack)
+{
+    const struct {
+        const char* typed;
+        std::vector<CString> shown;
+        const char* printNum;
+        const char* billCode;
+    } cases[] = {
+        {"7", {}, "012", "NO"},
+        {"20", {"保存失败！\n打开本窗口后又打印了单据，单据起始号码现为012，本次保存没有生效。"}, "012", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Run("update config set va = '7' where name = 'PRINTNUM';update config set va = '' where name = 'PNUM'");
+        seam.messageBoxes.clear();
+        bool open = false;
+        RunDialog([&](CDialog& dialog) {
+            Check(dialog, 19133, true);
+            Type(dialog, 1008, "3");
+            Type(dialog, 1009, "1");
+            Type(dialog, 4001, "NO");
+            Type(dialog, 19132, c.typed);
+            OtherDesk other(ConnectionText("estate"), {"update config set va = '012' where name = 'PRINTNUM'"});
+            ASSERT_EQ(other.Failure(), "");
+            Click(dialog, 3138);
+            EXPECT_EQ(other.Finish(), "");
+            open = dialog.IsWindowVisible() != FALSE;
+            EXPECT_EQ(Shown(), c.shown);
+            EXPECT_EQ(Value("select va from config where name = 'PRINTNUM'"), CString(c.printNum));
+            EXPECT_EQ(Value("select va from config where name = 'PNUM'"), CString(c.billCode));
+            if (open) {
+                Click(dialog, 3138);
+                EXPECT_EQ(Value("select va from config where name = 'PRINTNUM'"), CString(c.typed));
+                EXPECT_EQ(Value("select va from config where name = 'PNUM'"), CString("NO"));
+            }
+        });
+        EXPECT_EQ(open, !c.shown.empty());
+    }
 }
 
 TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)

@@ -18,9 +18,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 CWnd* g_mainWnd = nullptr;
+
+// The least width and height of a sizing bar's windows.
+constexpr int kLeastBarSide = 40;
 
 Qt::DockWidgetArea AreaOf(UINT dockBarId, DWORD barStyle)
 {
@@ -538,7 +543,7 @@ BOOL CSizingControlBar::Create(const CString& title, CWnd* parent, CSize size, B
     m_dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                         (hasGripper ? QDockWidget::DockWidgetClosable : QDockWidget::NoDockWidgetFeatures));
     auto* client = new QWidget;
-    client->setMinimumSize(40, 40);
+    client->setMinimumSize(kLeastBarSide, kLeastBarSide);
     m_dock->setWidget(client);
     afxwin::SetWidgetClass(client, "SizingControlBar");
     afxwin::SetWidgetId(client, static_cast<int>(id));
@@ -549,6 +554,12 @@ BOOL CSizingControlBar::Create(const CString& title, CWnd* parent, CSize size, B
     BindWidget(client, true);
     m_dock->setVisible(style & WS_VISIBLE);
     return TRUE;
+}
+
+void CSizingControlBar::SetMinimumWidth(int width)
+{
+    if (m_dock && m_dock->widget())
+        m_dock->widget()->setMinimumWidth(std::max(width, kLeastBarSide));
 }
 
 QWidget* CSizingControlBar::DockWidget() const

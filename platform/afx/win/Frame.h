@@ -192,6 +192,9 @@ public:
     BOOL Create(const CString& title, CWnd* parent, CSize size, BOOL hasGripper, UINT id,
                 DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
     CSize GetDefaultSize() const { return m_size; }
+    // However the frame is narrowed, the bar keeps this width for the
+    // windows made in it while it is docked beside others.
+    void SetMinimumWidth(int width);
     QWidget* DockWidget() const override;
 
 private:

@@ -6,7 +6,11 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +120,26 @@ void CTreeCtrl::OnStyleChanged(DWORD oldStyle)
         else
             (*it)->setData(0, Qt::CheckStateRole, QVariant());
     }
+}
+
+int CTreeCtrl::GetItemsWidth() const
+{
+    QTreeWidget* tree = Tree();
+    if (!tree)
+        return 0;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* above = (*it)->parent(); above; above = above->parent())
+            ++depth;
+        QStyleOptionViewItem option;
+        option.initFrom(tree);
+        option.decorationSize = tree->iconSize().isValid() ? tree->iconSize() : option.decorationSize;
+        const QModelIndex index = tree->indexFromItem(*it);
+        widest = std::max(widest, depth * tree->indentation() +
+                                      tree->itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest + 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
 }
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

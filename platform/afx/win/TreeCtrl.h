@@ -110,6 +110,9 @@ public:
     CImageList* SetImageList(CImageList* images, int kind);
     // The pictures of an item from the image list: one as it stands, one while it is selected.
     BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    // The width of the control that shows every item's text whole at its
+    // depth, expanded or not, beside a vertical scroll bar.
+    int GetItemsWidth() const;
 
     // Label editing: TVN_BEGINLABELEDIT (a non-zero answer refuses the edit), then an edit
     // over the label; Enter or leaving it ends the edit, Esc cancels it. TVN_ENDLABELEDIT
