@@ -30,6 +30,7 @@
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CStockApplyDlg.h"
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -104,6 +105,12 @@ struct Register {
     const char* told = nullptr;
     int deleteAnswer = IDOK;
 };
+
+// One purchase application with one line.
+const char kPurchaseSeed[] =
+    "insert into stockapply (id, pid, applynumber, subject, proposer) values ('A1', '0', 'SQ1', '清洁用品', '王五');"
+    "insert into stockapplycontent (id, pid, codename, name, amount, unitprice, money, provider, ispass) "
+    "values ('L1', 'A1', 'A01', '扫帚', '2', '12.5', '25', '百货公司', '否')";
 
 const Register kRegisters[] = {
     {"Estates",
@@ -546,6 +553,53 @@ const Register kRegisters[] = {
      "工资项目“补贴”",
      "insert into wagename (id, pid, name, type, charge, odr) values ('N2', '0', '补贴', '收入', '300', 2)",
      3004},
+    // Purchase applications and their lines: a changed line is replaced by a new row.
+    {"PurchaseApplications",
+     Alone<CStockApplyDlg>(),
+     3023,
+     0,
+     "SQ1",
+     {{3093, "劳保用品"}},
+     "select subject from stockapply where id = 'A1'",
+     "劳保用品",
+     "",
+     "stockapply",
+     "update stockapply set reason = '别人的' where id = 'A1'",
+     "update stockapply set applynumber = 'SQ9' where id = 'A1'",
+     "delete from stockapply where id = 'A1'",
+     "保存失败！",
+     "删除失败！",
+     "申请单“SQ1”",
+     kPurchaseSeed,
+     3046,
+     3045,
+     3047,
+     nullptr,
+     nullptr,
+     "你的记录已经成功保存。"},
+    {"PurchaseLines",
+     Alone<CStockApplyDlg>(),
+     3024,
+     0,
+     "A01",
+     {{3021, "3"}},
+     "select amount from stockapplycontent where pid = 'A1' and codename = 'A01'",
+     "3",
+     "",
+     "stockapplycontent",
+     "update stockapplycontent set provider = '别家' where id = 'L1'",
+     "update stockapplycontent set codename = 'A09' where id = 'L1'",
+     "delete from stockapplycontent where id = 'L1'",
+     "保存失败！",
+     "删除失败！",
+     "物品“A01”",
+     kPurchaseSeed,
+     3049,
+     3048,
+     3050,
+     [](CDialog& d) { static_cast<CListCtrl*>(d.GetDlgItem(3023))->ClickItem(0); },
+     nullptr,
+     "你的记录已经成功保存。"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
