@@ -171,6 +171,7 @@ void CChargeInfor::FillContent()
                DoubleQuotes(CChargeSetDlg::m_strName));
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
+    m_listed = ListedItem(ChargeItemColumns(), rows.empty() ? std::vector<CString>() : rows[0]);
     std::vector<CString> v = rows.empty() ? std::vector<CString>(16) : rows[0];
     if (rows.empty()) {
         v[11] = "0";
@@ -380,6 +381,7 @@ ChargeItemForm CChargeInfor::Form() const
     form.stop = Checked(IDC_STOP) != FALSE;
     form.modify = CChargeSetDlg::m_bModify == 1;
     form.savedName = CChargeSetDlg::m_strName;
+    form.listed = m_listed;
     return form;
 }
 
@@ -394,9 +396,10 @@ BOOL CChargeInfor::Save()
         ShowNotice(this, refused);
         return FALSE;
     }
-    // The saved item is the selected one from now on, also after an Add.
+    // The saved item is the selected one from now on, also after an Add, as stored.
     CChargeSetDlg::m_strName = form.name;
     CChargeSetDlg::m_bModify = 0;
+    FillContent();
     EnableChange(FALSE);
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     Notify(0);
@@ -620,7 +623,8 @@ void CChargeSetDlg::OnDeleteButton()
         return;
     }
     const std::vector<HTREEITEM> checked = CheckedBuildings(m_areaTree);
-    if (Notice refused = DeleteChargeItem(m_strName, category, BuildingsOfItems(m_areaTree, checked))) {
+    if (Notice refused =
+            DeleteChargeItem(m_strName, m_tab.m_infor.Listed(), category, BuildingsOfItems(m_areaTree, checked))) {
         ShowNotice(this, refused);
         return;
     }

@@ -20,7 +20,10 @@ public:
     void OnOK() override {}
 
     void Clear();
+    // Shows the selected item as stored, and keeps it as read.
     void FillContent();
+    // The item as FillContent read it: the condition that finds it only while it is so.
+    const CString& Listed() const { return m_listed; }
     void EnableChange(BOOL enable);
     BOOL Save();
 
@@ -52,6 +55,8 @@ private:
     void SetUnitLabel();
     ChargeItemForm Form() const;
     void Notify(WPARAM wParam);
+
+    CString m_listed;
 };
 
 // The assignment page: its two buttons ask the dialog to add or remove the item.

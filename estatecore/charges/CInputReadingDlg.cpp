@@ -116,22 +116,17 @@ void CInputReadingDlg::OnClickMeterTree(NMHDR*, LRESULT* result)
 
 void CInputReadingDlg::FillLastContent()
 {
-    CString sql;
-    sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t   WHERE ROOMID ='%s' AND TYPE ='%s' AND NAME ='%s' and "
-               "isrefundment <> '已退' and isblank = '0' ORDER BY READTIME DESC,\t\tCONVERT(FLOAT,READING) %s",
-               DoubleQuotes(m_strRoomID), DoubleQuotes(m_strMeterType), DoubleQuotes(m_strMeterName),
-               m_strOrder == "DOWN" ? "" : "DESC");
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    if (rows.empty()) {
+    m_lastRead = LastRoomReading(m_strRoomID, m_strMeterType, m_strMeterName, m_strOrder == "DOWN");
+    const std::vector<CString>& last = m_lastRead;
+    if (last.empty()) {
         SetDlgItemText(IDC_HINT, "该表刚启用，请初始化读数！");
         SetDlgItemText(IDC_READING, "0");
         SetDlgItemText(IDC_LAST_TIME, "");
         m_nNewMeter = 1;
     } else {
         SetDlgItemText(IDC_HINT, "");
-        SetDlgItemText(IDC_LAST, rows[0][0]);
-        SetDlgItemText(IDC_LAST_TIME, rows[0][1]);
+        SetDlgItemText(IDC_LAST, last[0]);
+        SetDlgItemText(IDC_LAST_TIME, last[1]);
         m_nNewMeter = 0;
     }
     GetDlgItem(IDC_READING)->EnableWindow(TRUE);
@@ -168,6 +163,7 @@ BOOL CInputReadingDlg::Save(int normal)
     typed.name = m_strMeterName;
     typed.reading = reading;
     typed.last = last;
+    typed.listed = m_lastRead;
     typed.base = normal != 1;
     typed.countsDown = m_strOrder == "DOWN";
     typed.time = CStringHelper::GetCurTime();

@@ -10,6 +10,8 @@
 #include "platform/afx/win/InfoTip.h"
 #include "platform/afx/win/TreeCtrl.h"
 
+#include <vector>
+
 class CInputReadingDlg : public CBusinessDlg {
 public:
     enum : UINT { ID_ADD_METER = 12, ID_DELETE_METER = 20 };
@@ -48,6 +50,7 @@ private:
     CString m_strMeterType;
     CString m_strOrder;
     int m_nNewMeter = 0;
+    std::vector<CString> m_lastRead;  // the meter's last reading as FillLastContent read it
     CXInfoTip m_tip;
 };
 

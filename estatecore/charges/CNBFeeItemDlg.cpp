@@ -132,6 +132,12 @@ void CNBFeeItemDlg::OnModifyButton()
     name->SetSel(-1, -1);
 }
 
+ListedRow CNBFeeItemDlg::Listed(int row) const
+{
+    return ListedNBFeeItem(m_ids[static_cast<size_t>(row)],
+                           {m_list.GetItemText(row, 0), m_list.GetItemText(row, 1), m_list.GetItemText(row, 2)});
+}
+
 BOOL CNBFeeItemDlg::Refuse(const CString& text)
 {
     ShowNotice(this, {text, NoticeIcon::Information, "提示"});
@@ -156,7 +162,8 @@ BOOL CNBFeeItemDlg::Save()
     const bool adding = m_nRow < 0;
     const CString id = adding ? CMyHelper::CreateGUID() : m_ids[static_cast<size_t>(m_nRow)];
     bool taken = false;
-    if (Notice refused = SaveNBFeeItem({id, adding, name, price, remark}, taken)) {
+    const NBFeeItemForm form{id, adding, name, price, remark, adding ? ListedRow() : Listed(m_nRow)};
+    if (Notice refused = SaveNBFeeItem(form, taken)) {
         if (taken)
             return Refuse(refused.text);
         ShowNotice(this, refused);
@@ -178,10 +185,10 @@ void CNBFeeItemDlg::OnDeleteButton()
     if (ShowNotice(this, {"确认要删除吗？删除后数据将不可恢复！", NoticeIcon::Question, "警告"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
-    std::vector<CString> ids;
+    std::vector<ListedRow> items;
     for (int row : rows)
-        ids.push_back(m_ids[static_cast<size_t>(row)]);
-    if (Notice failed = DeleteNBFeeItems(ids)) {
+        items.push_back(Listed(row));
+    if (Notice failed = DeleteNBFeeItems(items)) {
         ShowNotice(this, failed);
         return;
     }

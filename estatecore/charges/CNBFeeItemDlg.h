@@ -3,6 +3,7 @@
 // the form of one item. A deleted item stays in the table with stop "1".
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/listkit/CListCtrlEx.h"
 
 #include <vector>
@@ -36,6 +37,8 @@ private:
     // action that asked must not go on.
     BOOL AskSave();
     BOOL Refuse(const CString& text);
+    // The item of the list row as the list shows it, which is as stored.
+    ListedRow Listed(int row) const;
 
     int m_nRow = -1;             // the row being changed, -1 while adding
     std::vector<CString> m_ids;  // the item id of each list row

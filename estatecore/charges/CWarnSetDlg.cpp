@@ -145,7 +145,9 @@ void CWarnSetDlg::OnDeleteButton()
 
 void CWarnSetDlg::Delete()
 {
-    if (Notice failed = DeleteWarning(m_rowIds[static_cast<size_t>(m_nRow)])) {
+    const WarningForm listed{m_rowIds[static_cast<size_t>(m_nRow)], m_list.GetItemText(m_nRow, 0),
+                             m_list.GetItemText(m_nRow, 1)};
+    if (Notice failed = DeleteWarning(listed)) {
         ShowNotice(this, failed);
         return;
     }

@@ -143,6 +143,7 @@ void CWatAndEleNumDlg::OnQueryButton()
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllItems();
     m_ids.clear();
+    m_listed.clear();
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     for (const auto& row : rows) {
@@ -150,6 +151,7 @@ void CWatAndEleNumDlg::OnQueryButton()
         for (int column = 1; column <= IDC_NUMBER_COLUMN; ++column)
             m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
         m_ids.push_back(row[4]);
+        m_listed.push_back(row[IDC_NUMBER_COLUMN]);
     }
     m_list.SetRedraw(TRUE);
 }
@@ -190,7 +192,7 @@ BOOL CWatAndEleNumDlg::SaveDB()
     std::vector<MeterNumber> numbers;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         numbers.push_back({m_ids[static_cast<size_t>(row)], m_list.GetItemText(row, 0), m_list.GetItemText(row, 2),
-                           m_list.GetItemText(row, IDC_NUMBER_COLUMN)});
+                           m_list.GetItemText(row, IDC_NUMBER_COLUMN), m_listed[static_cast<size_t>(row)]});
     }
     std::vector<size_t> taken;
     if (const Notice refused = SaveMeterNumbers(numbers, taken)) {
@@ -199,6 +201,8 @@ BOOL CWatAndEleNumDlg::SaveDB()
         ShowNotice(this, refused);
         return FALSE;
     }
+    for (size_t line = 0; line < numbers.size(); ++line)
+        m_listed[line] = numbers[line].number;
     GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
     m_nChanged = 0;
     ShowNotice(this, {"你的记录已成功保存！", NoticeIcon::Information, "成功"});

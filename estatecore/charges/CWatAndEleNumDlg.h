@@ -49,5 +49,6 @@ private:
 
     int m_nChanged = 0;
     CItemTexts m_data;
-    std::vector<CString> m_ids;  // the WATANDELENUM id of each list row
+    std::vector<CString> m_ids;     // the WATANDELENUM id of each list row
+    std::vector<CString> m_listed;  // its number as read, or as this form saved it
 };

@@ -117,16 +117,15 @@ BOOL CWaterChargeSetDlg::OnInitDialog()
 void CWaterChargeSetDlg::FillListCtrl()
 {
     m_list.DeleteAllItems();
+    m_listed.clear();
     CAdoRows rows;
-    CAdoUtil::ReadRows("select chargename, unitprice, type, name, case when isapportion = '1' then '是' else '否' end, "
-                       "apportionstyle, latefee, cdays, bday, eday, mul, "
-                       "case when upper(rorder) = 'DOWN' then '倒序' else '正序' end, "
-                       "case when stop = '0' then '使用' else '停用' end from waterchargeitem",
-                       rows);
+    CAdoUtil::ReadRows(SelectColumns(MeterItemColumns()), rows);
     for (const auto& row : rows) {
         const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
         for (int column = 1; column < static_cast<int>(row.size()); ++column)
             m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
+        m_listed.push_back(ListedItem(MeterItemColumns(), row));
+        m_list.SetItemData(index, m_listed.size());
     }
 }
 
@@ -238,6 +237,8 @@ void CWaterChargeSetDlg::OnClickList(NMHDR*, LRESULT* result)
     for (int id : {IDC_DELETE, IDC_MODIFY, IDC_TO, IDC_FROM})
         Enable(id, TRUE);
     m_strName = m_list.GetItemText(row, 0);
+    const DWORD_PTR listed = m_list.GetItemData(row);
+    m_strListed = listed > 0 && listed <= m_listed.size() ? m_listed[listed - 1] : CString("1 = 0");
     SetDlgItemText(IDC_NAME, m_strName);
     SetDlgItemText(IDC_PRICE, m_list.GetItemText(row, 1));
     SelectStarting(static_cast<CComboBox*>(GetDlgItem(IDC_TYPE)), m_list.GetItemText(row, 2));
@@ -330,6 +331,7 @@ MeterItemForm CWaterChargeSetDlg::Form() const
     form.eday = Text(IDC_EDAY);
     form.stop = Checked(IDC_STOP) != FALSE;
     form.savedName = m_strName;
+    form.listed = m_strListed;
     return form;
 }
 
@@ -407,7 +409,7 @@ void CWaterChargeSetDlg::OnDeleteButton()
     }
     if (ShowNotice(this, {"确实要删除所选费用吗？", NoticeIcon::None, "提示"}, MB_OKCANCEL) != IDOK)
         return;
-    if (Notice failed = DeleteMeterItem(name)) {
+    if (Notice failed = DeleteMeterItem(name, m_strListed)) {
         ShowNotice(this, failed);
         return;
     }

@@ -58,6 +58,9 @@ private:
     BOOL Checked(int id) const;
     MeterItemForm Form() const;
 
-    CString m_strName;  // the item shown; empty while a new one is entered
+    CString m_strName;    // the item shown; empty while a new one is entered
+    CString m_strListed;  // the item shown as the list read it (ListedItem)
+    // Each list row's item as read; a row's item data is its place here, plus one.
+    std::vector<CString> m_listed;
     CItemTexts m_areaData;
 };

@@ -3,6 +3,7 @@
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/charges/OwnerCharges.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/RowGate.h"
@@ -174,9 +175,12 @@ Notice ChargeRecordsRefusal(const CString& name, const CString& category)
     return {};
 }
 
-Notice DeleteChargeItem(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings)
+Notice DeleteChargeItem(const CString& name, const CString& listed, const CString& category,
+                        const std::vector<ChargeBuilding>& buildings)
 {
     CTransactionGuard guard;
+    if (CAdoUtil::ExecuteChanges("delete chargeitem where " + listed) == 0)
+        return ChangedMeanwhile({"删除失败！", "删除"}, "费用“" + name + "”");
     if (Notice refused = ChargeRecordsRefusal(name, category))
         return refused;
     if (Notice refused = RefuseCollected(name, buildings))
@@ -185,9 +189,8 @@ Notice DeleteChargeItem(const CString& name, const CString& category, const std:
         RemoveFromBuilding(name, building);
     CString sql;
     sql.Format("delete usercharge where chargetype = '%s' and style <> '车位费';"
-               "delete buildingcharge where chargename = '%s';"
-               "delete chargeitem where name = '%s'",
-               DoubleQuotes(name), DoubleQuotes(name), DoubleQuotes(name));
+               "delete buildingcharge where chargename = '%s'",
+               DoubleQuotes(name), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())

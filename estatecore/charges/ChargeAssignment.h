@@ -47,8 +47,10 @@ Notice ChargeRecordsRefusal(const CString& name, const CString& category);
 
 // Deletes the item, its assignments everywhere and its removal from the
 // buildings, in one transaction; refused, with nothing changed, when the
-// item has fee records or like the removal.
-Notice DeleteChargeItem(const CString& name, const CString& category, const std::vector<ChargeBuilding>& buildings);
+// item has fee records, like the removal, or when the item is no longer as
+// the form read it (listed: ListedItem of ChargeItemColumns).
+Notice DeleteChargeItem(const CString& name, const CString& listed, const CString& category,
+                        const std::vector<ChargeBuilding>& buildings);
 
 // Ticks the buildings of the area tree (estates under its root, buildings under
 // them, matched by name) to which the item is assigned.

@@ -87,12 +87,12 @@ CString UpdateChargeItemSql(const ChargeItemForm& form, const ChargeItemTerms& t
     CString sql;
     sql.Format("update chargeitem set type = '%s', countunit = '%s', chargetype = '%s', unitprice = '%s', "
                "chargecyc = '%s', latefee = '%s', remark = '%s', countstyle = '%s', btime = '%s', etime = '%s', "
-               "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where name = '%s'",
+               "cdays = '%s', bday = '%s', eday = '%s', dis = %d, stop = %d where %s",
                DoubleQuotes(form.type), DoubleQuotes(form.unit), DoubleQuotes(form.category), DoubleQuotes(form.price),
                DoubleQuotes(form.cycle), DoubleQuotes(form.latefee), DoubleQuotes(form.remark),
                DoubleQuotes(form.basis), DoubleQuotes(terms.btime), DoubleQuotes(terms.etime),
                DoubleQuotes(terms.cdays), DoubleQuotes(terms.bday), DoubleQuotes(terms.eday), terms.discount,
-               form.stop ? 1 : 0, DoubleQuotes(form.savedName));
+               form.stop ? 1 : 0, form.listed);
     return sql;
 }
 
@@ -168,9 +168,9 @@ CString MeterItemSql(const MeterItemForm& form)
     if (!form.savedName.IsEmpty()) {
         sql.Format("update waterchargeitem set unitprice = '%s', type = '%s', name = '%s', latefee = '%s', "
                    "cdays = '%s', bday = '%s', eday = '%s', mul = '%s', apportionstyle = '%s', stop = '%d' "
-                   "where chargename = '%s'",
+                   "where %s",
                    values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8],
-                   stop, DoubleQuotes(form.savedName));
+                   stop, form.listed);
         return sql;
     }
     sql.Format("insert into waterchargeitem(id, pid, chargename, unitprice, type, name, isapportion, latefee, "
@@ -201,7 +201,47 @@ void WarningKind(const WarningForm& form, CString& type, CString& mirror)
                   DoubleQuotes(form.days), DoubleQuotes(form.id));
 }
 
+// The columns of a non-business item its list shows and its form writes.
+const RegisterTable kNBFeeItem{"nbfeeitem", {"name", "unprice", "remark"}};
+
+CString NBFeeItemName(const ListedRow& item)
+{
+    return "费用“" + item.stored.at(0) + "”";
+}
+
 }  // namespace
+
+RegisterTable ChargeItemColumns()
+{
+    // DIS is a number: it is compared as the text it reads as.
+    return {"chargeitem",
+            {"NAME", "TYPE", "COUNTUNIT", "CHARGETYPE", "UNITPRICE", "CHARGECYC", "LATEFEE", "REMARK", "COUNTSTYLE",
+             "BTIME", "ETIME", "cdays", "bday", "eday", "convert(nvarchar(50), dis)", "stop"}};
+}
+
+RegisterTable MeterItemColumns()
+{
+    return {"waterchargeitem",
+            {"chargename", "unitprice", "type", "name", "case when isapportion = '1' then '是' else '否' end",
+             "apportionstyle", "latefee", "cdays", "bday", "eday", "mul",
+             "case when upper(rorder) = 'DOWN' then '倒序' else '正序' end",
+             "case when stop = '0' then '使用' else '停用' end"}};
+}
+
+CString SelectColumns(const RegisterTable& columns)
+{
+    CString list;
+    for (const CString& column : columns.columns)
+        list += (list.IsEmpty() ? "" : ", ") + column;
+    return "select " + list + " from " + columns.table;
+}
+
+CString ListedItem(const RegisterTable& columns, const std::vector<CString>& read)
+{
+    if (read.size() != columns.columns.size())
+        return "1 = 0";
+    return ListedRowCondition(columns, {"", read});
+}
 
 Notice SaveRoomItems(const RoomItems& items, std::vector<CString>& roomsWithoutStart)
 {
@@ -230,7 +270,10 @@ Notice SaveChargeItem(const ChargeItemForm& form)
     CTransactionGuard guard;
     if (ChargeNameTaken(form))
         return ChargeItemRefused("对不起，该费用已经加入，请加入新的费用。");
-    CAdoUtil::ExecuteNonQuerySql(form.modify ? UpdateChargeItemSql(form, terms) : InsertChargeItemSql(form, terms));
+    if (!form.modify)
+        CAdoUtil::ExecuteNonQuerySql(InsertChargeItemSql(form, terms));
+    else if (CAdoUtil::ExecuteChanges(UpdateChargeItemSql(form, terms)) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "费用“" + form.savedName + "”");
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
@@ -244,45 +287,53 @@ Notice SaveMeterItem(const MeterItemForm& form)
     CTransactionGuard guard;
     if (MeterNameTaken(form))
         return MeterItemRefused("该费用已经存在！");
-    CAdoUtil::ExecuteNonQuerySql(MeterItemSql(form));
+    if (form.savedName.IsEmpty())
+        CAdoUtil::ExecuteNonQuerySql(MeterItemSql(form));
+    else if (CAdoUtil::ExecuteChanges(MeterItemSql(form)) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "费用“" + form.savedName + "”");
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused)
+ListedRow ListedNBFeeItem(const CString& id, const std::vector<CString>& shown)
 {
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(form.name),
-               DoubleQuotes(form.id));
-    refused = !CAdoUtil::ExecuteString(sql).IsEmpty();
-    if (refused)
-        return {"此名称已存在，请重新输入！", NoticeIcon::Information, "提示"};
-    if (form.adding)
-        sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')",
-                   DoubleQuotes(form.id), DoubleQuotes(form.name), DoubleQuotes(form.remark), DoubleQuotes(form.price));
-    else
-        sql.Format("update nbfeeitem set name='%s', remark='%s', unprice='%s' where id='%s'", DoubleQuotes(form.name),
-                   DoubleQuotes(form.remark), DoubleQuotes(form.price), DoubleQuotes(form.id));
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    return {FormatQuoted("id = '%s' AND stop = '0'", id), shown};
 }
 
-Notice DeleteNBFeeItems(const std::vector<CString>& ids)
+Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused)
 {
-    CTransactionGuard guard;
-    for (const CString& id : ids) {
+    refused = false;
+    const auto nameTaken = [&] {
         CString sql;
-        sql.Format("update nbfeeitem set stop = '1' where id = '%s'", DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+        sql.Format("select id from nbfeeitem where name = '%s' and id <> '%s' and stop = '0'", DoubleQuotes(form.name),
+                   DoubleQuotes(form.id));
+        refused = !CAdoUtil::ExecuteString(sql).IsEmpty();
+        return refused ? Notice{"此名称已存在，请重新输入！", NoticeIcon::Information, "提示"} : Notice();
+    };
+    const auto statements = [&]() -> std::vector<RegisterStatement> {
+        if (!form.adding)
+            return {{UpdateListedRow(kNBFeeItem, form.listed, {form.name, form.price, form.remark}),
+                     NBFeeItemName(form.listed)}};
+        CString sql;
+        sql.Format("insert into nbfeeitem(id,pid,name,remark,unprice) values('%s', '0', '%s', '%s', '%s')",
+                   DoubleQuotes(form.id), DoubleQuotes(form.name), DoubleQuotes(form.remark), DoubleQuotes(form.price));
+        return {{sql, ""}};
+    };
+    return WriteRegisterRows(nameTaken, statements, {"保存失败！", "保存"});
+}
+
+Notice DeleteNBFeeItems(const std::vector<ListedRow>& items)
+{
+    const auto statements = [&] {
+        std::vector<RegisterStatement> stops;
+        for (const ListedRow& item : items)
+            stops.push_back(
+                {"update nbfeeitem set stop = '1' where " + ListedRowCondition(kNBFeeItem, item), NBFeeItemName(item)});
+        return stops;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});
 }
 
 Notice SaveWarning(const WarningForm& form)
@@ -305,17 +356,21 @@ Notice SaveWarning(const WarningForm& form)
     return {};
 }
 
-Notice DeleteWarning(const CString& id)
+Notice DeleteWarning(const WarningForm& listed)
 {
-    const CString quoted = DoubleQuotes(id);
-    CTransactionGuard guard;
-    CString sql;
-    sql.Format("delete warnset where id = '%s';update chargeitem set wdays = '' where id = '%s';"
-               "update waterchargeitem set wdays = '' where id = '%s'",
-               quoted, quoted, quoted);
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsMark);
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+    const CString quoted = DoubleQuotes(listed.id);
+    const auto statements = [&] {
+        const RegisterTable warnings{"warnset", {"days"}};
+        CString mirrors;
+        mirrors.Format("update chargeitem set wdays = '' where id = '%s';update waterchargeitem set wdays = '' where "
+                       "id = '%s'",
+                       quoted, quoted);
+        return std::vector<RegisterStatement>{
+            {"delete from warnset where " +
+                 ListedRowCondition(warnings, {FormatQuoted("id = '%s'", listed.id), {listed.days}}),
+             "费用“" + listed.name + "”"},
+            {mirrors, ""},
+            {CPopedomMng::RoomQueueStatement(CPopedomMng::kAllRoomsMark), ""}};
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, {"删除失败！", "删除"});
 }

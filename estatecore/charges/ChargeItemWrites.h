@@ -6,6 +6,7 @@
 // the failure with its reason. A change of what the rooms owe queues them.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/CString.h"
 
 #include <vector>
@@ -47,9 +48,19 @@ struct ChargeItemForm {
     bool stop = false;
     bool modify = false;  // the item savedName is changed, else one is added
     CString savedName;
+    // The item changed as the form read it (ListedItem of ChargeItemColumns).
+    CString listed;
 };
+// The columns of a charge item as its form reads them: NAME, TYPE, COUNTUNIT,
+// CHARGETYPE, UNITPRICE, CHARGECYC, LATEFEE, REMARK, COUNTSTYLE, BTIME,
+// ETIME, cdays, bday, eday, dis, stop.
+RegisterTable ChargeItemColumns();
+// The condition that finds an item only while its columns are still the texts
+// read ("1 = 0" for an item that was not found).
+CString ListedItem(const RegisterTable& columns, const std::vector<CString>& read);
 // Refused when a value is missing or wrong, or the name is taken by another
-// charge or meter item; every room is queued.
+// charge or meter item, and a change when the item is no longer as read;
+// every room is queued.
 Notice SaveChargeItem(const ChargeItemForm& form);
 
 // A water or electricity item (WATERCHARGEITEM) as the form holds it.
@@ -69,9 +80,17 @@ struct MeterItemForm {
     CString eday;
     bool stop = false;
     CString savedName;  // the item changed, "" while one is added
+    CString listed;     // the item changed as the list read it (ListedItem of MeterItemColumns)
 };
+// The columns of a meter item as its list shows them: chargename, unitprice,
+// type, name, isapportion (是/否), apportionstyle, latefee, cdays, bday, eday,
+// mul, rorder (正序/倒序), stop (使用/停用).
+RegisterTable MeterItemColumns();
+// "select <the columns> from <the table>".
+CString SelectColumns(const RegisterTable& columns);
 // A change keeps the name, the sharing and the direction. Refused when a value
-// is missing or the name is taken; every room is queued.
+// is missing or the name is taken, and a change when the item is no longer as
+// listed; every room is queued.
 Notice SaveMeterItem(const MeterItemForm& form);
 
 // A non-business item (NBFEEITEM) being added under a new id or changed.
@@ -81,11 +100,16 @@ struct NBFeeItemForm {
     CString name;
     CString price;
     CString remark;
+    ListedRow listed = {};  // the item changed as the list read it (ListedNBFeeItem)
 };
-// refused tells that another item in use has the name.
+// An item in use as its list shows it: its id and its name, price and remark.
+ListedRow ListedNBFeeItem(const CString& id, const std::vector<CString>& shown);
+// refused tells that another item in use has the name. A change is refused,
+// keeping nothing, when the item is no longer as listed.
 Notice SaveNBFeeItem(const NBFeeItemForm& form, bool& refused);
-// The items stay in the table, stopped.
-Notice DeleteNBFeeItems(const std::vector<CString>& ids);
+// The items stay in the table, stopped; none of them when one is no longer
+// as listed.
+Notice DeleteNBFeeItems(const std::vector<ListedRow>& items);
 
 // Extra days of grace for an item (its id), or for the car-space fee (id "0").
 struct WarningForm {
@@ -96,4 +120,5 @@ struct WarningForm {
 // The setting and its mirror in the item's WDAYS; refused when the item has
 // one already. Every room is queued.
 Notice SaveWarning(const WarningForm& form);
-Notice DeleteWarning(const CString& id);
+// The setting as the list shows it, while it is so.
+Notice DeleteWarning(const WarningForm& listed);

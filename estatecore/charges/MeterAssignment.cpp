@@ -1,6 +1,7 @@
 #include "estatecore/charges/MeterAssignment.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -88,15 +89,16 @@ Notice MeterReadingsRefusal(const CString& name)
     return {"该费用已经存在读数，请清除读数记录后再删除此表！", NoticeIcon::Information, "提示"};
 }
 
-Notice DeleteMeterItem(const CString& name)
+Notice DeleteMeterItem(const CString& name, const CString& listed)
 {
     CTransactionGuard guard;
+    if (CAdoUtil::ExecuteChanges("delete waterchargeitem where " + listed) == 0)
+        return ChangedMeanwhile({"删除失败！", "删除"}, "费用“" + name + "”");
     if (Notice refused = MeterReadingsRefusal(name))
         return refused;
     CString sql;
-    sql.Format("delete usermeter where chargename = '%s';delete buildingcharge where chargename = '%s';"
-               "delete waterchargeitem where chargename = '%s'",
-               DoubleQuotes(name), DoubleQuotes(name), DoubleQuotes(name));
+    sql.Format("delete usermeter where chargename = '%s';delete buildingcharge where chargename = '%s'",
+               DoubleQuotes(name), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);
     CPopedomMng::GetPopedomMng()->UpdateRoom(CPopedomMng::kAllRoomsPattern);
     if (!guard.Commit())

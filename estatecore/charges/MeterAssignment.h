@@ -18,5 +18,6 @@ Notice RemoveMetersFromBuildings(const CString& name, const std::vector<ChargeBu
 // The refusal of deleting an item that has readings, or an empty notice.
 Notice MeterReadingsRefusal(const CString& name);
 // Deletes the item with every meter and building row that names it, in one
-// transaction; refused, with nothing changed, when the item has readings.
-Notice DeleteMeterItem(const CString& name);
+// transaction; refused, with nothing changed, when the item has readings or
+// is no longer as the list read it (listed: ListedItem of MeterItemColumns).
+Notice DeleteMeterItem(const CString& name, const CString& listed);

@@ -20,11 +20,11 @@ Notice SaveMeterNumbers(const std::vector<MeterNumber>& numbers, std::vector<siz
     CTransactionGuard guard;
     for (const MeterNumber& line : numbers) {
         CString sql;
-        sql.Format("update watandelenum set wenum = '%s' where id = '%s'", DoubleQuotes(line.number),
-                   DoubleQuotes(line.id));
+        sql.Format("update watandelenum set wenum = '%s' where id = '%s' and isnull(wenum, '') = '%s'",
+                   DoubleQuotes(line.number), DoubleQuotes(line.id), DoubleQuotes(line.listed));
         if (CAdoUtil::ExecuteChanges(sql) == 0) {
             CString refusal;
-            refusal.Format("房间%s的%s表已经删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查询。",
+            refusal.Format("房间%s的%s表已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查询。",
                            line.room.GetString(), line.charge.GetString());
             return {refusal, NoticeIcon::Warning, "提示"};
         }

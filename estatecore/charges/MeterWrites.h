@@ -14,6 +14,7 @@ struct MeterNumber {
     CString room;
     CString charge;
     CString number;
+    CString listed;  // the number as the list read it
 };
 
 // Whether a meter other than the one with the id has the number.
@@ -21,5 +22,5 @@ bool MeterNumberTaken(const CString& number, const CString& id);
 
 // Writes every listed number. Refused, with nothing written, when a number is
 // another meter's once the list is written (taken gives the positions of its
-// lines) or a listed meter is gone.
+// lines) or a listed meter is gone or holds another number than the list read.
 Notice SaveMeterNumbers(const std::vector<MeterNumber>& numbers, std::vector<size_t>& taken);

@@ -4,6 +4,7 @@
 #include "estatecore/charges/ChargeRules.h"
 #include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <algorithm>
@@ -155,6 +156,17 @@ bool MayEditReading(const CString& id, bool shared)
 
 }  // namespace
 
+std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name, bool countsDown)
+{
+    CString sql;
+    sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t   WHERE ROOMID ='%s' AND TYPE ='%s' AND NAME ='%s' and "
+               "isrefundment <> '已退' and isblank = '0' ORDER BY READTIME DESC,\t\tCONVERT(FLOAT,READING) %s",
+               DoubleQuotes(room), DoubleQuotes(type), DoubleQuotes(name), countsDown ? "" : "DESC");
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return rows.empty() ? std::vector<CString>() : rows.front();
+}
+
 Notice SaveRoomReading(const RoomReading& reading)
 {
     if (!reading.base) {
@@ -162,6 +174,9 @@ Notice SaveRoomReading(const RoomReading& reading)
             return refused;
     }
     CTransactionGuard guard;
+    // A reading another desk took meanwhile would be counted from twice.
+    if (LastRoomReading(reading.room, reading.type, reading.name, reading.countsDown) != reading.listed)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "房间" + reading.room + "的" + reading.name + "读数");
     CString sql;
     // The holder and the reading the usage starts from go with the row, for
     // the bills and the arrears service.

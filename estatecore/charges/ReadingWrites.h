@@ -11,6 +11,10 @@
 
 #include <vector>
 
+// The last reading of a room's meter, the one the next usage counts from:
+// its reading and its time, none for a meter without readings.
+std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name, bool countsDown);
+
 // A reading typed for one meter of a room: charged from the last reading, or
 // a base (stored as collected) that the next usage counts from.
 struct RoomReading {
@@ -23,8 +27,10 @@ struct RoomReading {
     bool countsDown = false;
     CString time;
     CString operatorId;
+    std::vector<CString> listed = {};  // the meter's last reading as the form read it (LastRoomReading)
 };
-// Refused when a charged reading goes against the meter's direction.
+// Refused when a charged reading goes against the meter's direction, and,
+// keeping nothing, when the meter's last reading is no longer the one read.
 Notice SaveRoomReading(const RoomReading& reading);
 
 // A water or electricity item attached to a room as a meter.

@@ -56,15 +56,15 @@ void CRegisterDlg::OnAddButton()
 void CRegisterDlg::ClickAddButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(m_buttons.addSave);
+    const CString caption = Caption(m_register.buttons.addSave);
     if (caption == captions.add) {
         SetInfState(TRUE);
         StartEntry();
         FocusForm(false);
-        SetCaption(m_buttons.addSave, captions.save);
-        SetCaption(m_buttons.modifyCancel, captions.cancel);
-        EnableButton(m_buttons.removal, FALSE);
-        EnableButton(m_buttons.modifyCancel, TRUE);
+        SetCaption(m_register.buttons.addSave, captions.save);
+        SetCaption(m_register.buttons.modifyCancel, captions.cancel);
+        EnableButton(m_register.buttons.remove, FALSE);
+        EnableButton(m_register.buttons.modifyCancel, TRUE);
     }
     if (caption == captions.save)
         SaveForm();
@@ -73,16 +73,16 @@ void CRegisterDlg::ClickAddButton()
 void CRegisterDlg::OnEditButton()
 {
     const ListFormCaptions& captions = m_register.captions;
-    const CString caption = Caption(m_buttons.modifyCancel);
+    const CString caption = Caption(m_register.buttons.modifyCancel);
     if (caption == captions.cancel) {
         CloseForm();
     } else if (caption == captions.modify) {
         SetInfState(TRUE);
         FocusForm(true);
         m_nEditRow = List()->GetSelectionMark();
-        SetCaption(m_buttons.addSave, captions.save);
-        SetCaption(m_buttons.modifyCancel, captions.cancel);
-        EnableButton(m_buttons.removal, FALSE);
+        SetCaption(m_register.buttons.addSave, captions.save);
+        SetCaption(m_register.buttons.modifyCancel, captions.cancel);
+        EnableButton(m_register.buttons.remove, FALSE);
         m_nEdit = 1;
     }
 }
@@ -91,24 +91,24 @@ void CRegisterDlg::CloseForm()
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected != 1)
-        EnableButton(m_buttons.modifyCancel, FALSE);
+        EnableButton(m_register.buttons.modifyCancel, FALSE);
     SetInfState(FALSE);
-    SetCaption(m_buttons.addSave, m_register.captions.add);
-    SetCaption(m_buttons.modifyCancel, m_register.captions.modify);
+    SetCaption(m_register.buttons.addSave, m_register.captions.add);
+    SetCaption(m_register.buttons.modifyCancel, m_register.captions.modify);
     m_nEdit = 0;
     if (selected > 0)
-        EnableButton(m_buttons.removal, TRUE);
+        EnableButton(m_register.buttons.remove, TRUE);
 }
 
 BOOL CRegisterDlg::IsSave()
 {
-    if (Caption(m_buttons.addSave) != m_register.captions.save)
+    if (Caption(m_register.buttons.addSave) != m_register.captions.save)
         return TRUE;
     if (WantsToSave(this, m_register.leaveQuestion))
         SaveForm();
     else
         IfNotSave();
-    return Caption(m_buttons.addSave) != m_register.captions.save;
+    return Caption(m_register.buttons.addSave) != m_register.captions.save;
 }
 
 void CRegisterDlg::IfNotSave()
@@ -118,7 +118,7 @@ void CRegisterDlg::IfNotSave()
 
 void CRegisterDlg::InfChgAsListCtrlSelChg()
 {
-    if (Caption(m_buttons.addSave) != m_register.captions.add)
+    if (Caption(m_register.buttons.addSave) != m_register.captions.add)
         return;
     const int row = List()->GetSelectionMark();
     if (row >= 0 && row < List()->GetItemCount())
@@ -136,13 +136,13 @@ void CRegisterDlg::ListItemChanged(LRESULT* result)
 {
     const UINT selected = List()->GetSelectedCount();
     if (selected == 0) {
-        if (Caption(m_buttons.modifyCancel) == m_register.captions.modify)
-            EnableButton(m_buttons.modifyCancel, FALSE);
-        EnableButton(m_buttons.removal, FALSE);
+        if (Caption(m_register.buttons.modifyCancel) == m_register.captions.modify)
+            EnableButton(m_register.buttons.modifyCancel, FALSE);
+        EnableButton(m_register.buttons.remove, FALSE);
     } else {
-        if (Caption(m_buttons.addSave) != m_register.captions.save)
-            EnableButton(m_buttons.removal, TRUE);
-        EnableButton(m_buttons.modifyCancel, selected == 1);
+        if (Caption(m_register.buttons.addSave) != m_register.captions.save)
+            EnableButton(m_register.buttons.remove, TRUE);
+        EnableButton(m_register.buttons.modifyCancel, selected == 1);
     }
     InfChgAsListCtrlSelChg();
     *result = 0;

@@ -19,10 +19,6 @@
 // through the virtuals below, maps the notifications of its own list to
 // ListClicked and ListItemChanged, and saves through SaveNewRow and
 // SaveEditedRow, deletes through DeleteListedRows.
-//
-// A template that numbers the buttons otherwise gives their ids (m_buttons)
-// and maps their clicks to OnAddButton and OnEditButton in its own message
-// map, as it maps its list's notifications.
 
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/ListFormCaptions.h"
@@ -41,13 +37,11 @@ struct RegisterColumn {
     int listColumn;
 };
 
-// The buttons the cycle drives. A register without a delete gives 0; one
-// whose form opens only for a change (no Add) gives Modify/Cancel as Add/Save
-// too, with its captions as the add and save captions.
+// The buttons of the cycle, where a register's template has its own.
 struct RegisterButtons {
     int addSave = 3001;
     int modifyCancel = 4022;
-    int removal = 3139;
+    int remove = 3139;
 };
 
 struct RegisterLayout {
@@ -60,6 +54,8 @@ struct RegisterLayout {
     int nameColumn;
     RegisterAction save;     // the save's failure text and verb: "保存失败", "保存"
     RegisterAction removal;  // the delete's: "删除失败", "删除"
+    // A member whose buttons are others maps their clicks to OnAddButton and OnEditButton.
+    RegisterButtons buttons = {};
 };
 
 class CRegisterDlg : public CBusinessDlg {
@@ -151,7 +147,6 @@ protected:
     void RemoveRows(const std::vector<int>& rows);
 
     RegisterLayout m_register;
-    RegisterButtons m_buttons;
 
 private:
     RegisterTable Table() const;

@@ -167,7 +167,7 @@ void CBuildingDlg::OnDelButton()
     if (MessageBox("此操作将删除所有相关信息，\n确实要删除么？", "警告！", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const CString name = List()->GetItemText(row, COL_NAME);
-    if (ReportRemoval(this, RemoveBuilding(BuildingId(List()->GetItemText(row, COL_NUMBER))), name))
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::Building, {{ListedCondition(row), ListedName(row)}}), name))
         List()->DeleteItem(row);
 }
 

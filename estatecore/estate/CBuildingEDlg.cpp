@@ -12,6 +12,9 @@
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 enum : int {
@@ -35,6 +38,11 @@ const int kFormIds[] = {IDC_NUMBER, IDC_NAME,  IDC_TYPE,   IDC_ROOMTYPE, IDC_POS
                         IDC_FLOORS, IDC_CELLS, IDC_VACANT, IDC_REMARK};
 const char* const kCellColumns[] = {"NUM",      "NUMBER",      "NAME",       "TYPE",      "ROOMTYPE",
                                     "POSITION", "FLOORAMOUNT", "CELLAMOUNT", "NPRAMOUNT", "REMARK"};
+
+RegisterTable BuildingTable()
+{
+    return {"BUILDING", std::vector<CString>(std::begin(kCellColumns), std::end(kCellColumns))};
+}
 
 }  // namespace
 
@@ -82,6 +90,9 @@ BOOL CBuildingEDlg::OnInitDialog()
     }
     GetDlgItem(IDC_FLOORS)->EnableWindow(FALSE);
     GetDlgItem(IDC_CELLS)->EnableWindow(FALSE);
+    // Read before the form is filled: a change made between the two reads
+    // refuses the save rather than being written over.
+    m_stored = ReadStoredRow(BuildingTable(), m_strID);
     sql.Format(
         "SELECT e.NUMBER,b.NUMBER,b.NAME,b.TYPE,b.ROOMTYPE,b.POSITION,b.FLOORAMOUNT,b.CELLAMOUNT,b.NPRAMOUNT,b.REMARK "
         "FROM BUILDING b, ESTATE e WHERE e.ID = b.PID AND b.ID = '%s'",
@@ -136,7 +147,10 @@ void CBuildingEDlg::OnSaveButton()
         }
     }
     const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
-    if (Notice outcome = CheckAndWrite([&] { return Refusal(form); }, [&] { Write(form, id); }, "保存失败")) {
+    const auto check = [&] { return Refusal(form); };
+    if (Notice outcome = m_nMode == 1 ? Update(check, form)
+                                      : CheckAndWrite(
+                                            check, [&] { Insert(form, id); }, "保存失败")) {
         ShowNotice(this, outcome);
         return;
     }
@@ -187,27 +201,32 @@ Notice CBuildingEDlg::Refusal(const CStringArray& form)
     }
     if (m_nMode != 1)
         return {};
-    CString stored;
-    stored.Format("SELECT NUM FROM BUILDING WHERE ID = '%s'", DoubleQuotes(m_strID));
-    if (CAdoUtil::ExecuteString(stored) != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0)
+    // A number changed meanwhile refuses the update itself.
+    if (m_stored.stored[F_NUM] != form[F_NUM] && CountOtherRows("CELL", "PID", m_strID, "ID", "") > 0)
         return {"对不起，该楼宇下已有单元，不能修改编号！", NoticeIcon::Warning, "提示："};
     return {};
 }
 
-void CBuildingEDlg::Write(const CStringArray& form, const CString& id)
+Notice CBuildingEDlg::Update(const std::function<Notice()>& check, const CStringArray& form)
 {
-    CString assignments;
+    std::vector<CString> values;
+    for (int field = 0; field < F_COUNT; ++field)
+        values.push_back(form[field]);
+    const CString rowName = "楼宇“" + m_stored.stored[F_NUMBER] + "”";
+    return WriteRegisterRows(
+        check,
+        [&] {
+            return std::vector<RegisterStatement>{{UpdateListedRow(BuildingTable(), m_stored, values), rowName}};
+        },
+        {"保存失败", "保存"});
+}
+
+void CBuildingEDlg::Insert(const CStringArray& form, const CString& id)
+{
     CString literals;
-    for (int field = 0; field < F_COUNT; ++field) {
-        assignments += CString(field ? "," : "") + kCellColumns[field] + " = '" + DoubleQuotes(form[field]) + "'";
+    for (int field = 0; field < F_COUNT; ++field)
         literals += ",'" + DoubleQuotes(form[field]) + "'";
-    }
     CString sql;
-    if (m_nMode == 1) {
-        sql.Format("UPDATE BUILDING SET %s WHERE ID = '%s'", assignments, DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        return;
-    }
     sql.Format("INSERT INTO BUILDING (ID,PID,NUM,NUMBER,NAME,TYPE,ROOMTYPE,POSITION,FLOORAMOUNT,CELLAMOUNT,NPRAMOUNT,"
                "REMARK) VALUES ('%s','%s'%s)",
                DoubleQuotes(id), DoubleQuotes(m_strEstateID), literals);

@@ -2,9 +2,12 @@
 // The building editor: adds a building under an estate or changes one.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/CArray.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
+
+#include <functional>
 
 class CBuildingEDlg : public CDialog {
 public:
@@ -35,9 +38,10 @@ private:
     // The number unused, and kept while the building has cells: the refusal,
     // or an empty notice.
     Notice Refusal(const CStringArray& form);
-    // Saves the form as the row with the id; a new building's cells become
-    // the operator's.
-    void Write(const CStringArray& form, const CString& id);
+    // Changes the building while it is as it was read, after the check.
+    Notice Update(const std::function<Notice()>& check, const CStringArray& form);
+    // Adds the form as the building with the id; its cells become the operator's.
+    void Insert(const CStringArray& form, const CString& id);
     // Ends the run after a save or a cancelled change.
     void Done(const CStringArray& form);
 
@@ -48,6 +52,7 @@ private:
     int m_nMode = 0;
     int m_nChange = 0;
     CString m_strRoomType;  // the unit type loaded at opening
+    ListedRow m_stored;     // the building changed, as read at opening
     CEdit m_edits[9];
     CComboBox m_type;
     CComboBox m_roomType;

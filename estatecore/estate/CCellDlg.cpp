@@ -141,7 +141,7 @@ void CCellDlg::OnDelButton()
     if (MessageBox("此操作将删除所有相关信息，\n确实要删除么？", "警告！", MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const CString name = List()->GetItemText(row, COL_NAME);
-    if (ReportRemoval(this, RemoveCell(CellId(name)), name))
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::Cell, {{ListedCondition(row), ListedName(row)}}), name))
         List()->DeleteItem(row);
 }
 

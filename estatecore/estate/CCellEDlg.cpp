@@ -35,6 +35,12 @@ CString OwnPartOfCellNumber(CString num)
     return num;
 }
 
+// The columns a change writes.
+RegisterTable CellTable()
+{
+    return {"CELL", {"NUM", "NAME", "TYPE", "NPRAMOUNT", "REMARK"}};
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCellEDlg, CDialog)
@@ -76,6 +82,9 @@ BOOL CCellEDlg::OnInitDialog()
         SetDlgItemText(IDC_BEGIN, "1");
         return TRUE;
     }
+    // Read before the form is filled: a change made between the two reads
+    // refuses the save rather than being written over.
+    m_stored = ReadStoredRow(CellTable(), m_strID);
     sql.Format("SELECT c.NUM,c.NAME,c.TYPE,c.NPRAMOUNT,c.REMARK,c.PID,c.beginnum,b.NUM FROM CELL c, BUILDING b "
                "WHERE b.ID = c.PID AND c.ID = '%s'",
                DoubleQuotes(m_strID));
@@ -122,7 +131,10 @@ void CCellEDlg::OnSaveButton()
             return;
     }
     const CString id = m_strID.IsEmpty() ? CMyHelper::CreateGUID() : m_strID;
-    if (Notice outcome = CheckAndWrite([&] { return Refusal(); }, [&] { Write(id); }, "保存失败!")) {
+    const auto check = [&] { return Refusal(); };
+    if (Notice outcome = m_strID.IsEmpty() ? CheckAndWrite(
+                                                 check, [&] { Insert(id); }, "保存失败!")
+                                           : Update(check)) {
         ShowNotice(this, outcome);
         return;
     }
@@ -145,32 +157,33 @@ Notice CCellEDlg::Refusal()
     if (m_strID.IsEmpty())
         return {};
     // The full number starts the numbers of the cell's rooms.
-    CString sql;
-    sql.Format("SELECT NUM FROM CELL WHERE ID = '%s'", DoubleQuotes(m_strID));
-    if (CAdoUtil::ExecuteString(sql) != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
+    // A number changed meanwhile refuses the update itself.
+    if (m_stored.stored[0] != num && CountOtherRows("ROOM", "pid", m_strID, "id", "") > 0)
         return {"对不起，该单元下已有房间，不能修改编号！", NoticeIcon::Warning, "提示："};
     return {};
 }
 
-void CCellEDlg::Write(const CString& id)
+Notice CCellEDlg::Update(const std::function<Notice()>& check)
 {
-    const CString num = DoubleQuotes(Text(IDC_PREFIX) + Text(IDC_OWN));
-    const CString name = DoubleQuotes(Text(IDC_NAME));
-    const CString type = DoubleQuotes(Text(IDC_TYPE));
-    const CString vacant = DoubleQuotes(Text(IDC_VACANT));
-    const CString remark = DoubleQuotes(Text(IDC_REMARK));
+    const std::vector<CString> values{Text(IDC_PREFIX) + Text(IDC_OWN), Text(IDC_NAME), Text(IDC_TYPE),
+                                      Text(IDC_VACANT), Text(IDC_REMARK)};
+    const CString rowName = "单元“" + m_stored.stored[1] + "”";
+    return WriteRegisterRows(
+        check,
+        [&] {
+            return std::vector<RegisterStatement>{{UpdateListedRow(CellTable(), m_stored, values), rowName}};
+        },
+        {"保存失败!", "保存"});
+}
+
+void CCellEDlg::Insert(const CString& id)
+{
     CString sql;
-    if (!m_strID.IsEmpty()) {
-        sql.Format(
-            "UPDATE CELL SET NUM = '%s', NAME = '%s', TYPE = '%s', NPRAMOUNT = '%s', REMARK = '%s' WHERE ID = '%s'",
-            num, name, type, vacant, remark, DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        return;
-    }
     sql.Format("INSERT INTO CELL (ID,PID,NUM,NAME,TYPE,NPRAMOUNT,REMARK,beginnum) VALUES "
                "('%s','%s','%s','%s','%s','%s','%s','%s')",
-               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), num, name, type, vacant, remark,
-               DoubleQuotes(Text(IDC_BEGIN)));
+               DoubleQuotes(id), DoubleQuotes(m_strBuildingID), DoubleQuotes(Text(IDC_PREFIX) + Text(IDC_OWN)),
+               DoubleQuotes(Text(IDC_NAME)), DoubleQuotes(Text(IDC_TYPE)), DoubleQuotes(Text(IDC_VACANT)),
+               DoubleQuotes(Text(IDC_REMARK)), DoubleQuotes(Text(IDC_BEGIN)));
     CAdoUtil::ExecuteNonQuerySql(sql);
     // The operator who adds a cell may view and edit it, as for a building he adds.
     for (const char* right : {"L", "E"}) {

@@ -2,8 +2,11 @@
 // The cell editor: adds a cell under a building or changes one.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
+
+#include <functional>
 
 class CCellEDlg : public CDialog {
 public:
@@ -33,12 +36,15 @@ private:
     // The full number unused, and kept while the cell has rooms: the
     // refusal, or an empty notice.
     Notice Refusal();
-    // Saves the form as the cell with the id; a new cell becomes the operator's.
-    void Write(const CString& id);
+    // Changes the cell while it is as it was read, after the check.
+    Notice Update(const std::function<Notice()>& check);
+    // Adds the form as the cell with the id; it becomes the operator's.
+    void Insert(const CString& id);
 
     CString m_strID;
     CString m_strName;
     CString m_strBuildingID;
+    ListedRow m_stored;  // the cell changed, as read at opening
     CEdit m_edits[6];
     CComboBox m_type;
 };

@@ -343,13 +343,8 @@ void CCellWnd::DeleteCell()
     if (MessageBox("确实要删除" + m_name + "吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     // The rooms, their tile rows and the cell rights go with the cell.
-    const Removal removal = RemoveCell(m_entityId);
-    if (removal != RemovalOutcome::Removed) {
-        MessageBox(removal == RemovalOutcome::HasCharges ? "此单元有收费记录，要删除此单元，请先删除它的收费记录！！"
-                                                         : "删除失败",
-                   "提示", MB_ICONINFORMATION);
+    if (!ReportRemoval(this, RemoveCell(m_entityId), "此单元"))
         return;
-    }
     NotifyListener(1164);
 }
 

@@ -144,17 +144,18 @@ void CEstateDlg::OnDelButton()
         DelAllInfomation();
 }
 
+// The selected estates go together, each while it is as listed.
 void CEstateDlg::DelAllInfomation()
 {
-    std::vector<int> removed;
-    for (int row : SelectedRows()) {
-        const CString name = List()->GetItemText(row, COL_NAME);
-        CString sql;
-        sql.Format("SELECT ID FROM ESTATE WHERE NUMBER = '%s'", DoubleQuotes(List()->GetItemText(row, COL_NUMBER)));
-        if (ReportRemoval(this, RemoveEstate(CAdoUtil::ExecuteString(sql)), name))
-            removed.push_back(row);
+    const std::vector<int> rows = SelectedRows();
+    std::vector<RemovalTarget> estates;
+    CString names;
+    for (int row : rows) {
+        estates.push_back({ListedCondition(row), ListedName(row)});
+        names += (names.IsEmpty() ? "" : "、") + List()->GetItemText(row, COL_NAME);
     }
-    RemoveRows(removed);
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::Estate, estates), names))
+        RemoveRows(rows);
 }
 
 void CEstateDlg::PrepareDetail()

@@ -1,8 +1,8 @@
 #include "estatecore/estate/CEstateEDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateDates.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -29,6 +29,16 @@ const struct {
     {4014, "GENERALMANAGER", false}, {4015, "TELEPHONE", false},  {4016, "MPRINCIPAL", false},
     {4017, "LDEPUTY", false},        {4018, "WPRINCIPAL", false},
 };
+
+// The columns the editor writes: the form's, then the kind word.
+RegisterTable EstateTable()
+{
+    RegisterTable table{"ESTATE", {}};
+    for (const auto& field : kFields)
+        table.columns.emplace_back(field.column);
+    table.columns.emplace_back("type");
+    return table;
+}
 
 }  // namespace
 
@@ -70,30 +80,31 @@ void CEstateEDlg::DoDataExchange(CDataExchange* dx)
     }
 }
 
+CDateTimeCtrl& CEstateEDlg::Picker(int id)
+{
+    return *static_cast<CDateTimeCtrl*>(GetDlgItem(id));
+}
+
 BOOL CEstateEDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetEditLimit(this);
     SetWindowText(m_strKind);
-    if (m_nMode != 1)
-        return TRUE;
-    CString columns;
-    for (const auto& field : kFields)
-        columns += (columns.IsEmpty() ? "" : ",") + CString(field.column);
-    CString sql;
-    sql.Format("SELECT %s FROM ESTATE WHERE ID = '%s'", columns, DoubleQuotes(m_strID));
-    CAdoRecordSet row;
-    if (CAdoUtil::ExecuteQuery(sql, row) && !row.IsEOF()) {
-        m_strName = row.GetCollectStr(1);
-        for (long column = 0; column < static_cast<long>(std::size(kFields)); ++column) {
-            const CString value = row.GetCollectStr(column);
-            if (!kFields[column].date)
-                GetDlgItem(kFields[column].id)->SetWindowText(value);
-            else if (!value.IsEmpty())
-                static_cast<CDateTimeCtrl*>(GetDlgItem(kFields[column].id))
-                    ->SetTime(CStringHelper::StringToTime(value));
+    if (m_nMode != 1) {
+        for (const auto& field : kFields) {
+            if (field.date)
+                ShowStoredDate(Picker(field.id), CString());
         }
-        row.CloseConnection();
+        return TRUE;
+    }
+    m_stored = ReadStoredRow(EstateTable(), m_strID);
+    m_strName = m_stored.stored[1];
+    for (size_t column = 0; column < std::size(kFields); ++column) {
+        const CString& value = m_stored.stored[column];
+        if (kFields[column].date)
+            ShowStoredDate(Picker(kFields[column].id), value);
+        else
+            GetDlgItem(kFields[column].id)->SetWindowText(value);
     }
     m_edits[0].SetReadOnly(TRUE);
     return TRUE;
@@ -112,14 +123,19 @@ void CEstateEDlg::OnSaveButton()
     std::vector<CString> values;
     for (const auto& field : kFields) {
         CString text;
-        GetDlgItemText(field.id, text);
+        if (field.date)
+            text = ChosenDate(Picker(field.id));
+        else
+            GetDlgItemText(field.id, text);
         values.push_back(text);
     }
     if (!CheckNumber(values[0]))
         return;
     const CString id = m_nMode == 1 ? m_strID : CMyHelper::CreateGUID();
-    const Notice outcome = CheckAndWrite([&] { return TakenRefusal(values); },
-                                         [&] { CAdoUtil::ExecuteNonQuerySql(SaveStatement(values, id)); }, "保存失败!");
+    const Notice outcome =
+        m_nMode == 1 ? Update(values)
+                     : CheckAndWrite([&] { return TakenRefusal(values); },
+                                     [&] { CAdoUtil::ExecuteNonQuerySql(InsertStatement(values, id)); }, "保存失败!");
     if (outcome) {
         ShowNotice(this, outcome);
         return;
@@ -164,24 +180,27 @@ Notice CEstateEDlg::TakenRefusal(const std::vector<CString>& values)
     return {};
 }
 
-CString CEstateEDlg::SaveStatement(const std::vector<CString>& values, const CString& id) const
+Notice CEstateEDlg::Update(std::vector<CString> values)
 {
-    CString sql;
-    if (m_nMode == 1) {
-        CString assignments;
-        for (size_t column = 0; column < values.size(); ++column)
-            assignments +=
-                CString(column ? "," : "") + kFields[column].column + " = '" + DoubleQuotes(values[column]) + "'";
-        sql.Format("UPDATE ESTATE SET %s, type = '%s' WHERE ID = '%s'", assignments, DoubleQuotes(m_strKind),
-                   DoubleQuotes(id));
-        return sql;
-    }
+    values.push_back(m_strKind);
+    const CString rowName = "管理区域“" + m_stored.stored[0] + "”";
+    return WriteRegisterRows(
+        [] { return Notice(); },
+        [&] {
+            return std::vector<RegisterStatement>{{UpdateListedRow(EstateTable(), m_stored, values), rowName}};
+        },
+        {"保存失败!", "保存"});
+}
+
+CString CEstateEDlg::InsertStatement(const std::vector<CString>& values, const CString& id) const
+{
     CString columns;
     CString literals;
     for (size_t column = 0; column < values.size(); ++column) {
         columns += CString(",") + kFields[column].column;
         literals += ",'" + DoubleQuotes(values[column]) + "'";
     }
+    CString sql;
     sql.Format("INSERT INTO ESTATE (ID,PID%s,type) VALUES ('%s','0'%s,'%s')", columns, id, literals,
                DoubleQuotes(TypeOfKind(m_strKind)));
     return sql;

@@ -3,6 +3,7 @@
 // or changes one.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 
@@ -38,12 +39,16 @@ private:
     BOOL CheckNumber(const CString& number);
     // A new estate's number and name unused: the refusal, or an empty notice.
     Notice TakenRefusal(const std::vector<CString>& values);
-    // The statement that saves the form.
-    CString SaveStatement(const std::vector<CString>& values, const CString& id) const;
+    // The statement that adds the form as a new estate.
+    CString InsertStatement(const std::vector<CString>& values, const CString& id) const;
+    // Changes the estate while it is as it was read.
+    Notice Update(std::vector<CString> values);
+    CDateTimeCtrl& Picker(int id);
 
     CString m_strID;
     CString m_strName;
     int m_nMode = 0;
     CString m_strKind = "小区";
-    CEdit m_edits[14];  // the form's edits, bound so that the edit guards see them
+    ListedRow m_stored;  // the estate changed, as read at opening
+    CEdit m_edits[14];   // the form's edits, bound so that the edit guards see them
 };

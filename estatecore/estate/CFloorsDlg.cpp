@@ -56,6 +56,11 @@ void CStructureRowDlg::DoDataExchange(CDataExchange* dx)
         DDX_Control(dx, id, m_edits[edit++]);
 }
 
+void CStructureRowDlg::ReadStored()
+{
+    m_stored = ReadStoredRow(Written(), m_strID);
+}
+
 void CStructureRowDlg::LimitEdits()
 {
     SetEditLimit(this);
@@ -84,12 +89,12 @@ void CStructureRowDlg::OnSaveButton()
             return;
     }
     const CString id = adding ? CMyHelper::CreateGUID() : m_strID;
-    const auto write = [&] {
-        CAdoUtil::ExecuteNonQuerySql(SaveStatement(id, own, TextOf(this, IDC_PREFIX) + own));
-        if (adding)
-            AfterSave(id);
+    const CString num = TextOf(this, IDC_PREFIX) + own;
+    const auto insert = [&] {
+        CAdoUtil::ExecuteNonQuerySql(InsertStatement(id, own, num));
+        AfterSave(id);
     };
-    if (Notice outcome = CheckAndWrite([&] { return Refusal(); }, write, "保存失败！")) {
+    if (Notice outcome = adding ? CheckAndWrite([&] { return Refusal(); }, insert, "保存失败！") : Update(own, num)) {
         ShowNotice(this, outcome);
         return;
     }
@@ -114,6 +119,20 @@ Notice CStructureRowDlg::Refusal()
     if (TextOf(this, IDC_SECOND).IsEmpty())
         return {m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。", NoticeIcon::Information, "提示"};
     return {};
+}
+
+Notice CStructureRowDlg::Update(const CString& own, const CString& num)
+{
+    CString noun;
+    GetWindowText(noun);
+    const CString rowName = noun + "“" + m_stored.stored.front() + "”";
+    const std::vector<CString> values = WrittenValues(own, num);
+    return WriteRegisterRows(
+        [&] { return Refusal(); },
+        [&] {
+            return std::vector<RegisterStatement>{{UpdateListedRow(Written(), m_stored, values), rowName}};
+        },
+        {"保存失败！", "保存"});
 }
 
 void CStructureRowDlg::OnCloseButton()
@@ -144,6 +163,7 @@ BOOL CFloorsDlg::OnInitDialog()
         sql.Format("SELECT NUMBER FROM ESTATE WHERE ID='%s'", DoubleQuotes(m_strPID));
         m_strPrefix = CAdoUtil::ExecuteString(sql);
     } else {
+        ReadStored();
         if (m_nKind == 1)
             sql.Format(
                 "select e.number, p.name, p.PArkamount, p.caramount, p.remark, p.pid, p.num from parks p, estate e "
@@ -179,32 +199,41 @@ CString CFloorsDlg::CountRequired() const
     return m_nKind == 1 ? "停车场数不能为空。" : "层数不能为空。";
 }
 
-CString CFloorsDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
+CString CFloorsDlg::InsertStatement(const CString& id, const CString& own, const CString& num)
 {
     const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
     const CString count = DoubleQuotes(TextOf(this, IDC_COUNT));
     const CString second = DoubleQuotes(TextOf(this, IDC_SECOND));
     const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
     CString sql;
-    const bool adding = m_strID.IsEmpty();
-    if (m_nKind == 1 && adding)
+    if (m_nKind == 1)
         sql.Format("insert into parks (id, pid, name, parkamount, caramount, remark, num, type, rownumber) values "
                    "('%s','%s','%s','%s','%s','%s','%s','停车场',(select isnull(max(rownumber), 0) + 1 from parks))",
                    DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, second, remark, DoubleQuotes(num));
-    else if (m_nKind == 1)
-        sql.Format("update parks set name = '%s', parkAMOUNT = '%s', caramount = '%s', remark = '%s', num = '%s' "
-                   "where id = '%s'",
-                   name, count, second, remark, DoubleQuotes(num), DoubleQuotes(id));
-    else if (adding)
+    else
         sql.Format("INSERT INTO BUILDING (ID, PID, NUMBER, NAME, FLOORAMOUNT, RoomAmount, REMARK, NUM) VALUES "
                    "('%s','%s','%s','%s','%s','%s','%s','%s')",
                    DoubleQuotes(id), DoubleQuotes(m_strPID), DoubleQuotes(own), name, count, second, remark,
                    DoubleQuotes(num));
-    else
-        sql.Format("UPDATE BUILDING SET number = '%s', name = '%s', FLOORAMOUNT = '%s', roomamount = '%s', remark = "
-                   "'%s', num = '%s' WHERE ID = '%s'",
-                   DoubleQuotes(own), name, count, second, remark, DoubleQuotes(num), DoubleQuotes(id));
     return sql;
+}
+
+RegisterTable CFloorsDlg::Written() const
+{
+    if (m_nKind == 1)
+        return {"parks", {"name", "parkamount", "caramount", "remark", "num"}};
+    return {"building", {"name", "number", "FLOORAMOUNT", "roomamount", "remark", "num"}};
+}
+
+std::vector<CString> CFloorsDlg::WrittenValues(const CString& own, const CString& num)
+{
+    const CString name = TextOf(this, IDC_NAME);
+    const CString count = TextOf(this, IDC_COUNT);
+    const CString second = TextOf(this, IDC_SECOND);
+    const CString remark = TextOf(this, IDC_REMARK);
+    if (m_nKind == 1)
+        return {name, count, second, remark, num};
+    return {name, own, count, second, remark, num};
 }
 
 void CFloorsDlg::AfterSave(const CString& id)
@@ -240,6 +269,7 @@ BOOL CFloorDlg::OnInitDialog()
                    DoubleQuotes(m_strPID));
         m_strPrefix = CAdoUtil::ExecuteString(sql);
     } else {
+        ReadStored();
         if (m_nKind == 1)
             sql.Format("select p.num, p.name, p.cbamount, p.remark, p.pid, ps.num from park p, parks ps "
                        "where p.pid = ps.id and p.id = '%s'",
@@ -268,32 +298,42 @@ BOOL CFloorDlg::OnInitDialog()
     return TRUE;
 }
 
-CString CFloorDlg::SaveStatement(const CString& id, const CString& own, const CString& num)
+CString CFloorDlg::InsertStatement(const CString& id, const CString& own, const CString& num)
 {
     const CString name = DoubleQuotes(TextOf(this, IDC_NAME));
     const CString count = DoubleQuotes(TextOf(this, IDC_SECOND));
     const CString remark = DoubleQuotes(TextOf(this, IDC_REMARK));
-    const ParkNumbers park = ComposePark(m_strPrefix, own, TextOf(this, IDC_NAME));
     CString sql;
-    const bool adding = m_strID.IsEmpty();
-    if (m_nKind == 1 && adding)
+    if (m_nKind == 1) {
+        const ParkNumbers park = ComposePark(m_strPrefix, own, TextOf(this, IDC_NAME));
         sql.Format("insert into park (ID, PID, NAME, CBAmount, REMARK, NUM, NUMBER) values "
                    "('%s','%s','%s','%s','%s','%s','%s')",
                    DoubleQuotes(id), DoubleQuotes(m_strPID), DoubleQuotes(park.name), count, remark,
                    DoubleQuotes(park.num), DoubleQuotes(park.number));
-    else if (m_nKind == 1)
-        sql.Format("update park set name = '%s', CBamount = '%s', remark = '%s', num = '%s', number = '%s' "
-                   "where id = '%s'",
-                   DoubleQuotes(park.name), count, remark, DoubleQuotes(park.num), DoubleQuotes(park.number),
-                   DoubleQuotes(id));
-    else if (adding)
+    } else {
         sql.Format("insert into cell (ID, PID, NAME, RoomAmount, REMARK, NUM, TYPE) values "
                    "('%s','%s','%s','%s','%s','%s','0')",
                    DoubleQuotes(id), DoubleQuotes(m_strPID), name, count, remark, DoubleQuotes(num));
-    else
-        sql.Format("update cell set name = '%s', roomamount = '%s', remark = '%s', num = '%s' where id = '%s'", name,
-                   count, remark, DoubleQuotes(num), DoubleQuotes(id));
+    }
     return sql;
+}
+
+RegisterTable CFloorDlg::Written() const
+{
+    if (m_nKind == 1)
+        return {"park", {"name", "CBamount", "remark", "num", "number"}};
+    return {"cell", {"name", "roomamount", "remark", "num"}};
+}
+
+std::vector<CString> CFloorDlg::WrittenValues(const CString& own, const CString& num)
+{
+    const CString count = TextOf(this, IDC_SECOND);
+    const CString remark = TextOf(this, IDC_REMARK);
+    if (m_nKind == 1) {
+        const ParkNumbers park = ComposePark(m_strPrefix, own, TextOf(this, IDC_NAME));
+        return {park.name, count, remark, park.num, park.number};
+    }
+    return {TextOf(this, IDC_NAME), count, remark, num};
 }
 
 void CFloorDlg::AfterSave(const CString& id)

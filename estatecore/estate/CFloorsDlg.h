@@ -5,8 +5,11 @@
 // a park of a park group.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
+
+#include <vector>
 
 // What both editors share: the number prefix shown in 19013, the own number
 // 4001, name 3006, remark 3015, save 3147 and close 3003.
@@ -34,13 +37,18 @@ protected:
     virtual int CountId() const = 0;
     virtual CString CountRequired() const = 0;
     virtual CString Table() const = 0;
-    // The statement saving the form as the row with the id.
-    virtual CString SaveStatement(const CString& id, const CString& own, const CString& num) = 0;
+    // The statement adding the form as the row with the id.
+    virtual CString InsertStatement(const CString& id, const CString& own, const CString& num) = 0;
+    // The columns a change writes, the name first, and the form's values for them.
+    virtual RegisterTable Written() const = 0;
+    virtual std::vector<CString> WrittenValues(const CString& own, const CString& num) = 0;
     // What the save does after its statement in the same transaction.
     virtual void AfterSave(const CString& id) { (void)id; }
     // Called after a successful save, before the window ends.
     virtual void Saved() {}
     void LimitEdits();
+    // The row changed, as stored: read before the form shows it.
+    void ReadStored();
     // The form complete and its full number unused: the refusal, or an empty notice.
     Notice Refusal();
 
@@ -50,6 +58,11 @@ protected:
     CString m_strPrefix;
     int m_nKind = 0;
     CEdit m_edits[4];  // own number, name, count 4005, remark
+    ListedRow m_stored;
+
+private:
+    // Changes the row while it is as it was read, after the check.
+    Notice Update(const CString& own, const CString& num);
 };
 
 class CFloorsDlg : public CStructureRowDlg {
@@ -66,7 +79,9 @@ protected:
     int CountId() const override { return 4003; }
     CString CountRequired() const override;
     CString Table() const override { return m_nKind == 1 ? "parks" : "building"; }
-    CString SaveStatement(const CString& id, const CString& own, const CString& num) override;
+    CString InsertStatement(const CString& id, const CString& own, const CString& num) override;
+    RegisterTable Written() const override;
+    std::vector<CString> WrittenValues(const CString& own, const CString& num) override;
     void AfterSave(const CString& id) override;
     void Saved() override;
 
@@ -86,6 +101,8 @@ protected:
     int CountId() const override { return 4005; }
     CString CountRequired() const override { return m_nKind == 1 ? "车位数不能为空。" : "房间数不能为空。"; }
     CString Table() const override { return m_nKind == 1 ? "park" : "cell"; }
-    CString SaveStatement(const CString& id, const CString& own, const CString& num) override;
+    CString InsertStatement(const CString& id, const CString& own, const CString& num) override;
+    RegisterTable Written() const override;
+    std::vector<CString> WrittenValues(const CString& own, const CString& num) override;
     void AfterSave(const CString& id) override;
 };

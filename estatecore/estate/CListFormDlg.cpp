@@ -1,8 +1,8 @@
 #include "estatecore/estate/CListFormDlg.h"
 
-#include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/estate/EstateDates.h"
 #include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
@@ -125,9 +125,7 @@ void CListFormDlg::SetText(const CStringArray& values)
         const ListFormField& field = m_layout.fields[static_cast<size_t>(column)];
         const CString value = column < values.GetSize() ? values[column] : CString();
         if (field.datePicker) {
-            // An empty text leaves the picker at its last date.
-            if (!value.IsEmpty())
-                static_cast<CDateTimeCtrl*>(Control(column))->SetTime(CStringHelper::StringToTime(value));
+            ShowStoredDate(*static_cast<CDateTimeCtrl*>(Control(column)), value);
             continue;
         }
         if (!field.enumeration) {
@@ -145,7 +143,10 @@ void CListFormDlg::GetText(CStringArray& values) const
     values.SetSize(ColumnCount());
     for (int column = 0; column < ColumnCount(); ++column) {
         CString text;
-        Control(column)->GetWindowText(text);
+        if (m_layout.fields[static_cast<size_t>(column)].datePicker)
+            text = ChosenDate(*static_cast<const CDateTimeCtrl*>(Control(column)));
+        else
+            Control(column)->GetWindowText(text);
         values[column] = text;
     }
 }
@@ -294,6 +295,11 @@ std::vector<CString> CListFormDlg::InsertStatements(const CString& id, const CSt
     for (const CString& statement : AfterInsert(id))
         statements.push_back(statement);
     return statements;
+}
+
+CString CListFormDlg::ListedName(int row) const
+{
+    return CString(m_layout.rowNoun) + "“" + List()->GetItemText(row, m_layout.keyColumn) + "”";
 }
 
 BOOL CListFormDlg::DeleteSelectedRows()

@@ -38,7 +38,7 @@ struct ListFormField {
     const char* emptyChoice = nullptr;
     // False for a control the form shows but never enables (a composed number).
     bool partOfForm = true;
-    bool datePicker = false;  // a date picker holding the date its text names
+    bool datePicker = false;  // a date picker holding the date its text names (EstateDates)
 };
 
 struct ListFormLayout {
@@ -141,6 +141,8 @@ protected:
     // Deletes every selected row, each while it is as listed, in one
     // transaction; the rows leave the list only when all went.
     BOOL DeleteSelectedRows();
+    // The row's noun and key, as a refusal names it: 楼宇“3”.
+    CString ListedName(int row) const;
     int ColumnCount() const { return static_cast<int>(m_layout.fields.size()); }
 
     ListFormLayout m_layout;

@@ -1,9 +1,9 @@
 #include "estatecore/estate/CRoomDlg.h"
 
 #include "basekit/CStringHelper.h"
-#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/EstateNumbers.h"
 #include "estatecore/estate/EstateRemoval.h"
+#include "estatecore/estate/RoomWrites.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/CAdoUtil.h"
 
@@ -125,25 +125,10 @@ CStringArray CRoomDlg::StoredValues(const CStringArray& values) const
 
 std::vector<CString> CRoomDlg::AfterUpdate(const CString& oldNumber, const CStringArray& stored) const
 {
-    std::vector<CString> statements;
-    // Read before the update runs: the areas price the room's area-based charges.
-    CString sql;
-    sql.Format("SELECT BUILDAREA, USEAREA FROM ROOM WHERE NUM = '%s' AND PID = '%s'", DoubleQuotes(oldNumber),
-               DoubleQuotes(m_strPID));
-    CAdoRows areas;
-    CAdoUtil::ReadRows(sql, areas);
-    if (areas.empty() || CStringHelper::atold(areas.front()[0]) != CStringHelper::atold(stored[COL_BUILDAREA]) ||
-        CStringHelper::atold(areas.front()[1]) != CStringHelper::atold(stored[COL_USEAREA]))
-        statements.push_back(CPopedomMng::RoomQueueStatement(stored[COL_NUM]));
-    if (oldNumber == stored[COL_NUM])
-        return statements;
-    // The room's charge items, meters and arrears follow its new number.
-    for (const char* table : {"usercharge", "usermeter", "watandelenum", "oweinfo"}) {
-        sql.Format("UPDATE %s SET roomid = '%s' WHERE roomid = '%s'", table, DoubleQuotes(stored[COL_NUM]),
-                   DoubleQuotes(oldNumber));
-        statements.push_back(sql);
-    }
-    return statements;
+    // The update finds the room only as listed: these are its stored areas.
+    const std::vector<CString> listed = ListedValues(m_nEditRow);
+    return RoomListStatements({oldNumber, listed.at(COL_BUILDAREA), listed.at(COL_USEAREA), stored[COL_NUM],
+                               stored[COL_BUILDAREA], stored[COL_USEAREA]});
 }
 
 CString CRoomDlg::RoomId(const CString& number) const
@@ -175,13 +160,13 @@ void CRoomDlg::OnItemchangedRoomList(NMHDR*, LRESULT* result)
 void CRoomDlg::OnDelButton()
 {
     const std::vector<int> rows = SelectedRows();
-    std::vector<CString> ids;
+    std::vector<RemovalTarget> rooms;
     CString names;
     for (int row : rows) {
-        ids.push_back(RoomId(List()->GetItemText(row, COL_NUM)));
+        rooms.push_back({ListedCondition(row), ListedName(row)});
         names += (names.IsEmpty() ? "" : "、") + List()->GetItemText(row, COL_NAME);
     }
-    if (ReportRemoval(this, RemoveRooms(ids), names))
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::Room, rooms), names))
         RemoveRows(rows);
 }
 

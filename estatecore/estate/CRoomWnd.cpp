@@ -280,13 +280,8 @@ void CRoomWnd::DeleteRoom()
     if (MessageBox("确实要删除" + m_name + "吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     // The room goes with its tile row, and its cell's room count follows.
-    const Removal removal = RemoveRoom(m_entityId);
-    if (removal != RemovalOutcome::Removed) {
-        MessageBox(removal == RemovalOutcome::HasCharges ? "此房间有收费记录，要删除此房间，请先删除它的收费记录！！"
-                                                         : "删除失败",
-                   "提示", MB_ICONINFORMATION);
+    if (!ReportRemoval(this, RemoveRoom(m_entityId), "此房间"))
         return;
-    }
     LeaveHolderTile();
 }
 

@@ -2,6 +2,7 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/StructureChanges.h"
 #include "platform/afx/win/Wnd.h"
@@ -9,20 +10,27 @@
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
-#include <functional>
 #include <vector>
 
 namespace {
 
-// Subqueries of the ids below a parent.
+// Subqueries of the ids below parents, the parents given as an IN list or a subquery.
 CString QuotedId(const CString& id)
 {
     return "'" + DoubleQuotes(id) + "'";
 }
 
-CString BuildingsOfEstate(const CString& estateId)
+CString QuotedIds(const std::vector<CString>& ids)
 {
-    return "SELECT ID FROM BUILDING WHERE PID = " + QuotedId(estateId);
+    CString list;
+    for (const CString& id : ids)
+        list += (list.IsEmpty() ? "" : ",") + QuotedId(id);
+    return list;
+}
+
+CString BuildingsOfEstates(const CString& estates)
+{
+    return "SELECT ID FROM BUILDING WHERE PID IN (" + estates + ")";
 }
 
 CString CellsOfBuildings(const CString& buildings)
@@ -35,9 +43,9 @@ CString RoomsOfCells(const CString& cells)
     return "SELECT id FROM ROOM WHERE pid IN (" + cells + ")";
 }
 
-CString ParkGroupsOfEstate(const CString& estateId)
+CString ParkGroupsOfEstates(const CString& estates)
 {
-    return "SELECT id FROM PARKS WHERE pid = " + QuotedId(estateId);
+    return "SELECT id FROM PARKS WHERE pid IN (" + estates + ")";
 }
 
 CString ParksOfGroups(const CString& groups)
@@ -91,9 +99,9 @@ void RemoveRoomRows(const CString& rooms, std::vector<CString>& statements)
     statements.push_back("DELETE FROM ROOM WHERE id IN (" + rooms + ")");
 }
 
-// Cells (or parks): their rooms, the positions stored under them, the tiles
-// showing them and the operators' rights on them.
-void RemoveCells(const CString& cells, std::vector<CString>& statements)
+// Cells: their rooms, the positions stored under them, the tiles showing
+// them and the operators' rights on them.
+void RemoveCellRows(const CString& cells, std::vector<CString>& statements)
 {
     RemoveRoomRows(RoomsOfCells(cells), statements);
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + cells + ") OR ENTITYID IN (" + cells + ")");
@@ -101,9 +109,9 @@ void RemoveCells(const CString& cells, std::vector<CString>& statements)
     statements.push_back("DELETE FROM CELL WHERE ID IN (" + cells + ")");
 }
 
-void RemoveBuildings(const CString& buildings, std::vector<CString>& statements)
+void RemoveBuildingRows(const CString& buildings, std::vector<CString>& statements)
 {
-    RemoveCells(CellsOfBuildings(buildings), statements);
+    RemoveCellRows(CellsOfBuildings(buildings), statements);
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + buildings + ") OR ENTITYID IN (" + buildings + ")");
     statements.push_back("DELETE FROM BUILDING WHERE ID IN (" + buildings + ")");
 }
@@ -126,19 +134,79 @@ void RemoveParkRows(const CString& parks, std::vector<CString>& statements)
     statements.push_back("DELETE FROM PARK WHERE ID IN (" + parks + ")");
 }
 
-CString QuotedIds(const std::vector<CString>& ids)
-{
-    CString list;
-    for (const CString& id : ids)
-        list += (list.IsEmpty() ? "" : ",") + QuotedId(id);
-    return list;
-}
-
-void RemoveParkGroups(const CString& groups, std::vector<CString>& statements)
+void RemoveParkGroupRows(const CString& groups, std::vector<CString>& statements)
 {
     RemoveParkRows(ParksOfGroups(groups), statements);
     statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + groups + ") OR ENTITYID IN (" + groups + ")");
     statements.push_back("DELETE FROM PARKS WHERE id IN (" + groups + ")");
+}
+
+void RemoveEstateRows(const CString& estates, std::vector<CString>& statements)
+{
+    RemoveBuildingRows(BuildingsOfEstates(estates), statements);
+    RemoveParkGroupRows(ParkGroupsOfEstates(estates), statements);
+    statements.push_back("DELETE FROM STORE WHERE PID IN (" + estates + ")");
+    statements.push_back("DELETE FROM STALL WHERE PID IN (" + estates + ")");
+    statements.push_back("DELETE FROM GRAPHCELL WHERE PID IN (" + estates + ") OR ENTITYID IN (" + estates + ")");
+    statements.push_back("DELETE FROM ESTATE WHERE ID IN (" + estates + ")");
+}
+
+// The cells keep the count of the rooms they keep.
+void RemoveRoomsCounted(const CString& rooms, std::vector<CString>& statements)
+{
+    statements.push_back("UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID AND "
+                         "r.id NOT IN (" +
+                         rooms + ")) WHERE ID IN (SELECT pid FROM ROOM WHERE id IN (" + rooms + "))");
+    RemoveRoomRows(rooms, statements);
+}
+
+// The parks keep the count of the car spaces they keep.
+void RemoveCarSpacesCounted(const CString& carSpaces, std::vector<CString>& statements)
+{
+    statements.push_back(
+        "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
+        carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))");
+    RemoveCarSpaceRows(carSpaces, statements);
+}
+
+CString ChargedUnderEstates(const CString& estates)
+{
+    const CString room = FirstChargedRoom(RoomsOfCells(CellsOfBuildings(BuildingsOfEstates(estates))));
+    return room.IsEmpty() ? FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstates(estates)))) : room;
+}
+
+// What a removal of each kind does with the ids of its rows (an IN list).
+struct KindRemoval {
+    const char* table;
+    void (*statements)(const CString& ids, std::vector<CString>& statements);
+    // The first room or car space below that a money row names.
+    CString (*firstCharged)(const CString& ids);
+    // The car spaces that go with the rows, "" for none.
+    CString (*carSpaces)(const CString& ids);
+};
+
+CString NoCarSpaces(const CString&)
+{
+    return {};
+}
+
+const KindRemoval& RemovalOf(RemovedKind kind)
+{
+    static const KindRemoval kinds[] = {
+        {"ESTATE", RemoveEstateRows, ChargedUnderEstates,
+         [](const CString& ids) { return CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstates(ids))); }},
+        {"BUILDING", RemoveBuildingRows,
+         [](const CString& ids) { return FirstChargedRoom(RoomsOfCells(CellsOfBuildings(ids))); }, NoCarSpaces},
+        {"CELL", RemoveCellRows, [](const CString& ids) { return FirstChargedRoom(RoomsOfCells(ids)); }, NoCarSpaces},
+        {"ROOM", RemoveRoomsCounted, FirstChargedRoom, NoCarSpaces},
+        {"PARKS", RemoveParkGroupRows,
+         [](const CString& ids) { return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ids))); },
+         [](const CString& ids) { return CarSpacesOfParks(ParksOfGroups(ids)); }},
+        {"PARK", RemoveParkRows, [](const CString& ids) { return FirstChargedCarSpace(CarSpacesOfParks(ids)); },
+         CarSpacesOfParks},
+        {"CARBARN", RemoveCarSpacesCounted, FirstChargedCarSpace, [](const CString& ids) { return ids; }},
+    };
+    return kinds[static_cast<int>(kind)];
 }
 
 // The rooms whose holders' fee rows name one of the car spaces: their arrears
@@ -149,32 +217,52 @@ CString HolderRoomsOf(const CString& carSpaces)
            "))";
 }
 
-// Runs the statements unless the check finds a charged room or car space; the
-// check runs inside the same transaction, so it still holds for the deletes.
-// The rooms holding any of the car spaces removed (a subquery of their ids,
-// empty for none) are queued for the arrears service in it.
-Removal RunGuarded(const std::function<CString()>& firstCharged, const std::vector<CString>& statements,
-                   const CString& carSpaces)
+// Inside the removal's transaction: the ids of the rows the targets find,
+// or the name of the first target that finds none.
+bool FindRows(const char* table, const std::vector<RemovalTarget>& rows, std::vector<CString>& ids, CString& missing)
 {
-    CTransactionGuard guard;
-    if (!firstCharged().IsEmpty())
-        return {RemovalOutcome::HasCharges, {}};
-    if (!carSpaces.IsEmpty())
-        Session().UpdateRooms(HolderRoomsOf(carSpaces));
-    RunStatements(statements);
-    if (guard.Commit())
-        return {RemovalOutcome::Removed, {}};
-    return {RemovalOutcome::Failed, guard.GetLastError()};
+    for (const RemovalTarget& row : rows) {
+        CAdoRows found;
+        CAdoUtil::ReadRows(CString("SELECT ID FROM ") + table + " WHERE " + row.condition, found);
+        if (found.empty()) {
+            missing = row.name;
+            return false;
+        }
+        for (const std::vector<CString>& id : found)
+            ids.push_back(id.front());
+    }
+    return true;
 }
 
-// As RunGuarded; once the rows are gone, the views hear of the removed ones.
-Removal RunRemoval(const std::vector<CString>& removed, const std::function<CString()>& firstCharged,
-                   const std::vector<CString>& statements, const CString& carSpaces = CString())
+// The check for charged rooms or car spaces runs inside the same
+// transaction as the deletes, so it still holds for them. The rooms holding
+// any of the car spaces removed are queued for the arrears service in it.
+Removal RunRemoval(const KindRemoval& kind, const std::vector<RemovalTarget>& rows, std::vector<CString>& removed)
 {
-    const Removal removal = RunGuarded(firstCharged, statements, carSpaces);
-    if (removal == RemovalOutcome::Removed)
-        TellStructureChanged(StructureChange::Removed, removed);
-    return removal;
+    CTransactionGuard guard;
+    CString missing;
+    if (!FindRows(kind.table, rows, removed, missing))
+        return {RemovalOutcome::ChangedMeanwhile, {}, missing};
+    const CString ids = QuotedIds(removed);
+    if (!kind.firstCharged(ids).IsEmpty())
+        return {RemovalOutcome::HasCharges, {}, {}};
+    const CString carSpaces = kind.carSpaces(ids);
+    if (!carSpaces.IsEmpty())
+        Session().UpdateRooms(HolderRoomsOf(carSpaces));
+    std::vector<CString> statements;
+    kind.statements(ids, statements);
+    RunStatements(statements);
+    if (guard.Commit())
+        return {RemovalOutcome::Removed, {}, {}};
+    return {RemovalOutcome::Failed, guard.GetLastError(), {}};
+}
+
+std::vector<RemovalTarget> WithIds(const std::vector<CString>& ids)
+{
+    std::vector<RemovalTarget> rows;
+    for (const CString& id : ids)
+        rows.push_back({"ID = " + QuotedId(id), {}});
+    return rows;
 }
 
 }  // namespace
@@ -187,121 +275,67 @@ BOOL ReportRemoval(CWnd* owner, const Removal& removal, const CString& name)
         CString text;
         text.Format("%s有收费记录，要删除%s，请先删除它的收费记录！！", name, name);
         owner->MessageBox(text, "提示", MB_OK | MB_ICONINFORMATION);
+    } else if (removal == RemovalOutcome::ChangedMeanwhile) {
+        ShowNotice(owner,
+                   ChangedMeanwhile({"删除失败", "删除"}, removal.changedRow.IsEmpty() ? name : removal.changedRow));
     } else {
         ShowNotice(owner, WriteFailed("删除失败", removal.failure));
     }
     return FALSE;
 }
 
-CString ChargedRoomUnderEstate(const CString& estateId)
-{
-    const CString room = FirstChargedRoom(RoomsOfCells(CellsOfBuildings(BuildingsOfEstate(estateId))));
-    return room.IsEmpty() ? FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId)))) : room;
-}
-
-CString ChargedRoomUnderBuilding(const CString& buildingId)
-{
-    return FirstChargedRoom(RoomsOfCells(CellsOfBuildings("SELECT " + QuotedId(buildingId))));
-}
-
-CString ChargedRoomUnderCell(const CString& cellId)
-{
-    return FirstChargedRoom(RoomsOfCells("SELECT " + QuotedId(cellId)));
-}
-
 CString ChargedRoomOf(const CString& roomId)
 {
-    return FirstChargedRoom("SELECT " + QuotedId(roomId));
+    return FirstChargedRoom(QuotedId(roomId));
 }
 
-CString ChargedCarSpaceUnderParkGroup(const CString& parkGroupId)
+Removal RemoveStructure(RemovedKind kind, const std::vector<RemovalTarget>& rows)
 {
-    return FirstChargedCarSpace(CarSpacesOfParks(ParksOfGroups("SELECT " + QuotedId(parkGroupId))));
+    if (rows.empty())
+        return {RemovalOutcome::Removed, {}, {}};
+    std::vector<CString> removed;
+    const Removal removal = RunRemoval(RemovalOf(kind), rows, removed);
+    if (removal == RemovalOutcome::Removed)
+        TellStructureChanged(StructureChange::Removed, removed);
+    return removal;
 }
 
 Removal RemoveEstate(const CString& estateId)
 {
-    std::vector<CString> statements;
-    RemoveBuildings(BuildingsOfEstate(estateId), statements);
-    RemoveParkGroups(ParkGroupsOfEstate(estateId), statements);
-    statements.push_back("DELETE FROM STORE WHERE PID = " + QuotedId(estateId));
-    statements.push_back("DELETE FROM STALL WHERE PID = " + QuotedId(estateId));
-    statements.push_back("DELETE FROM GRAPHCELL WHERE PID = " + QuotedId(estateId) +
-                         " OR ENTITYID = " + QuotedId(estateId));
-    statements.push_back("DELETE FROM ESTATE WHERE ID = " + QuotedId(estateId));
-    return RunRemoval(
-        {estateId}, [&] { return ChargedRoomUnderEstate(estateId); }, statements,
-        CarSpacesOfParks(ParksOfGroups(ParkGroupsOfEstate(estateId))));
+    return RemoveStructure(RemovedKind::Estate, WithIds({estateId}));
 }
 
 Removal RemoveBuilding(const CString& buildingId)
 {
-    std::vector<CString> statements;
-    RemoveBuildings("SELECT " + QuotedId(buildingId), statements);
-    return RunRemoval(
-        {buildingId}, [&] { return ChargedRoomUnderBuilding(buildingId); }, statements);
+    return RemoveStructure(RemovedKind::Building, WithIds({buildingId}));
 }
 
 Removal RemoveCell(const CString& cellId)
 {
-    std::vector<CString> statements;
-    RemoveCells("SELECT " + QuotedId(cellId), statements);
-    return RunRemoval(
-        {cellId}, [&] { return ChargedRoomUnderCell(cellId); }, statements);
+    return RemoveStructure(RemovedKind::Cell, WithIds({cellId}));
 }
 
 Removal RemoveRoom(const CString& roomId)
 {
-    return RemoveRooms({roomId});
+    return RemoveStructure(RemovedKind::Room, WithIds({roomId}));
 }
 
 Removal RemoveRooms(const std::vector<CString>& roomIds)
 {
-    CString rooms;
-    for (const CString& id : roomIds)
-        rooms += (rooms.IsEmpty() ? "" : ",") + QuotedId(id);
-    if (rooms.IsEmpty())
-        return {RemovalOutcome::Removed, {}};
-    // The cells keep the count of the rooms they keep.
-    std::vector<CString> statements{
-        "UPDATE CELL SET ROOMAMOUNT = (SELECT count(*) FROM ROOM r WHERE r.pid = CELL.ID AND "
-        "r.id NOT IN (" +
-        rooms + ")) WHERE ID IN (SELECT pid FROM ROOM WHERE id IN (" + rooms + "))"};
-    RemoveRoomRows(rooms, statements);
-    return RunRemoval(
-        roomIds, [&] { return FirstChargedRoom(rooms); }, statements);
+    return RemoveStructure(RemovedKind::Room, WithIds(roomIds));
 }
 
 Removal RemoveParkGroup(const CString& parkGroupId)
 {
-    std::vector<CString> statements;
-    RemoveParkGroups("SELECT " + QuotedId(parkGroupId), statements);
-    return RunRemoval(
-        {parkGroupId}, [&] { return ChargedCarSpaceUnderParkGroup(parkGroupId); }, statements,
-        CarSpacesOfParks(ParksOfGroups("SELECT " + QuotedId(parkGroupId))));
+    return RemoveStructure(RemovedKind::ParkGroup, WithIds({parkGroupId}));
 }
 
 Removal RemoveParks(const std::vector<CString>& parkIds)
 {
-    const CString parks = QuotedIds(parkIds);
-    if (parks.IsEmpty())
-        return {RemovalOutcome::Removed, {}};
-    std::vector<CString> statements;
-    RemoveParkRows("SELECT ID FROM PARK WHERE ID IN (" + parks + ")", statements);
-    return RunRemoval(
-        parkIds, [&] { return FirstChargedCarSpace(CarSpacesOfParks(parks)); }, statements, CarSpacesOfParks(parks));
+    return RemoveStructure(RemovedKind::Park, WithIds(parkIds));
 }
 
 Removal RemoveCarSpaces(const std::vector<CString>& carSpaceIds)
 {
-    const CString carSpaces = QuotedIds(carSpaceIds);
-    if (carSpaces.IsEmpty())
-        return {RemovalOutcome::Removed, {}};
-    // The parks keep the count of the car spaces they keep.
-    std::vector<CString> statements{
-        "UPDATE PARK SET CBAMOUNT = (SELECT count(*) FROM CARBARN c WHERE c.PID = PARK.ID AND c.ID NOT IN (" +
-        carSpaces + ")) WHERE ID IN (SELECT PID FROM CARBARN WHERE ID IN (" + carSpaces + "))"};
-    RemoveCarSpaceRows("SELECT ID FROM CARBARN WHERE ID IN (" + carSpaces + ")", statements);
-    return RunRemoval(
-        carSpaceIds, [&] { return FirstChargedCarSpace(carSpaces); }, statements, carSpaces);
+    return RemoveStructure(RemovedKind::CarSpace, WithIds(carSpaceIds));
 }

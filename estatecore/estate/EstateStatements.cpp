@@ -2,6 +2,7 @@
 
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CTransactionGuard.h"
+#include "platform/rowgate/SqlText.h"
 
 bool RunStatements(const std::vector<CString>& statements)
 {
@@ -32,4 +33,18 @@ Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<v
     if (!guard.Commit())
         return WriteFailed(failure, guard.GetLastError());
     return {};
+}
+
+ListedRow ReadStoredRow(const RegisterTable& table, const CString& id)
+{
+    CString columns;
+    for (const CString& column : table.columns)
+        columns += (columns.IsEmpty() ? "" : ", ") + column;
+    CString sql;
+    sql.Format("SELECT %s FROM %s WHERE ID = '%s'", columns, table.table, DoubleQuotes(id));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (rows.empty())
+        return {"1 = 0", std::vector<CString>(table.columns.size())};
+    return {FormatQuoted("ID = '%s'", id), rows.front()};
 }

@@ -2,6 +2,7 @@
 // Running the statements of one operator action together.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
@@ -23,3 +24,8 @@ BOOL RunInOneTransaction(const std::vector<CString>& statements, CString* reason
 // notice. Shows nothing: the caller tells the operator once the transaction
 // is over.
 Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<void()>& write, const CString& failure);
+
+// The row with the id as stored now, for an editor that changes it only while
+// it stays so (UpdateListedRow): the columns' texts, and the row found by its
+// id; a row that is gone is found by nothing.
+ListedRow ReadStoredRow(const RegisterTable& table, const CString& id);

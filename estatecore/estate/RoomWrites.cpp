@@ -118,3 +118,20 @@ bool WriteRoomForm(const RoomForm& form)
 {
     return RunStatements(form.isNew ? NewRoomStatements(form) : StoredRoomStatements(form));
 }
+
+std::vector<CString> RoomListStatements(const RoomListChange& change)
+{
+    std::vector<CString> statements;
+    if (CStringHelper::atold(change.listedBuildArea) != CStringHelper::atold(change.buildArea) ||
+        CStringHelper::atold(change.listedUseArea) != CStringHelper::atold(change.useArea))
+        statements.push_back(CPopedomMng::RoomQueueStatement(change.num));
+    if (change.listedNum == change.num)
+        return statements;
+    for (const char* table : {"usercharge", "usermeter", "watandelenum", "oweinfo"}) {
+        CString sql;
+        sql.Format("UPDATE %s SET roomid = '%s' WHERE roomid = '%s'", table, DoubleQuotes(change.num),
+                   DoubleQuotes(change.listedNum));
+        statements.push_back(sql);
+    }
+    return statements;
+}

@@ -5,6 +5,8 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
+#include <vector>
+
 // One room as the room page holds it.
 struct RoomForm {
     CString num;  // the number it is stored under; for a new room the one it was opened with
@@ -33,3 +35,15 @@ Notice RoomRefusal(const RoomForm& form);
 // areas changed its place in the arrears service's queue. False at the first
 // statement that failed.
 bool WriteRoomForm(const RoomForm& form);
+
+// A room as the room list changes it: its number and areas as the list read
+// them and as the change stores them.
+struct RoomListChange {
+    CString listedNum, listedBuildArea, listedUseArea;
+    CString num, buildArea, useArea;
+};
+
+// What goes with the room list's update of the room, in its transaction: the
+// room queued when its areas change (they price its area-based charges), and
+// its charge items, meters and arrears moved to a new number.
+std::vector<CString> RoomListStatements(const RoomListChange& change);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kSaveFailed = "保存失败！";
+const char* const kOwnerSaveFailed = "保存失败！";
 
 // The room's assigned charges restarted for the holder from the date; false
 // when a statement failed.
@@ -76,13 +76,13 @@ Notice UpdateOwner(const RegistrationRow& row)
         listed.push_back(*row.listed.*column.value);
     }
     if (!RunStatements(RenamedHolderStatements("ownerinfo", row.owner.ownerId, row.owner.name)))
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     CString sql;
     sql.Format("UPDATE OWNERINFO SET %sROOMID='%s' WHERE ID='%s'", assignments, DoubleQuotes(row.owner.roomNum),
                DoubleQuotes(row.owner.ownerId));
     const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead(columns, listed));
     if (changed < 0)
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)
         return RegistrationRefused(row.owner.roomNum, "的业主资料已经被修改或删除");
     return {};
@@ -99,7 +99,7 @@ Notice InsertOwner(const RegisteredOwner& owner)
     sql.Format("INSERT INTO OWNERINFO (ID,PID,%sROOMID) VALUES ('%s','1',%s'%s')", columns, DoubleQuotes(owner.ownerId),
                values, DoubleQuotes(owner.roomNum));
     if (!CAdoUtil::ExecuteNonQuerySql(sql))
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     return {};
 }
 
@@ -113,7 +113,7 @@ Notice WriteOwner(const RegistrationRow& row)
                DoubleQuotes(owner.belongDate), DoubleQuotes(owner.roomNum));
     const long changed = CAdoUtil::ExecuteChanges(sql + StillAsRead({"OWNERID"}, {row.listedHolder}));
     if (changed < 0)
-        return WriteFailed(kSaveFailed);
+        return WriteFailed(kOwnerSaveFailed);
     if (changed == 0)
         return HolderRefusal(owner.roomNum);
     return row.listed ? UpdateOwner(row) : InsertOwner(owner);
@@ -151,9 +151,9 @@ Notice RestartRoomCharges(const HolderDateChange& change)
     const CString ownerDate = ownerId.IsEmpty() ? CString() : RoomOwnerDate(change.roomNum);
     const bool restart = !ownerId.IsEmpty() && ownerDate != change.oldOwnerDate;
     if (restart && (!RunChargeRestart(change.roomNum, ownerId, ownerDate) || !Session().UpdateRoom(change.roomNum)))
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     if (!guard.Commit())
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     return {};
 }
 
@@ -165,13 +165,13 @@ Notice RegisterCellOwners(const CellRegistration& registration)
             continue;
         // The stored move-in date is read before the owner's row changes it.
         if (!RestartIfMoved(row.owner))
-            return WriteFailed(kSaveFailed, guard.GetLastError());
+            return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
         if (Notice outcome = WriteOwner(row))
             return outcome;
     }
     CString sql;
     sql.Format("SELECT num FROM cell WHERE ID = '%s'", DoubleQuotes(registration.cellId));
     if (!Session().UpdateRoom(CAdoUtil::ExecuteString(sql) + "-%") || !guard.Commit())
-        return WriteFailed(kSaveFailed, guard.GetLastError());
+        return WriteFailed(kOwnerSaveFailed, guard.GetLastError());
     return {};
 }

@@ -103,6 +103,7 @@ void CCarBarnDataDlg::ShowCarBarn()
     Choose(this, IDC_TYPE, row[7]);
     m_strColor = row[9];
     SetDlgItemText(IDC_REMARK, row[10]);
+    m_stored = {row[1], row[3], row[6], row[7], row[5], row[10], row[9]};
 }
 
 void CCarBarnDataDlg::PaintSwatch()
@@ -175,12 +176,14 @@ CarSpaceData CCarBarnDataDlg::Form() const
     data.remark = TextOf(this, IDC_REMARK);
     data.color = m_strColor;
     data.useKind = m_nKind;
+    data.stored = m_stored;
     return data;
 }
 
 void CCarBarnDataDlg::Saved()
 {
     m_nNew = 0;
+    m_stored = CarSpaceWritten(Form());
     m_strNum = GetPendingNum();
     CString sql;
     sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(m_strNum));

@@ -10,6 +10,8 @@
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/Gdi.h"
 
+#include <vector>
+
 class CCarBarnDataDlg : public CDialog {
 public:
     explicit CCarBarnDataDlg(CWnd* parent = nullptr);
@@ -53,5 +55,7 @@ private:
     CString m_strID;
     int m_nKind = 0;
     int m_nNew = 0;
+    // The car space's written columns as loaded or last saved (CarSpaceWritten).
+    std::vector<CString> m_stored;
     CBrush m_swatch;
 };

@@ -2,9 +2,9 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/owners/COwnerRegDlg.h"
+#include "estatecore/parking/VehicleWrites.h"
+#include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
@@ -16,9 +16,9 @@ enum : int {
     IDC_SORT = 3007,
     IDC_ADD = 3001,
     IDC_MODIFY = 3004,
-    IDC_DELETE = 3002,
+    IDC_REMOVE = 3002,
     IDC_OWNER = 4135,
-    IDC_CLOSE = 3003
+    IDC_CLOSE_BUTTON = 3003
 };
 
 // The form's inputs in list order; the combo box stands third.
@@ -29,31 +29,53 @@ constexpr int kSortColumn = 2;
 // The edits that take long texts.
 constexpr int kLongEdits[] = {3015, 3030, 3033, 3032};
 
-const char* const kCarColumns = "BRANDNUMBER, SUBJECTAREA, SORT, PARKINGNUMBER, CARMASTER, TELEPHONE, DRIVERNUMBER, "
-                                "[CHARACTER], MODEL, COLOR, carid, outnum, runnum, downnum, racknum, enginenum, REMARK";
+constexpr ListFormCaptions kVehicleCaptions{"增  加", "保 存", "修  改", "取 消"};
+// What a save leaves on the buttons.
+const char* const kSavedAdd = "增 加";
+const char* const kSavedModify = "修 改";
 
-CString Trim(CString text)
+RegisterLayout VehicleRegister()
 {
-    text.Trim();
-    return text;
+    RegisterLayout layout{.captions = kVehicleCaptions,
+                          .leaveQuestion = {"是否保存当前的设置。"},
+                          .table = "CARINFO",
+                          .columns = {},
+                          .rowNoun = "车辆",
+                          .nameColumn = 0,
+                          .save = {"保存失败！", "保存"},
+                          .removal = {"删除失败！", "删除"},
+                          .buttons = {IDC_ADD, IDC_MODIFY, IDC_REMOVE}};
+    for (int column = 0; column < static_cast<int>(kInputs.size()); ++column)
+        layout.columns.push_back({kVehicleColumns[column], column});
+    return layout;
+}
+
+CString ListQuery()
+{
+    CString columns;
+    for (const char* column : kVehicleColumns)
+        columns += (columns.IsEmpty() ? "" : ", ") + CString(column);
+    return "select " + columns + " from CARINFO";
 }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CCarDIADLOG, CBusinessDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
+BEGIN_MESSAGE_MAP(CCarDIADLOG, CRegisterDlg)
     ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
-    ON_BN_CLICKED(IDC_DELETE, OnDeleteButton)
+    ON_BN_CLICKED(IDC_REMOVE, OnDeleteButton)
     ON_BN_CLICKED(IDC_OWNER, OnFindButton)
-    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
+    ON_BN_CLICKED(IDC_CLOSE_BUTTON, OnCloseButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickShowList)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemchangedShowList)
     ON_WM_CLOSE()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
+CCarDIADLOG::CCarDIADLOG(CWnd* parent) : CRegisterDlg(3002, VehicleRegister(), parent) {}
+
 void CCarDIADLOG::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     DDX_Control(dx, IDC_SORT, m_sort);
     size_t edit = 0;
@@ -65,7 +87,7 @@ void CCarDIADLOG::DoDataExchange(CDataExchange* dx)
 
 BOOL CCarDIADLOG::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     CViewKitHelper::initComBox(&m_sort, "车辆类别");
     CViewKitHelper::FillListHeader(&m_list,
                                    "车牌号码,所属区域,车辆类型,停车证号,车主姓名,电话,驾驶证号,车辆特征,车辆型号,"
@@ -79,81 +101,64 @@ BOOL CCarDIADLOG::OnInitDialog()
     return TRUE;
 }
 
-void CCarDIADLOG::SetCaptions(const char* add, const char* modify)
+CListCtrl* CCarDIADLOG::List() const
 {
-    SetDlgItemText(IDC_ADD, add);
-    SetDlgItemText(IDC_MODIFY, modify);
+    return const_cast<CListCtrlEx*>(&m_list);
 }
 
+// Also the cancel of an entry: the form empty, the list read again.
 void CCarDIADLOG::initDlg()
 {
-    ModifyState(0);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetCaptions("增  加", "修  改");
-    SetDlgItemText(IDC_DELETE, "删  除");
-    InitCtrl();
+    CloseForm();
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
+    SetCaption(IDC_REMOVE, "删  除");
+    StartEntry();
     m_sort.SetCurSel(0);
     FillListCtrl();
 }
 
-void CCarDIADLOG::InitCtrl()
+void CCarDIADLOG::SetInfState(BOOL enable)
 {
+    for (int id : kInputs)
+        GetDlgItem(id)->EnableWindow(enable);
+    GetDlgItem(IDC_OWNER)->EnableWindow(enable);
+}
+
+void CCarDIADLOG::StartEntry()
+{
+    m_ownerId.Empty();
     for (CEdit& edit : m_edits)
         edit.SetWindowText("");
 }
 
-void CCarDIADLOG::ModifyState(int flag)
-{
-    m_editing = flag;
-    for (int id : kInputs)
-        GetDlgItem(id)->EnableWindow(flag == 1);
-    GetDlgItem(IDC_OWNER)->EnableWindow(flag == 1);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(flag == 1);
-}
-
 void CCarDIADLOG::FillListCtrl()
 {
-    m_list.DeleteAllItems();
-    CAdoRows rows;
-    CAdoUtil::ReadRows(CString("select ") + kCarColumns + " from CARINFO", rows);
-    for (const auto& row : rows) {
-        const int item = m_list.InsertItem(m_list.GetItemCount(), row[0]);
-        for (size_t column = 1; column < row.size(); ++column)
-            m_list.SetItemText(item, static_cast<int>(column), row[column]);
-    }
+    FillList(ListQuery());
 }
 
-void CCarDIADLOG::ChangeMode(int mode)
+void CCarDIADLOG::RestoreCaptions()
 {
-    m_mode = mode;
-    m_ownerId.Empty();
-    ModifyState(1);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetCaptions("保 存", "取 消");
-    if (mode == 0)
-        InitCtrl();
-}
-
-void CCarDIADLOG::OnAddButton()
-{
-    if (!m_editing) {
-        ChangeMode(0);
+    if (Caption(IDC_ADD) != kSavedAdd)
         return;
-    }
-    if (!Save()) {
-        GetDlgItem(IDC_PLATE)->SendMessage(EM_SETSEL, 0, -1);
-        GetDlgItem(IDC_PLATE)->SetFocus();
-    }
+    SetCaption(IDC_ADD, kVehicleCaptions.add);
+    SetCaption(IDC_MODIFY, kVehicleCaptions.modify);
+}
+
+void CCarDIADLOG::ClickAddButton()
+{
+    RestoreCaptions();
+    CRegisterDlg::ClickAddButton();
 }
 
 void CCarDIADLOG::OnModifyButton()
 {
-    if (m_editing) {
+    if (Caption(IDC_MODIFY) == kVehicleCaptions.cancel) {
         initDlg();
         return;
     }
-    ChangeMode(1);
-    m_oldPlate = Trim(m_list.GetItemText(m_list.GetSelectionMark(), 0));
+    m_ownerId.Empty();
+    OnEditButton();
 }
 
 void CCarDIADLOG::OnClickShowList(NMHDR*, LRESULT* result)
@@ -161,14 +166,17 @@ void CCarDIADLOG::OnClickShowList(NMHDR*, LRESULT* result)
     *result = 0;
     if (m_list.GetSelectedCount() == 0)
         return;
-    IsSave();
-    ModifyState(0);
-    SetCaptions("增  加", "修  改");
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
-    const int row = m_list.GetSelectionMark();
-    if (row < 0)
-        return;
+    RestoreCaptions();
+    ListClicked(result);
+}
+
+void CCarDIADLOG::OnItemchangedShowList(NMHDR*, LRESULT* result)
+{
+    ListItemChanged(result);
+}
+
+void CCarDIADLOG::ShowRow(int row)
+{
     for (size_t column = 0; column < kInputs.size(); ++column) {
         const CString text = m_list.GetItemText(row, static_cast<int>(column));
         if (static_cast<int>(column) == kSortColumn)
@@ -192,11 +200,12 @@ std::array<CString, 17> CCarDIADLOG::Values() const
     return values;
 }
 
-void CCarDIADLOG::Delete(const CString& plate)
+void CCarDIADLOG::SaveForm()
 {
-    CString sql;
-    sql.Format("delete from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(plate));
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (Save())
+        return;
+    GetDlgItem(IDC_PLATE)->SendMessage(EM_SETSEL, 0, -1);
+    GetDlgItem(IDC_PLATE)->SetFocus();
 }
 
 BOOL CCarDIADLOG::Save()
@@ -208,73 +217,35 @@ BOOL CCarDIADLOG::Save()
         MessageBox("对不起，车牌号码不能为空，请输入你要添加的车牌号码。", "提示", MB_ICONWARNING);
         return FALSE;
     }
-    CString quoted;
-    for (const CString& value : values)
-        quoted += "'" + DoubleQuotes(value) + "', ";
-    const auto plateTaken = [&] {
-        CString sql;
-        sql.Format("select BRANDNUMBER from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(values[0]));
-        const CString found = CAdoUtil::ExecuteString(sql);
-        if (!found.IsEmpty() && (m_mode == 0 || found != m_oldPlate))
-            return Notice{"对不起，该车牌号码已经存在，请重新输入新的号码。", NoticeIcon::Warning, "提示"};
-        return Notice();
-    };
-    const auto write = [&] {
-        // A change replaces the row; the owner stays unless another was picked.
-        CString owner = m_ownerId;
-        CString sql;
-        if (m_mode == 1) {
-            if (owner.IsEmpty()) {
-                sql.Format("select MASTERID from CARINFO where BRANDNUMBER = '%s'", DoubleQuotes(m_oldPlate));
-                owner = CAdoUtil::ExecuteString(sql);
-            }
-            Delete(m_oldPlate);
-        }
-        sql.Format("insert into CARINFO (ID, PID, %s, MASTERID) values ('%s', '0', %s'%s')", kCarColumns,
-                   CMyHelper::CreateGUID(), quoted, DoubleQuotes(owner));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    };
-    if (Notice outcome = CheckAndWrite(plateTaken, write, "保存失败！")) {
+    VehicleForm form{{values.begin(), values.end()}, m_ownerId, {}, {}, {}};
+    if (m_nEdit == 1) {
+        form.listed = ListedCondition(m_nEditRow);
+        form.listedPlate = m_list.GetItemText(m_nEditRow, 0);
+        form.rowName = "车辆“" + form.listedPlate + "”";
+    }
+    if (Notice outcome = SaveVehicle(form)) {
         ShowNotice(this, outcome);
         return FALSE;
     }
-    ModifyState(0);
+    CloseForm();
     MessageBox("你的记录已经成功保存。", "提示", MB_ICONINFORMATION);
     FillListCtrl();
-    SetCaptions("增 加", "修 改");
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
+    SetCaption(IDC_ADD, kSavedAdd);
+    SetCaption(IDC_MODIFY, kSavedModify);
     return TRUE;
-}
-
-void CCarDIADLOG::IsSave()
-{
-    if (m_editing && WantsToSave(this, {"是否保存当前的设置。"}))
-        Save();
-    m_editing = 0;
 }
 
 void CCarDIADLOG::OnDeleteButton()
 {
     if (MessageBox("确认要删除吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    std::vector<int> rows;
-    CString reason;
-    {
-        CTransactionGuard guard;
-        for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-            Delete(Trim(m_list.GetItemText(row, 0)));
-            rows.push_back(row);
-        }
-        if (!guard.Commit())
-            reason = guard.GetLastError();
-    }
-    if (!reason.IsEmpty()) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    if (!DeleteListedRows(SelectedRows()))
         return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
-    ModifyState(0);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
+    CloseForm();
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
 }
 
 void CCarDIADLOG::OnFindButton()

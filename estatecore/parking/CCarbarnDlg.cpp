@@ -3,6 +3,7 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/EstateRemoval.h"
 #include "estatecore/owners/COwnerDataDlg.h"
+#include "estatecore/parking/CarSpaceWrites.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/CAdoUtil.h"
 
@@ -90,6 +91,7 @@ void CCarbarnDlg::OnEditCarbarn()
         CString sql;
         sql.Format("SELECT OWNERID FROM CARBARN WHERE NUM = '%s'", DoubleQuotes(number));
         m_strOwnerID = CAdoUtil::ExecuteString(sql);
+        m_strListedOwnerID = m_strOwnerID;
     }
     OnEditButton();
 }
@@ -135,6 +137,12 @@ Notice CCarbarnDlg::CheckBeforeWrite(const CStringArray& values)
 {
     if (m_nEdit != 1)
         return {};
+    // The holder too is written only while it is the one the change read.
+    CString holder;
+    holder.Format("SELECT count(*) FROM CARBARN WHERE %s AND isnull(OWNERID, '') = '%s'", ListedCondition(m_nEditRow),
+                  DoubleQuotes(m_strListedOwnerID));
+    if (CAdoUtil::ExecuteInt(holder) == 0)
+        return ChangedMeanwhile({"保存失败", "保存"}, ListedName(m_nEditRow));
     const CString oldNumber = List()->GetItemText(m_nEditRow, 0);
     if (values[0] == oldNumber)
         return {};
@@ -168,12 +176,18 @@ std::vector<CString> CCarbarnDlg::AfterInsert(const CString& id) const
     return {sql, CountStatement()};
 }
 
-std::vector<CString> CCarbarnDlg::AfterUpdate(const CString&, const CStringArray& stored) const
+// A new holder takes the car space's fee rows with it.
+std::vector<CString> CCarbarnDlg::AfterUpdate(const CString& oldNumber, const CStringArray& stored) const
 {
     CString sql;
     sql.Format("UPDATE CARBARN SET OWNERID = '%s' WHERE NUM = '%s' AND PID = '%s'", DoubleQuotes(m_strOwnerID),
                DoubleQuotes(stored[0]), DoubleQuotes(m_strPID));
-    return {sql};
+    std::vector<CString> statements{sql};
+    if (m_strOwnerID != m_strListedOwnerID) {
+        for (const CString& statement : RegisterHolderStatements(oldNumber, m_strOwnerID))
+            statements.push_back(statement);
+    }
+    return statements;
 }
 
 void CCarbarnDlg::OnDelButton()
@@ -181,15 +195,11 @@ void CCarbarnDlg::OnDelButton()
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
-    std::vector<CString> ids;
+    std::vector<RemovalTarget> carSpaces;
     bool allowed = true;
     for (int row : rows) {
-        const CString number = List()->GetItemText(row, 0);
-        CString sql;
-        sql.Format("SELECT ID FROM CARBARN WHERE NUM = '%s' AND PID = '%s'", DoubleQuotes(number),
-                   DoubleQuotes(m_strPID));
-        ids.push_back(CAdoUtil::ExecuteString(sql));
-        allowed = allowed && Session().HavePopedom(number, "e", CPopedomMng::CarSpace);
+        carSpaces.push_back({ListedCondition(row), ListedName(row)});
+        allowed = allowed && Session().HavePopedom(List()->GetItemText(row, 0), "e", CPopedomMng::CarSpace);
     }
     if (!allowed) {
         MessageBox("对不起，您的权限不足，不能执行此操作。", "提示", MB_ICONINFORMATION);
@@ -197,7 +207,7 @@ void CCarbarnDlg::OnDelButton()
     }
     if (MessageBox("确实要删除选中的车位吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (ReportRemoval(this, RemoveCarSpaces(ids), "此车位"))
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::CarSpace, carSpaces), "此车位"))
         RemoveRows(rows);
 }
 

@@ -15,8 +15,10 @@ public:
     BOOL OnInitDialog() override;
     void ClickAddButton() override;
 
-    // The owner (or company) of the car space in the form.
+    // The owner (or company) of the car space in the form, and the one its
+    // change read with the row.
     CString m_strOwnerID;
+    CString m_strListedOwnerID;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -165,14 +165,13 @@ void CParkDlg::OnDelButton()
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
-    std::vector<CString> ids;
+    std::vector<RemovalTarget> parks;
     bool allowed = Session().HavePopedom("编辑图层", 1);
     for (int row : rows) {
-        const CString id = ParkId(List()->GetItemText(row, 0));
         CString sql;
-        sql.Format("SELECT NUM FROM PARK WHERE ID = '%s'", DoubleQuotes(id));
+        sql.Format("SELECT NUM FROM PARK WHERE ID = '%s'", DoubleQuotes(ParkId(List()->GetItemText(row, 0))));
         allowed = allowed && Session().HavePopedom(CAdoUtil::ExecuteString(sql), "e", CPopedomMng::CellOrPark);
-        ids.push_back(id);
+        parks.push_back({ListedCondition(row), ListedName(row)});
     }
     if (!allowed) {
         MessageBox("对不起，您的权限不足，不能执行此操作。", "提示", MB_ICONINFORMATION);
@@ -180,7 +179,7 @@ void CParkDlg::OnDelButton()
     }
     if (MessageBox("确实要删除选中的停车场及其车位吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    if (ReportRemoval(this, RemoveParks(ids), "此停车场"))
+    if (ReportRemoval(this, RemoveStructure(RemovedKind::Park, parks), "此停车场"))
         RemoveRows(rows);
 }
 

@@ -4,6 +4,7 @@
 #include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "estatecore/estate/RoomWrites.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/RowGate.h"
@@ -51,27 +52,31 @@ void InsertCarSpace(const CarSpaceData& data)
     CAdoUtil::ExecuteNonQuerySql(sql);
 }
 
-// The number and the use of a car space stay as they are.
-Notice UpdateCarSpace(const CarSpaceData& data)
+const RegisterTable kCarSpaceWritten{"CARBARN", {"NAME", "ISCHARGE", "AREA", "TYPE", "POSITION", "REMARK", "COLOR"}};
+
+// The number and the use of a car space stay as they are; the rest changes
+// only while it is as loaded.
+Notice UpdateCarSpace(const CarSpaceData& data, const char* failure)
 {
-    CString sql;
-    sql.Format("UPDATE CARBARN SET NAME = '%s', ISCHARGE = '%s', AREA = '%s', TYPE = '%s', POSITION = '%s', "
-               "REMARK = '%s', COLOR = '%s' WHERE NUM = '%s'",
-               DoubleQuotes(data.name), DoubleQuotes(data.charged), DoubleQuotes(data.area), DoubleQuotes(data.type),
-               DoubleQuotes(data.position), DoubleQuotes(data.remark), DoubleQuotes(data.color),
-               DoubleQuotes(data.num));
-    if (CAdoUtil::ExecuteChanges(sql) == 0)
+    const ListedRow loaded{FormatQuoted("NUM = '%s'", data.num), data.stored};
+    const CString sql = data.stored.size() == kCarSpaceWritten.columns.size()
+                            ? UpdateListedRow(kCarSpaceWritten, loaded, CarSpaceWritten(data))
+                            : CString();
+    if (!sql.IsEmpty() && CAdoUtil::ExecuteChanges(sql) > 0)
+        return {};
+    if (CAdoUtil::ExecuteString(FormatQuoted("SELECT ID FROM CARBARN WHERE NUM = '%s'", data.num)).IsEmpty())
         return CarSpaceGone(data.num);
-    return {};
+    return ChangedMeanwhile({failure, "保存"}, "车位“" + data.num + "”");
 }
 
-// Inside the caller's transaction.
-Notice WriteCarSpaceData(const CarSpaceData& data)
+// Inside the caller's transaction, whose failure text the refusal of a
+// changed car space gives.
+Notice WriteCarSpaceData(const CarSpaceData& data, const char* failure)
 {
     if (Notice refusal = CarSpaceDataRefusal(data))
         return refusal;
     if (!data.isNew)
-        return UpdateCarSpace(data);
+        return UpdateCarSpace(data, failure);
     InsertCarSpace(data);
     return {};
 }
@@ -204,6 +209,11 @@ Notice SaveCarFee(const CarFee& fee)
     return {};
 }
 
+std::vector<CString> CarSpaceWritten(const CarSpaceData& data)
+{
+    return {data.name, data.charged, data.area, data.type, data.position, data.remark, data.color};
+}
+
 CString NewCarSpaceNum(const CarSpaceData& data)
 {
     return data.parkNum + "-" + data.own;
@@ -212,7 +222,7 @@ CString NewCarSpaceNum(const CarSpaceData& data)
 Notice SaveCarSpaceData(const CarSpaceData& data)
 {
     CTransactionGuard guard;
-    if (Notice refusal = WriteCarSpaceData(data))
+    if (Notice refusal = WriteCarSpaceData(data, "保存失败"))
         return refusal;
     if (!guard.Commit())
         return WriteFailed("保存失败", guard.GetLastError());
@@ -222,7 +232,7 @@ Notice SaveCarSpaceData(const CarSpaceData& data)
 Notice SaveCarSpace(const CarSpaceSheet& sheet)
 {
     CTransactionGuard guard;
-    if (Notice refusal = WriteCarSpaceData(sheet.data))
+    if (Notice refusal = WriteCarSpaceData(sheet.data, "保存失败！"))
         return refusal;
     if (sheet.holder) {
         if (Notice refusal = WriteHolderForms(sheet.holder->owner, sheet.holder->company))
@@ -267,18 +277,42 @@ Notice ReleaseCarSpace(const CarSpaceRelease& release)
     const CString num = DoubleQuotes(release.carNum);
     const CString room = DoubleQuotes(release.room);
     CString sql;
-    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s'; insert into carvary (id, pid, roomid, "
-               "carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', '%s', '%s', '%s'); update propertyfee set "
-               "isrefundment = '已退' where pid = '%s' and %s > %d %s and roomid = '%s' and style = '车位费'; "
-               "delete from usercharge where chargetype = '%s'",
-               num, CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
+    sql.Format("update carbarn set ownerid = '', udate = '' where num = '%s' and isnull(ownerid, '') = '%s'", num,
+               DoubleQuotes(release.holderId));
+    CTransactionGuard guard;
+    // Only the holder the dialog listed is released.
+    if (CAdoUtil::ExecuteChanges(sql) == 0)
+        return ChangedMeanwhile({"保存失败！", "保存"}, "车位“" + release.carNum + "”的业主");
+    sql.Format("insert into carvary (id, pid, roomid, carid, vdate, ownerid, opid) values ('%s', '0', '%s', '%s', "
+               "'%s', '%s', '%s'); update propertyfee set isrefundment = '已退' where pid = '%s' and %s > %d %s and "
+               "roomid = '%s' and style = '车位费'; delete from usercharge where chargetype = '%s'",
+               CMyHelper::CreateGUID(), room, num, CStringHelper::GetCurTime(), DoubleQuotes(release.holderId),
                DoubleQuotes(release.operatorId), num, kMonthNumber, CStringHelper::GetCurMonth(),
                release.forced ? "" : "and isblank = 0", room, num);
-    CTransactionGuard guard;
     CAdoUtil::ExecuteNonQuerySql(sql);
     // The arrears service charges a car space only through its holder's fee row.
     Session().UpdateRoom(release.room);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
+}
+
+std::vector<CString> RegisterHolderStatements(const CString& carNum, const CString& ownerId)
+{
+    const CString num = DoubleQuotes(carNum);
+    CString sql;
+    sql.Format("select roomid from usercharge where chargetype = '%s' and style = '车位费'", num);
+    CString rooms = CPopedomMng::RoomList(sql);
+    if (rooms.IsEmpty())
+        return {};
+    sql.Format("select top 1 num from ROOM where ownerid = '%s' and ownerid <> '' order by num", DoubleQuotes(ownerId));
+    const CString room = CAdoUtil::ExecuteString(sql);
+    if (room.IsEmpty()) {
+        sql.Format("delete from usercharge where chargetype = '%s' and style = '车位费'", num);
+    } else {
+        sql.Format("update usercharge set roomid = '%s' where chargetype = '%s' and style = '车位费'",
+                   DoubleQuotes(room), num);
+        rooms += "," + room;
+    }
+    return {sql, CPopedomMng::RoomQueueStatement(rooms)};
 }

@@ -62,15 +62,21 @@ struct CarSpaceData {
     CString remark;
     CString color;
     int useKind = 0;  // 0 "自用", 1 "商用", 2 "商铺用"; a new car space's use
+    // A stored car space's written columns as loaded (CarSpaceWritten's order).
+    std::vector<CString> stored;
 };
+
+// The columns a change writes, in the order NAME, ISCHARGE, AREA, TYPE,
+// POSITION, REMARK, COLOR: the data's values for them.
+std::vector<CString> CarSpaceWritten(const CarSpaceData& data);
 
 // The number the data give the car space.
 CString NewCarSpaceNum(const CarSpaceData& data);
 
 // Writes the data alone: a new car space counted by its park, an existing one
 // updated. Refused when another car space has the number, when a new car
-// space's park number names no park, or when the car space was deleted
-// since it was loaded.
+// space's park number names no park, or when the car space was deleted or
+// changed since it was loaded.
 Notice SaveCarSpaceData(const CarSpaceData& data);
 
 // The holder pages of an existing car space: its owner, then its company.
@@ -126,5 +132,13 @@ struct CarSpaceRelease {
     bool forced = false;  // void payments of later months are marked refunded too
 };
 // Frees the car space, records the change, marks the payments of the months
-// after the current one refunded and drops the holder's fee row.
+// after the current one refunded and drops the holder's fee row; refused,
+// keeping nothing, when the car space's holder is no longer the one given.
 Notice ReleaseCarSpace(const CarSpaceRelease& release);
+
+// What goes with the car-space register's change of a car space's holder
+// (ownerId, "" for none), in its transaction: the car space's fee rows follow
+// the holder to a room of his, or go when he has none, and the rooms they
+// named and his room are queued. Gathered before the change runs; nothing
+// when no fee row names the car space.
+std::vector<CString> RegisterHolderStatements(const CString& carNum, const CString& ownerId);

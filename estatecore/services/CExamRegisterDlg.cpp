@@ -43,7 +43,7 @@ END_MESSAGE_MAP()
 CExamRegisterDlg::CExamRegisterDlg(UINT templateId, ExamLayout layout, CWnd* parent)
     : CRegisterDlg(templateId, ExamRegister(layout), parent), m_layout(std::move(layout))
 {
-    m_buttons = {IDC_MODIFY_CANCEL, IDC_MODIFY_CANCEL, 0};
+    m_register.buttons = {IDC_MODIFY_CANCEL, IDC_MODIFY_CANCEL, 0};
     for (const ExamField& field : m_layout.fields) {
         if (field.enumeration)
             m_controls.push_back(std::make_unique<CComboBox>());

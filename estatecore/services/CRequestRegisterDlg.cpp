@@ -48,7 +48,7 @@ END_MESSAGE_MAP()
 CRequestRegisterDlg::CRequestRegisterDlg(UINT templateId, RequestLayout layout, CWnd* parent)
     : CRegisterDlg(templateId, RequestRegister(layout), parent), m_layout(std::move(layout))
 {
-    m_buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
     for (const RequestField& field : m_layout.fields) {
         if (field.enumeration || field.controlId == m_layout.sectionCombo)
             m_controls.push_back(std::make_unique<CComboBox>());

@@ -46,7 +46,7 @@ END_MESSAGE_MAP()
 
 CVegeDIALOG::CVegeDIALOG(CWnd* parent) : CRegisterDlg(3001, PlantRegister(), parent)
 {
-    m_buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
 }
 
 void CVegeDIALOG::DoDataExchange(CDataExchange* dx)

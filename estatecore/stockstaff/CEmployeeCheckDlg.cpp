@@ -91,7 +91,7 @@ END_MESSAGE_MAP()
 
 CEmployeeCheckDlg::CEmployeeCheckDlg(CWnd* parent) : CRegisterDlg(20030, DocumentRegister(), parent)
 {
-    m_buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
 }
 
 BOOL CEmployeeCheckDlg::SendMessageA(UINT id, void*)

@@ -91,7 +91,7 @@ END_MESSAGE_MAP()
 
 CEmployeeInfDlg::CEmployeeInfDlg(CWnd* parent) : CRegisterDlg(5001, EmployeeRegister(), parent)
 {
-    m_buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
 }
 
 void CEmployeeInfDlg::DoDataExchange(CDataExchange* dx)

@@ -32,8 +32,8 @@ const int kEdits[] = {IDC_CODE, IDC_NAME, IDC_SPEC, IDC_PRICE, IDC_MINSTOCK, IDC
 // The catalogue's columns in the list's order; a listed goods row is found by all of them as read.
 const RegisterTable kGoods{"GOODSDATA",
                            {"CODENAME", "NAME", "SORT", "UNIT", "SPEC", "UNITPRICE", "MINSTOCK", "MAXSTOCK", "REMARK"}};
-const RegisterAction kSave{"保存失败！", "保存"};
-const RegisterAction kRemoval{"删除失败！", "删除"};
+const RegisterAction kGoodsSave{"保存失败！", "保存"};
+const RegisterAction kGoodsRemoval{"删除失败！", "删除"};
 
 // The price in its one written form: "%f" without trailing zeros and point.
 CString CanonicalPrice(const CString& typed)
@@ -244,7 +244,7 @@ BOOL COperationDlg::Save()
             {InsertRegisterRow(kGoods, CMyHelper::CreateGUID(), "0", std::vector<CString>(values, values + 9)), ""});
         return written;
     };
-    if (Notice outcome = WriteRegisterRows(codeTaken, statements, kSave)) {
+    if (Notice outcome = WriteRegisterRows(codeTaken, statements, kGoodsSave)) {
         ShowNotice(this, outcome);
         return FALSE;
     }
@@ -267,7 +267,7 @@ void COperationDlg::OnDeleteButton()
             written.push_back(DeleteListed(row));
         return written;
     };
-    if (Notice outcome = WriteRegisterRows([] { return Notice(); }, statements, kRemoval)) {
+    if (Notice outcome = WriteRegisterRows([] { return Notice(); }, statements, kGoodsRemoval)) {
         ShowNotice(this, outcome);
         return;
     }

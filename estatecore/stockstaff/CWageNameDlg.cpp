@@ -52,7 +52,7 @@ END_MESSAGE_MAP()
 
 CWageNameDlg::CWageNameDlg(CWnd* parent) : CRegisterDlg(19082, WageItemRegister(), parent)
 {
-    m_buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
 }
 
 void CWageNameDlg::DoDataExchange(CDataExchange* dx)

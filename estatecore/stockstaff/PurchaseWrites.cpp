@@ -7,8 +7,8 @@
 namespace {
 
 const char kPurchaseCaption[] = "温馨提示";
-const RegisterAction kSave{"保存失败！", "保存"};
-const RegisterAction kRemoval{"删除失败！", "删除"};
+const RegisterAction kPurchaseSave{"保存失败！", "保存"};
+const RegisterAction kPurchaseRemoval{"删除失败！", "删除"};
 
 const RegisterTable kApplications{"STOCKAPPLY",
                                   {"APPLYNUMBER", "SUBJECT", "PROPOSER", "DEPARTMENT", "TELEPHONE", "REASON",
@@ -81,7 +81,7 @@ Notice SavePurchaseApplication(const PurchaseApplication& application)
                    CMyHelper::CreateGUID().GetString(), list.GetString());
         return {{sql, ""}};
     };
-    return WriteRegisterRows(numberTaken, statements, kSave);
+    return WriteRegisterRows(numberTaken, statements, kPurchaseSave);
 }
 
 Notice DeletePurchaseApplications(const std::vector<std::vector<CString>>& listed)
@@ -96,7 +96,7 @@ Notice DeletePurchaseApplications(const std::vector<std::vector<CString>>& liste
         }
         return written;
     };
-    return WriteRegisterRows([] { return Notice(); }, statements, kRemoval);
+    return WriteRegisterRows([] { return Notice(); }, statements, kPurchaseRemoval);
 }
 
 Notice SavePurchaseLine(const PurchaseLine& line)
@@ -129,7 +129,7 @@ Notice SavePurchaseLine(const PurchaseLine& line)
         written.push_back({sql, ""});
         return written;
     };
-    return WriteRegisterRows(codeTaken, statements, kSave);
+    return WriteRegisterRows(codeTaken, statements, kPurchaseSave);
 }
 
 Notice DeletePurchaseLines(const CString& applicationId, const std::vector<std::vector<CString>>& listed)
@@ -140,5 +140,5 @@ Notice DeletePurchaseLines(const CString& applicationId, const std::vector<std::
             written.push_back({DeleteListedRow(kLines, ListedLine(applicationId, line)), LineName(line)});
         return written;
     };
-    return WriteRegisterRows([] { return Notice(); }, statements, kRemoval);
+    return WriteRegisterRows([] { return Notice(); }, statements, kPurchaseRemoval);
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-const RegisterAction kSave{"保存失败！", "保存"};
-const RegisterAction kRemoval{"删除失败！", "删除"};
+const RegisterAction kWageItemSave{"保存失败！", "保存"};
+const RegisterAction kWageItemRemoval{"删除失败！", "删除"};
 
 // Holds for the version only while it is current and as listed.
 CString AsListed(const WageItemVersion& listed)
@@ -48,7 +48,7 @@ Notice SaveWageItem(const WageItem& item, const CString& newId, const WageItemVe
         if (listed) {
             sql.Format("select id from wagename where %s", AsListed(*listed));
             if (CAdoUtil::ExecuteString(sql).IsEmpty())
-                return ChangedMeanwhile(kSave, RowName(*listed));
+                return ChangedMeanwhile(kWageItemSave, RowName(*listed));
         }
         sql.Format("select id from wagename where name = '%s' and isuse = '1' and id <> '%s'", DoubleQuotes(item.name),
                    DoubleQuotes(listed ? listed->id : CString()));
@@ -66,14 +66,14 @@ Notice SaveWageItem(const WageItem& item, const CString& newId, const WageItemVe
         written.push_back({insert, ""});
         return written;
     };
-    return WriteRegisterRows(check, statements, kSave);
+    return WriteRegisterRows(check, statements, kWageItemSave);
 }
 
 Notice DeleteWageItem(const WageItemVersion& listed)
 {
     if (listed.item.name == "基本工资")
         return {"此项不能删除！", NoticeIcon::Information, "提示"};
-    return WriteRegisterRows([] { return Notice(); }, [&] { return Retire(listed); }, kRemoval);
+    return WriteRegisterRows([] { return Notice(); }, [&] { return Retire(listed); }, kWageItemRemoval);
 }
 
 Notice SaveWageSheet(const CString& year, const CString& month, const std::vector<EmployeeWages>& employees)

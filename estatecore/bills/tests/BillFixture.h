@@ -1,6 +1,7 @@
 #pragma once
 // Bills of room A01-3-1-0101 (张三) and A01-3-1-0102 (李四) on a fresh account
-// set, with the bill dialog driven under the windowing seam by operator admin.
+// set, written by operator admin: BillAccountSet for the tests without a
+// window, BillFixture with the bill dialog driven under the windowing seam.
 
 #include "estatecore/bills/CShowPrintDlg.h"
 #include "estatecore/core/tests/DialogFixture.h"
@@ -40,11 +41,11 @@ struct DueRow {
 inline const char* kTimeA = "2024-05-06 09:30:00";
 inline const char* kTimeB = "2024-05-07 14:00:00";
 
-class BillFixture : public DialogFixture {
+class BillAccountSet : public InstallationFixture {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
+        InstallationFixture::SetUp();
         LogInAdmin("系统管理员");
         Run("insert into chargeitem (id, name, chargetype) values ('I1', '物业管理费', '物业费');"
             "insert into waterchargeitem (id, chargename, type) values ('W1', '自来水', '水表')");
@@ -96,6 +97,24 @@ protected:
         };
     }
 
+    static void SetNumbering(const char* prefix, const char* next, const char* width, const char* step)
+    {
+        CString sql;
+        sql.Format("update config set va = 'TRUE' where name = 'PBBILL';"
+                   "update config set va = '%s' where name = 'PNUM';"
+                   "update config set va = '%s' where name = 'PRINTNUM';"
+                   "update config set va = '%s' where name = 'PBC';"
+                   "update config set va = '%s' where name = 'PDC'",
+                   prefix, next, width, step);
+        Run(sql);
+    }
+
+    static std::vector<std::string> Column(const std::string& sql) { return Rows(sql); }
+};
+
+// Driving the bill dialog.
+class BillDialogs : public DialogSeams {
+protected:
     // The list's rows, cells joined by "|" (the row number left out).
     static std::vector<std::string> ListRows(CShowPrintDlg& dialog)
     {
@@ -122,19 +141,7 @@ protected:
         m_result = dialog.DoModal();
     }
 
-    static void SetNumbering(const char* prefix, const char* next, const char* width, const char* step)
-    {
-        CString sql;
-        sql.Format("update config set va = 'TRUE' where name = 'PBBILL';"
-                   "update config set va = '%s' where name = 'PNUM';"
-                   "update config set va = '%s' where name = 'PRINTNUM';"
-                   "update config set va = '%s' where name = 'PBC';"
-                   "update config set va = '%s' where name = 'PDC'",
-                   prefix, next, width, step);
-        Run(sql);
-    }
-
-    static std::vector<std::string> Column(const std::string& sql) { return Rows(sql); }
-
     INT_PTR m_result = 0;
 };
+
+class BillFixture : public BillAccountSet, public BillDialogs {};

@@ -10,14 +10,27 @@ namespace {
 
 enum : int { PRINT = 3138, PRINTERS = 19147, COLLECTORS = 19148, PAYMENTS = 19146, COMPACT = 19157 };
 
-class BillWritingTest : public BillFixture {
+// The bills' account set with the takings of the first collection and a second printing operator.
+class BillRowsTest : public BillAccountSet {
 protected:
     void SetUp() override
     {
-        BillFixture::SetUp();
+        BillAccountSet::SetUp();
         Run("insert into [statistics] (ID, smoney, fmoney, chargetime, roomid) values "
             "('S1', '500.5', '500', '2024-05-06 09:30:00', 'A01-3-1-0101');"
             "insert into operatorpopedom (id, name, username, isstop) values ('13', 'wang', '王五', '0')");
+    }
+
+    static std::string Count(const char* table) { return Rows(std::string("select count(*) from ") + table)[0]; }
+    static std::string PrintNumber() { return Rows("select va from config where name = 'PRINTNUM'")[0]; }
+};
+
+// The same with the bill dialog, printing into a file.
+class BillWritingTest : public BillRowsTest, public BillDialogs {
+protected:
+    void SetUp() override
+    {
+        BillRowsTest::SetUp();
         seam.printFile = (m_folder / "bills.pdf").string();
     }
 
@@ -35,8 +48,6 @@ protected:
             },
             nonBusiness);
     }
-    static std::string Count(const char* table) { return Rows(std::string("select count(*) from ") + table)[0]; }
-    static std::string PrintNumber() { return Rows("select va from config where name = 'PRINTNUM'")[0]; }
 };
 
 TEST_F(BillWritingTest, EachSectionIsABillNumberedFromTheRunningNumber)
@@ -212,7 +223,7 @@ TEST_F(BillWritingTest, RunningNumbersStopAtTheLargestInsteadOfWrapping)
 // The same refusals without a window: the write answers "保存失败！" with
 // the reason, keeps nothing of a bill numbered before the refusal and leaves
 // the run's results empty.
-TEST_F(BillWritingTest, WriteBillRowsAnswersItsRefusalsWithoutAWindow)
+TEST_F(BillRowsTest, WriteBillRowsAnswersItsRefusalsWithoutAWindow)
 {
     std::vector<BillSection> sections(2);
     const char* const rooms[] = {"A01-3-1-0101", "A01-3-1-0102"};
@@ -313,7 +324,7 @@ TEST_F(BillWritingTest, SpreadsheetBillsHoldAllTheirSections)
 }
 
 // Two desks writing bills at once never give one number twice.
-TEST_F(BillWritingTest, TwoProcessesWritingBillsAtOnceNumberThemApart)
+TEST_F(BillRowsTest, TwoProcessesWritingBillsAtOnceNumberThemApart)
 {
     constexpr int kRuns = 15;
     SetNumbering("A", "1", "4", "1");

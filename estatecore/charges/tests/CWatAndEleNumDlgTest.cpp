@@ -95,7 +95,7 @@ TEST_F(CWatAndEleNumDlgTest, AMeterGoneSinceTheQueryRefusesTheSave)
         Run("delete from watandelenum where id = 'N2'");
         seam.AnswerMessageBox(IDOK);
         Click(dialog, SAVE);
-        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0102的水费表已经删除，可能是其他操作员刚刚处理过。\n"
+        EXPECT_EQ(Shown().back(), CString("房间A01-3-1-0102的水费表已经被修改或删除，可能是其他操作员刚刚处理过。\n"
                                           "本次保存没有完成，请重新查询。"));
         EXPECT_TRUE(Enabled(dialog, SAVE));
     });

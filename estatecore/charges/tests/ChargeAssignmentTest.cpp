@@ -12,16 +12,20 @@ namespace {
 
 // Items 垃圾费 (periodic) and 物业管理费 (property fee); the buildings 三号楼
 // (B1, rooms 0101 held by O1 and 0102 vacant) and 五号楼 (B3, one vacant room).
-class ChargeAssignmentTest : public ChargeFixture {
+class ChargeAssignmentTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '垃圾费', '周期性费用', 0);"
             "insert into chargeitem (id, name, chargetype, stop) values ('I2', '物业管理费', '物业费', 0)");
     }
 
     static std::vector<ChargeBuilding> Buildings() { return BuildingsByIds({"B1", "B3"}); }
+    static CString ItemAsListed(const char* name)
+    {
+        return AsListed(ChargeItemColumns(), CString("name = '") + name + "'");
+    }
     static std::string RoomsWith(const char* name)
     {
         return Count(std::string("select ifnull(group_concat(x, ';'), '') from (select roomid || '=' || "
@@ -148,7 +152,7 @@ TEST_F(ChargeAssignmentTest, DeletingAnItemIsRefusedByItsRecordsOrTakesItEverywh
         const std::string before = Everything();
         EXPECT_EQ(ChargeRecordsRefusal(c.name, c.category).text,
                   CString("该费用已经存在数据记录，请清除数据记录后再删除此费用 ！"));
-        EXPECT_EQ(DeleteChargeItem(c.name, c.category, Buildings()).text,
+        EXPECT_EQ(DeleteChargeItem(c.name, ItemAsListed(c.name), c.category, Buildings()).text,
                   CString("该费用已经存在数据记录，请清除数据记录后再删除此费用 ！"));
         EXPECT_EQ(Everything(), before);
         Run("delete from oncecharge; delete from propertyfee; delete from othercharge");
@@ -156,14 +160,14 @@ TEST_F(ChargeAssignmentTest, DeletingAnItemIsRefusedByItsRecordsOrTakesItEverywh
     // A collected record in a checked building refuses it as the removal does.
     Run("insert into propertyfee (id, roomid, name) values ('X', 'B02-5-1-0101', '垃圾费')");
     const std::string before = Everything();
-    EXPECT_EQ(DeleteChargeItem("垃圾费", "周期性费用", Buildings()).text,
+    EXPECT_EQ(DeleteChargeItem("垃圾费", ItemAsListed("垃圾费"), "周期性费用", Buildings()).text,
               CString("“垃圾费”费用中存在有收费记录的，不能删除，你可以选择停用些费用！"));
     EXPECT_EQ(Everything(), before);
     Run("delete from propertyfee; insert into othercharge (id, roomid, name, charge) values "
         "('Y', 'A01-3-1-0101', '垃圾费', '0')");
 
     // Deleted, the item leaves no row in any building, checked or not.
-    EXPECT_FALSE(DeleteChargeItem("垃圾费", "周期性费用", BuildingsByIds({"B1"})));
+    EXPECT_FALSE(DeleteChargeItem("垃圾费", ItemAsListed("垃圾费"), "周期性费用", BuildingsByIds({"B1"})));
     EXPECT_EQ(RoomsWith("垃圾费"), "");
     EXPECT_EQ(BuildingsWith("垃圾费"), "");
     EXPECT_EQ(Count("select count(*) from chargeitem") + Count("select count(*) from chargeitem where name = '垃圾费'"),
@@ -179,7 +183,7 @@ TEST_F(ChargeAssignmentTest, AWriteRefusedAtTheQueueKeepsNothing)
     std::vector<CString> withoutStart;
     EXPECT_EQ(AddChargeToBuildings("物业管理费", "物业费", Buildings(), withoutStart).text.Find("保存失败！"), 0);
     EXPECT_EQ(RemoveChargeFromBuildings("垃圾费", Buildings()).text.Find("删除失败！"), 0);
-    EXPECT_EQ(DeleteChargeItem("垃圾费", "周期性费用", Buildings()).text.Find("删除失败！"), 0);
+    EXPECT_EQ(DeleteChargeItem("垃圾费", ItemAsListed("垃圾费"), "周期性费用", Buildings()).text.Find("删除失败！"), 0);
     EXPECT_EQ(Everything(), before);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // An account set with two estates: "花园小区" holds building "三号楼" (cell
 // "1单元", rooms 0101 held by owner O1 and 0102 vacant) and building "四号楼"
-// (one room); "二区" holds building "五号楼" (one room). Dialogs run under
-// the windowing seam.
+// (one room); "二区" holds building "五号楼" (one room). ChargeAccountSet is
+// that account set for the tests without a window; ChargeFixture runs dialogs
+// on it under the windowing seam.
 
+#include "estatecore/charges/ChargeItemWrites.h"
 #include "estatecore/core/tests/DialogFixture.h"
 
 #include "platform/afx/win/ListCtrl.h"
@@ -13,11 +15,11 @@
 #include <string>
 #include <vector>
 
-class ChargeFixture : public DialogFixture {
+class ChargeAccountSet : public InstallationFixture {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
+        InstallationFixture::SetUp();
         Run("insert into estate (id, pid, number, name) values ('E1', '0', 'A01', '花园小区');"
             "insert into estate (id, pid, number, name) values ('E2', '0', 'B02', '二区');"
             "insert into building (id, pid, num, number, name) values ('B1', 'E1', 'A01-3', '3', '三号楼');"
@@ -34,6 +36,26 @@ protected:
             "update config set va = '' where name = 'chargeroomid'");
     }
 
+    static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
+    // The item as a form reads it now: the condition its change or delete takes.
+    static CString AsListed(const RegisterTable& columns, const CString& where)
+    {
+        CAdoRows rows;
+        CAdoUtil::ReadRows(SelectColumns(columns) + " where " + where, rows);
+        return ListedItem(columns, rows.empty() ? std::vector<CString>() : rows.front());
+    }
+    static std::string Queue() { return Value("select va from config where name = 'chargeroomid'").toStdString(); }
+    // Every later write of the arrears service's queue fails.
+    static void RefuseQueueing()
+    {
+        Run("create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
+            "begin select raise(abort, 'refused'); end");
+    }
+};
+
+// Driving the dialogs of the charge tests.
+class ChargeDialogs : public DialogSeams {
+protected:
     // Runs the dialog modally, the test driving it while it is open.
     template <typename Dialog>
     void RunModal(Dialog& dialog, const std::function<void(Dialog&)>& drive)
@@ -63,14 +85,6 @@ protected:
         auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
         combo->PickItem(combo->FindStringExact(-1, text));
     }
-    static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
-    static std::string Queue() { return Value("select va from config where name = 'chargeroomid'").toStdString(); }
-    // Every later write of the arrears service's queue fails.
-    static void RefuseQueueing()
-    {
-        Run("create trigger refuse_queue before update on config when new.name = 'ChargeRoomID' "
-            "begin select raise(abort, 'refused'); end");
-    }
     // The first item of the tree (below the parent) with the text.
     static HTREEITEM Find(CTreeCtrl& tree, const CString& text, HTREEITEM parent = nullptr)
     {
@@ -84,3 +98,5 @@ protected:
         return nullptr;
     }
 };
+
+class ChargeFixture : public ChargeAccountSet, public ChargeDialogs {};

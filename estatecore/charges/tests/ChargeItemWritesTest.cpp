@@ -7,11 +7,11 @@ namespace {
 // The item settings forms' writes without a window: charge items I1 (property
 // fee) and I2 (periodic), meter items W1 (water) and W2 (electricity); room
 // 0101 of cell A01-3-1 (holder O1, no move-in date) has I1 and a water meter.
-class ChargeItemWritesTest : public ChargeFixture {
+class ChargeItemWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into chargeitem (id, name, chargetype, stop) values ('I1', '物业管理费', '物业费', 0);"
             "insert into chargeitem (id, name, chargetype, stop) values ('I2', '垃圾费', '周期性费用', 0);"
             "insert into waterchargeitem (id, chargename, type, stop) values ('W1', '水费', '水表', 0);"
@@ -110,6 +110,7 @@ TEST_F(ChargeItemWritesTest, AChargeItemIsRefusedForAMissingOrWrongValueOrATaken
     ChargeItemForm renamedOntoAnother = ChargeItem("垃圾费", "周期性费用", "1");
     renamedOntoAnother.modify = true;
     renamedOntoAnother.savedName = "物业管理费";
+    renamedOntoAnother.listed = AsListed(ChargeItemColumns(), "name = '物业管理费'");
     const Case cases[] = {
         {"the car-space fee", ChargeItem("车位费", "物业费", "1"), "对不起，该费用已经存在，请加入新的费用。"},
         {"no name", ChargeItem("", "物业费", "1"), "对不起，费用名称不能为空。"},
@@ -161,11 +162,13 @@ TEST_F(ChargeItemWritesTest, AChargeItemIsStoredWithTheTermsOfItsKind)
     changed.price = "2";
     changed.modify = true;
     changed.savedName = "物业管理费";
+    changed.listed = AsListed(ChargeItemColumns(), "name = '物业管理费'");
     EXPECT_FALSE(SaveChargeItem(changed));
     // Keeping its own name is no clash.
     ChargeItemForm same = ChargeItem("垃圾费", "周期性费用", "3");
     same.modify = true;
     same.savedName = "垃圾费";
+    same.listed = AsListed(ChargeItemColumns(), "name = '垃圾费'");
     EXPECT_FALSE(SaveChargeItem(same));
     EXPECT_EQ(ChargeItems(), "垃圾费 按面积 周期性费用 1.5 3 备'注   10   100 0 | "
                              "暖气费 按面积 采暖费 1.5  备'注 11-05 03-15  1 20 100 0 | "
@@ -234,6 +237,7 @@ TEST_F(ChargeItemWritesTest, AMeterItemIsStoredWithItsTerms)
 
     MeterItemForm changed = MeterItem("新名字");
     changed.savedName = "水费";
+    changed.listed = AsListed(MeterItemColumns(), "chargename = '水费'");
     changed.shared = true;
     changed.style = "区域分项";
     changed.countsDown = true;
@@ -257,9 +261,10 @@ TEST_F(ChargeItemWritesTest, ANonBusinessItemsNameIsFreeOnceTheOtherIsStopped)
     EXPECT_TRUE(refused);
     EXPECT_EQ(taken.text, CString("此名称已存在，请重新输入！"));
     // An item keeps its own name.
-    EXPECT_FALSE(SaveNBFeeItem({"N1", false, "复印费", "0.8", "A3"}, refused));
+    EXPECT_FALSE(
+        SaveNBFeeItem({"N1", false, "复印费", "0.8", "A3", ListedNBFeeItem("N1", {"复印费", "0.5", "A4"})}, refused));
     EXPECT_FALSE(refused);
-    EXPECT_FALSE(DeleteNBFeeItems({"N1"}));
+    EXPECT_FALSE(DeleteNBFeeItems({ListedNBFeeItem("N1", {"复印费", "0.8", "A3"})}));
     EXPECT_FALSE(SaveNBFeeItem({"N2", true, "复印费", "1", ""}, refused));
     EXPECT_FALSE(refused);
     EXPECT_EQ(Count("select group_concat(t, ' | ') from (select id || ' ' || name || ' ' || unprice || ' ' || "
@@ -293,8 +298,13 @@ TEST_F(ChargeItemWritesTest, AWarningIsTypedByItsItemAndMirroredIntoIt)
     EXPECT_EQ(twice.text, CString("你已经设置了该费用！"));
     EXPECT_EQ(Count("select days from warnset where id = 'W1'"), "7");
 
-    EXPECT_FALSE(DeleteWarning("W1"));
-    EXPECT_FALSE(DeleteWarning("I1"));
+    EXPECT_FALSE(DeleteWarning({"W1", "水费", "7"}));
+    EXPECT_FALSE(DeleteWarning({"I1", "物业管理费", "7"}));
+    // A setting another desk changed since the list read it stays.
+    EXPECT_EQ(
+        DeleteWarning({"W2", "电费", "8"}).text,
+        CString(
+            "删除失败！\n费用“电费”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次删除没有生效，请重新查询。"));
     EXPECT_EQ(Count("select group_concat(id) from (select id from warnset order by id)"), "0,I2,I4,W2");
     EXPECT_EQ(Count("select ifnull(wdays, '') from waterchargeitem where id = 'W1'"), "");
     EXPECT_EQ(Count("select ifnull(wdays, '') from chargeitem where id = 'I1'"), "");
@@ -311,8 +321,10 @@ TEST_F(ChargeItemWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
     ChargeItemForm changed = ChargeItem("垃圾费", "周期性费用", "2");
     changed.modify = true;
     changed.savedName = "垃圾费";
+    changed.listed = AsListed(ChargeItemColumns(), "name = '垃圾费'");
     MeterItemForm meter = MeterItem("水费");
     meter.savedName = "水费";
+    meter.listed = AsListed(MeterItemColumns(), "chargename = '水费'");
     const struct {
         const char* name;
         std::function<Notice()> write;
@@ -332,7 +344,11 @@ TEST_F(ChargeItemWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
              return SaveWarning({"I1", "物业管理费", "7"});
          },
          "保存失败！\n"},
-        {"warning removal", [] { return DeleteWarning("I2"); }, "删除失败！\n"},
+        {"warning removal",
+         [] {
+             return DeleteWarning({"I2", "垃圾费", "3"});
+         },
+         "删除失败！\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,13 +366,40 @@ TEST_F(ChargeItemWritesTest, ARefusedNonBusinessItemWriteKeepsNothing)
     Run("insert into nbfeeitem (id, pid, name, unprice, stop) values ('N1', '0', '复印费', '0.5', '0');"
         "create trigger refuse_stop before update on nbfeeitem begin select raise(abort, 'refused'); end");
     bool refused = true;
-    const Notice changed = SaveNBFeeItem({"N1", false, "打印费", "1", ""}, refused);
+    const Notice changed =
+        SaveNBFeeItem({"N1", false, "打印费", "1", "", ListedNBFeeItem("N1", {"复印费", "0.5", ""})}, refused);
     EXPECT_FALSE(refused);
     EXPECT_EQ(changed.text.Left(5), CString("保存失败！"));
     Run("insert into nbfeeitem (id, pid, name, unprice, stop) values ('N2', '0', '传真费', '1', '0')");
-    EXPECT_EQ(DeleteNBFeeItems({"N2", "N1"}).text.Left(5), CString("删除失败！"));
+    EXPECT_EQ(
+        DeleteNBFeeItems({ListedNBFeeItem("N2", {"传真费", "1", ""}), ListedNBFeeItem("N1", {"复印费", "0.5", ""})})
+            .text.Left(5),
+        CString("删除失败！"));
     EXPECT_EQ(Count("select group_concat(t) from (select id || name || stop as t from nbfeeitem order by id)"),
               "N1复印费0,N2传真费0");
+}
+
+// An item another desk changed or deleted since the list read it is neither
+// changed nor deleted: the whole write is refused, keeping nothing.
+TEST_F(ChargeItemWritesTest, ANonBusinessItemChangedMeanwhileIsNeitherChangedNorDeleted)
+{
+    Run("insert into nbfeeitem (id, pid, name, unprice, remark, stop) values ('N1', '0', '复印费', '0.5', 'A4', '0');"
+        "insert into nbfeeitem (id, pid, name, unprice, remark, stop) values ('N2', '0', '传真费', '1', '', '0')");
+    const ListedRow n1 = ListedNBFeeItem("N1", {"复印费", "0.5", "A4"});
+    const ListedRow n2 = ListedNBFeeItem("N2", {"传真费", "1", ""});
+    Run("update nbfeeitem set unprice = '0.6' where id = 'N1'");
+    bool refused = true;
+    const Notice changed = SaveNBFeeItem({"N1", false, "复印费", "0.8", "A3", n1}, refused);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(changed.text, CString("保存失败！\n费用“复印费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                    "本次保存没有生效，请重新查询。"));
+    EXPECT_EQ(DeleteNBFeeItems({n2, n1}).text.Left(5), CString("删除失败！"));
+    Run("update nbfeeitem set stop = '1' where id = 'N1'");
+    EXPECT_TRUE(
+        SaveNBFeeItem({"N1", false, "复印费", "0.5", "A4", ListedNBFeeItem("N1", {"复印费", "0.6", "A4"})}, refused));
+    EXPECT_EQ(Count("select group_concat(t) from (select id || name || unprice || remark || stop as t from nbfeeitem "
+                    "order by id)"),
+              "N1复印费0.6A41,N2传真费10");
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ namespace {
 // Meter items 水费 and 电费; the buildings 三号楼 (B1 "A01-3": cell A01-3-1
 // with rooms 0101 and 0102) and 五号楼 (B3 "B02-5": cell B02-5-1 with room
 // 0101); 四号楼 (B2) is never named.
-class MeterAssignmentTest : public ChargeFixture {
+class MeterAssignmentTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into waterchargeitem (id, chargename, type, stop) values ('W1', '水费', '水表', 0), "
             "('W2', '电费', '电表', 0)");
     }
@@ -115,11 +115,12 @@ TEST_F(MeterAssignmentTest, AnItemWithReadingsIsNotDeletedElseItGoesWithAllItsMe
     Run("insert into watandele (id, roomid, name, state) values ('X', 'A01-4-1-0101', '水费', '未收')");
     const std::string before = Everything();
     EXPECT_EQ(MeterReadingsRefusal("水费").text, CString("该费用已经存在读数，请清除读数记录后再删除此表！"));
-    EXPECT_EQ(DeleteMeterItem("水费").text, CString("该费用已经存在读数，请清除读数记录后再删除此表！"));
+    EXPECT_EQ(DeleteMeterItem("水费", AsListed(MeterItemColumns(), "chargename = '水费'")).text,
+              CString("该费用已经存在读数，请清除读数记录后再删除此表！"));
     EXPECT_EQ(Everything(), before);
 
     Run("update watandele set name = '电费'");
-    EXPECT_FALSE(DeleteMeterItem("水费"));
+    EXPECT_FALSE(DeleteMeterItem("水费", AsListed(MeterItemColumns(), "chargename = '水费'")));
     EXPECT_EQ(MetersOf("水费"), "/");
     EXPECT_EQ(MetersOf("电费"), "A01-3-1-0101/");
     EXPECT_EQ(Count("select count(*) from buildingcharge"), "0");
@@ -135,7 +136,7 @@ TEST_F(MeterAssignmentTest, AWriteRefusedAtTheQueueKeepsNothing)
     const std::string before = Everything();
     EXPECT_EQ(AddMetersToBuildings("热水费", FALSE, "", Buildings()).text.Find("保存失败！"), 0);
     EXPECT_EQ(RemoveMetersFromBuildings("水费", Buildings()).text.Find("删除失败！"), 0);
-    EXPECT_EQ(DeleteMeterItem("水费").text.Find("删除失败！"), 0);
+    EXPECT_EQ(DeleteMeterItem("水费", AsListed(MeterItemColumns(), "chargename = '水费'")).text.Find("删除失败！"), 0);
     EXPECT_EQ(Everything(), before);
     EXPECT_EQ(Count("select count(*) from usermeter where chargename = '热水费'"), "0");
 }

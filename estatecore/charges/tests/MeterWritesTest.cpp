@@ -6,20 +6,20 @@
 
 namespace {
 
-class MeterWritesTest : public ChargeFixture {
+class MeterWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into watandelenum (id, roomid, type, chargename, wenum) values "
             "('N1', 'A01-3-1-0101', '水表', '水费', ''), ('N2', 'A01-3-1-0102', '水表', '水费', ''), "
             "('N3', 'A01-3-1-0101', '电表', '电费', 'E-7'), ('N4', 'B02-5-1-0101', '水表', '水费', 'W-9')");
     }
     static std::vector<MeterNumber> Listed(const char* first, const char* second, const char* third)
     {
-        return {{"N1", "A01-3-1-0101", "水费", first},
-                {"N2", "A01-3-1-0102", "水费", second},
-                {"N3", "A01-3-1-0101", "电费", third}};
+        return {{"N1", "A01-3-1-0101", "水费", first, ""},
+                {"N2", "A01-3-1-0102", "水费", second, ""},
+                {"N3", "A01-3-1-0101", "电费", third, "E-7"}};
     }
     static std::string Numbers()
     {
@@ -54,18 +54,26 @@ TEST_F(MeterWritesTest, TheListIsSavedWholeUnlessANumberIsAnotherMeters)
     EXPECT_FALSE(MeterNumberTaken("", "N1"));
 }
 
-// A meter removed since the list was read (its room's meter deleted) is not
-// told "saved": nothing of the list is kept.
-TEST_F(MeterWritesTest, AListedMeterGoneMeanwhileRefusesTheSave)
+// A meter removed or numbered by another desk since the list was read is
+// not told "saved": nothing of the list is kept.
+TEST_F(MeterWritesTest, AListedMeterGoneOrNumberedMeanwhileRefusesTheSave)
 {
-    Run("delete from watandelenum where id = 'N2'");
-    std::vector<size_t> taken;
-    const Notice notice = SaveMeterNumbers(Listed("W-1", "W-2", "E-8"), taken);
-    EXPECT_EQ(notice.text, CString("房间A01-3-1-0102的水费表已经删除，可能是其他操作员刚刚处理过。\n"
-                                   "本次保存没有完成，请重新查询。"));
-    EXPECT_EQ(notice.icon, NoticeIcon::Warning);
-    EXPECT_TRUE(taken.empty());
-    EXPECT_EQ(Numbers(), "N1=,N3=E-7,N4=W-9");
+    const struct {
+        const char* other;
+        const char* stored;
+    } cases[] = {{"update watandelenum set wenum = 'W-5' where id = 'N2'", "N1=,N2=W-5,N3=E-7,N4=W-9"},
+                 {"delete from watandelenum where id = 'N2'", "N1=,N3=E-7,N4=W-9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        Run(c.other);
+        std::vector<size_t> taken;
+        const Notice notice = SaveMeterNumbers(Listed("W-1", "W-2", "E-8"), taken);
+        EXPECT_EQ(notice.text, CString("房间A01-3-1-0102的水费表已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                       "本次保存没有完成，请重新查询。"));
+        EXPECT_EQ(notice.icon, NoticeIcon::Warning);
+        EXPECT_TRUE(taken.empty());
+        EXPECT_EQ(Numbers(), c.stored);
+    }
 }
 
 TEST_F(MeterWritesTest, AFailedWriteKeepsNothing)

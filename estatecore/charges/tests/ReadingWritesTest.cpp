@@ -10,11 +10,11 @@ const char kOperator[] = "OP'1";
 // The reading forms' writes without a window. Room 0101 of cell A01-3-1
 // (holder O1) has water and electricity meters; the operator may edit the
 // cells of 三号楼 only.
-class ReadingWritesTest : public ChargeFixture {
+class ReadingWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', "
             "(select id from operatorpopedom where name = 'admin'), id, 'E' from cell where pid = 'B1';"
             "insert into waterchargeitem (id, chargename, type, stop, rorder, unitprice, mul) "

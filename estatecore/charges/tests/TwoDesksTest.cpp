@@ -15,11 +15,12 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-class TwoDesksTest : public ChargeFixture {
+// The other desk's rows race the write functions themselves.
+class TwoDesksWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into cellpopedom (id, pid, opid, cellid, operat) select 'P' || id, '0', '12', id, 'L' from cell;"
             "insert into waterchargeitem (id, chargename, type, name, stop, mul, unitprice) "
             "values ('W1', '水费', '水表', '冷水表', '0', '1', '2');"
@@ -30,7 +31,11 @@ protected:
             "'水费', '')");
         CPopedomMng::GetPopedomMng()->SetName("admin");
     }
+};
 
+// Or the dialogs that call them.
+class TwoDesksTest : public TwoDesksWritesTest, public ChargeDialogs {
+protected:
     // Clicks the button while the other desk holds its rows.
     void Race(CDialog& dialog, int button, const Rows& other)
     {
@@ -64,7 +69,7 @@ TEST_F(TwoDesksTest, AMeterNumberIsCheckedInTheTransactionOfTheSave)
 
 // The other desk attaches the same meter to the room: this desk's addition
 // finds it in its transaction and adds nothing.
-TEST_F(TwoDesksTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
+TEST_F(TwoDesksWritesTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
 {
     OtherDesk desk(ConnectionText("estate"),
                    {"insert into usermeter (id, roomid, chargename) values ('M9', 'A01-3-1-0101', '水费')"});

@@ -8,11 +8,11 @@ const char* const kNow = "2024-08-01 09:00:00";
 
 // The pay-back of listed charges without its page: the rooms' charges and,
 // after room 0102's water, room 0101's heating season.
-class PayBackChargesTest : public RefundFixture {
+class PayBackChargesTest : public RefundAccountSet {
 protected:
     void SetUp() override
     {
-        RefundFixture::SetUp();
+        RefundAccountSet::SetUp();
         SeedRoomCharges();
         Run("insert into othercharge (id, roomid, name, charge, chargetime) values "
             "('C1', 'A01-3-1-0101', '暖气费', '1000.5', '2024-10-20 10:00:00');"

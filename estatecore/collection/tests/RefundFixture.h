@@ -1,7 +1,8 @@
 #pragma once
 // The estate of the charge tests with what collection needs beside it: the
 // operator's full name, charge items of every kind, a company holding room
-// A01-3-1-0102 and a car space of owner O1.
+// A01-3-1-0102 and a car space of owner O1: RefundAccountSet for the tests
+// without a window, RefundFixture with the charge tests' dialog driving.
 
 #include "estatecore/charges/tests/ChargeFixture.h"
 
@@ -11,11 +12,11 @@
 
 #include <vector>
 
-class RefundFixture : public ChargeFixture {
+class RefundAccountSet : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         CPopedomMng::GetPopedomMng()->SetName("admin");
         Run("update room set buildarea = '80', usearea = '60' where id = 'R1';"
             "update room set ownerid = 'K1' where id = 'R2';"
@@ -51,3 +52,5 @@ protected:
     // Years before and after the current one, as texts.
     static std::string Year(int offset) { return std::to_string(CTime::GetCurrentTime().GetYear() + offset); }
 };
+
+class RefundFixture : public RefundAccountSet, public ChargeDialogs {};

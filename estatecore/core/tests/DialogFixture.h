@@ -3,30 +3,19 @@
 // an installation's config.txt naming that set and a recording system seam
 // that keeps the test process alive when a dialog ends the program.
 
-#include "AccountSetFixture.h"
+#include "InstallationFixture.h"
 
 #include "platform/afx/RecordingSystemSeam.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/Dialog.h"
 #include "platform/afx/win/UiSeam.h"
-#include "platform/confstore/AppConfig.h"
 
-#include <fstream>
+#include <vector>
 
-class DialogFixture : public AccountSetFixture {
+// What a fixture adds to drive dialogs: the seams, and clicks, typing and
+// texts by control id.
+class DialogSeams {
 protected:
-    void SetUp() override
-    {
-        AccountSetFixture::SetUp();
-        std::filesystem::copy(std::string(ESTATE_HOME) + "/resources", m_folder / "resources",
-                              std::filesystem::copy_options::recursive);
-        std::ofstream("config.txt") << "DataBases = estate,\n"
-                                       "DatabaseConnection = DatabaseConnectionestate\n"
-                                       "DatabaseConnectionestate = "
-                                    << kConnectionText << "\n";
-        ASSERT_TRUE(CAppConfig::GetAppConfig().Open("config.txt"));
-    }
-
     static void Click(CDialog& dialog, int id) { static_cast<CButton*>(dialog.GetDlgItem(id))->Click(); }
     static void Type(CDialog& dialog, int id, const CString& text)
     {
@@ -50,3 +39,5 @@ protected:
     UiSeam seam;
     CRecordingSystemSeam system;
 };
+
+class DialogFixture : public InstallationFixture, public DialogSeams {};

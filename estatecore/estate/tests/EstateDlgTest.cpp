@@ -6,6 +6,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 
 #include <memory>
@@ -215,6 +216,48 @@ TEST_F(EstateDlgTest, TheEditorStoresTheKindAndRefusesNumbersAndNames)
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(editor.GetName(), CString("二区"));
     EXPECT_EQ(Value("select name || '|' || type from estate where id = 'E1'"), CString("二区|商务楼"));
+}
+
+// The construction, completion and hand-over dates are stored as picked, and
+// empty where nobody picked one: not as the day of entry, nor as the date the
+// row shown before left in the picker, in the list and in the editor alike.
+TEST_F(EstateDlgTest, DatesNobodyPickedAreStoredEmpty)
+{
+    Run("update estate set startdate = '2020-05-01' where id = 'E2'");
+    const auto pick = [](CDialog& d, int id, int year, int month, int day) {
+        static_cast<CDateTimeCtrl*>(d.GetDlgItem(id))->PickDateTime(QDateTime(QDate(year, month, day), QTime(0, 0)));
+    };
+    RunEstates([&](first::CEstateDlg& d) {
+        CListCtrl& list = ListOf(d, 4000);
+        list.ClickItem(1);
+        EXPECT_EQ(TextOf(d, 4019), CString("2020-05-01"));
+        Click(d, ADD);
+        Type(d, 4001, "C03");
+        Type(d, 3006, "三区");
+        Click(d, ADD);
+        EXPECT_EQ(list.GetItemText(2, 10), CString());
+        list.ClickItem(1);
+        list.ClickItem(0);
+        Click(d, MODIFY);
+        Type(d, 4003, "东路");
+        Click(d, ADD);
+        list.ClickItem(1);
+        Click(d, MODIFY);
+        pick(d, 4020, 2021, 6, 30);
+        Click(d, ADD);
+    });
+    RunEditor(0, "", "小区", {{4001, "D04"}, {3006, "四区"}});
+    CEstateEDlg editor;
+    editor.SetModify(1, "E2", "小区");
+    RunModal<CEstateEDlg>(editor, [&](CEstateEDlg& d) {
+        EXPECT_EQ(TextOf(d, 4019), CString("2020-05-01"));
+        pick(d, 4021, 2022, 1, 15);
+        Click(d, SAVE);
+    });
+    RunEditor(1, "E1", "小区", {{4003, "西路"}});
+    EXPECT_EQ(Rows("select number || '|' || isnull(startdate, '') || '|' || isnull(enddate, '') || '|' || "
+                   "isnull(handoverdate, '') from estate order by number"),
+              (std::vector<std::string>{"A01|||", "B02|2020-05-01|2021-06-30|2022-01-15", "C03|||", "D04|||"}));
 }
 
 TEST_F(EstateDlgTest, Screenshot)

@@ -1,6 +1,7 @@
 #pragma once
 // An account set with one estate "A01" holding building "3" (6 floors) with
-// its cell "1单元" and two rooms, driven through the windowing seam.
+// its cell "1单元" and two rooms: EstateAccountSet for the tests without a
+// window, EstateFixture driven through the windowing seam.
 
 #include "estatecore/core/tests/DialogFixture.h"
 
@@ -17,11 +18,11 @@ inline CString FirstLine(const CString& text)
     return end < 0 ? text : text.Left(end);
 }
 
-class EstateFixture : public DialogFixture {
+class EstateAccountSet : public InstallationFixture {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
+        InstallationFixture::SetUp();
         Run("insert into estate (id, pid, number, name) values ('E1', '0', 'A01', '花园小区');"
             "insert into estate (id, pid, number, name) values ('E2', '0', 'B02', '二区');"
             "insert into building (id, pid, num, number, name, flooramount, cellamount) "
@@ -34,6 +35,12 @@ protected:
             "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P1', '0', '12', 'C1', 'L')");
     }
 
+    static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
+};
+
+// Driving the dialogs of the estate tests.
+class EstateDialogs : public DialogSeams {
+protected:
     // Runs the dialog modally, the test driving it while it is open.
     template <typename Dialog>
     void RunModal(Dialog& dialog, const std::function<void(Dialog&)>& drive)
@@ -63,5 +70,6 @@ protected:
         auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
         combo->PickItem(combo->FindStringExact(-1, text));
     }
-    static std::string Count(const std::string& sql) { return Value(CString(sql)).toStdString(); }
 };
+
+class EstateFixture : public EstateAccountSet, public EstateDialogs {};

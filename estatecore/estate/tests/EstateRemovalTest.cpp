@@ -6,7 +6,7 @@
 
 namespace {
 
-using EstateRemovalTest = EstateFixture;
+using EstateRemovalTest = EstateAccountSet;
 
 TEST_F(EstateRemovalTest, ACascadeThatFailsHalfWayLeavesEveryRow)
 {
@@ -62,6 +62,18 @@ TEST_F(EstateRemovalTest, EveryMoneyTableKeepsItsRoom)
     EXPECT_EQ(Count("select count(*) from usercharge"), "0");
     EXPECT_EQ(Count("select count(*) from oweinfo"), "0");
     EXPECT_EQ(Count("select count(*) from graphcell where entityid = 'R1'"), "0");
+}
+
+// A row another desk removed meanwhile is not reported removed: the whole
+// removal is refused, keeping every row it would have taken.
+TEST_F(EstateRemovalTest, ARowNoLongerThereRefusesTheRemoval)
+{
+    Run("delete from room where id = 'R2'");
+    const Removal removal = RemoveRooms({"R1", "R2"});
+    EXPECT_EQ(removal, RemovalOutcome::ChangedMeanwhile);
+    EXPECT_EQ(Count("select id from room"), "R1");
+    EXPECT_EQ(RemoveCell("C9"), RemovalOutcome::ChangedMeanwhile);
+    EXPECT_EQ(Count("select count(*) from cell"), "1");
 }
 
 // A car space removed, alone or with its park, park group or estate, takes its

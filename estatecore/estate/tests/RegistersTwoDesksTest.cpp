@@ -6,16 +6,27 @@
 //
 // A register joins with one row of kRegisters: the dialog and its parent,
 // the row edited (found by a list column's text), what the form is given,
-// what its save stores, and the other desk's three statements.
+// what its save stores, and the other desk's three statements. A form that
+// is driven otherwise (an editor of one row, a tree of items, buttons of its
+// own) gives its Driver.
 #include "estatecore/core/tests/DialogFixture.h"
 
+#include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/core/CPopedomMng.h"
 #include "estatecore/estate/CBuildingDlg.h"
+#include "estatecore/estate/CBuildingEDlg.h"
 #include "estatecore/estate/CCellDlg.h"
+#include "estatecore/estate/CCellEDlg.h"
 #include "estatecore/estate/CEstateDlg.h"
+#include "estatecore/estate/CEstateEDlg.h"
+#include "estatecore/estate/CFloorsDlg.h"
 #include "estatecore/estate/CRoomDlg.h"
 #include "estatecore/estate/CStoreDlg.h"
 #include "estatecore/owners/COwnerCouncilDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
+#include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
@@ -72,6 +83,142 @@ struct Typed {
     const char* text;
 };
 
+void ClickButton(CDialog& dialog, int id)
+{
+    static_cast<CButton*>(dialog.GetDlgItem(id))->Click();
+}
+
+// Clicks the row of the list that shows the key in the column.
+void ClickListRow(CDialog& dialog, int listId, int keyColumn, const char* key)
+{
+    auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(listId));
+    int row = list.GetItemCount() - 1;
+    while (row >= 0 && list.GetItemText(row, keyColumn) != key)
+        --row;
+    EXPECT_GE(row, 0) << key;
+    if (row >= 0)
+        list.ClickItem(row);
+}
+
+// How a form is brought to the row and saved or deleted. Empty: a register
+// of the cycle, whose row is clicked in its list, changed by Modify (4022),
+// saved by Add/Save (3001) and deleted by 3139.
+struct Driver {
+    // Shows the row and opens its change: the window holding the form's
+    // controls and its save button.
+    std::function<CDialog&(CDialog&)> change;
+    int saveButton = ADD_SAVE;
+    // Shows the row to be deleted.
+    std::function<void(CDialog&)> select;
+    int deleteButton = DEL;
+};
+
+// A register with buttons of its own.
+Driver ListDriver(int listId, int keyColumn, const char* key, int modifyButton, int saveButton, int deleteButton)
+{
+    return {[=](CDialog& dialog) -> CDialog& {
+                ClickListRow(dialog, listId, keyColumn, key);
+                ClickButton(dialog, modifyButton);
+                return dialog;
+            },
+            saveButton, [=](CDialog& dialog) { ClickListRow(dialog, listId, keyColumn, key); }, deleteButton};
+}
+
+// An editor opened on one row, saved by its button; it deletes nothing.
+Driver Editor(int saveButton)
+{
+    return {[](CDialog& dialog) -> CDialog& { return dialog; }, saveButton, nullptr, DEL};
+}
+
+// The charge item named, picked in the item tree and changed on the item page.
+Driver ChargeItemDriver(const char* name)
+{
+    const auto pick = [name](CDialog& dialog) {
+        CTreeCtrl& tree = static_cast<CChargeSetDlg&>(dialog).m_TypeTree;
+        HTREEITEM item = tree.GetRootItem();
+        while (item && tree.GetItemText(item) != name)
+            item = tree.GetNextSiblingItem(item);
+        ASSERT_NE(item, nullptr) << name;
+        tree.ClickItem(item);
+    };
+    return {[pick](CDialog& dialog) -> CDialog& {
+                pick(dialog);
+                ClickButton(dialog, 3004);
+                return static_cast<CChargeSetDlg&>(dialog).m_tab.m_infor;
+            },
+            3133, pick, 3002};
+}
+
+// The rights a park's or a car space's delete asks for: the layout's edit
+// and the edit of park K1, given to the role the operator logs in with.
+constexpr const char* kParkRights =
+    "insert into popedom (id, pid, name, menuID, estateid, graphID) values ('role', '0', 'r', '', '', '');"
+    "update popedom set graphID = (select id from popedommodule where mngname = '编辑图层') || ',' where id = 'role';"
+    "insert into cellpopedom (id, pid, opid, cellid, operat) values ('K1-e', '0', '12', 'K1', 'E')";
+
+// A register of the cycle whose delete asks for the rights of kParkRights.
+Driver WithParkRights(int listId, const char* key)
+{
+    return {nullptr, ADD_SAVE,
+            [=](CDialog& dialog) {
+                CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "系统管理员", "role", nullptr);
+                ClickListRow(dialog, listId, 0, key);
+            },
+            DEL};
+}
+
+template <typename Dialog>
+MakeDialog Editing(const std::function<void(Dialog&)>& open)
+{
+    return [open] {
+        auto dialog = std::make_unique<Dialog>();
+        open(*dialog);
+        return dialog;
+    };
+}
+
+// A register whose list is readied first: a tree item clicked, a period
+// queried, an application shown.
+Driver ListDriverAfter(const std::function<void(CDialog&)>& ready, int listId, int keyColumn, const char* key,
+                       int modifyButton, int saveButton, int deleteButton)
+{
+    const Driver driver = ListDriver(listId, keyColumn, key, modifyButton, saveButton, deleteButton);
+    return {[ready, change = driver.change](CDialog& dialog) -> CDialog& {
+                ready(dialog);
+                return change(dialog);
+            },
+            saveButton,
+            [ready, select = driver.select](CDialog& dialog) {
+                ready(dialog);
+                select(dialog);
+            },
+            deleteButton};
+}
+
+void ClickFirstBelt(CDialog& dialog)
+{
+    CTreeCtrl& tree = static_cast<first::CVirescenceExamDlg&>(dialog).m_tree;
+    tree.ClickItem(tree.GetChildItem(tree.GetRootItem()));
+}
+
+// The assessments filled in a period that starts this year.
+void QueryFromNewYear(CDialog& dialog)
+{
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(3059))->PickDateTime(QDate(2024, 1, 1).startOfDay());
+    static_cast<CButton*>(dialog.GetDlgItem(8013))->Click();
+}
+
+void ShowFirstApplication(CDialog& dialog)
+{
+    static_cast<CListCtrl*>(dialog.GetDlgItem(3023))->ClickItem(0);
+}
+
+// One purchase application with one line.
+const char kPurchaseSeed[] =
+    "insert into stockapply (id, pid, applynumber, subject, proposer) values ('A1', '0', 'SQ1', '清洁用品', '王五');"
+    "insert into stockapplycontent (id, pid, codename, name, amount, unitprice, money, provider, ispass) "
+    "values ('L1', 'A1', 'A01', '扫帚', '2', '12.5', '25', '百货公司', '否')";
+
 struct Register {
     const char* name;
     MakeDialog make;
@@ -92,27 +239,16 @@ struct Register {
     const char* saveFailure;
     const char* deleteFailure;
     const char* rowName;
-    // Where a register differs from the estate's: its rows (inserted before
-    // the test), its buttons, what readies its list before the row is
-    // clicked, a question its save asks first (answered yes), what a save
-    // alone tells once stored, and the answer its delete's question wants.
-    const char* seed = nullptr;
-    int modifyButton = MODIFY_CANCEL;
-    int saveButton = ADD_SAVE;
-    int deleteButton = DEL;
-    std::function<void(CDialog&)> open = nullptr;
-    const char* asked = nullptr;
-    const char* told = nullptr;
-    int deleteAnswer = IDOK;
+    // Where the register differs from the cycle's defaults:
+    Driver driver = {};
+    const char* prepare = nullptr;      // rows the form needs beyond the common ones
+    std::vector<CString> asked = {};    // the questions each save asks first, answered yes
+    const char* savedNotice = nullptr;  // what a save alone tells
+    int deleteAnswer = IDOK;            // the answer to the delete's question
 };
 
-// One purchase application with one line.
-const char kPurchaseSeed[] =
-    "insert into stockapply (id, pid, applynumber, subject, proposer) values ('A1', '0', 'SQ1', '清洁用品', '王五');"
-    "insert into stockapplycontent (id, pid, codename, name, amount, unitprice, money, provider, ispass) "
-    "values ('L1', 'A1', 'A01', '扫帚', '2', '12.5', '25', '百货公司', '否')";
-
 const Register kRegisters[] = {
+    // estate
     {"Estates",
      Under<first::CEstateDlg>("0"),
      4000,
@@ -127,8 +263,13 @@ const Register kRegisters[] = {
      "update estate set number = 'A09' where id = 'E1'",
      "delete from estate where id = 'E1'",
      "保存失败",
+     "删除失败",
+     "管理区域“A01”",
+     {},
      nullptr,
-     "管理区域“A01”"},
+     {},
+     nullptr,
+     IDYES},
     {"Buildings",
      Under<CBuildingDlg>("E1"),
      4027,
@@ -143,8 +284,13 @@ const Register kRegisters[] = {
      "update building set number = '9', num = 'A01-9' where id = 'B1'",
      "delete from building where id = 'B1'",
      "保存失败",
+     "删除失败",
+     "楼宇“3”",
+     {},
      nullptr,
-     "楼宇“3”"},
+     {},
+     nullptr,
+     IDYES},
     {"Cells",
      Under<CCellDlg>("B1"),
      4060,
@@ -159,8 +305,13 @@ const Register kRegisters[] = {
      "update cell set name = '9单元', num = 'A01-3-9' where id = 'C1'",
      "delete from cell where id = 'C1'",
      "保存失败",
+     "删除失败",
+     "单元“1单元”",
+     {},
      nullptr,
-     "单元“1单元”"},
+     {},
+     nullptr,
+     IDYES},
     // A new area changes what the room owes.
     {"Rooms",
      Under<first::CRoomDlg>("C1"),
@@ -176,7 +327,7 @@ const Register kRegisters[] = {
      "update room set name = '0109', num = 'A01-3-1-0109' where id = 'R1'",
      "delete from room where id = 'R1'",
      "保存失败",
-     nullptr,
+     "删除失败",
      "房间“0101”"},
     {"Shops",
      Under<first::CStoreDlg>("E1"),
@@ -210,6 +361,101 @@ const Register kRegisters[] = {
      "保存失败",
      "删除失败",
      "摊位“T1”"},
+    // The editors the tree and the tiles open on one row.
+    {"EstateEditor",
+     Editing<CEstateEDlg>([](CEstateEDlg& d) { d.SetModify(1, "E1", "小区"); }),
+     0,
+     0,
+     "",
+     {{3006, "新花园"}},
+     "select name from estate where id = 'E1'",
+     "新花园",
+     "",
+     "estate",
+     "update estate set place = '别处' where id = 'E1'",
+     "update estate set number = 'A09' where id = 'E1'",
+     "delete from estate where id = 'E1'",
+     "保存失败!",
+     nullptr,
+     "管理区域“A01”",
+     Editor(3147)},
+    {"BuildingEditor",
+     Editing<CBuildingEDlg>([](CBuildingEDlg& d) { d.SetModify(1, "E1", "B1"); }),
+     0,
+     0,
+     "",
+     {{3006, "新三号楼"}},
+     "select name from building where id = 'B1'",
+     "新三号楼",
+     "",
+     "building",
+     "update building set remark = '别人的' where id = 'B1'",
+     "update building set number = '9', num = 'A01-9' where id = 'B1'",
+     "delete from building where id = 'B1'",
+     "保存失败",
+     nullptr,
+     "楼宇“3”",
+     Editor(3147),
+     nullptr,
+     {"确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。"}},
+    {"CellEditor",
+     Editing<CCellEDlg>([](CCellEDlg& d) { d.SetInfo("C1", "B1"); }),
+     0,
+     0,
+     "",
+     {{3015, "新备注"}},
+     "select remark from cell where id = 'C1'",
+     "新备注",
+     "",
+     "cell",
+     "update cell set npramount = '3' where id = 'C1'",
+     "update cell set num = 'A01-3-9' where id = 'C1'",
+     "delete from cell where id = 'C1'",
+     "保存失败!",
+     nullptr,
+     "单元“1单元”",
+     Editor(3147),
+     nullptr,
+     {"确认要修改吗？\n 修改后楼层、房间中原来的数据将丢失。"}},
+    {"BuildingGroupEditor",
+     Editing<CFloorsDlg>([](CFloorsDlg& d) { d.SetInfo("E1", "B1"); }),
+     0,
+     0,
+     "",
+     {{3015, "新备注"}},
+     "select remark from building where id = 'B1'",
+     "新备注",
+     "",
+     "building",
+     "update building set remark = '别人的' where id = 'B1'",
+     "update building set number = '9', num = 'A01-9' where id = 'B1'",
+     "delete from building where id = 'B1'",
+     "保存失败！",
+     nullptr,
+     "楼层集“三号楼”",
+     Editor(3147),
+     "update building set roomamount = '2' where id = 'B1'",
+     {"确认要修改吗？\n 修改后原来的数据将丢失。"}},
+    {"CellGroupEditor",
+     Editing<CFloorDlg>([](CFloorDlg& d) { d.SetInfo("B1", "C1"); }),
+     0,
+     0,
+     "",
+     {{3015, "新备注"}},
+     "select remark from cell where id = 'C1'",
+     "新备注",
+     "",
+     "cell",
+     "update cell set roomamount = '7' where id = 'C1'",
+     "update cell set num = 'A01-3-9' where id = 'C1'",
+     "delete from cell where id = 'C1'",
+     "保存失败！",
+     nullptr,
+     "楼层“1单元”",
+     Editor(3147),
+     nullptr,
+     {"确认要修改吗？\n 修改后原来的数据将丢失。"}},
+    // parking
     {"Parks",
      Under<first::CParkDlg>("G1"),
      4049,
@@ -224,8 +470,10 @@ const Register kRegisters[] = {
      "update park set number = '9', num = 'A01-P-9' where id = 'K1'",
      "delete from park where id = 'K1'",
      "保存失败",
-     nullptr,
-     "停车场“1”"},
+     "删除失败",
+     "停车场“1”",
+     WithParkRights(4049, "1"),
+     kParkRights},
     {"CarSpaces",
      Under<first::CCarbarnDlg>("K1"),
      4057,
@@ -240,8 +488,93 @@ const Register kRegisters[] = {
      "update carbarn set num = 'A01-P-1-9' where id = 'V1'",
      "delete from carbarn where id = 'V1'",
      "保存失败",
-     nullptr,
-     "车位“A01-P-1-1”"},
+     "删除失败",
+     "车位“A01-P-1-1”",
+     WithParkRights(4057, "A01-P-1-1"),
+     kParkRights},
+    {"Vehicles",
+     Alone<CCarDIADLOG>(),
+     3000,
+     0,
+     "京A10001",
+     {{3029, "010-1234"}},
+     "select telephone from carinfo where brandnumber = '京A10001'",
+     "010-1234",
+     "",
+     "carinfo",
+     "update carinfo set remark = '别人的' where id = 'A1'",
+     "update carinfo set brandnumber = '京A10009' where id = 'A1'",
+     "delete from carinfo where id = 'A1'",
+     "保存失败！",
+     "删除失败！",
+     "车辆“京A10001”",
+     ListDriver(3000, 0, "京A10001", 3004, 3001, 3002),
+     "insert into carinfo (id, pid, brandnumber, sort, carmaster) values ('A1', '0', '京A10001', '小型车', '张三')",
+     {},
+     "你的记录已经成功保存。"},
+    // charges: every room owes anew after an item's change
+    {"ChargeItems",
+     Alone<CChargeSetDlg>(),
+     0,
+     0,
+     "",
+     {{3015, "新备注"}},
+     "select remark from chargeitem where id = 'I1'",
+     "新备注",
+     "%%",
+     "chargeitem",
+     "update chargeitem set unitprice = '9' where id = 'I1'",
+     "update chargeitem set name = '管理费' where id = 'I1'",
+     "delete from chargeitem where id = 'I1'",
+     "保存失败！",
+     "删除失败！",
+     "费用“物业管理费”",
+     ChargeItemDriver("物业管理费"),
+     "insert into chargeitem (id, pid, name, type, chargetype, countunit, chargecyc, unitprice, countstyle, latefee, "
+     "cdays, dis, stop) values ('I1', '0', '物业管理费', '收入', '物业费', '月', '1', '1.5', '建筑面积', '0', '1', 100, "
+     "'0')",
+     {},
+     "你的记录已经成功保存。"},
+    {"MeterItems",
+     Alone<CWaterChargeSetDlg>(),
+     3155,
+     0,
+     "水费",
+     {{3010, "2.5"}},
+     "select unitprice from waterchargeitem where id = 'W1'",
+     "2.5",
+     "%%",
+     "waterchargeitem",
+     "update waterchargeitem set mul = '2' where id = 'W1'",
+     "update waterchargeitem set chargename = '热水费' where id = 'W1'",
+     "delete from waterchargeitem where id = 'W1'",
+     "保存失败！",
+     "删除失败！",
+     "费用“水费”",
+     ListDriver(3155, 0, "水费", 3004, 3001, 3002),
+     "insert into waterchargeitem (id, pid, chargename, unitprice, type, name, isapportion, latefee, cdays, mul, rorder, "
+     "stop) values ('W1', '0', '水费', '1.5', '水表', '冷水表', '0', '0', '1', '1', 'UP', '0')",
+     {},
+     "你的记录保存成功！"},
+    // A deleted non-business item stays, stopped.
+    {"NonBusinessItems",
+     Alone<CNBFeeItemDlg>(),
+     4154,
+     0,
+     "复印费",
+     {{19123, "0.8"}},
+     "select unprice from nbfeeitem where id = 'N1'",
+     "0.8",
+     "",
+     "nbfeeitem",
+     "update nbfeeitem set remark = '别人的' where id = 'N1'",
+     "update nbfeeitem set name = '打印费' where id = 'N1'",
+     "update nbfeeitem set stop = '1' where id = 'N1'",
+     "保存失败！",
+     "删除失败！",
+     "费用“复印费”",
+     ListDriver(4154, 0, "复印费", 3004, 3001, 3139),
+     "insert into nbfeeitem (id, pid, name, unprice, remark, stop) values ('N1', '0', '复印费', '0.5', 'A4', '0')"},
     {"CleaningJobs",
      Alone<first::CCleanArrangeDlg>(),
      5043,
@@ -341,12 +674,10 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "报修记录“张三”",
+     ListDriver(3000, 0, "张三", 3004, ADD_SAVE, 3002),
      "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
      "insert into rrepair (id, pid, rename, rstyle, rtype, rname, rdeport, isr) "
-     "values ('R1', '0', '张三', '电话', '水电', '小王', '工程部', '未处理')",
-     3004,
-     ADD_SAVE,
-     3002},
+     "values ('R1', '0', '张三', '电话', '水电', '小王', '工程部', '未处理')"},
     {"Complaints",
      Alone<CLawMngDlg>(),
      3000,
@@ -363,12 +694,10 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "投诉记录“周九”",
+     ListDriver(3000, 0, "周九", 3004, ADD_SAVE, 3002),
      "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
      "insert into lawmanage (id, pid, litigant, lawfashion, lawtype, deputy, lawdeport, lawcontent, issolved) "
-     "values ('W1', '0', '周九', '电话', '服务态度', '小王', '工程部', '噪音', '未处理')",
-     3004,
-     ADD_SAVE,
-     3002},
+     "values ('W1', '0', '周九', '电话', '服务态度', '小王', '工程部', '噪音', '未处理')"},
     // The checks write the rows other registers make; they delete none.
     {"CleaningChecks",
      Alone<first::CCleanExamineDlg>(),
@@ -386,9 +715,8 @@ const Register kRegisters[] = {
      "保存失败！",
      nullptr,
      "清洁项目“楼道”",
-     nullptr,
-     MODIFY_CANCEL,
-     3147},
+     ListDriver(5052, 0, "楼道", MODIFY_CANCEL, 3147, DEL),
+     nullptr},
     {"GreeningChecks",
      Alone<first::CVirescenceExamDlg>(),
      5065,
@@ -405,14 +733,8 @@ const Register kRegisters[] = {
      "保存失败！",
      nullptr,
      "绿化带“东带”",
-     nullptr,
-     MODIFY_CANCEL,
-     3147,
-     DEL,
-     [](CDialog& d) {
-         CTreeCtrl& tree = static_cast<first::CVirescenceExamDlg&>(d).m_tree;
-         tree.ClickItem(tree.GetChildItem(tree.GetRootItem()));
-     }},
+     ListDriverAfter(ClickFirstBelt, 5065, 0, "东带", MODIFY_CANCEL, 3147, DEL),
+     nullptr},
     // A change replaces the plant by a new row.
     {"Plants",
      Alone<CVegeDIALOG>(),
@@ -430,12 +752,9 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "植被“P01”",
+     ListDriver(3000, 0, "P01", 3004, ADD_SAVE, 3002),
      "insert into vegetationdata (id, pid, number, name) values ('P1', '0', 'P01', '银杏')",
-     3004,
-     ADD_SAVE,
-     3002,
-     nullptr,
-     nullptr,
+     {},
      "你的记录已经成功保存。"},
     // A change replaces the goods by a new row.
     {"Goods",
@@ -454,12 +773,9 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "物资“G01”",
+     ListDriver(3000, 0, "G01", 3004, ADD_SAVE, 3002),
      "insert into goodsdata (id, pid, codename, name) values ('G1', '0', 'G01', '扫把')",
-     3004,
-     ADD_SAVE,
-     3002,
-     nullptr,
-     nullptr,
+     {},
      "你的记录已经成功保存。"},
     {"Departments",
      Alone<CSectionSetDlg>(),
@@ -477,12 +793,9 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "部门“01”",
+     {},
      "insert into sectionctrl (id, sectionid, sectionname, belongarea) values ('S1', '01', '工程部', '花园小区')",
-     MODIFY_CANCEL,
-     ADD_SAVE,
-     DEL,
-     nullptr,
-     nullptr,
+     {},
      "保存成功！"},
     {"Employees",
      Alone<first::CEmployeeInfDlg>(),
@@ -500,10 +813,10 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "员工“E01”",
+     ListDriver(5015, 0, "E01", 5020, ADD_SAVE, DEL),
      "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '保安部');"
      "insert into employeeinfo (id, pid, number, name, sex, department, duty, sort, jobname, photo) "
-     "values ('M1', '0', 'E01', '王五', '男', '保安部', '经理', '保安', '初级', '')",
-     5020},
+     "values ('M1', '0', 'E01', '王五', '男', '保安部', '经理', '保安', '初级', '')"},
     // The list shows the documents filled in the period, which starts today.
     {"Assessments",
      Alone<CEmployeeCheckDlg>(),
@@ -521,17 +834,11 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "单据“K001”",
+     ListDriverAfter(QueryFromNewYear, 5015, 0, "K001", 3004, ADD_SAVE, DEL),
      "insert into employeeinfo (id, pid, number, name) values ('M1', '0', 'E01', '王五');"
      "insert into employeecheck (id, pid, name, bnum, checker, fdate, enum) "
      "values ('K1', '0', '', 'K001', '老李', '2024-03-01', 'E01')",
-     3004,
-     ADD_SAVE,
-     DEL,
-     [](CDialog& d) {
-         static_cast<CDateTimeCtrl*>(d.GetDlgItem(3059))->PickDateTime(QDate(2024, 1, 1).startOfDay());
-         static_cast<CButton*>(d.GetDlgItem(8013))->Click();
-     },
-     "确认要保存吗？",
+     {"确认要保存吗？"},
      "你的记录已成功保存！",
      IDYES},
     // An item is saved as a new version and deleted by retiring its version.
@@ -551,8 +858,8 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "工资项目“补贴”",
-     "insert into wagename (id, pid, name, type, charge, odr) values ('N2', '0', '补贴', '收入', '300', 2)",
-     3004},
+     ListDriver(3000, 0, "补贴", 3004, ADD_SAVE, DEL),
+     "insert into wagename (id, pid, name, type, charge, odr) values ('N2', '0', '补贴', '收入', '300', 2)"},
     // Purchase applications and their lines: a changed line is replaced by a new row.
     {"PurchaseApplications",
      Alone<CStockApplyDlg>(),
@@ -570,12 +877,9 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "申请单“SQ1”",
+     ListDriver(3023, 0, "SQ1", 3046, 3045, 3047),
      kPurchaseSeed,
-     3046,
-     3045,
-     3047,
-     nullptr,
-     nullptr,
+     {},
      "你的记录已经成功保存。"},
     {"PurchaseLines",
      Alone<CStockApplyDlg>(),
@@ -593,12 +897,9 @@ const Register kRegisters[] = {
      "保存失败！",
      "删除失败！",
      "物品“A01”",
+     ListDriverAfter(ShowFirstApplication, 3024, 0, "A01", 3049, 3048, 3050),
      kPurchaseSeed,
-     3049,
-     3048,
-     3050,
-     [](CDialog& d) { static_cast<CListCtrl*>(d.GetDlgItem(3023))->ClickItem(0); },
-     nullptr,
+     {},
      "你的记录已经成功保存。"},
 };
 
@@ -642,33 +943,49 @@ protected:
             "insert into ownerinfo (id, pid, name, telephone) values ('O1', '0', '张三', '123');"
             "insert into ownercouncil (id, pid, number, name, beginterm, endterm) "
             "values ('U1', '0', '01', '李四', '不详', '不详')");
-        if (Row().seed)
-            Run(Row().seed);
     }
 
     const Register& Row() const { return kRegisters[std::get<0>(GetParam())]; }
     Meanwhile Case() const { return std::get<1>(GetParam()); }
 
-    // Opens the register, shows the row of the key and lets the test drive it.
-    void Drive(const std::function<void(CDialog&, CListCtrl&)>& drive)
+    // Opens the register (after the rows it needs) and lets the test drive it.
+    void Drive(const std::function<void(CDialog&)>& drive)
     {
-        const Register& r = Row();
-        std::unique_ptr<CDialog> dialog = r.make();
+        std::unique_ptr<CDialog> dialog = Row().make();
         seam.AnswerModal([&](CDialog& d) {
-            if (r.open)
-                r.open(d);
-            auto& list = *static_cast<CListCtrl*>(d.GetDlgItem(r.listId));
-            int row = list.GetItemCount() - 1;
-            while (row >= 0 && list.GetItemText(row, r.keyColumn) != r.key)
-                --row;
-            EXPECT_GE(row, 0) << r.key;
-            if (row >= 0) {
-                list.ClickItem(row);
-                drive(d, list);
-            }
+            drive(d);
             return IDOK;
         });
         dialog->DoModal();
+    }
+
+    // Shows the row and opens its change: the window of the form.
+    CDialog& OpenChange(CDialog& dialog)
+    {
+        const Register& r = Row();
+        if (r.driver.change)
+            return r.driver.change(dialog);
+        ClickListRow(dialog, r.listId, r.keyColumn, r.key);
+        Click(dialog, MODIFY_CANCEL);
+        return dialog;
+    }
+
+    void SelectRow(CDialog& dialog)
+    {
+        const Register& r = Row();
+        if (r.driver.select)
+            r.driver.select(dialog);
+        else
+            ClickListRow(dialog, r.listId, r.keyColumn, r.key);
+    }
+
+    // What a save shows: its questions, then its outcome.
+    std::vector<CString> SaveShows(const CString& outcome) const
+    {
+        std::vector<CString> shown = Row().asked;
+        if (!outcome.IsEmpty())
+            shown.push_back(outcome);
+        return shown;
     }
 
     // The other desk acts between the form's filling and the click.
@@ -694,6 +1011,12 @@ protected:
     }
 
     static CString Queue() { return Value("select isnull(va, '') from config where name = 'chargeroomid'"); }
+
+    void Prepare() const
+    {
+        if (Row().prepare)
+            Run(Row().prepare);
+    }
 };
 
 using RegisterSaveTest = RegistersTwoDesksTest;
@@ -704,35 +1027,28 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const char* statement = StatementOf(r, Case());
     if (Case() != Meanwhile::Nothing && !statement)
         GTEST_SKIP() << "no program renumbers this register's rows";
+    Prepare();
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
-    Drive([&](CDialog& dialog, CListCtrl&) {
-        Click(dialog, r.modifyButton);
+    Drive([&](CDialog& dialog) {
+        CDialog& form = OpenChange(dialog);
         for (const Typed& typed : r.typed)
-            Type(dialog, typed.control, typed.text);
-        if (r.asked)
-            seam.AnswerMessageBox(IDYES);
+            Type(form, typed.control, typed.text);
         if (!statement) {
-            Click(dialog, r.saveButton);
+            Click(form, r.driver.saveButton);
             return;
         }
-        const CString modifyCaption = TextOf(dialog, r.modifyButton);
-        ClickWhileOtherDeskActs(dialog, r.saveButton, statement);
-        EXPECT_EQ(TextOf(dialog, r.modifyButton), modifyCaption) << "the form stays open";
+        const CString saveCaption = TextOf(form, r.driver.saveButton);
+        ClickWhileOtherDeskActs(form, r.driver.saveButton, statement);
+        EXPECT_EQ(TextOf(form, r.driver.saveButton), saveCaption) << "the form stays open";
     });
-    std::vector<CString> shown;
-    if (r.asked)
-        shown.emplace_back(r.asked);
     if (!statement) {
-        if (r.told)
-            shown.emplace_back(r.told);
-        EXPECT_EQ(Shown(), shown);
+        EXPECT_EQ(Shown(), SaveShows(r.savedNotice ? r.savedNotice : ""));
         EXPECT_EQ(Value(r.saved), CString(r.savedValue));
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    shown.push_back(Refusal(r.saveFailure, r.rowName, "保存"));
-    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(Shown(), SaveShows(Refusal(r.saveFailure, r.rowName, "保存")));
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }
@@ -745,14 +1061,16 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
     const char* statement = StatementOf(r, Case());
     if (Case() != Meanwhile::Nothing && !statement)
         GTEST_SKIP() << "no program renumbers this register's rows";
+    Prepare();
     const std::vector<std::string> expected =
         statement ? TableAfter(r.table, statement) : TableAfter(r.table, r.remove);
-    Drive([&](CDialog& dialog, CListCtrl&) {
+    Drive([&](CDialog& dialog) {
+        SelectRow(dialog);
         seam.AnswerMessageBox(r.deleteAnswer);  // a question before the delete, where the register asks one
         if (statement)
-            ClickWhileOtherDeskActs(dialog, r.deleteButton, statement);
+            ClickWhileOtherDeskActs(dialog, r.driver.deleteButton, statement);
         else
-            Click(dialog, r.deleteButton);
+            Click(dialog, r.driver.deleteButton);
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
@@ -774,8 +1092,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, RegisterSaveTest,
                                                           Meanwhile::Deleted)),
                          CaseName);
 
-// The registers that delete a plain row; the others remove a row with
-// everything below it (EstateRemoval).
+// The registers and forms that delete rows; the editors of one row delete none.
 std::vector<size_t> DeletingRegisters()
 {
     std::vector<size_t> deleting;

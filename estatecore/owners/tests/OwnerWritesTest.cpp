@@ -14,7 +14,7 @@
 
 namespace {
 
-class OwnerWritesTest : public OwnersFixture {
+class OwnerWritesTest : public OwnersAccountSet {
 protected:
     static void RefuseQueueing()
     {
@@ -217,6 +217,44 @@ TEST_F(OwnerWritesTest, ARoomDeletedByAnotherDeskMeanwhileRefusesTheWholeRegistr
     EXPECT_EQ(Queue(), "");
 }
 
+// Another desk changes the holder of a room the registration lists, or the
+// listed owner's row: the whole registration is refused, naming the room.
+TEST_F(OwnerWritesTest, AHolderChangedByAnotherDeskMeanwhileRefusesTheRegistration)
+{
+    const char* const moved =
+        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    const char* const changed =
+        "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+    } cases[] = {
+        {"the owner moved out", kHolderMovedOut, moved},
+        {"another owner moved in", kOtherHolderMovedIn, moved},
+        {"the owner renamed", kHolderRenamed, changed},
+        {"the owner deleted", "delete from ownerinfo where id = 'O1'", changed},
+    };
+    AssignCharges();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("delete from ownerinfo; update room set ownerid = ''");
+        GiveRoomAnOwner();
+        const CellRegistration registration{"C1",
+                                            {Listed(Owner(kRoom, "O1", "张三", "2025-06-01")),
+                                             Listed(Owner("A01-3-1-0102", "N1", "赵六", "2025-06-01"))}};
+        OtherDesk other(ConnectionText("estate"), {c.other});
+        ASSERT_EQ(other.Failure(), "");
+        const Notice outcome = RegisterCellOwners(registration);
+        EXPECT_EQ(other.Finish(), "");
+        EXPECT_EQ(outcome.text.toStdString(), c.message);
+        EXPECT_EQ(Count("select count(*) from ownerinfo where id = 'N1'"), "0");
+        EXPECT_EQ(Count("select isnull(ownerid, '') from room where num = 'A01-3-1-0102'"), "");
+        EXPECT_EQ(Count("select count(*) from othercharge"), "0");
+        EXPECT_EQ(Queue(), "");
+    }
+}
+
 TEST_F(OwnerWritesTest, TheHolderShownIsMovedOutRecordedAndTheRoomQueued)
 {
     GiveRoomAnOwner();
@@ -240,7 +278,7 @@ TEST_F(OwnerWritesTest, AHolderChangedByAnotherDeskMeanwhileIsNotMovedOut)
         const char* other;
         const char* room;  // the room's holder afterwards
     } cases[] = {
-        {"moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", "|否"},
+        {"moved out", kHolderMovedOut, "|否"},
         {"another holder moved in", "update room set ownerid = 'O2' where num = 'A01-3-1-0101'", "O2|是"},
         {"the room deleted", "delete from room where num = 'A01-3-1-0101'", ""},
     };

@@ -1,7 +1,8 @@
 #pragma once
 // The estate of the estate tests ("A01-3-1" with rooms 0101 and 0102), the
 // operator allowed to view and edit its cell, logged in with the seeded
-// administrators' role.
+// administrators' role: OwnersAccountSet for the tests without a window,
+// OwnersFixture with the estate tests' dialog driving.
 
 #include "estatecore/estate/tests/EstateFixture.h"
 
@@ -11,11 +12,11 @@
 
 #include <QDateTime>
 
-class OwnersFixture : public EstateFixture {
+class OwnersAccountSet : public EstateAccountSet {
 protected:
     void SetUp() override
     {
-        EstateFixture::SetUp();
+        EstateAccountSet::SetUp();
         Run("update estate set type = '小区' where id = 'E1';"
             "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P2', '0', '12', 'C1', 'E')");
         LogInAdmin(kAdminRole);
@@ -23,6 +24,13 @@ protected:
 
     static constexpr const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
     static constexpr const char* kRoom = "A01-3-1-0101";
+    // What another desk does meanwhile to the holder of kRoom.
+    static constexpr const char* kHolderMovedOut =
+        "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'";
+    static constexpr const char* kOtherHolderMovedIn =
+        "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
+        "num = 'A01-3-1-0101'";
+    static constexpr const char* kHolderRenamed = "update ownerinfo set name = '张三丰' where id = 'O1'";
 
     // A room held by the individual owner O1 since 2024-01-01.
     static void GiveRoomAnOwner(const char* room = kRoom)
@@ -70,6 +78,10 @@ protected:
     }
 
     static std::string Today() { return CStringHelper::TimeToString(CTime::GetCurrentTime(), 0).toStdString(); }
+};
+
+class OwnersFixture : public OwnersAccountSet, public EstateDialogs {
+protected:
     static bool Visible(CWnd& wnd) { return wnd.IsWindowVisible() != FALSE; }
     static void PickDate(CDialog& dialog, int id, int year, int month, int day)
     {

@@ -12,7 +12,7 @@
 
 namespace {
 
-class RoomHubWritesTest : public OwnersFixture {
+class RoomHubWritesTest : public OwnersAccountSet {
 protected:
     // Stored room 0101 as the hub shows it, with new areas and counts.
     static RoomHub Hub()
@@ -163,6 +163,34 @@ TEST_F(RoomHubWritesTest, ARoomDeletedByAnotherDeskMeanwhileIsRefused)
     EXPECT_EQ(SaveRoomHub(hub).text,
               CString("房间A01-3-1-0101已经不存在，可能是其他操作员刚刚删除。\n本次保存没有完成，请重新查找。"));
     EXPECT_EQ(Everything(), before);
+}
+
+// Another desk moved the room's owner out, or another in, or changed the
+// owner's row after the hub read them: the save writes nothing and says so.
+TEST_F(RoomHubWritesTest, AHolderChangedByAnotherDeskMeanwhileIsRefused)
+{
+    const char* const moved =
+        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。";
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+    } cases[] = {
+        {"the owner moved out", kHolderMovedOut, moved},
+        {"another owner moved in", kOtherHolderMovedIn, moved},
+        {"the owner renamed", kHolderRenamed,
+         "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。"},
+    };
+    AssignCharges();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("delete from ownerinfo; update room set ownerid = '', isbelong = '否'");
+        GiveRoomAnOwner();
+        ASSERT_TRUE(RunAsOtherProgram(c.other));
+        const std::string before = Everything();
+        EXPECT_EQ(SaveRoomHub(HubWithHolders()).text, CString(c.message));
+        EXPECT_EQ(Everything(), before);
+    }
 }
 
 }  // namespace

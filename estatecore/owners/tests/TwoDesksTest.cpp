@@ -195,13 +195,9 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRoomHubsSave)
         const char* message;
         const char* holders;  // afterwards: only the other desk's change
     } cases[] = {
-        {"the owner moved out", 0, "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved,
-         "|张三:2024-01-01:|-|0|"},
-        {"another owner moved in", 0,
-         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
-         "num = 'A01-3-1-0101'",
-         moved, "O2|张三:2024-01-01:|-|0|"},
-        {"the owner renamed", 0, "update ownerinfo set name = '张三丰' where id = 'O1'",
+        {"the owner moved out", 0, kHolderMovedOut, moved, "|张三:2024-01-01:|-|0|"},
+        {"another owner moved in", 0, kOtherHolderMovedIn, moved, "O2|张三:2024-01-01:|-|0|"},
+        {"the owner renamed", 0, kHolderRenamed,
          "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。",
          "O1|张三丰:2024-01-01:|-|0|"},
         {"the company moved out", 1, "update room set ownerid = '' where num = 'A01-3-1-0101'", moved,
@@ -252,14 +248,9 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRegistration)
         const char* message;
         const char* holders;
     } cases[] = {
-        {"the owner moved out", "update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'", moved,
-         "|张三:2024-01-01:|-|0|"},
-        {"another owner moved in",
-         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
-         "num = 'A01-3-1-0101'",
-         moved, "O2|张三:2024-01-01:|-|0|"},
-        {"the owner renamed", "update ownerinfo set name = '张三丰' where id = 'O1'", changed,
-         "O1|张三丰:2024-01-01:|-|0|"},
+        {"the owner moved out", kHolderMovedOut, moved, "|张三:2024-01-01:|-|0|"},
+        {"another owner moved in", kOtherHolderMovedIn, moved, "O2|张三:2024-01-01:|-|0|"},
+        {"the owner renamed", kHolderRenamed, changed, "O1|张三丰:2024-01-01:|-|0|"},
         {"the owner deleted", "delete from ownerinfo where id = 'O1'", changed, "O1|-|-|0|"},
     };
     AssignCharges();
@@ -302,8 +293,7 @@ TEST_F(TwoDesksTest, TheRegistrationWritesOnlyTheRowsTheClerkChanged)
         Click(d, 5016);
         ListOf(d, 5068).ClickItem(1);
         Type(d, 5001, "赵六");
-        OtherDesk desk(ConnectionText("estate"),
-                       {"update room set ownerid = '', isbelong = '否' where num = 'A01-3-1-0101'"});
+        OtherDesk desk(ConnectionText("estate"), {kHolderMovedOut});
         ASSERT_EQ(desk.Failure(), "");
         Click(d, 5016);
         EXPECT_EQ(desk.Finish(), "");

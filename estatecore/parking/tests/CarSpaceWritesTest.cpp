@@ -185,6 +185,11 @@ protected:
         data.remark = "靠'墙";
         data.color = "1,2,3";
         data.useKind = 1;
+        for (const char* column : {"name", "ischarge", "area", "type", "position", "remark", "color"}) {
+            if (!isNew)
+                data.stored.push_back(
+                    Value(CString("select ifnull(") + column + ", '') from carbarn where num = '" + data.num + "'"));
+        }
         return data;
     }
     static CarSpaceSheet Sheet(const char* own, bool isNew = false)
@@ -303,6 +308,45 @@ TEST_F(CarSpaceSaveTest, ACarSpaceDeletedMeanwhileIsRefused)
     EXPECT_EQ(SaveCarSpace(loaded).text, gone);
     EXPECT_EQ(SaveCarSpaceData(loaded.data).text, gone);
     EXPECT_EQ(Everything(), before);
+}
+
+// Another desk released the car space, or changed its holder's row, after the
+// sheet was loaded: the save puts nothing back and names the car space.
+TEST_F(CarSpaceSaveTest, AHolderChangedMeanwhileIsRefused)
+{
+    const struct {
+        const char* what;
+        const char* other;
+        const char* message;
+    } cases[] = {
+        {"the holder released", "update carbarn set ownerid = '' where num = 'P-001'",
+         "车位“P-001”的业主已经变更，可能是其他用户刚刚处理过。\n本次保存没有生效。"},
+        {"the holder renamed", "update ownerinfo set name = '张三丰' where id = 'O1'",
+         "车位“P-001”的业主资料已经被修改或删除，可能是其他用户刚刚处理过。\n本次保存没有生效。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("update carbarn set ownerid = 'O1' where num = 'P-001'; update ownerinfo set name = '张三' where id = 'O1'");
+        CarSpaceSheet sheet = Sheet("001");
+        sheet.holder = GivenToO1("P-001", "2025-01-02");
+        ASSERT_TRUE(RunAsOtherProgram(c.other));
+        const CString before = Everything() + Value("select name from ownerinfo where id = 'O1'");
+        EXPECT_EQ(SaveCarSpace(sheet).text, CString(c.message));
+        EXPECT_EQ(Everything() + Value("select name from ownerinfo where id = 'O1'"), before);
+    }
+}
+
+// Another desk changed the car space after its sheet was loaded: neither
+// save writes over it.
+TEST_F(CarSpaceSaveTest, ACarSpaceChangedMeanwhileIsRefused)
+{
+    const CarSpaceSheet loaded = Sheet("003");
+    ASSERT_TRUE(RunAsOtherProgram("update carbarn set position = 'B2层' where num = 'P-003'"));
+    const CString before = Everything() + CarSpace("P-003");
+    const CString changed = "车位“P-003”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。";
+    EXPECT_EQ(SaveCarSpace(loaded).text, "保存失败！\n" + changed);
+    EXPECT_EQ(SaveCarSpaceData(loaded.data).text, "保存失败\n" + changed);
+    EXPECT_EQ(Everything() + CarSpace("P-003"), before);
 }
 
 TEST_F(CarSpaceSaveTest, AFailedHolderStatementOrQueueKeepsNothing)

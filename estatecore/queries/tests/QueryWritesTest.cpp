@@ -8,11 +8,11 @@ const char* const kNow = "2024-08-01 09:00:00";
 
 // The charge queries' writes without a window. Rooms 0101 (owner 张三) and
 // 0102 (company 华星公司) paid in 2024; client KH01 paid two non-business fees.
-class QueryWritesTest : public RefundFixture {
+class QueryWritesTest : public RefundAccountSet {
 protected:
     void SetUp() override
     {
-        RefundFixture::SetUp();
+        RefundAccountSet::SetUp();
         SeedRoomCharges();
         Run("insert into clientinfo (id, num, name) values ('K01', 'KH01', '东方商贸');"
             "insert into nbfee (id, cid, name, unprice, amount, charge, chargetime, style) values "

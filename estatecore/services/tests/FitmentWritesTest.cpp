@@ -7,11 +7,11 @@ namespace {
 
 // The decoration forms' writes without a window, on application F1 of room
 // R1 (owner O1) with deposits paid for the owner and the pass card.
-class FitmentWritesTest : public ChargeFixture {
+class FitmentWritesTest : public ChargeAccountSet {
 protected:
     void SetUp() override
     {
-        ChargeFixture::SetUp();
+        ChargeAccountSet::SetUp();
         Run("insert into fitmentapply (id, pid, ownerid, ownerensure, iocardensure, sumpb, opid, risup, isup) values "
             "('F1', 'R1', 'O1', '1000', '50', '0', 'OP0', 1, 1)");
     }
