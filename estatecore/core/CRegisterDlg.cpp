@@ -33,7 +33,8 @@ void CRegisterDlg::SetCaption(int buttonId, const char* caption)
 
 void CRegisterDlg::EnableButton(int buttonId, BOOL enable)
 {
-    GetDlgItem(buttonId)->EnableWindow(enable);
+    if (CWnd* button = buttonId ? GetDlgItem(buttonId) : nullptr)
+        button->EnableWindow(enable);
 }
 
 std::vector<int> CRegisterDlg::SelectedRows() const
@@ -231,6 +232,14 @@ int CRegisterDlg::EditListCtrl(int row, const std::vector<CString>& texts)
     return row;
 }
 
+int CRegisterDlg::ShowWrittenRow(int row, const std::vector<CString>& texts, ListedRow written)
+{
+    row = EditListCtrl(row, texts);
+    Keep(row, std::move(written), texts);
+    CloseForm();
+    return row;
+}
+
 int CRegisterDlg::SaveNewRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
                              const std::function<Notice()>& check,
                              const std::function<std::vector<CString>()>& statements)
@@ -251,10 +260,7 @@ int CRegisterDlg::SaveNewRowBy(const std::vector<CString>& texts, const std::vec
         ShowNotice(this, outcome);
         return -1;
     }
-    const int row = EditListCtrl(-1, texts);
-    Keep(row, {ListedScope(texts), stored}, texts);
-    CloseForm();
-    return row;
+    return ShowWrittenRow(-1, texts, {ListedScope(texts), stored});
 }
 
 BOOL CRegisterDlg::SaveEditedRow(const std::vector<CString>& texts, const std::vector<CString>& stored,
@@ -284,9 +290,7 @@ BOOL CRegisterDlg::SaveEditedRowBy(const std::vector<CString>& texts, const std:
         ShowNotice(this, outcome);
         return FALSE;
     }
-    EditListCtrl(row, texts);
-    Keep(row, {edited[0].listed.scope, stored}, texts);
-    CloseForm();
+    ShowWrittenRow(row, texts, {edited[0].listed.scope, stored});
     return TRUE;
 }
 

@@ -149,11 +149,16 @@ protected:
     // A text of the row as read or saved, one the list does not show too
     // (a query's id after the list's columns); "" for none.
     CString ListedText(int row, size_t column) const;
+    // After a write the member made itself (a row replaced by a new version):
+    // the row, or a new last row for -1, shows the texts and is kept as
+    // written; the form closes. The row.
+    int ShowWrittenRow(int row, const std::vector<CString>& texts, ListedRow written);
 
     // Back to browsing: form disabled, captions and buttons as the selection wants.
     void CloseForm();
     CString Caption(int buttonId) const;
     void SetCaption(int buttonId, const char* caption);
+    // Nothing for a button the template does not have.
     void EnableButton(int buttonId, BOOL enable);
     // The selected rows from the top.
     std::vector<int> SelectedRows() const;

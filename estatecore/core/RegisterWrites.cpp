@@ -26,6 +26,21 @@ CString UpdateListedRow(const RegisterTable& table, const ListedRow& row, const 
     return sql;
 }
 
+CString InsertRegisterRow(const RegisterTable& table, const CString& id, const CString& pid,
+                          const std::vector<CString>& values)
+{
+    CString columns;
+    CString literals;
+    for (size_t column = 0; column < table.columns.size(); ++column) {
+        columns += ", " + table.columns[column];
+        literals += ", '" + DoubleQuotes(values.at(column)) + "'";
+    }
+    CString sql;
+    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '%s'%s)", table.table, columns, DoubleQuotes(id),
+               DoubleQuotes(pid), literals);
+    return sql;
+}
+
 CString DeleteListedRow(const RegisterTable& table, const ListedRow& row)
 {
     CString sql;

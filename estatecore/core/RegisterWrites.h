@@ -36,6 +36,9 @@ struct RegisterTable {
 
 // "UPDATE <table> SET <column> = '<value>', ... WHERE <the row as listed>".
 CString UpdateListedRow(const RegisterTable& table, const ListedRow& row, const std::vector<CString>& values);
+// "INSERT INTO <table> (ID, PID, <column>, ...) VALUES ('<id>', '<pid>', '<value>', ...)".
+CString InsertRegisterRow(const RegisterTable& table, const CString& id, const CString& pid,
+                          const std::vector<CString>& values);
 // "DELETE FROM <table> WHERE <the row as listed>".
 CString DeleteListedRow(const RegisterTable& table, const ListedRow& row);
 // The condition that holds for the row only while it is as listed.

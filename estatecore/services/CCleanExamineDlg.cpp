@@ -1,8 +1,6 @@
 #include "estatecore/services/CCleanExamineDlg.h"
 
 #include "platform/afx/win/Controls.h"
-#include "platform/afx/win/ListCtrl.h"
-#include "platform/rowgate/SqlText.h"
 
 namespace first {
 
@@ -34,7 +32,8 @@ ExamLayout CleanExamineLayout()
              {5058, "DISPOSE", true},
              {5062, "EREMARK", true}},
             "CLEANEXAMINE",
-            5060};
+            5060,
+            "清洁项目"};
 }
 
 }  // namespace
@@ -57,14 +56,7 @@ BOOL CCleanExamineDlg::OnInitDialog()
 CString CCleanExamineDlg::ListQuery() const
 {
     return "SELECT NAME,CLEANSORT,PURIFIER,PRINCIPAL,ARRANGEDATE,CLEANTIME,FACTTIME,ARRANGEPLACE,FACTPLACE,"
-           "ARRANGECONTENT,FACTCONTENT,AREMARK,EXAMINECIRCS,CENSOR,EXAMINEDATE,DISPOSE,EREMARK FROM CLEANEXAMINE";
-}
-
-CString CCleanExamineDlg::RowCondition(int row) const
-{
-    CString condition;
-    condition.Format("NAME = '%s'", DoubleQuotes(List()->GetItemText(row, 0)));
-    return condition;
+           "ARRANGECONTENT,FACTCONTENT,AREMARK,EXAMINECIRCS,CENSOR,EXAMINEDATE,DISPOSE,EREMARK,ID FROM CLEANEXAMINE";
 }
 
 void CCleanExamineDlg::OnClickCleanexamineList(NMHDR*, LRESULT* result)

@@ -20,7 +20,6 @@ protected:
     afx_msg void OnItemchangedCleanexamineList(NMHDR* header, LRESULT* result);
 
     CString ListQuery() const override;
-    CString RowCondition(int row) const override;
 };
 
 }  // namespace first

@@ -3,8 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
@@ -15,22 +13,37 @@
 
 namespace {
 
-constexpr const char* kModifyCaption = "修  改";
-constexpr const char* kCancelCaption = "取  消";
+// The check columns, each with its list column. The form opens for a change
+// only: Modify/Cancel stands for Add/Save too, and its captions are the
+// cycle's add and save captions.
+RegisterLayout ExamRegister(const ExamLayout& layout)
+{
+    RegisterLayout exam{{"修  改", "取  消", "修  改", "取  消"},
+                        {"是否保存当前的设置。"},
+                        layout.table,
+                        {},
+                        layout.rowNoun,
+                        0,
+                        {"保存失败！", "保存"},
+                        {"删除失败！", "删除"}};
+    for (size_t index = 0; index < layout.fields.size(); ++index) {
+        if (layout.fields[index].written)
+            exam.columns.push_back({layout.fields[index].column, static_cast<int>(index)});
+    }
+    return exam;
+}
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CExamRegisterDlg, CBusinessDlg)
-    ON_BN_CLICKED(IDC_MODIFY_CANCEL, OnEditButton)
+BEGIN_MESSAGE_MAP(CExamRegisterDlg, CRegisterDlg)
     ON_BN_CLICKED(IDC_SAVE, OnSaveButton)
-    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
-    ON_WM_CLOSE()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
 CExamRegisterDlg::CExamRegisterDlg(UINT templateId, ExamLayout layout, CWnd* parent)
-    : CBusinessDlg(templateId, parent), m_layout(std::move(layout))
+    : CRegisterDlg(templateId, ExamRegister(layout), parent), m_layout(std::move(layout))
 {
+    m_register.buttons = {IDC_MODIFY_CANCEL, IDC_MODIFY_CANCEL, 0};
     for (const ExamField& field : m_layout.fields) {
         if (field.enumeration)
             m_controls.push_back(std::make_unique<CComboBox>());
@@ -43,7 +56,7 @@ CExamRegisterDlg::CExamRegisterDlg(UINT templateId, ExamLayout layout, CWnd* par
 
 void CExamRegisterDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, m_layout.listId, m_list);
     for (size_t index = 0; index < m_layout.fields.size(); ++index)
         DDX_Control(dx, m_layout.fields[index].controlId, *m_controls[index]);
@@ -51,7 +64,7 @@ void CExamRegisterDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CExamRegisterDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetEditLimit(this);
     CViewKitHelper::FillListHeader(List(), m_layout.titles, m_layout.columnWidth);
     CViewKitHelper::SetStyle(List(), RGB(151, 203, 255), RGB(151, 203, 255), RGB(0, 0, 0));
@@ -67,12 +80,9 @@ BOOL CExamRegisterDlg::OnInitDialog()
         if (!field.written)
             m_controls[index]->EnableWindow(FALSE);
     }
-    SetInfState(FALSE);
     FillList();
-    GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_SAVE, "保  存");
-    SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
+    CloseForm();
+    SetCaption(IDC_SAVE, "保  存");
     return TRUE;
 }
 
@@ -87,14 +97,15 @@ void CExamRegisterDlg::FillList()
     if (sql.IsEmpty())
         List()->DeleteAllItems();
     else
-        CViewKitHelper::FillListCtrl(List(), sql);
+        CRegisterDlg::FillList(sql);
 }
 
-CString CExamRegisterDlg::ModifyCaption() const
+CString CExamRegisterDlg::ListedScope(const std::vector<CString>& texts) const
 {
-    CString caption;
-    GetDlgItemText(IDC_MODIFY_CANCEL, caption);
-    return caption;
+    CString scope;
+    scope.Format("ID = '%s' AND NAME = '%s'", DoubleQuotes(texts.at(static_cast<size_t>(FieldCount()))),
+                 DoubleQuotes(texts.at(0)));
+    return scope;
 }
 
 void CExamRegisterDlg::SetInfState(BOOL enable)
@@ -103,26 +114,20 @@ void CExamRegisterDlg::SetInfState(BOOL enable)
         if (m_layout.fields[index].written)
             m_controls[index]->EnableWindow(enable);
     }
+    EnableButton(IDC_SAVE, enable);
 }
 
-void CExamRegisterDlg::GetText(CStringArray& values) const
+void CExamRegisterDlg::FocusForm(bool)
 {
-    values.RemoveAll();
+    GetDlgItem(m_layout.focusId)->SetFocus();
+}
+
+void CExamRegisterDlg::SetText(const std::vector<CString>& values)
+{
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
-        if (!m_layout.fields[index].written)
-            continue;
-        CString text;
-        m_controls[index]->GetWindowText(text);
-        values.Add(text);
-    }
-}
-
-void CExamRegisterDlg::SetText(const CStringArray& values)
-{
-    for (int index = 0; index < FieldCount(); ++index) {
-        const ExamField& field = m_layout.fields[static_cast<size_t>(index)];
-        CWnd* control = m_controls[static_cast<size_t>(index)].get();
-        const CString value = index < values.GetSize() ? values[index] : CString();
+        const ExamField& field = m_layout.fields[index];
+        CWnd* control = m_controls[index].get();
+        const CString value = index < values.size() ? values[index] : CString();
         if (field.datePicker) {
             // An empty date leaves the picker on the date it shows.
             if (!value.IsEmpty())
@@ -136,88 +141,36 @@ void CExamRegisterDlg::SetText(const CStringArray& values)
     }
 }
 
-void CExamRegisterDlg::InfChgAsListCtrlSelChg()
+std::vector<CString> CExamRegisterDlg::RowTexts(int row) const
 {
-    if (ModifyCaption() != kModifyCaption)
-        return;
-    const int row = List()->GetSelectionMark();
-    if (row < 0 || row >= List()->GetItemCount())
-        return;
-    CStringArray values;
-    values.SetSize(FieldCount());
+    std::vector<CString> texts;
     for (int column = 0; column < FieldCount(); ++column)
-        values[column] = List()->GetItemText(row, column);
-    SetText(values);
+        texts.push_back(List()->GetItemText(row, column));
+    return texts;
 }
 
-void CExamRegisterDlg::IsSave()
+void CExamRegisterDlg::ShowRow(int row)
 {
-    if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled())
-        return;
-    if (WantsToSave(this, {"是否保存当前的设置。"}))
-        OnSaveButton();
-    else
-        OnEditButton();
-}
-
-void CExamRegisterDlg::ListClicked(LRESULT* result)
-{
-    IsSave();
-    InfChgAsListCtrlSelChg();
-    *result = 0;
-}
-
-void CExamRegisterDlg::ListItemChanged(LRESULT* result)
-{
-    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(List()->GetSelectedCount() == 1);
-    InfChgAsListCtrlSelChg();
-    *result = 0;
-}
-
-void CExamRegisterDlg::OnEditButton()
-{
-    const CString caption = ModifyCaption();
-    if (caption == kModifyCaption) {
-        m_nEditRow = List()->GetSelectionMark();
-        SetInfState(TRUE);
-        GetDlgItem(m_layout.focusId)->SetFocus();
-        GetDlgItem(IDC_SAVE)->EnableWindow(TRUE);
-        SetDlgItemText(IDC_MODIFY_CANCEL, kCancelCaption);
-    } else if (caption == kCancelCaption) {
-        SetInfState(FALSE);
-        GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
-        SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
-    }
+    SetText(RowTexts(row));
 }
 
 void CExamRegisterDlg::OnSaveButton()
 {
-    if (!GetDlgItem(IDC_SAVE)->IsWindowEnabled() || !IsEditLegit(this))
+    if (GetDlgItem(IDC_SAVE)->IsWindowEnabled())
+        SaveForm();
+}
+
+void CExamRegisterDlg::SaveForm()
+{
+    if (!IsEditLegit(this))
         return;
-    CStringArray values;
-    GetText(values);
-    CString assignments;
-    std::vector<int> columns;
-    for (int column = 0; column < FieldCount(); ++column) {
-        const ExamField& field = m_layout.fields[static_cast<size_t>(column)];
-        if (!field.written)
-            continue;
-        CString assignment;
-        assignment.Format("%s%s = '%s'", columns.empty() ? "" : ",", field.column,
-                          DoubleQuotes(values[static_cast<int>(columns.size())]));
-        assignments += assignment;
-        columns.push_back(column);
+    std::vector<CString> texts = RowTexts(m_nEditRow);
+    std::vector<CString> stored;
+    for (const RegisterColumn& column : m_register.columns) {
+        CString text;
+        m_controls[static_cast<size_t>(column.listColumn)]->GetWindowText(text);
+        texts[static_cast<size_t>(column.listColumn)] = text;
+        stored.push_back(text);
     }
-    CString update;
-    update.Format("UPDATE %s SET %s WHERE %s", m_layout.table, assignments, RowCondition(m_nEditRow));
-    CString reason;
-    if (!RunInOneTransaction({update}, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
-        return;
-    }
-    GetDlgItem(IDC_SAVE)->EnableWindow(FALSE);
-    for (size_t index = 0; index < columns.size(); ++index)
-        List()->SetItemText(m_nEditRow, columns[index], values[static_cast<int>(index)]);
-    SetDlgItemText(IDC_MODIFY_CANCEL, kModifyCaption);
-    SetInfState(FALSE);
+    SaveEditedRow(texts, stored, [] { return Notice(); });
 }

@@ -4,31 +4,40 @@
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
 #include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
-#include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/SqlText.h"
+#include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
 #include <utility>
 
 namespace {
 
-constexpr const char* kAddText = "添　加";
-constexpr const char* kSaveText = "保　存";
-constexpr const char* kModifyText = "修　改";
-constexpr const char* kCancelText = "取　消";
 constexpr const char* kDone = "处理";
 constexpr const char* kNotDone = "未处理";
 
+// The form's columns, the flag last, each shown in the list column of its place.
+RegisterLayout RequestRegister(const RequestLayout& layout)
+{
+    RegisterLayout request{{"添　加", "保　存", "修　改", "取　消"},
+                           {"是否保存所作的设置？", NoticeIcon::Question, "提示"},
+                           layout.table,
+                           {},
+                           layout.rowNoun,
+                           0,
+                           {"保存失败！", "保存"},
+                           {"删除失败！", "删除"}};
+    for (const RequestField& field : layout.fields)
+        request.columns.push_back({field.column, static_cast<int>(request.columns.size())});
+    request.columns.push_back({layout.flagColumn, static_cast<int>(request.columns.size())});
+    return request;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CRequestRegisterDlg, CBusinessDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
+BEGIN_MESSAGE_MAP(CRequestRegisterDlg, CRegisterDlg)
     ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
-    ON_BN_CLICKED(IDC_DELETE, OnDeleteButton)
+    ON_BN_CLICKED(IDC_REMOVE, OnDeleteButton)
     ON_BN_CLICKED(IDC_QUERY, OnQueryButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickShowList)
@@ -37,8 +46,9 @@ BEGIN_MESSAGE_MAP(CRequestRegisterDlg, CBusinessDlg)
 END_MESSAGE_MAP()
 
 CRequestRegisterDlg::CRequestRegisterDlg(UINT templateId, RequestLayout layout, CWnd* parent)
-    : CBusinessDlg(templateId, parent), m_layout(std::move(layout))
+    : CRegisterDlg(templateId, RequestRegister(layout), parent), m_layout(std::move(layout))
 {
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
     for (const RequestField& field : m_layout.fields) {
         if (field.enumeration || field.controlId == m_layout.sectionCombo)
             m_controls.push_back(std::make_unique<CComboBox>());
@@ -53,7 +63,7 @@ CRequestRegisterDlg::CRequestRegisterDlg(UINT templateId, RequestLayout layout, 
 
 void CRequestRegisterDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     DDX_Control(dx, IDC_DONE, m_done);
     for (size_t index = 0; index < m_layout.fields.size(); ++index)
@@ -64,15 +74,16 @@ void CRequestRegisterDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CRequestRegisterDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetEditLimit(this);
     for (int id : m_layout.longEdits)
         static_cast<CEdit*>(GetDlgItem(id))->LimitText(4000);
-    EnableCtrl(FALSE);
-    SetDlgItemText(IDC_DELETE, "删  除");
+    CloseForm();
+    DisableRowButtons();
+    SetDlgItemText(IDC_REMOVE, "删  除");
     CViewKitHelper::FillListHeader(List(), m_layout.titles, 80);
     CViewKitHelper::SetStyle(List(), RGB(151, 203, 255), RGB(151, 203, 255), RGB(0, 0, 0));
-    FillListCtrl(SelectList());
+    FillList(SelectList());
     FillAllComBox();
     return TRUE;
 }
@@ -82,35 +93,35 @@ CListCtrl* CRequestRegisterDlg::List() const
     return const_cast<CListCtrlEx*>(&m_list);
 }
 
-CString CRequestRegisterDlg::Caption(int id) const
-{
-    CString caption;
-    GetDlgItemText(id, caption);
-    return caption;
-}
-
 CString CRequestRegisterDlg::SelectList() const
 {
-    CString sql = "SELECT id";
+    CString sql = "SELECT ";
     for (const RequestField& field : m_layout.fields)
-        sql += CString(",") + field.column;
-    return sql + "," + m_layout.flagColumn + " FROM " + m_layout.table;
+        sql += CString(field.column) + ",";
+    return sql + m_layout.flagColumn + ",id FROM " + m_layout.table;
 }
 
-CString CRequestRegisterDlg::RowId(int row) const
+CString CRequestRegisterDlg::ListedScope(const std::vector<CString>& texts) const
 {
-    return *reinterpret_cast<const CString*>(List()->GetItemData(row));
+    return FormatQuoted("id = '%s'", texts.at(static_cast<size_t>(ValueCount())));
 }
 
-void CRequestRegisterDlg::EnableCtrl(BOOL enable)
+BOOL CRequestRegisterDlg::Editing() const
+{
+    return Caption(IDC_ADD_SAVE) == m_register.captions.save;
+}
+
+void CRequestRegisterDlg::SetInfState(BOOL enable)
 {
     for (const auto& control : m_controls)
         control->EnableWindow(enable);
     m_done.EnableWindow(enable);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(enable);
-    SetDlgItemText(IDC_ADD, enable ? kSaveText : kAddText);
-    SetDlgItemText(IDC_MODIFY, enable ? kCancelText : kModifyText);
+}
+
+void CRequestRegisterDlg::DisableRowButtons()
+{
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
 }
 
 void CRequestRegisterDlg::FillComBox(CComboBox* combo, const char* enumeration, BOOL filter)
@@ -142,32 +153,18 @@ void CRequestRegisterDlg::FillAllComBox()
     }
 }
 
-void CRequestRegisterDlg::FillListCtrl(const CString& sql)
-{
-    List()->DeleteAllItems();
-    m_ids.clear();
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    for (const auto& fields : rows) {
-        const int row = List()->InsertItem(List()->GetItemCount(), fields[1]);
-        for (int column = 1; column < ValueCount(); ++column)
-            List()->SetItemText(row, column, fields[column + 1]);
-        m_ids.push_back(std::make_unique<CString>(fields[0]));
-        List()->SetItemData(row, reinterpret_cast<DWORD_PTR>(m_ids.back().get()));
-    }
-}
-
-void CRequestRegisterDlg::GetCtrlText(CStringArray& values)
+std::vector<CString> CRequestRegisterDlg::GetCtrlText() const
 {
     const BOOL done = m_done.GetCheck() == BST_CHECKED;
-    values.SetSize(ValueCount());
+    std::vector<CString> values;
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
         CString text;
         if (done || !m_layout.fields[index].handling)
             m_controls[index]->GetWindowText(text);
-        values[static_cast<int>(index)] = text;
+        values.push_back(text);
     }
-    values[ValueCount() - 1] = done ? kDone : kNotDone;
+    values.emplace_back(done ? kDone : kNotDone);
+    return values;
 }
 
 void CRequestRegisterDlg::SetCtrlText(int row)
@@ -190,25 +187,12 @@ void CRequestRegisterDlg::SetCtrlText(int row)
     m_done.SetCheck(flag == kDone ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void CRequestRegisterDlg::OnAddButton()
-{
-    const CString caption = Caption(IDC_ADD);
-    if (caption == kAddText) {
-        m_nCurrent = -1;
-        SetCtrlText(-1);
-        EnableCtrl(TRUE);
-    } else if (caption == kSaveText && Save()) {
-        EnableCtrl(FALSE);
-    }
-}
-
 void CRequestRegisterDlg::OnModifyButton()
 {
-    const CString caption = Caption(IDC_MODIFY);
-    if (caption == kModifyText)
-        EnableCtrl(TRUE);
-    else if (caption == kCancelText)
-        EnableCtrl(FALSE);
+    const BOOL cancelling = Editing();
+    OnEditButton();
+    if (cancelling)
+        DisableRowButtons();
 }
 
 BOOL CRequestRegisterDlg::Refuse(int controlId, const char* text)
@@ -218,85 +202,46 @@ BOOL CRequestRegisterDlg::Refuse(int controlId, const char* text)
     return FALSE;
 }
 
-BOOL CRequestRegisterDlg::Save()
+void CRequestRegisterDlg::SaveForm()
 {
     if (!IsEditLegit(this))
-        return FALSE;
-    CStringArray values;
-    GetCtrlText(values);
+        return;
+    const std::vector<CString> values = GetCtrlText();
     const BOOL done = m_done.GetCheck() == BST_CHECKED;
     for (size_t index = 0; index < m_layout.fields.size(); ++index) {
         const RequestField& field = m_layout.fields[index];
-        if (field.required && (done || !field.handling) && values[static_cast<int>(index)].IsEmpty())
-            return Refuse(field.controlId, field.required);
+        if (field.required && (done || !field.handling) && values[index].IsEmpty()) {
+            Refuse(field.controlId, field.required);
+            return;
+        }
     }
-    return Store(values);
-}
-
-BOOL CRequestRegisterDlg::Store(const CStringArray& values)
-{
-    CString statement;
-    CString newId;
-    if (m_nCurrent < 0) {
-        newId = CMyHelper::CreateGUID();
-        CString columns;
-        CString literals;
-        for (const RequestField& field : m_layout.fields)
-            columns += CString(",") + field.column;
-        for (int index = 0; index < values.GetSize(); ++index)
-            literals += ",'" + DoubleQuotes(values[index]) + "'";
-        statement.Format("INSERT INTO %s (id,pid%s,%s) VALUES('%s','0'%s)", m_layout.table, columns,
-                         m_layout.flagColumn, newId, literals);
+    const auto noCheck = [] { return Notice(); };
+    BOOL saved = FALSE;
+    if (m_nEdit) {
+        saved = SaveEditedRow(values, values, noCheck);
     } else {
-        CString assignments;
-        for (size_t index = 0; index < m_layout.fields.size(); ++index)
-            assignments +=
-                CString(m_layout.fields[index].column) + " = '" + DoubleQuotes(values[static_cast<int>(index)]) + "',";
-        statement.Format("UPDATE %s SET %s%s = '%s' WHERE id = '%s'", m_layout.table, assignments, m_layout.flagColumn,
-                         DoubleQuotes(values[ValueCount() - 1]), DoubleQuotes(RowId(m_nCurrent)));
+        const CString id = CMyHelper::CreateGUID();
+        std::vector<CString> texts = values;
+        texts.push_back(id);
+        RegisterTable table{m_register.table, {}};
+        for (const RegisterColumn& column : m_register.columns)
+            table.columns.emplace_back(column.column);
+        saved = SaveNewRow(texts, values, noCheck,
+                           [&] { return std::vector<CString>{InsertRegisterRow(table, id, "0", values)}; }) >= 0;
     }
-    CString reason;
-    if (!RunInOneTransaction({statement}, &reason)) {
-        ShowNotice(this, WriteFailed("保存失败！", reason));
-        return FALSE;
-    }
-    if (m_nCurrent < 0) {
-        m_nCurrent = List()->InsertItem(List()->GetItemCount(), values[0]);
-        m_ids.push_back(std::make_unique<CString>(newId));
-        List()->SetItemData(m_nCurrent, reinterpret_cast<DWORD_PTR>(m_ids.back().get()));
-    } else {
-        List()->SetItemText(m_nCurrent, 0, values[0]);
-    }
-    for (int column = 1; column < ValueCount(); ++column)
-        List()->SetItemText(m_nCurrent, column, values[column]);
-    return TRUE;
+    if (saved)
+        DisableRowButtons();
 }
 
 void CRequestRegisterDlg::OnDeleteButton()
 {
     if (MessageBox("确认要删除吗？删除后数据将不可恢复！", "警告", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    std::vector<int> rows;
-    std::vector<CString> statements;
-    POSITION position = List()->GetFirstSelectedItemPosition();
-    while (position) {
-        const int row = List()->GetNextSelectedItem(position);
-        CString statement;
-        statement.Format("DELETE %s WHERE id = '%s'", m_layout.table, DoubleQuotes(RowId(row)));
-        statements.push_back(statement);
-        rows.push_back(row);
-    }
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    if (!DeleteListedRows(SelectedRows()))
         return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        List()->DeleteItem(*row);
     // Nothing deleted stays in the form, so no later change can reach another row.
-    m_nCurrent = -1;
     SetCtrlText(-1);
-    EnableCtrl(FALSE);
+    DisableRowButtons();
 }
 
 void CRequestRegisterDlg::OnQueryButton()
@@ -311,35 +256,19 @@ void CRequestRegisterDlg::OnQueryButton()
         const CString pattern = text == "全部" ? CString("%") : LikeLiteral(text);
         sql += CString(" AND ") + m_layout.filters[index].column + " LIKE '" + pattern + "' escape '\\'";
     }
-    FillListCtrl(sql);
-    m_nCurrent = -1;
+    FillList(sql);
     SetCtrlText(-1);
+    DisableRowButtons();
 }
 
 void CRequestRegisterDlg::OnClickShowList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (!IsSave())
-        return;
+    ListClicked(result);
     const int row = List()->GetSelectionMark();
-    if (row < 0 || row >= List()->GetItemCount())
+    if (Editing() || row < 0 || row >= List()->GetItemCount())
         return;
-    m_nCurrent = row;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
-    SetCtrlText(row);
-}
-
-BOOL CRequestRegisterDlg::IsSave()
-{
-    if (Caption(IDC_ADD) == kAddText) {
-        EnableCtrl(FALSE);
-        return TRUE;
-    }
-    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}) && !Save())
-        return FALSE;
-    EnableCtrl(FALSE);
-    return TRUE;
+    EnableButton(IDC_MODIFY, TRUE);
+    EnableButton(IDC_REMOVE, TRUE);
 }
 
 void CRequestRegisterDlg::OnCloseButton()
@@ -351,8 +280,8 @@ void CRequestRegisterDlg::OnCloseButton()
 void CRequestRegisterDlg::OnClose()
 {
     // The question is asked once; the dialog ends whatever the answer.
-    if (Caption(IDC_ADD) == kSaveText && WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
-        Save();
+    if (Editing() && WantsToSave(this, m_register.leaveQuestion))
+        SaveForm();
     EndDialog(IDOK);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The base of the repair and complaint registers: requests of one table in a
 // list with four filters, one request at a time in a form beside it, and a
-// check box that says whether the request was dealt with.
+// check box that says whether the request was dealt with. The cycle (states
+// carried by the captions of Add/Save 3001 and Modify/Cancel 3004, each with
+// one ideographic blank, the leave question, writes conditional on the
+// request as listed) is CRegisterDlg's.
 //
-// The captions of Add/Save (3001) and Modify/Cancel (3004) carry one
-// ideographic blank and are the dialog's state. Rows are keyed by id, kept as
-// each list row's item data. Every save and delete runs as one transaction;
-// a refused one is reported and changes neither the list nor the form.
+// Only a click on the list shows a request in the form; a stored entry, a
+// cancelled one, a delete or a query leave Modify and Delete disabled until
+// the next click.
 
-#include "estatecore/core/CBusinessDlg.h"
-#include "platform/afx/CArray.h"
+#include "estatecore/core/CRegisterDlg.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
@@ -44,11 +45,12 @@ struct RequestLayout {
     std::vector<RequestFilter> filters;
     std::vector<int> longEdits;  // edits taking 4000 characters
     int sectionCombo;            // the combo box of the department names
+    const char* rowNoun;         // names a request, with its first column, in a refusal
 };
 
-class CRequestRegisterDlg : public CBusinessDlg {
+class CRequestRegisterDlg : public CRegisterDlg {
 public:
-    enum : int { IDC_LIST = 3000, IDC_ADD = 3001, IDC_DELETE = 3002, IDC_CLOSE = 3003, IDC_MODIFY = 3004 };
+    enum : int { IDC_LIST = 3000, IDC_REMOVE = 3002, IDC_MODIFY = 3004 };
     enum : int { IDC_QUERY = 3148, IDC_DONE = 19065 };
 
     CRequestRegisterDlg(UINT templateId, RequestLayout layout, CWnd* parent = nullptr);
@@ -57,25 +59,19 @@ public:
     void DoDataExchange(CDataExchange* dx) override;
     void OnCancel() override;
 
-    void EnableCtrl(BOOL enable);
-    // Settles a pending entry; FALSE when it stays open.
-    BOOL IsSave();
-    // Validates and stores the form; TRUE when stored.
-    BOOL Save();
-    void GetCtrlText(CStringArray& values);
+    // The values of the form: the handling part empty and the flag "未处理"
+    // unless the check box is ticked.
+    std::vector<CString> GetCtrlText() const;
     // Fills the form from a list row; -1 empties it.
     void SetCtrlText(int row);
-    void FillListCtrl(const CString& sql);
     void FillAllComBox();
 
-    int m_nCurrent = -1;  // the list row shown in the form; -1 for a new request
     CListCtrlEx m_list;
 
 protected:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    afx_msg void OnAddButton();
     afx_msg void OnModifyButton();
     afx_msg void OnDeleteButton();
     afx_msg void OnQueryButton();
@@ -83,20 +79,25 @@ protected:
     afx_msg void OnCloseButton();
     afx_msg void OnClose();
 
-    CListCtrl* List() const;
+    CListCtrl* List() const override;
+    void SetInfState(BOOL enable) override;
+    void StartEntry() override { SetCtrlText(-1); }
+    void ShowRow(int row) override { SetCtrlText(row); }
+    void SaveForm() override;
+    CString ListedScope(const std::vector<CString>& texts) const override;
+
     RequestLayout m_layout;
 
 private:
     void FillComBox(CComboBox* combo, const char* enumeration, BOOL filter);
     int ValueCount() const { return static_cast<int>(m_layout.fields.size()) + 1; }
-    CString Caption(int id) const;
     CString SelectList() const;
-    CString RowId(int row) const;
+    BOOL Editing() const;
     BOOL Refuse(int controlId, const char* text);
-    BOOL Store(const CStringArray& values);
+    // Back to no request shown: Modify and Delete wait for the next click.
+    void DisableRowButtons();
 
     std::vector<std::unique_ptr<CWnd>> m_controls;
     CButton m_done;
     std::vector<std::unique_ptr<CComboBox>> m_filters;
-    std::vector<std::unique_ptr<CString>> m_ids;  // the rows' item data
 };

@@ -2,20 +2,13 @@
 
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "platform/afx/win/DataExchange.h"
 #include "platform/afx/win/ListCtrl.h"
-#include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
-#include "platform/rowgate/SqlText.h"
+#include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
-
-#include <vector>
 
 namespace {
 
-enum : int { IDC_LIST = 3000, IDC_ADD = 3001, IDC_DELETE = 3002, IDC_CLOSE = 3003, IDC_MODIFY = 3004 };
 enum : int { IDC_SORT = 3007, IDC_UNIT = 3008 };
 
 // The edits in the order of their values: number, name, quantity, habit, age,
@@ -23,21 +16,42 @@ enum : int { IDC_SORT = 3007, IDC_UNIT = 3008 };
 constexpr int kEditIds[7] = {3016, 3006, 3021, 3024, 3023, 3022, 3015};
 constexpr int kEditColumns[7] = {0, 1, 4, 5, 6, 7, 8};
 
+constexpr const char* kPlantColumns[] = {"NUMBER", "NAME", "SORT", "UNIT", "AMOUNT", "HABIT", "AGE", "TRAIT", "REMARK"};
+const RegisterTable kPlants{"VEGETATIONDATA", {std::begin(kPlantColumns), std::end(kPlantColumns)}};
+
+RegisterLayout PlantRegister()
+{
+    RegisterLayout plants{{"增  加", "保  存", "修  改", "取  消"},
+                          {"是否保存当前的设置。"},
+                          kPlants.table,
+                          {},
+                          "植被",
+                          0,
+                          {"保存失败！", "保存"},
+                          {"删除失败！", "删除"}};
+    for (const char* column : kPlantColumns)
+        plants.columns.push_back({column, static_cast<int>(plants.columns.size())});
+    return plants;
+}
+
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVegeDIALOG, CBusinessDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
+BEGIN_MESSAGE_MAP(CVegeDIALOG, CRegisterDlg)
     ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
-    ON_BN_CLICKED(IDC_DELETE, OnDeleteButton)
+    ON_BN_CLICKED(IDC_REMOVE, OnDeleteButton)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickShowList)
-    ON_WM_CLOSE()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
+CVegeDIALOG::CVegeDIALOG(CWnd* parent) : CRegisterDlg(3001, PlantRegister(), parent)
+{
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_REMOVE};
+}
+
 void CVegeDIALOG::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     for (int index = 0; index < 7; ++index)
         DDX_Control(dx, kEditIds[index], m_edits[index]);
@@ -47,7 +61,7 @@ void CVegeDIALOG::DoDataExchange(CDataExchange* dx)
 
 BOOL CVegeDIALOG::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetEditLimit(this);
     for (int id : {3015, 3022, 3024})
         static_cast<CEdit*>(GetDlgItem(id))->LimitText(4000);
@@ -58,6 +72,16 @@ BOOL CVegeDIALOG::OnInitDialog()
     return TRUE;
 }
 
+CListCtrl* CVegeDIALOG::List() const
+{
+    return const_cast<CListCtrlEx*>(&m_list);
+}
+
+CString CVegeDIALOG::ListedScope(const std::vector<CString>& texts) const
+{
+    return FormatQuoted("ID = '%s'", texts.at(kPlants.columns.size()));
+}
+
 void CVegeDIALOG::FillComBox()
 {
     CViewKitHelper::initComBox(&m_sort, "植被类别");
@@ -66,48 +90,33 @@ void CVegeDIALOG::FillComBox()
 
 void CVegeDIALOG::initDlg()
 {
-    ModifyState(FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_ADD, "增  加");
-    SetDlgItemText(IDC_MODIFY, "修  改");
-    SetDlgItemText(IDC_DELETE, "删  除");
-    EmptyEdits();
+    CloseForm();
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
+    SetCaption(IDC_REMOVE, "删  除");
+    StartEntry();
     m_sort.SetCurSel(0);
     m_unit.SetCurSel(0);
     FillListCtrl();
 }
 
-void CVegeDIALOG::EmptyEdits()
+void CVegeDIALOG::StartEntry()
 {
     for (CEdit& edit : m_edits)
         edit.SetWindowText("");
 }
 
-void CVegeDIALOG::ModifyState(BOOL on)
+void CVegeDIALOG::SetInfState(BOOL enable)
 {
-    m_bEditing = on;
     for (CEdit& edit : m_edits)
-        edit.EnableWindow(on);
-    m_sort.EnableWindow(on);
-    m_unit.EnableWindow(on);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(on);
-}
-
-void CVegeDIALOG::ChangeMode(int mode)
-{
-    m_nMode = mode;
-    ModifyState(TRUE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_ADD, "保  存");
-    SetDlgItemText(IDC_MODIFY, "取  消");
-    if (mode == 0)
-        EmptyEdits();
+        edit.EnableWindow(enable);
+    m_sort.EnableWindow(enable);
+    m_unit.EnableWindow(enable);
 }
 
 void CVegeDIALOG::FillListCtrl()
 {
-    CViewKitHelper::FillListCtrl(&m_list,
-                                 "SELECT NUMBER,NAME,SORT,UNIT,AMOUNT,HABIT,AGE,TRAIT,REMARK FROM VEGETATIONDATA");
+    FillList("SELECT NUMBER,NAME,SORT,UNIT,AMOUNT,HABIT,AGE,TRAIT,REMARK,ID FROM VEGETATIONDATA");
 }
 
 CString CVegeDIALOG::Trim(CString text)
@@ -115,21 +124,13 @@ CString CVegeDIALOG::Trim(CString text)
     return text.Trim();
 }
 
-BOOL CVegeDIALOG::Refuse(const char* text)
+std::vector<CString> CVegeDIALOG::FormValues()
 {
-    MessageBox(text, "提示", MB_OK | MB_ICONWARNING);
-    return FALSE;
-}
-
-BOOL CVegeDIALOG::Save()
-{
-    if (!IsEditLegit(this))
-        return FALSE;
-    CString values[9];
+    std::vector<CString> values(kPlants.columns.size());
     for (int index = 0; index < 7; ++index) {
         CString text;
         m_edits[index].GetWindowText(text);
-        values[kEditColumns[index]] = Trim(text);
+        values[static_cast<size_t>(kEditColumns[index])] = Trim(text);
     }
     for (CComboBox* combo : {&m_sort, &m_unit}) {
         CString text;
@@ -137,98 +138,76 @@ BOOL CVegeDIALOG::Save()
             combo->GetLBText(combo->GetCurSel(), text);
         values[combo == &m_sort ? 2 : 3] = Trim(text);
     }
+    return values;
+}
+
+void CVegeDIALOG::Refuse(const Notice& refusal)
+{
+    if (refusal)
+        ShowNotice(this, refusal);
+    m_edits[0].SetFocus();
+    m_edits[0].SetSel(0, -1);
+}
+
+void CVegeDIALOG::SaveForm()
+{
+    if (!IsEditLegit(this)) {
+        Refuse({});
+        return;
+    }
+    const std::vector<CString> values = FormValues();
     const CString& number = values[0];
-    if (number.IsEmpty())
-        return Refuse("对不起，植被代号不能为空，请输入你要添加的代号。");
-    if (values[1].IsEmpty())
-        return Refuse("对不起，名称不能为空，请输入你要添加的名称。");
+    if (number.IsEmpty() || values[1].IsEmpty()) {
+        Refuse({number.IsEmpty() ? "对不起，植被代号不能为空，请输入你要添加的代号。"
+                                 : "对不起，名称不能为空，请输入你要添加的名称。",
+                NoticeIcon::Warning, "提示"});
+        return;
+    }
+    const int row = m_nEdit ? m_nEditRow : -1;
+    const CString listedNumber = row < 0 ? CString() : m_list.GetItemText(row, 0);
     const auto numberTaken = [&] {
         CString sql;
         sql.Format("SELECT NUMBER FROM VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(number));
-        const bool taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
-        if (taken && (m_nMode == 0 || number != m_strNumber))
-            return Notice{"对不起，该物资代号已经存在，请重新输入新的代号。", NoticeIcon::Warning, "提示"};
-        return Notice();
+        if (CAdoUtil::ExecuteString(sql).IsEmpty() || (row >= 0 && number == listedNumber))
+            return Notice();
+        return Notice{"对不起，该物资代号已经存在，请重新输入新的代号。", NoticeIcon::Warning, "提示"};
     };
-    // A change replaces the row: the delete and the insert go together.
-    const auto write = [&] {
-        CString sql;
-        if (m_nMode == 1) {
-            sql.Format("DELETE VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(m_strNumber));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        CString literals;
-        for (const CString& value : values)
-            literals += ",'" + DoubleQuotes(value) + "'";
-        sql.Format("INSERT INTO VEGETATIONDATA (ID,PID,NUMBER,NAME,SORT,UNIT,AMOUNT,HABIT,AGE,TRAIT,REMARK) "
-                   "VALUES('%s','0'%s)",
-                   CMyHelper::CreateGUID(), literals);
-        CAdoUtil::ExecuteNonQuerySql(sql);
+    // A change replaces the row as listed: the delete and the insert go together.
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        if (row >= 0)
+            written.push_back({"DELETE FROM VEGETATIONDATA WHERE " + ListedCondition(row),
+                               m_register.rowNoun + "“" + listedNumber + "”"});
+        written.push_back({InsertRegisterRow(kPlants, CMyHelper::CreateGUID(), "0", values), ""});
+        return written;
     };
-    if (Notice outcome = CheckAndWrite(numberTaken, write, "保存失败！")) {
-        ShowNotice(this, outcome);
-        return FALSE;
-    }
-    ModifyState(FALSE);
-    MessageBox("你的记录已经成功保存。", "提示", MB_OK | MB_ICONINFORMATION);
-    FillListCtrl();
-    SetDlgItemText(IDC_ADD, "增  加");
-    SetDlgItemText(IDC_MODIFY, "修  改");
-    return TRUE;
-}
-
-void CVegeDIALOG::OnAddButton()
-{
-    if (!m_bEditing) {
-        ChangeMode(0);
+    if (Notice outcome = WriteRegisterRows(numberTaken, statements, m_register.save)) {
+        Refuse(outcome);
         return;
     }
-    if (!Save()) {
-        m_edits[0].SetFocus();
-        m_edits[0].SetSel(0, -1);
-    }
+    CloseForm();
+    ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
+    FillListCtrl();
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
 }
 
 void CVegeDIALOG::OnModifyButton()
 {
-    if (m_bEditing) {
+    if (Caption(IDC_ADD_SAVE) == m_register.captions.save)
         initDlg();
-        return;
-    }
-    ChangeMode(1);
-    m_strNumber = Trim(m_list.GetItemText(m_list.GetSelectionMark(), 0));
+    else
+        OnEditButton();
 }
 
 void CVegeDIALOG::OnDeleteButton()
 {
     if (MessageBox("确认要删除吗？", "提示", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    std::vector<int> rows;
-    std::vector<CString> statements;
-    POSITION position = m_list.GetFirstSelectedItemPosition();
-    while (position) {
-        const int row = m_list.GetNextSelectedItem(position);
-        CString statement;
-        statement.Format("DELETE VEGETATIONDATA WHERE NUMBER = '%s'", DoubleQuotes(Trim(m_list.GetItemText(row, 0))));
-        statements.push_back(statement);
-        rows.push_back(row);
-    }
-    CString reason;
-    if (!RunInOneTransaction(statements, &reason)) {
-        ShowNotice(this, WriteFailed("删除失败！", reason));
+    if (!DeleteListedRows(SelectedRows()))
         return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
-    ModifyState(FALSE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-}
-
-void CVegeDIALOG::IsSave()
-{
-    if (m_bEditing && WantsToSave(this, {"是否保存当前的设置。"}))
-        Save();
-    m_bEditing = FALSE;
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_REMOVE, FALSE);
 }
 
 void CVegeDIALOG::OnClickShowList(NMHDR*, LRESULT* result)
@@ -236,37 +215,20 @@ void CVegeDIALOG::OnClickShowList(NMHDR*, LRESULT* result)
     *result = 0;
     if (m_list.GetSelectedCount() == 0)
         return;
-    const CString clicked = m_list.GetItemText(m_list.GetSelectionMark(), 0);
-    IsSave();
-    ModifyState(FALSE);
-    SetDlgItemText(IDC_ADD, "增  加");
-    SetDlgItemText(IDC_MODIFY, "修  改");
-    // A stored entry reloads the list: the clicked plant is found again by its number.
-    const int row = FindRow(clicked);
-    if (row < 0)
+    ListClicked(result);
+    if (Caption(IDC_ADD_SAVE) == m_register.captions.save)
         return;
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-    GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
+    EnableButton(IDC_MODIFY, TRUE);
+    EnableButton(IDC_REMOVE, TRUE);
+}
+
+void CVegeDIALOG::ShowRow(int row)
+{
     for (int index = 0; index < 7; ++index)
         m_edits[index].SetWindowText(m_list.GetItemText(row, kEditColumns[index]));
     // The search starts after the first item and wraps round to it.
     m_sort.SetCurSel(m_sort.FindString(0, m_list.GetItemText(row, 2)));
     m_unit.SetCurSel(m_unit.FindString(0, m_list.GetItemText(row, 3)));
-}
-
-int CVegeDIALOG::FindRow(const CString& number)
-{
-    const int marked = m_list.GetSelectionMark();
-    if (marked >= 0 && marked < m_list.GetItemCount() && m_list.GetItemText(marked, 0) == number)
-        return marked;
-    for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        if (m_list.GetItemText(row, 0) == number) {
-            m_list.SetSelectionMark(row);
-            m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-            return row;
-        }
-    }
-    return -1;
 }
 
 void CVegeDIALOG::OnCloseButton()

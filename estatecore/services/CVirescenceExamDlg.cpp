@@ -29,7 +29,8 @@ ExamLayout ExamLayout()
              {5058, "DISPOSE", true},
              {5035, "EXAMREMARK", true}},
             "VIRESCENCEPARTICULAR",
-            5056};
+            5056,
+            "绿化带"};
 }
 
 }  // namespace
@@ -75,18 +76,11 @@ CString CVirescenceExamDlg::ListQuery() const
     if (m_strProjectID.IsEmpty())
         return CString();
     CString sql;
-    sql.Format("SELECT NAME,VIRESCENCEAREA,DATE,PRINCIPAL,CENSOR,EXAMCIRCS,EXAMPLACE,EXAMDATE,DISPOSE,EXAMREMARK FROM "
-               "VIRESCENCEPARTICULAR WHERE PID = '%s'",
-               DoubleQuotes(m_strProjectID));
+    sql.Format(
+        "SELECT NAME,VIRESCENCEAREA,DATE,PRINCIPAL,CENSOR,EXAMCIRCS,EXAMPLACE,EXAMDATE,DISPOSE,EXAMREMARK,ID FROM "
+        "VIRESCENCEPARTICULAR WHERE PID = '%s'",
+        DoubleQuotes(m_strProjectID));
     return sql;
-}
-
-CString CVirescenceExamDlg::RowCondition(int row) const
-{
-    CString condition;
-    condition.Format("NAME = '%s' AND PID = '%s'", DoubleQuotes(List()->GetItemText(row, 0)),
-                     DoubleQuotes(m_strProjectID));
-    return condition;
 }
 
 void CVirescenceExamDlg::OnSelchangedProjectTree(NMHDR*, LRESULT* result)
@@ -105,7 +99,7 @@ void CVirescenceExamDlg::OnSelchangedProjectTree(NMHDR*, LRESULT* result)
     m_strProjectID = CAdoUtil::ExecuteString(sql);
     FillList();
     m_nEditRow = -1;
-    GetDlgItem(IDC_MODIFY_CANCEL)->EnableWindow(FALSE);
+    EnableButton(IDC_MODIFY_CANCEL, FALSE);
 }
 
 void CVirescenceExamDlg::OnClickExamList(NMHDR*, LRESULT* result)

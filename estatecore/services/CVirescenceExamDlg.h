@@ -28,7 +28,6 @@ protected:
     afx_msg void OnItemchangedExamList(NMHDR* header, LRESULT* result);
 
     CString ListQuery() const override;
-    CString RowCondition(int row) const override;
 };
 
 }  // namespace first

@@ -4,10 +4,13 @@
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
+#include "platform/afx/win/DataExchange.h"
+#include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,22 +34,41 @@ enum : int {
     IDC_TO = 3060,
     IDC_PICK = 4135,
     IDC_PERSON_LABEL = 19016,
-    IDC_ADD = 3001,
     IDC_MODIFY = 3004,
-    IDC_DELETE = 3139
+    IDC_SEARCH = 8013
 };
 
 const int kEditIds[] = {IDC_BNUM,    IDC_PERSON, IDC_ENUM,   IDC_EMPLOYEE_NAME, IDC_EMPLOYEE_DEPARTMENT, IDC_CONTENT,
                         IDC_REQUEST, IDC_RESULT, IDC_REMARK, IDC_FILTER_ENUM,   IDC_FILTER_BNUM};
 const int kLongEditIds[] = {IDC_REMARK, IDC_REQUEST, IDC_RESULT, IDC_CONTENT};
 const int kDateIds[] = {IDC_FDATE, IDC_BDATE, IDC_EDATE};
-// The list column each value of the ten-value row goes to.
-const int kValueColumns[10] = {0, 1, 2, 3, 6, 7, 8, 9, 10, 11};
 // The control of each value of the ten-value row.
 const int kValueIds[10] = {IDC_BNUM,  IDC_PERSON,  IDC_FDATE,   IDC_ENUM,   IDC_BDATE,
                            IDC_EDATE, IDC_CONTENT, IDC_REQUEST, IDC_RESULT, IDC_REMARK};
+// The columns of the ten values, the person's named by the mode, each with
+// the list column that shows it; the list columns 4 and 5 show the employee.
+RegisterLayout DocumentRegister()
+{
+    return {{"添  加", "保  存", "修  改", "取  消"},
+            {"是否保存所作的设置？", NoticeIcon::Question, "提示"},
+            "employeecheck",
+            {{"bnum", 0},
+             {"checker", 1},
+             {"fdate", 2},
+             {"enum", 3},
+             {"bdate", 6},
+             {"edate", 7},
+             {"content", 8},
+             {"request", 9},
+             {"result", 10},
+             {"remark", 11}},
+            "单据",
+            0,
+            {"保存失败！", "保存"},
+            {"删除失败！", "删除"}};
+}
 
-CString PickerDate(CWnd* dialog, int id)
+CString PickerDate(const CWnd* dialog, int id)
 {
     CString date;
     dialog->GetDlgItemText(id, date);
@@ -56,18 +78,21 @@ CString PickerDate(CWnd* dialog, int id)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CEmployeeCheckDlg, CBusinessDlg)
-    ON_BN_CLICKED(8013, OnSearchButton)
+BEGIN_MESSAGE_MAP(CEmployeeCheckDlg, CRegisterDlg)
+    ON_BN_CLICKED(IDC_SEARCH, OnSearchButton)
     ON_NOTIFY(NM_CLICK, IDC_LIST, OnClickEmployeeinfList)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
     ON_BN_CLICKED(IDC_MODIFY, OnModifyButton)
     ON_BN_CLICKED(IDC_PICK, OnFindButton)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
-    ON_BN_CLICKED(3003, OnCloseButton)
+    ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
     ON_WM_CLOSE()
-    ON_WM_DESTROY()
     ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
+
+CEmployeeCheckDlg::CEmployeeCheckDlg(CWnd* parent) : CRegisterDlg(20030, DocumentRegister(), parent)
+{
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
+}
 
 BOOL CEmployeeCheckDlg::SendMessageA(UINT id, void*)
 {
@@ -102,7 +127,7 @@ const char* CEmployeeCheckDlg::PersonColumn() const
 
 void CEmployeeCheckDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     for (size_t index = 0; index < std::size(kEditIds); ++index)
         DDX_Control(dx, kEditIds[index], m_edits[index]);
@@ -110,7 +135,9 @@ void CEmployeeCheckDlg::DoDataExchange(CDataExchange* dx)
 
 BOOL CEmployeeCheckDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
+    m_register.table = Table();
+    m_register.columns[1].column = PersonColumn();
     CViewKitHelper::SetStyle(&m_list, 16763799, 16763799, 0);
     if (m_nMode == TRAINING) {
         SetDlgItemText(IDC_PERSON_LABEL, "培训人员:");
@@ -125,7 +152,8 @@ BOOL CEmployeeCheckDlg::OnInitDialog()
                                        "考评内容,考评要求,\t\t考评结果,备注信息",
                                        80);
     }
-    EnableCtrl(FALSE);
+    CloseForm();
+    DisableRowButtons();
     SetEditLimit(this);
     for (int id : kLongEditIds)
         static_cast<CEdit*>(GetDlgItem(id))->SetLimitText(4000);
@@ -133,33 +161,52 @@ BOOL CEmployeeCheckDlg::OnInitDialog()
     return TRUE;
 }
 
-BOOL CEmployeeCheckDlg::Pending() const
+CListCtrl* CEmployeeCheckDlg::List() const
 {
-    CString caption;
-    GetDlgItemText(IDC_ADD, caption);
-    return caption == "保  存";
+    return const_cast<CListCtrlEx*>(&m_list);
 }
 
-void CEmployeeCheckDlg::EnableCtrl(BOOL enable)
+CString CEmployeeCheckDlg::ListedScope(const std::vector<CString>& texts) const
+{
+    return FormatQuoted("id = '%s'", texts.at(12));
+}
+
+BOOL CEmployeeCheckDlg::Editing() const
+{
+    return Caption(IDC_ADD_SAVE) == m_register.captions.save;
+}
+
+void CEmployeeCheckDlg::SetInfState(BOOL enable)
 {
     for (int id : {IDC_BNUM, IDC_PERSON, IDC_FDATE, IDC_BDATE, IDC_EDATE, IDC_CONTENT, IDC_REQUEST, IDC_RESULT,
                    IDC_REMARK, IDC_PICK})
         GetDlgItem(id)->EnableWindow(enable);
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(enable);
-    SetDlgItemText(IDC_ADD, enable ? "保  存" : "添  加");
-    SetDlgItemText(IDC_MODIFY, enable ? "取  消" : "修  改");
 }
 
-void CEmployeeCheckDlg::GetTextCtrl(CString* values)
+void CEmployeeCheckDlg::FocusForm(bool)
 {
-    for (int index = 0; index < 10; ++index) {
-        const int id = kValueIds[index];
-        if (std::find(std::begin(kDateIds), std::end(kDateIds), id) != std::end(kDateIds))
-            values[index] = PickerDate(this, id);
-        else
-            GetDlgItemText(id, values[index]);
+    GetDlgItem(IDC_BNUM)->SetFocus();
+}
+
+void CEmployeeCheckDlg::DisableRowButtons()
+{
+    EnableButton(IDC_MODIFY, FALSE);
+    EnableButton(IDC_DELETE, FALSE);
+}
+
+std::vector<CString> CEmployeeCheckDlg::GetTextCtrl() const
+{
+    std::vector<CString> values;
+    for (int id : kValueIds) {
+        if (std::find(std::begin(kDateIds), std::end(kDateIds), id) != std::end(kDateIds)) {
+            values.push_back(PickerDate(this, id));
+        } else {
+            CString text;
+            GetDlgItemText(id, text);
+            values.push_back(text);
+        }
     }
+    return values;
 }
 
 void CEmployeeCheckDlg::SetCtrlText(int row)
@@ -180,30 +227,6 @@ void CEmployeeCheckDlg::SetCtrlText(int row)
     }
 }
 
-CString CEmployeeCheckDlg::RowId(int row) const
-{
-    if (row < 0 || row >= m_list.GetItemCount())
-        return "";
-    return *reinterpret_cast<const CString*>(m_list.GetItemData(row));
-}
-
-void CEmployeeCheckDlg::FillListCtrl(const CString& query)
-{
-    m_list.SetRedraw(FALSE);
-    m_list.DeleteAllItems();
-    m_ids.clear();
-    CAdoRows rows;
-    CAdoUtil::ReadRows(query, rows);
-    for (const auto& row : rows) {
-        const int index = m_list.InsertItem(m_list.GetItemCount(), row[1]);
-        for (int column = 1; column < 12; ++column)
-            m_list.SetItemText(index, column, row[static_cast<size_t>(column + 1)]);
-        m_ids.push_back(row[0]);
-        m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(&m_ids.back()));
-    }
-    m_list.SetRedraw(TRUE);
-}
-
 void CEmployeeCheckDlg::OnSearchButton()
 {
     if (!IsSave())
@@ -213,8 +236,8 @@ void CEmployeeCheckDlg::OnSearchButton()
     GetDlgItemText(IDC_FILTER_ENUM, employee);
     GetDlgItemText(IDC_FILTER_BNUM, number);
     CString sql;
-    sql.Format("select c.id, c.bnum, c.%s, c.fdate, c.enum, e.name, e.department, c.bdate, c.edate, c.content, "
-               "c.request, c.result, c.remark from %s c, employeeinfo e where c.enum = e.number",
+    sql.Format("select c.bnum, c.%s, c.fdate, c.enum, e.name, e.department, c.bdate, c.edate, c.content, "
+               "c.request, c.result, c.remark, c.id from %s c, employeeinfo e where c.enum = e.number",
                PersonColumn(), Table());
     CString condition;
     if (!employee.IsEmpty()) {
@@ -227,42 +250,29 @@ void CEmployeeCheckDlg::OnSearchButton()
     }
     condition.Format(" and c.fdate between '%s' and '%s'", DoubleQuotes(PickerDate(this, IDC_FROM)),
                      DoubleQuotes(PickerDate(this, IDC_TO)));
-    FillListCtrl(sql + condition);
-    m_nRow = -1;
+    m_list.SetRedraw(FALSE);
+    FillList(sql + condition);
+    m_list.SetRedraw(TRUE);
+    DisableRowButtons();
 }
 
 void CEmployeeCheckDlg::OnClickEmployeeinfList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (!IsSave())
+    ListClicked(result);
+    if (Editing())
         return;
     const int row = m_list.GetSelectionMark();
-    m_nRow = row >= 0 && row < m_list.GetItemCount() ? row : -1;
-    SetCtrlText(m_nRow);
-    GetDlgItem(IDC_DELETE)->EnableWindow(m_nRow >= 0);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(m_nRow >= 0);
-}
-
-void CEmployeeCheckDlg::OnAddButton()
-{
-    if (Pending()) {
-        Save();
-        return;
-    }
-    m_nRow = -1;
-    SetCtrlText(-1);
-    EnableCtrl(TRUE);
-    GetDlgItem(IDC_BNUM)->SetFocus();
+    const BOOL marked = row >= 0 && row < m_list.GetItemCount();
+    EnableButton(IDC_DELETE, marked);
+    EnableButton(IDC_MODIFY, marked);
 }
 
 void CEmployeeCheckDlg::OnModifyButton()
 {
-    if (Pending()) {
-        EnableCtrl(FALSE);
-        return;
-    }
-    EnableCtrl(TRUE);
-    GetDlgItem(IDC_BNUM)->SetFocus();
+    const BOOL cancelling = Editing();
+    OnEditButton();
+    if (cancelling)
+        DisableRowButtons();
 }
 
 void CEmployeeCheckDlg::OnFindButton()
@@ -282,116 +292,82 @@ void CEmployeeCheckDlg::OnFindButton()
     SetDlgItemText(IDC_EMPLOYEE_DEPARTMENT, rows.empty() ? CString() : rows[0][1]);
 }
 
-BOOL CEmployeeCheckDlg::Refuse(const char* text, int focusId)
+void CEmployeeCheckDlg::Refuse(const char* text, int focusId)
 {
     ShowNotice(this, {text, NoticeIcon::Warning, "提示"});
     GetDlgItem(focusId)->SetFocus();
-    return FALSE;
 }
 
-void CEmployeeCheckDlg::SetRowTexts(int row, const CString* values)
+std::vector<CString> CEmployeeCheckDlg::RowTexts(const std::vector<CString>& values) const
 {
-    for (int index = 0; index < 10; ++index)
-        m_list.SetItemText(row, kValueColumns[index], values[index]);
-    CString text;
-    GetDlgItemText(IDC_EMPLOYEE_NAME, text);
-    m_list.SetItemText(row, 4, text);
-    GetDlgItemText(IDC_EMPLOYEE_DEPARTMENT, text);
-    m_list.SetItemText(row, 5, text);
+    CString name;
+    CString department;
+    GetDlgItemText(IDC_EMPLOYEE_NAME, name);
+    GetDlgItemText(IDC_EMPLOYEE_DEPARTMENT, department);
+    std::vector<CString> texts(values.begin(), values.begin() + 4);
+    texts.push_back(name);
+    texts.push_back(department);
+    texts.insert(texts.end(), values.begin() + 4, values.end());
+    return texts;
 }
 
-BOOL CEmployeeCheckDlg::Save()
+void CEmployeeCheckDlg::SaveForm()
 {
-    // No keeps the entry pending: the caller must not go on as if it were done.
+    // No keeps the entry pending.
     if (ShowNotice(this, {"确认要保存吗？", NoticeIcon::Question, "确认"}, MB_YESNO) != IDYES)
-        return FALSE;
+        return;
     if (!IsEditLegit(this))
-        return FALSE;
-    CString values[10];
-    GetTextCtrl(values);
+        return;
+    const std::vector<CString> values = GetTextCtrl();
     if (values[0].IsEmpty())
         return Refuse("单据编号不能为空！", IDC_BNUM);
     if (values[1].IsEmpty())
         return Refuse(m_nMode == TRAINING ? "培训人员不能为空！" : "考评人员不能为空！", IDC_PERSON);
     if (values[3].IsEmpty())
         return Refuse("员工编号不能为空！", IDC_ENUM);
-    const CString markedId = RowId(m_nRow);
-    const CString newId = m_nRow < 0 ? CMyHelper::CreateGUID() : CString();
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
+    const int row = m_nEdit ? m_nEditRow : -1;
+    const std::vector<CString> listed = ListedValues(row);
+    const CString listedNumber = listed.empty() ? CString() : listed[0];
+    const auto numberTaken = [&] {
         CString sql;
-        sql.Format("select id from %s where bnum = '%s' and id <> '%s'", Table(), DoubleQuotes(values[0]),
-                   DoubleQuotes(markedId));
-        taken = !CAdoUtil::ExecuteString(sql).IsEmpty();
-        if (!taken) {
-            if (m_nRow >= 0) {
-                sql.Format("update %s set bnum = '%s', %s = '%s', fdate = '%s', enum = '%s', bdate = '%s', "
-                           "edate = '%s', content = '%s', request = '%s', result = '%s', remark = '%s' "
-                           "where id = '%s'",
-                           Table(), DoubleQuotes(values[0]), PersonColumn(), DoubleQuotes(values[1]),
-                           DoubleQuotes(values[2]), DoubleQuotes(values[3]), DoubleQuotes(values[4]),
-                           DoubleQuotes(values[5]), DoubleQuotes(values[6]), DoubleQuotes(values[7]),
-                           DoubleQuotes(values[8]), DoubleQuotes(values[9]), DoubleQuotes(markedId));
-            } else {
-                CString list;
-                CViewKitHelper::GetReplaceString(list, values, 10);
-                sql.Format("insert into %s (id, pid, name, bnum, %s, fdate, enum, bdate, edate, content, request, "
-                           "result, remark) values ('%s', '0', '', %s)",
-                           Table(), PersonColumn(), newId.GetString(), list.GetString());
-            }
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
-        }
+        sql.Format("select id from %s where bnum = '%s'", Table(), DoubleQuotes(values[0]));
+        if (CAdoUtil::ExecuteString(sql).IsEmpty() || (row >= 0 && values[0] == listedNumber))
+            return Notice();
+        return Notice{"此单据编号已经存在，请重新输入!", NoticeIcon::Information, "提示"};
+    };
+    std::vector<CString> texts = RowTexts(values);
+    BOOL saved = FALSE;
+    if (row >= 0) {
+        saved = SaveEditedRow(texts, values, numberTaken);
+    } else {
+        const CString id = CMyHelper::CreateGUID();
+        RegisterTable table{Table(), {}};
+        for (const RegisterColumn& column : m_register.columns)
+            table.columns.emplace_back(column.column);
+        table.columns.emplace_back("name");
+        std::vector<CString> inserted = values;
+        inserted.emplace_back();
+        texts.push_back(id);
+        saved = SaveNewRow(texts, values, numberTaken,
+                           [&] { return std::vector<CString>{InsertRegisterRow(table, id, "0", inserted)}; }) >= 0;
     }
-    if (failed) {
-        ShowNotice(this, failed);
-        return FALSE;
-    }
-    if (taken) {
-        ShowNotice(this, {"此单据编号已经存在，请重新输入!", NoticeIcon::Information, "提示"});
+    if (!saved) {
         m_edits[0].SetFocus();
         m_edits[0].SetSel(0, -1);
-        return FALSE;
+        return;
     }
-    if (m_nRow < 0) {
-        m_nRow = m_list.InsertItem(m_list.GetItemCount(), values[0]);
-        m_ids.push_back(newId);
-        m_list.SetItemData(m_nRow, reinterpret_cast<DWORD_PTR>(&m_ids.back()));
-    }
-    SetRowTexts(m_nRow, values);
+    DisableRowButtons();
     ShowNotice(this, {"你的记录已成功保存！", NoticeIcon::Information, "成功"});
-    EnableCtrl(FALSE);
-    return TRUE;
 }
 
 void CEmployeeCheckDlg::OnDelButton()
 {
-    if (m_nRow < 0 ||
+    const int row = m_list.GetSelectionMark();
+    if (row < 0 ||
         ShowNotice(this, {"确认要删除吗？删除后数据将无法恢复！", NoticeIcon::Question, "确认"}, MB_YESNO) != IDYES)
         return;
-    CString sql;
-    sql.Format("delete from %s where id = '%s'", Table(), DoubleQuotes(RowId(m_nRow)));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("删除失败！"));
-        return;
-    }
-    m_list.DeleteItem(m_nRow);
-    m_nRow = -1;
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
-}
-
-BOOL CEmployeeCheckDlg::IsSave()
-{
-    if (!Pending())
-        return TRUE;
-    if (WantsToSave(this, {"是否保存所作的设置？", NoticeIcon::Question, "提示"}))
-        return Save();
-    EnableCtrl(FALSE);
-    return TRUE;
+    if (DeleteListedRows({row}))
+        DisableRowButtons();
 }
 
 void CEmployeeCheckDlg::OnCloseButton()
@@ -408,11 +384,4 @@ void CEmployeeCheckDlg::OnClose()
 void CEmployeeCheckDlg::OnCancel()
 {
     OnCloseButton();
-}
-
-void CEmployeeCheckDlg::OnDestroy()
-{
-    m_list.DeleteAllItems();
-    m_ids.clear();
-    CBusinessDlg::OnDestroy();
 }

@@ -3,7 +3,6 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/DialogFunctions.h"
 #include "estatecore/core/Notice.h"
-#include "estatecore/core/SaveQuestion.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
@@ -23,10 +22,7 @@ enum : int {
     IDC_FILTER_NAME = 8012,
     IDC_FILTER_DEPARTMENT = 5040,
     IDC_FILTER_DUTY = 5012,
-    IDC_ADD = 3001,
-    IDC_MODIFY = 5020,
-    IDC_DELETE = 3139,
-    IDC_CLOSE = 3003
+    IDC_MODIFY = 5020
 };
 
 // The form's control of each of the 24 values; 0 for the photo, which has none.
@@ -44,9 +40,36 @@ const std::pair<int, const char*> kEnumerationBoxes[] = {
     {5045, "民族"}, {5046, "政治面貌"}, {5048, "健康状况"}, {5044, "婚姻状况"},
 };
 
-const char kColumns[] = "NUMBER, NAME, SEX, DEPARTMENT, DUTY, SORT, JOBNAME, DEGREE, FOLK, POLITYVISAGE, EMAIL, "
-                        "HANDSET, TELEPHONE, IDCARDNUMBER, BIRTHDAY, HEALTHSTATUS, DWELLINGPLACE, MARRIAGESTATUS, "
-                        "NATIVEPLACE, CHARACTER, TASTE, INDIVIDUALWEB, PHOTO, RESUME";
+const char* const kColumns[first::CEmployeeInfDlg::kValues] = {
+    "NUMBER",      "NAME",         "SEX",      "DEPARTMENT",    "DUTY",          "SORT",
+    "JOBNAME",     "DEGREE",       "FOLK",     "POLITYVISAGE",  "EMAIL",         "HANDSET",
+    "TELEPHONE",   "IDCARDNUMBER", "BIRTHDAY", "HEALTHSTATUS",  "DWELLINGPLACE", "MARRIAGESTATUS",
+    "NATIVEPLACE", "CHARACTER",    "TASTE",    "INDIVIDUALWEB", "PHOTO",         "RESUME"};
+
+// The 24 values in the list's column order; an employee is named by his number.
+RegisterLayout EmployeeRegister()
+{
+    RegisterLayout employees{{"添  加", "保  存", "修  改", "取  消"},
+                             {"是否保存当前的设置。"},
+                             "EMPLOYEEINFO",
+                             {},
+                             "员工",
+                             0,
+                             {"保存失败！", "保存"},
+                             {"删除失败！", "删除"}};
+    for (const char* column : kColumns)
+        employees.columns.push_back({column, static_cast<int>(employees.columns.size())});
+    return employees;
+}
+
+// "select NUMBER, NAME, ..., RESUME, ID from EMPLOYEEINFO".
+CString SelectEmployees()
+{
+    CString sql = "select ";
+    for (const char* column : kColumns)
+        sql += CString(column) + ", ";
+    return sql + "ID from EMPLOYEEINFO";
+}
 
 bool IsCombo(CWnd* control)
 {
@@ -55,8 +78,7 @@ bool IsCombo(CWnd* control)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CEmployeeInfDlg, CBusinessDlg)
-    ON_BN_CLICKED(IDC_ADD, OnAddButton)
+BEGIN_MESSAGE_MAP(CEmployeeInfDlg, CRegisterDlg)
     ON_BN_CLICKED(IDC_MODIFY, OnEdit1Button)
     ON_BN_CLICKED(IDC_DELETE, OnDelButton)
     ON_BN_CLICKED(8013, OnSearchButton)
@@ -67,9 +89,14 @@ BEGIN_MESSAGE_MAP(CEmployeeInfDlg, CBusinessDlg)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
+CEmployeeInfDlg::CEmployeeInfDlg(CWnd* parent) : CRegisterDlg(5001, EmployeeRegister(), parent)
+{
+    m_register.buttons = {IDC_ADD_SAVE, IDC_MODIFY, IDC_DELETE};
+}
+
 void CEmployeeInfDlg::DoDataExchange(CDataExchange* dx)
 {
-    CBusinessDlg::DoDataExchange(dx);
+    CRegisterDlg::DoDataExchange(dx);
     DDX_Control(dx, IDC_LIST, m_list);
     for (size_t index = 0; index < std::size(kEditIds); ++index)
         DDX_Control(dx, kEditIds[index], m_edits[index]);
@@ -83,7 +110,7 @@ void CEmployeeInfDlg::SetNum(const CString& number, int picker)
 
 BOOL CEmployeeInfDlg::OnInitDialog()
 {
-    CBusinessDlg::OnInitDialog();
+    CRegisterDlg::OnInitDialog();
     SetSortListHeader(&m_list,
                       "编号,姓名,性别,所属部门,职务,工种,职称,学历,民族,面貌,邮箱,手机,电话,身份证号码,"
                       "出生日期,健康状况,家庭住址,婚姻状况,员工籍贯,员工特长,员工爱好,个人网站,个人照片,"
@@ -94,19 +121,27 @@ BOOL CEmployeeInfDlg::OnInitDialog()
     initAllCurComBox();
     static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DUTY))->SetCurSel(0);
     static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DEPARTMENT))->SetCurSel(0);
-    SetInfState(FALSE);
-    m_nChange = 0;
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
-    SetDlgItemText(IDC_DELETE, "删  除");
-    SetDlgItemText(IDC_MODIFY, "修  改");
+    CloseForm();
+    EnableButton(IDC_DELETE, FALSE);
+    EnableButton(IDC_MODIFY, FALSE);
+    SetCaption(IDC_DELETE, "删  除");
     SetEditLimit(this);
     for (int id : kLongEditIds)
         static_cast<CEdit*>(GetDlgItem(id))->SetLimitText(4000);
     OnCancelButton();
     if (m_nPicker)
-        SetDlgItemText(IDC_CLOSE, "确  定");
+        SetCaption(IDC_CLOSE, "确  定");
     return TRUE;
+}
+
+CListCtrl* CEmployeeInfDlg::List() const
+{
+    return const_cast<CSortListCtrl*>(&m_list);
+}
+
+CString CEmployeeInfDlg::ListedScope(const std::vector<CString>& texts) const
+{
+    return FormatQuoted("ID = '%s'", texts.at(kValues));
 }
 
 void CEmployeeInfDlg::initComBox(int boxId, const CString& name)
@@ -138,19 +173,6 @@ void CEmployeeInfDlg::initAllCurComBox()
     static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DUTY))->InsertString(0, "所有");
 }
 
-BOOL CEmployeeInfDlg::Adding() const
-{
-    CString caption;
-    GetDlgItemText(IDC_ADD, caption);
-    return caption == "添  加";
-}
-
-void CEmployeeInfDlg::SetCaptions(const char* add, const char* modify)
-{
-    SetDlgItemText(IDC_ADD, add);
-    SetDlgItemText(IDC_MODIFY, modify);
-}
-
 void CEmployeeInfDlg::SetInfState(BOOL enable)
 {
     for (int id : kValueIds) {
@@ -159,79 +181,69 @@ void CEmployeeInfDlg::SetInfState(BOOL enable)
     }
 }
 
-void CEmployeeInfDlg::EnableModifyForSelection()
+void CEmployeeInfDlg::FocusForm(bool changing)
 {
-    GetDlgItem(IDC_MODIFY)->EnableWindow(m_list.GetSelectedCount() == 1);
+    if (!changing)
+        GetDlgItem(IDC_NUMBER)->SetFocus();
 }
 
-void CEmployeeInfDlg::SetStateAfterSave()
+std::vector<CString> CEmployeeInfDlg::GetText() const
 {
-    SetCaptions("添  加", "修  改");
-    SetInfState(FALSE);
-    EnableModifyForSelection();
-}
-
-void CEmployeeInfDlg::InitCtrl()
-{
-    EnableModifyForSelection();
-    SetInfState(FALSE);
-    SetCaptions("添  加", "修  改");
-    m_nChange = 0;
-    GetDlgItem(IDC_DELETE)->EnableWindow(m_list.GetSelectedCount() > 0);
-}
-
-void CEmployeeInfDlg::GetText(CString* values)
-{
+    std::vector<CString> values(kValues);
     for (int index = 0; index < kValues; ++index) {
         const int id = kValueIds[index];
-        values[index] = "";
         if (id == 0)
             continue;
         CWnd* control = GetDlgItem(id);
         if (IsCombo(control))
-            values[index] = CViewKitHelper::GetComBoxItemText(static_cast<CComboBox*>(control));
+            values[static_cast<size_t>(index)] = CViewKitHelper::GetComBoxItemText(static_cast<CComboBox*>(control));
         else
-            control->GetWindowText(values[index]);
+            control->GetWindowText(values[static_cast<size_t>(index)]);
     }
+    return values;
 }
 
-void CEmployeeInfDlg::SetText(const CString* values)
+void CEmployeeInfDlg::SetText(const std::vector<CString>& values)
 {
     for (int index = 0; index < kValues; ++index) {
         const int id = kValueIds[index];
         if (id == 0)
             continue;
+        const CString& value = values[static_cast<size_t>(index)];
         CWnd* control = GetDlgItem(id);
         if (id == IDC_BIRTHDAY) {
-            if (!values[index].IsEmpty())
-                static_cast<CDateTimeCtrl*>(control)->SetTime(CStringHelper::StringToTime(values[index]));
+            if (!value.IsEmpty())
+                static_cast<CDateTimeCtrl*>(control)->SetTime(CStringHelper::StringToTime(value));
         } else if (IsCombo(control)) {
             auto* combo = static_cast<CComboBox*>(control);
-            combo->SetCurSel(values[index].IsEmpty() ? -1 : combo->FindString(-1, values[index]));
+            combo->SetCurSel(value.IsEmpty() ? -1 : combo->FindString(-1, value));
         } else {
-            control->SetWindowText(values[index]);
+            control->SetWindowText(value);
         }
     }
+}
+
+void CEmployeeInfDlg::ShowRow(int row)
+{
+    std::vector<CString> values;
+    for (int column = 0; column < kValues; ++column)
+        values.push_back(m_list.GetItemText(row, column));
+    SetText(values);
 }
 
 void CEmployeeInfDlg::FillListCtrl(const CString& query)
 {
     m_list.SetRedraw(FALSE);
-    m_list.DeleteAllItems();
-    CAdoRows rows;
-    CAdoUtil::ReadRows(query, rows);
-    if (rows.empty())
-        ShowNotice(this, {"未找到相关记录！", NoticeIcon::None, "提示"});
-    for (const auto& row : rows) {
-        const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
-        for (int column = 1; column < kValues; ++column)
-            m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
-        if (!m_strNum.IsEmpty() && row[0] == m_strNum) {
-            m_list.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            m_list.SetSelectionMark(index);
+    FillList(query);
+    for (int row = 0; row < m_list.GetItemCount() && !m_strNum.IsEmpty(); ++row) {
+        if (m_list.GetItemText(row, 0) == m_strNum) {
+            m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            m_list.SetSelectionMark(row);
         }
     }
     m_list.SetRedraw(TRUE);
+    if (m_list.GetItemCount() == 0)
+        ShowNotice(this, {"未找到相关记录！", NoticeIcon::None, "提示"});
 }
 
 void CEmployeeInfDlg::OnSearchButton()
@@ -247,8 +259,8 @@ void CEmployeeInfDlg::OnSearchButton()
     const CString duty = CViewKitHelper::GetComBoxItemText(static_cast<CComboBox*>(GetDlgItem(IDC_FILTER_DUTY)));
     // The number filter is a pattern as typed: "%" and "_" in it are wildcards, a "[" is itself.
     CString sql;
-    sql.Format("select %s from EMPLOYEEINFO where NAME like '%s%%' escape '\\' and number like '%s' escape '\\'",
-               kColumns, LikeLiteral(name), number.IsEmpty() ? CString("%") : LikeWildcards(number));
+    sql.Format("%s where NAME like '%s%%' escape '\\' and number like '%s' escape '\\'", SelectEmployees(),
+               LikeLiteral(name), number.IsEmpty() ? CString("%") : LikeWildcards(number));
     CString condition;
     if (department != "所有部门") {
         condition.Format(" and department = '%s'", DoubleQuotes(department));
@@ -271,31 +283,13 @@ void CEmployeeInfDlg::OnCancelButton()
         auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
         combo->SetCurSel(combo->FindStringExact(-1, all));
     }
-    CString sql;
-    sql.Format("select %s from EMPLOYEEINFO", kColumns);
-    FillListCtrl(sql);
+    FillListCtrl(SelectEmployees());
 }
 
-void CEmployeeInfDlg::OnAddButton()
-{
-    if (!Adding()) {
-        Save();
-        return;
-    }
-    SetInfState(TRUE);
-    const CString empty[kValues];
-    SetText(empty);
-    GetDlgItem(IDC_NUMBER)->SetFocus();
-    SetCaptions("保  存", "取  消");
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    GetDlgItem(IDC_MODIFY)->EnableWindow(TRUE);
-}
-
-BOOL CEmployeeInfDlg::Refuse(const CString& text, int focusId)
+void CEmployeeInfDlg::Refuse(const CString& text, int focusId)
 {
     ShowNotice(this, {text, NoticeIcon::Warning, "提示："});
     GetDlgItem(focusId)->SetFocus();
-    return FALSE;
 }
 
 BOOL CEmployeeInfDlg::IfSave()
@@ -306,99 +300,57 @@ BOOL CEmployeeInfDlg::IfSave()
         {5011, "对不起，职务不能为空！"},       {5042, "对不起，工种不能为空！"},
         {5049, "对不起，职称不能为空！"},
     };
-    CString values[kValues];
-    GetText(values);
+    const std::vector<CString> values = GetText();
     for (const auto& [id, message] : required) {
-        const int index = static_cast<int>(std::find(std::begin(kValueIds), std::end(kValueIds), id) - kValueIds);
-        if (values[index].IsEmpty())
-            return Refuse(message, id);
-    }
-    return TRUE;
-}
-
-BOOL CEmployeeInfDlg::isNumExist(const CString& number)
-{
-    CString sql;
-    sql.Format("select * from EMPLOYEEINFO where NUMBER = '%s'", DoubleQuotes(number));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    if (rows.empty())
-        return FALSE;
-    m_edits[0].SetFocus();
-    m_edits[0].SetSel(0, -1);
-    return TRUE;
-}
-
-BOOL CEmployeeInfDlg::Save()
-{
-    if (!IfSave() || !IsEditLegit(this))
-        return FALSE;
-    CString values[kValues];
-    GetText(values);
-    const CString remembered = m_nModifyRow >= 0 ? m_list.GetItemText(m_nModifyRow, 0) : CString();
-    CString taken;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        if (isNumExist(values[0]) && (m_nChange == 0 || values[0] != remembered)) {
-            taken.Format("对不起，编号为“%s”的记录已存在！", values[0].GetString());
-        } else {
-            CString list;
-            CViewKitHelper::GetReplaceString(list, values, kValues);
-            CString sql;
-            if (m_nChange == 1) {
-                CString assignments;
-                CStringArray names;
-                SplitToArray(CString(kColumns), names);
-                for (int index = 0; index < kValues; ++index) {
-                    CString name = names[index];
-                    name.Trim();
-                    assignments += name + " = '" + DoubleQuotes(values[index]) + "',";
-                }
-                assignments.TrimRight(',');
-                sql.Format("update EMPLOYEEINFO set %s where NUMBER = '%s'", assignments.GetString(),
-                           DoubleQuotes(remembered).GetString());
-            } else {
-                sql.Format("insert into EMPLOYEEINFO (ID, PID, %s) values ('%s', '0', %s)", kColumns,
-                           CMyHelper::CreateGUID().GetString(), list.GetString());
-            }
-            CAdoUtil::ExecuteNonQuerySql(sql);
-            if (!guard.Commit())
-                failed = WriteFailed("保存失败！", guard.GetLastError());
+        const auto index = static_cast<size_t>(std::find(std::begin(kValueIds), std::end(kValueIds), id) - kValueIds);
+        if (values[index].IsEmpty()) {
+            Refuse(message, id);
+            return FALSE;
         }
     }
-    if (failed) {
-        ShowNotice(this, failed);
-        return FALSE;
-    }
-    if (!taken.IsEmpty())
-        return Refuse(taken, IDC_NUMBER);
-    SetStateAfterSave();
-    EditListCtrl(values, kValues);
-    InitCtrl();
     return TRUE;
 }
 
-void CEmployeeInfDlg::EditListCtrl(const CString* values, int count)
+void CEmployeeInfDlg::SaveForm()
 {
-    int row = m_nModifyRow;
-    if (m_nChange != 1 || row < 0 || row >= m_list.GetItemCount())
-        row = m_list.InsertItem(m_list.GetItemCount(), values[0]);
-    for (int column = 0; column < count; ++column)
-        m_list.SetItemText(row, column, values[column]);
+    if (!IfSave() || !IsEditLegit(this))
+        return;
+    const std::vector<CString> values = GetText();
+    const int row = m_nEdit ? m_nEditRow : -1;
+    const std::vector<CString> listed = ListedValues(row);
+    const CString remembered = listed.empty() ? CString() : listed[0];
+    // Keeping one's own number while changing is no duplicate.
+    const auto numberTaken = [&] {
+        CString sql;
+        sql.Format("select NUMBER from EMPLOYEEINFO where NUMBER = '%s'", DoubleQuotes(values[0]));
+        if (CAdoUtil::ExecuteString(sql).IsEmpty() || (row >= 0 && values[0] == remembered))
+            return Notice();
+        CString taken;
+        taken.Format("对不起，编号为“%s”的记录已存在！", values[0].GetString());
+        return Notice{taken, NoticeIcon::Warning, "提示："};
+    };
+    BOOL saved = FALSE;
+    if (row >= 0) {
+        saved = SaveEditedRow(values, values, numberTaken);
+    } else {
+        const CString id = CMyHelper::CreateGUID();
+        RegisterTable table{m_register.table, {}};
+        for (const RegisterColumn& column : m_register.columns)
+            table.columns.emplace_back(column.column);
+        std::vector<CString> texts = values;
+        texts.push_back(id);
+        saved = SaveNewRow(texts, values, numberTaken,
+                           [&] { return std::vector<CString>{InsertRegisterRow(table, id, "0", values)}; }) >= 0;
+    }
+    if (!saved) {
+        m_edits[0].SetFocus();
+        m_edits[0].SetSel(0, -1);
+    }
 }
 
 void CEmployeeInfDlg::OnEdit1Button()
 {
-    if (!Adding()) {
-        InitCtrl();
-        return;
-    }
-    SetInfState(TRUE);
-    m_nModifyRow = m_list.GetSelectionMark();
-    SetCaptions("保  存", "取  消");
-    GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    m_nChange = 1;
+    OnEditButton();
 }
 
 void CEmployeeInfDlg::OnDelButton()
@@ -406,70 +358,17 @@ void CEmployeeInfDlg::OnDelButton()
     if (ShowNotice(this, {"确认要删除吗？\n 删除后数据将无法恢复！", NoticeIcon::Question, "提示"}, MB_OKCANCEL) !=
         IDOK)
         return;
-    const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString sql;
-            sql.Format("delete from EMPLOYEEINFO where NUMBER = '%s'", DoubleQuotes(m_list.GetItemText(row, 0)));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit())
-            failed = WriteFailed("删除失败！", guard.GetLastError());
-    }
-    if (failed) {
-        ShowNotice(this, failed);
-        return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        m_list.DeleteItem(*row);
-}
-
-void CEmployeeInfDlg::InfChgAsListCtrlSelChg()
-{
-    const int row = m_list.GetSelectionMark();
-    if (!Adding() || row < 0 || row >= m_list.GetItemCount())
-        return;
-    CString values[kValues];
-    for (int column = 0; column < kValues; ++column)
-        values[column] = m_list.GetItemText(row, column);
-    SetText(values);
+    DeleteListedRows(SelectedRows());
 }
 
 void CEmployeeInfDlg::OnItemchangedEmployeeinfList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    const UINT selected = m_list.GetSelectedCount();
-    if (selected > 0) {
-        if (Adding())
-            GetDlgItem(IDC_DELETE)->EnableWindow(TRUE);
-        GetDlgItem(IDC_MODIFY)->EnableWindow(selected == 1);
-    } else {
-        CString caption;
-        GetDlgItemText(IDC_MODIFY, caption);
-        if (caption == "修  改")
-            GetDlgItem(IDC_MODIFY)->EnableWindow(FALSE);
-        GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
-    }
-    InfChgAsListCtrlSelChg();
+    ListItemChanged(result);
 }
 
 void CEmployeeInfDlg::OnClickEmployeeinfList(NMHDR*, LRESULT* result)
 {
-    *result = 0;
-    if (IsSave())
-        InfChgAsListCtrlSelChg();
-}
-
-BOOL CEmployeeInfDlg::IsSave()
-{
-    if (Adding())
-        return TRUE;
-    if (WantsToSave(this, {"是否保存当前的设置。"}))
-        return Save();
-    InitCtrl();
-    return TRUE;
+    ListClicked(result);
 }
 
 void CEmployeeInfDlg::OnCloseButton()

@@ -1,20 +1,22 @@
 #pragma once
 // The employee register (EMPLOYEEINFO): a sortable list of employees with
-// search fields above it, beside the form of one employee's 24 values. Other
-// dialogs run it as an employee picker: SetNum before the run, GetNum after.
+// search fields above it, beside the form of one employee's 24 values, on
+// the cycle of CRegisterDlg (Modify/Cancel is button 5020). Other dialogs run
+// it as an employee picker: SetNum before the run, GetNum after.
 
-#include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/CRegisterDlg.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CSortListCtrl.h"
 
+#include <vector>
+
 namespace first {
 
-class CEmployeeInfDlg : public CBusinessDlg {
+class CEmployeeInfDlg : public CRegisterDlg {
 public:
     static constexpr int kValues = 24;
 
-    explicit CEmployeeInfDlg(CWnd* parent = nullptr) : CBusinessDlg(5001, parent) {}
-    ~CEmployeeInfDlg() override = default;
+    explicit CEmployeeInfDlg(CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -25,17 +27,10 @@ public:
     // The number of the row marked when Close was pressed, or the one given.
     CString GetNum() const { return m_strNum; }
 
-    BOOL IsSave();
+    // Checks the required fields; FALSE after telling the first one missing.
     BOOL IfSave();
-    BOOL isNumExist(const CString& number);
-    BOOL Save();
-    void SetStateAfterSave();
-    void InitCtrl();
-    void SetInfState(BOOL enable);
-    void GetText(CString* values);
-    void SetText(const CString* values);
-    void EditListCtrl(const CString* values, int count);
-    void InfChgAsListCtrlSelChg();
+    std::vector<CString> GetText() const;
+    void SetText(const std::vector<CString>& values);
     void FillListCtrl(const CString& query);
     void initComBox(int boxId, const CString& name);
     void initAllCurComBox();
@@ -46,7 +41,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 public:
-    afx_msg void OnAddButton();
     afx_msg void OnEdit1Button();
     afx_msg void OnDelButton();
     afx_msg void OnSearchButton();
@@ -56,15 +50,20 @@ public:
     afx_msg void OnCloseButton();
     afx_msg void OnClose();
 
+protected:
+    CListCtrl* List() const override;
+    // The 23 controls of the form.
+    void SetInfState(BOOL enable) override;
+    void StartEntry() override { SetText(std::vector<CString>(kValues)); }
+    void FocusForm(bool changing) override;
+    void ShowRow(int row) override;
+    void SaveForm() override;
+    CString ListedScope(const std::vector<CString>& texts) const override;
+
 private:
-    BOOL Adding() const;
-    void SetCaptions(const char* add, const char* modify);
-    void EnableModifyForSelection();
-    BOOL Refuse(const CString& text, int focusId);
+    void Refuse(const CString& text, int focusId);
 
     CEdit m_edits[14];
-    int m_nChange = 0;
-    int m_nModifyRow = -1;
     CString m_strNum;
     int m_nPicker = 0;
 };

@@ -29,6 +29,12 @@ enum : int {
 
 const int kEdits[] = {IDC_CODE, IDC_NAME, IDC_SPEC, IDC_PRICE, IDC_MINSTOCK, IDC_MAXSTOCK, IDC_REMARK};
 
+// The catalogue's columns in the list's order; a listed goods row is found by all of them as read.
+const RegisterTable kGoods{"GOODSDATA",
+                           {"CODENAME", "NAME", "SORT", "UNIT", "SPEC", "UNITPRICE", "MINSTOCK", "MAXSTOCK", "REMARK"}};
+const RegisterAction kGoodsSave{"保存失败！", "保存"};
+const RegisterAction kGoodsRemoval{"删除失败！", "删除"};
+
 // The price in its one written form: "%f" without trailing zeros and point.
 CString CanonicalPrice(const CString& typed)
 {
@@ -104,13 +110,30 @@ void COperationDlg::EnableForm(BOOL enable)
 void COperationDlg::LoadList()
 {
     m_list.DeleteAllItems();
+    m_listed.clear();
     CAdoRows rows;
     CAdoUtil::ReadRows("SELECT CODENAME,NAME, SORT,UNIT,SPEC,UNITPRICE,MINSTOCK,MAXSTOCK, REMARK FROM GOODSDATA", rows);
     for (const auto& row : rows) {
         const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
         for (int column = 1; column < 9; ++column)
             m_list.SetItemText(index, column, row[static_cast<size_t>(column)]);
+        m_listed.push_back({"", row});
+        m_list.SetItemData(index, m_listed.size());
     }
+}
+
+CString COperationDlg::GoodsName(int row) const
+{
+    return "物资“" + m_list.GetItemText(row, 0) + "”";
+}
+
+// The delete of the goods row while it is as the list read it.
+RegisterStatement COperationDlg::DeleteListed(int row) const
+{
+    const DWORD_PTR place = row < 0 ? 0 : m_list.GetItemData(row);
+    const CString sql = place == 0 || place > m_listed.size() ? CString("DELETE FROM GOODSDATA WHERE 1 = 0")
+                                                              : DeleteListedRow(kGoods, m_listed[place - 1]);
+    return {sql, GoodsName(row)};
 }
 
 void COperationDlg::AskSave()
@@ -177,8 +200,7 @@ void COperationDlg::OnModifyButton()
     EnableForm(TRUE);
     GetDlgItem(IDC_DELETE)->EnableWindow(FALSE);
     SetCaptions("保 存", "取 消");
-    m_strModifyCode = m_list.GetItemText(row, 0);
-    m_strModifyCode.Trim();
+    m_nModifyRow = row;
 }
 
 BOOL COperationDlg::Refuse(const CString& text)
@@ -203,33 +225,29 @@ BOOL COperationDlg::Save()
         return Refuse("对不起，物资代号不能为空，请输入你要添加的代号。");
     if (values[1].IsEmpty())
         return Refuse("对不起，物资名称不能为空，请输入你要添加的物资名称。");
-    BOOL taken = FALSE;
-    {
-        CTransactionGuard guard;
+    const int row = m_nMode == 1 ? m_nModifyRow : -1;
+    const CString listedCode = row < 0 ? CString() : CString(m_list.GetItemText(row, 0)).Trim();
+    const auto codeTaken = [&] {
         CString sql;
         sql.Format("SELECT CODENAME FROM GOODSDATA WHERE CODENAME = '%s'", DoubleQuotes(values[0]));
         const CString found = CAdoUtil::ExecuteString(sql);
-        taken = !found.IsEmpty() && (m_nMode == 0 || found != m_strModifyCode);
-        if (!taken) {
-            if (m_nMode == 1) {
-                sql.Format("DELETE GOODSDATA WHERE CODENAME = '%s'", DoubleQuotes(m_strModifyCode));
-                CAdoUtil::ExecuteNonQuerySql(sql);
-            }
-            sql.Format("INSERT INTO GOODSDATA (ID, PID, CODENAME, NAME, SORT, UNIT, SPEC, UNITPRICE, MINSTOCK, "
-                       "MAXSTOCK, REMARK) VALUES ('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s', '%s')",
-                       CMyHelper::CreateGUID(), DoubleQuotes(values[0]), DoubleQuotes(values[1]),
-                       DoubleQuotes(values[2]), DoubleQuotes(values[3]), DoubleQuotes(values[4]),
-                       DoubleQuotes(values[5]), DoubleQuotes(values[6]), DoubleQuotes(values[7]),
-                       DoubleQuotes(values[8]));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("保存失败！", guard.GetLastError()));
-            return FALSE;
-        }
+        if (found.IsEmpty() || (row >= 0 && found == listedCode))
+            return Notice();
+        return Notice{"对不起，该物资代号已经存在，请重新输入新的代号。", NoticeIcon::Warning, "提示"};
+    };
+    // A change replaces the row as listed: the delete and the insert go together.
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        if (row >= 0)
+            written.push_back(DeleteListed(row));
+        written.push_back(
+            {InsertRegisterRow(kGoods, CMyHelper::CreateGUID(), "0", std::vector<CString>(values, values + 9)), ""});
+        return written;
+    };
+    if (Notice outcome = WriteRegisterRows(codeTaken, statements, kGoodsSave)) {
+        ShowNotice(this, outcome);
+        return FALSE;
     }
-    if (taken)
-        return Refuse("对不起，该物资代号已经存在，请重新输入新的代号。");
     EnableForm(FALSE);
     ShowNotice(this, {"你的记录已经成功保存。", NoticeIcon::Information, "提示"});
     LoadList();
@@ -243,19 +261,15 @@ void COperationDlg::OnDeleteButton()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_list);
-    {
-        CTransactionGuard guard;
-        for (int row : rows) {
-            CString code = m_list.GetItemText(row, 0);
-            code.Trim();
-            CString sql;
-            sql.Format("DELETE GOODSDATA WHERE CODENAME = '%s'", DoubleQuotes(code));
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        }
-        if (!guard.Commit()) {
-            ShowNotice(this, WriteFailed("删除失败！", guard.GetLastError()));
-            return;
-        }
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        for (int row : rows)
+            written.push_back(DeleteListed(row));
+        return written;
+    };
+    if (Notice outcome = WriteRegisterRows([] { return Notice(); }, statements, kGoodsRemoval)) {
+        ShowNotice(this, outcome);
+        return;
     }
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
         m_list.DeleteItem(*row);

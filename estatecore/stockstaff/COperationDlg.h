@@ -1,10 +1,14 @@
 #pragma once
 // The goods catalogue (GOODSDATA): the list of goods above the form of one
 // goods item. It is also the goods picker of the stock documents: the goods
-// last clicked in any run stay in the three static texts.
+// last clicked in any run stay in the three static texts. A change or a
+// delete writes a goods row only while it is as the list read it.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/listkit/CListCtrlEx.h"
+
+#include <vector>
 
 class COperationDlg : public CBusinessDlg {
 public:
@@ -47,8 +51,11 @@ private:
     void AskSave();
     void SetCaptions(const char* add, const char* modify);
     BOOL Refuse(const CString& text);
+    CString GoodsName(int row) const;
+    RegisterStatement DeleteListed(int row) const;
 
     BOOL m_bEdit = FALSE;
-    int m_nMode = 0;  // 0 adding, 1 modifying
-    CString m_strModifyCode;
+    int m_nMode = 0;                  // 0 adding, 1 modifying
+    int m_nModifyRow = -1;            // the row being modified
+    std::vector<ListedRow> m_listed;  // a list row's item data is its place here, plus one
 };

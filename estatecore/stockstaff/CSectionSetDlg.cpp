@@ -17,6 +17,8 @@ enum : int {
     IDC_DELETE = 3139
 };
 
+const RegisterTable kSections{"SECTIONCTRL", {"SECTIONID", "SECTIONNAME", "BELONGAREA"}};
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSectionSetDlg, CBusinessDlg)
@@ -80,14 +82,29 @@ void CSectionSetDlg::FillComBox()
 void CSectionSetDlg::FillListCtrl()
 {
     m_list.DeleteAllItems();
-    m_rowAreas.clear();
+    m_listed.clear();
     CAdoRows rows;
     CAdoUtil::ReadRows("select SECTIONID, SECTIONNAME, BELONGAREA from SECTIONCTRL", rows);
     for (const auto& row : rows) {
         const int index = m_list.InsertItem(m_list.GetItemCount(), row[0]);
         m_list.SetItemText(index, 1, row[1]);
-        m_rowAreas.push_back(row[2]);
+        m_listed.push_back({"", row});
     }
+    m_nRow = RowOf(m_strNumber);
+}
+
+int CSectionSetDlg::RowOf(const CString& number) const
+{
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        if (m_list.GetItemText(row, 0) == number)
+            return row;
+    }
+    return -1;
+}
+
+CString CSectionSetDlg::SectionName(int row) const
+{
+    return "部门“" + m_list.GetItemText(row, 0) + "”";
 }
 
 BOOL CSectionSetDlg::isNullText()
@@ -167,35 +184,32 @@ BOOL CSectionSetDlg::Save()
         return Refuse("部门名称不能为空，请输入部门名称。", IDC_NAME);
     if (area.IsEmpty())
         return Refuse("所属区域不能为空，请选择所属区域。", IDC_AREA);
-    BOOL taken = FALSE;
-    Notice failed;
-    {
-        CTransactionGuard guard;
-        CString sql;
-        if (m_nChange == 1) {
-            sql.Format("update SECTIONCTRL set SECTIONNAME = '%s', BELONGAREA = '%s' where SECTIONID = '%s'",
-                       DoubleQuotes(name), DoubleQuotes(area), DoubleQuotes(m_strNumber));
-        } else {
-            CString exists;
-            exists.Format("select ID from SECTIONCTRL where SECTIONID = '%s'", DoubleQuotes(number));
-            taken = !CAdoUtil::ExecuteString(exists).IsEmpty();
-            sql.Format("insert into SECTIONCTRL (ID, SECTIONID, SECTIONNAME, BELONGAREA) values ('%s', '%s', '%s', "
-                       "'%s')",
-                       CMyHelper::CreateGUID(), DoubleQuotes(number), DoubleQuotes(name), DoubleQuotes(area));
+    const int row = m_nChange == 1 ? m_nRow : -1;
+    const auto numberTaken = [&] {
+        CString exists;
+        exists.Format("select ID from SECTIONCTRL where SECTIONID = '%s'", DoubleQuotes(number));
+        if (row >= 0 || CAdoUtil::ExecuteString(exists).IsEmpty())
+            return Notice();
+        return Notice{"编号已经存在，请重新填写编号！", NoticeIcon::None, "提示"};
+    };
+    const auto statements = [&] {
+        if (row < 0 || static_cast<size_t>(row) >= m_listed.size()) {
+            CString insert;
+            insert.Format("insert into SECTIONCTRL (ID, SECTIONID, SECTIONNAME, BELONGAREA) values ('%s', '%s', "
+                          "'%s', '%s')",
+                          CMyHelper::CreateGUID(), DoubleQuotes(number), DoubleQuotes(name), DoubleQuotes(area));
+            return std::vector<RegisterStatement>{{insert, ""}};
         }
-        if (!taken)
-            CAdoUtil::ExecuteNonQuerySql(sql);
-        if (!taken && !guard.Commit())
-            failed = WriteFailed("保存失败！", guard.GetLastError());
-    }
-    if (failed) {
-        ShowNotice(this, failed);
-        return FALSE;
-    }
-    if (taken) {
-        ShowNotice(this, {"编号已经存在，请重新填写编号！", NoticeIcon::None, "提示"});
-        m_number.SetFocus();
-        m_number.SetSel(0, -1);
+        const ListedRow& listed = m_listed[static_cast<size_t>(row)];
+        return std::vector<RegisterStatement>{
+            {UpdateListedRow(kSections, listed, {listed.stored[0], name, area}), SectionName(row)}};
+    };
+    if (Notice outcome = WriteRegisterRows(numberTaken, statements, {"保存失败！", "保存"})) {
+        ShowNotice(this, outcome);
+        if (row < 0) {
+            m_number.SetFocus();
+            m_number.SetSel(0, -1);
+        }
         return FALSE;
     }
     m_strNumber = number;
@@ -225,12 +239,15 @@ void CSectionSetDlg::OnDelButton()
     if (ShowNotice(this, {"确认要删除吗？\n 删除后数据将无法恢复！", NoticeIcon::Question, "提示"}, MB_OKCANCEL) !=
         IDOK)
         return;
-    CString number;
-    m_number.GetWindowText(number);
-    CString sql;
-    sql.Format("delete from SECTIONCTRL where SECTIONID = '%s'", DoubleQuotes(number));
-    if (!CAdoUtil::ExecuteNonQuerySql(sql)) {
-        ShowNotice(this, WriteFailed("删除失败！"));
+    const int row = m_nRow;
+    const auto statement = [&] {
+        const bool listed = row >= 0 && static_cast<size_t>(row) < m_listed.size();
+        return std::vector<RegisterStatement>{{listed ? DeleteListedRow(kSections, m_listed[static_cast<size_t>(row)])
+                                                      : CString("delete from SECTIONCTRL where 1 = 0"),
+                                               SectionName(row)}};
+    };
+    if (Notice outcome = WriteRegisterRows([] { return Notice(); }, statement, {"删除失败！", "删除"})) {
+        ShowNotice(this, outcome);
         return;
     }
     ShowNotice(this, {"删除成功！", NoticeIcon::None, "提示"});
@@ -249,11 +266,12 @@ void CSectionSetDlg::OnClickSectionList(NMHDR* header, LRESULT* result)
         GetDlgItem(IDC_ADD)->EnableWindow(TRUE);
         return;
     }
+    m_nRow = row;
     m_strNumber = m_list.GetItemText(row, 0);
     m_number.SetWindowText(m_strNumber);
     m_name.SetWindowText(m_list.GetItemText(row, 1));
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_AREA));
-    const CString area = m_rowAreas[static_cast<size_t>(row)];
+    const CString area = m_listed[static_cast<size_t>(row)].stored[2];
     combo->SetCurSel(area.IsEmpty() ? -1 : combo->FindString(-1, area));
     SetEnableButton(TRUE);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The department register (SECTIONCTRL): the list of departments beside the
-// form of one department and the estate it belongs to.
+// form of one department and the estate it belongs to. A change or a delete
+// writes the department shown only while it is as the list read it.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -45,9 +47,13 @@ private:
     BOOL Save();
     BOOL Refuse(const char* text, int focusId);
     void SetCaptions(const char* add, const char* modify);
+    // The list row of the number, -1 when it is not listed.
+    int RowOf(const CString& number) const;
+    CString SectionName(int row) const;
 
     int m_nChange = 0;
     CString m_strNumber;
+    int m_nRow = -1;                  // the row shown: the one last clicked or saved
     std::deque<CString> m_estateIds;  // item data of the estate box
-    std::vector<CString> m_rowAreas;  // the estate of each list row
+    std::vector<ListedRow> m_listed;  // each list row as read: number, name and estate
 };

@@ -56,6 +56,15 @@ const int kContEdits[] = {IDC_CODE,     IDC_NAME,   IDC_AMOUNT,     IDC_PRICE, I
 
 const char kChooseCaption[] = "温馨提示";
 
+// The texts of a list row, as the list read them.
+std::vector<CString> RowTexts(CListCtrl& list, int row)
+{
+    std::vector<CString> texts;
+    for (int column = 0; column < list.GetHeaderCtrl()->GetItemCount(); ++column)
+        texts.push_back(list.GetItemText(row, column));
+    return texts;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStockApplyDlg, CBusinessDlg)
@@ -239,6 +248,7 @@ void CStockApplyDlg::ItemListCtrlSelect()
     if (!m_bExpanded)
         OpenWindow();
     m_strItemNumber = m_itemList.GetItemText(row, 0);
+    m_itemListed = RowTexts(m_itemList, row);
     CString sql;
     sql.Format("SELECT ID FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(m_strItemNumber));
     m_strItemID = CAdoUtil::ExecuteString(sql);
@@ -276,6 +286,7 @@ void CStockApplyDlg::ContListCtrlSelect()
     SetDate(IDC_EXAMINEDATE, m_contList.GetItemText(row, 10));
     PickPrefix(IDC_ISPASS, m_contList.GetItemText(row, 7));
     m_strContCode = m_contList.GetItemText(row, 0);
+    m_contListed = RowTexts(m_contList, row);
 }
 
 void CStockApplyDlg::OnClickContList(NMHDR*, LRESULT* result)
@@ -363,10 +374,10 @@ void CStockApplyDlg::OnDeleteItem()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
-    std::vector<CString> numbers;
+    std::vector<std::vector<CString>> listed;
     for (int row : rows)
-        numbers.push_back(m_itemList.GetItemText(row, 0).Trim());
-    if (const Notice failed = DeletePurchaseApplications(numbers)) {
+        listed.push_back(RowTexts(m_itemList, row));
+    if (const Notice failed = DeletePurchaseApplications(listed)) {
         ShowNotice(this, failed);
         return;
     }
@@ -426,10 +437,10 @@ void CStockApplyDlg::OnDeleteCont()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
-    std::vector<CString> codes;
+    std::vector<std::vector<CString>> listed;
     for (int row : rows)
-        codes.push_back(m_contList.GetItemText(row, 0).Trim());
-    if (const Notice failed = DeletePurchaseLines(m_strItemID, codes)) {
+        listed.push_back(RowTexts(m_contList, row));
+    if (const Notice failed = DeletePurchaseLines(m_strItemID, listed)) {
         ShowNotice(this, failed);
         return;
     }
@@ -445,7 +456,7 @@ int CStockApplyDlg::SaveItem()
 {
     if (!IsEditLegit(this))
         return 0;
-    PurchaseApplication application{{}, m_bItemModify != FALSE, m_strItemNumber};
+    PurchaseApplication application{{}, m_bItemModify != FALSE, m_itemListed};
     CString(&values)[9] = application.values;
     const int ids[] = {IDC_NUMBER, IDC_SUBJECT,   IDC_PROPOSER,    IDC_DEPARTMENT, IDC_TELEPHONE,
                        IDC_REASON, IDC_APPLYDATE, IDC_BESPEAKDATE, IDC_DEALDATE};
@@ -470,7 +481,7 @@ int CStockApplyDlg::SaveCont()
 {
     if (!IsEditLegit(this))
         return 0;
-    PurchaseLine line{{}, m_strItemID, m_bContModify != FALSE, m_strContCode};
+    PurchaseLine line{{}, m_strItemID, m_bContModify != FALSE, m_contListed};
     CString(&values)[11] = line.values;
     const int ids[] = {IDC_CODE,   IDC_NAME,   IDC_AMOUNT,     IDC_PRICE,  IDC_MONEY,      IDC_PROVIDER,
                        IDC_REMARK, IDC_ISPASS, IDC_LEADERIDEA, IDC_TASTER, IDC_EXAMINEDATE};

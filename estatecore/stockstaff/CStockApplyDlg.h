@@ -9,6 +9,8 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
+#include <vector>
+
 class CStockApplyDlg : public CBusinessDlg {
 public:
     explicit CStockApplyDlg(CWnd* parent = nullptr) : CBusinessDlg(3012, parent) {}
@@ -67,6 +69,9 @@ private:
     CString m_strItemID;
     CString m_strItemNumber;
     CString m_strContCode;
+    // The application and the line shown, as the lists read them.
+    std::vector<CString> m_itemListed;
+    std::vector<CString> m_contListed;
     BOOL m_bContSelected = FALSE;
     BOOL m_bExpanded = FALSE;
     BOOL m_bItemEdit = FALSE;

@@ -258,13 +258,9 @@ void CStockDocumentDlg::OnDeleteCont()
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
     std::vector<ListedStockLine> lines;
-    for (int row : rows) {
-        CString code = m_contList.GetItemText(row, 0);
-        CString amount = m_contList.GetItemText(row, 2);
-        code.Trim();
-        amount.Trim();
-        lines.push_back({m_contIds[static_cast<size_t>(row)], code, LeadingNumber(amount)});
-    }
+    for (int row : rows)
+        lines.push_back(
+            {m_contIds[static_cast<size_t>(row)], m_contList.GetItemText(row, 0), m_contList.GetItemText(row, 2)});
     const StockRemoval removal = RemoveStockLines(m_layout.writes, *m_layout.itemColumns[1], lines);
     DeleteRows(rows, removal.removed, [this](int row) {
         m_contList.DeleteItem(row);

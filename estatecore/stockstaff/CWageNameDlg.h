@@ -1,26 +1,26 @@
 #pragma once
 // The wage items (wagename): incomes and deductions with their default
-// amounts and display order. Changing or deleting an item that stored wage
-// sheets use retires its version (isuse 0) instead of removing it.
+// amounts and display order, on the cycle of CRegisterDlg with the captions
+// "添 加", "保 存", "修 改" and "取 消". An item is saved as a new version and
+// deleted by retiring its version (WageWrites), while it is as listed.
+//
+// Only a click on the list shows an item; a stored or cancelled entry, a
+// delete or a query leave Modify and Delete disabled until the next click.
 
-#include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/core/CRegisterDlg.h"
+#include "estatecore/stockstaff/WageWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/listkit/CListCtrlEx.h"
 
-#include <list>
-
-class CWageNameDlg : public CBusinessDlg {
+class CWageNameDlg : public CRegisterDlg {
 public:
-    explicit CWageNameDlg(CWnd* parent = nullptr) : CBusinessDlg(19082, parent) {}
-    ~CWageNameDlg() override = default;
+    explicit CWageNameDlg(CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     void OnCancel() override;
 
-    BOOL Save();
-    BOOL IsSave();
-    void EnableCtrl(BOOL enable);
+    // Shows a list row in the form.
     void SetCtrlText(int row);
 
     CListCtrlEx m_list;
@@ -31,22 +31,28 @@ protected:
 public:
     afx_msg void OnQueryButton();
     afx_msg void OnClickShowList(NMHDR* header, LRESULT* result);
-    afx_msg void OnAddButton();
     afx_msg void OnModifyButton();
     afx_msg void OnDelButton();
     afx_msg void OnCloseButton();
     afx_msg void OnClose();
     afx_msg void OnKillfocusChargeEdit();
     afx_msg void OnKillfocusOrderEdit();
-    afx_msg void OnDestroy();
+
+protected:
+    CListCtrl* List() const override;
+    // The type, the name, the order and the default amount.
+    void SetInfState(BOOL enable) override;
+    void StartEntry() override;
+    // A change keeps the item's type.
+    void FocusForm(bool changing) override;
+    void ShowRow(int row) override { SetCtrlText(row); }
+    void SaveForm() override;
 
 private:
-    BOOL Pending() const;
-    CString RowId(int row) const;
-    void SetRowId(int row, const CString& id);
-    BOOL Refuse(const char* text);
+    BOOL Editing() const;
+    WageItemVersion ListedVersion(int row) const;
+    void Refuse(const char* text);
+    void DisableRowButtons();
 
     CEdit m_edits[4];
-    int m_nRow = -1;
-    std::list<CString> m_ids;  // row data of the list
 };

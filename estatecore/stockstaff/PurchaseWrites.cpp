@@ -1,17 +1,55 @@
 #include "estatecore/stockstaff/PurchaseWrites.h"
 
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
 namespace {
 
 const char kPurchaseCaption[] = "温馨提示";
+const RegisterAction kPurchaseSave{"保存失败！", "保存"};
+const RegisterAction kPurchaseRemoval{"删除失败！", "删除"};
+
+const RegisterTable kApplications{"STOCKAPPLY",
+                                  {"APPLYNUMBER", "SUBJECT", "PROPOSER", "DEPARTMENT", "TELEPHONE", "REASON",
+                                   "APPLYDATE", "BESPEAKDATE", "DEALDATE"}};
+const RegisterTable kLines{"STOCKAPPLYCONTENT",
+                           {"CODENAME", "NAME", "AMOUNT", "UNITPRICE", "MONEY", "PROVIDER", "REMARK", "ISPASS",
+                            "LEADERIDEA", "TASTER", "EXAMINEDATE"}};
 
 bool Found(const CString& sql)
 {
     CAdoRows found;
     CAdoUtil::ReadRows(sql, found);
     return !found.empty();
+}
+
+// The number or code as listed: the first value.
+CString First(const std::vector<CString>& listed)
+{
+    return listed.empty() ? CString() : listed[0];
+}
+
+// The application as listed; it is found by its values alone.
+ListedRow ListedApplication(const std::vector<CString>& listed)
+{
+    return {"", listed};
+}
+
+// A line as listed under its application.
+ListedRow ListedLine(const CString& applicationId, const std::vector<CString>& listed)
+{
+    return {FormatQuoted("PID = '%s'", applicationId), listed};
+}
+
+CString ApplicationName(const std::vector<CString>& listed)
+{
+    return "申请单“" + First(listed) + "”";
+}
+
+CString LineName(const std::vector<CString>& listed)
+{
+    return "物品“" + First(listed) + "”";
 }
 
 }  // namespace
@@ -23,48 +61,42 @@ Notice SavePurchaseApplication(const PurchaseApplication& application)
         return {"对不起，申请单号不能为空。", NoticeIcon::Warning, kPurchaseCaption};
     if (values[2].IsEmpty())
         return {"对不起，申请人不能为空。", NoticeIcon::Warning, kPurchaseCaption};
-    CTransactionGuard guard;
-    CString sql;
-    if (!application.modify || values[0] != application.listedNumber) {
+    const auto numberTaken = [&] {
+        CString sql;
         sql.Format("SELECT * FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(values[0]));
-        if (Found(sql))
-            return {"对不起，该申请号已经存在，请重新输入新的申请号。", NoticeIcon::Warning, "提示"};
-    }
-    if (application.modify) {
-        sql.Format("UPDATE STOCKAPPLY SET APPLYNUMBER = '%s', SUBJECT = '%s', PROPOSER = '%s', "
-                   "DEPARTMENT = '%s', TELEPHONE = '%s', REASON = '%s', APPLYDATE = '%s', "
-                   "BESPEAKDATE = '%s', DEALDATE = '%s' WHERE APPLYNUMBER = '%s'",
-                   DoubleQuotes(values[0]), DoubleQuotes(values[1]), DoubleQuotes(values[2]), DoubleQuotes(values[3]),
-                   DoubleQuotes(values[4]), DoubleQuotes(values[5]), DoubleQuotes(values[6]), DoubleQuotes(values[7]),
-                   DoubleQuotes(values[8]), DoubleQuotes(application.listedNumber));
-    } else {
+        if ((!application.modify || values[0] != First(application.listed)) && Found(sql))
+            return Notice{"对不起，该申请号已经存在，请重新输入新的申请号。", NoticeIcon::Warning, "提示"};
+        return Notice();
+    };
+    const auto statements = [&]() -> std::vector<RegisterStatement> {
+        if (application.modify)
+            return {{UpdateListedRow(kApplications, ListedApplication(application.listed),
+                                     std::vector<CString>(values, values + 9)),
+                     ApplicationName(application.listed)}};
         CString list;
         CViewKitHelper::GetReplaceString(list, values, 9);
+        CString sql;
         sql.Format("INSERT INTO STOCKAPPLY (ID, PID, APPLYNUMBER, SUBJECT, PROPOSER, DEPARTMENT, TELEPHONE, "
                    "REASON, APPLYDATE, BESPEAKDATE, DEALDATE) VALUES ('%s', '0', %s)",
                    CMyHelper::CreateGUID().GetString(), list.GetString());
-    }
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+        return {{sql, ""}};
+    };
+    return WriteRegisterRows(numberTaken, statements, kPurchaseSave);
 }
 
-Notice DeletePurchaseApplications(const std::vector<CString>& numbers)
+Notice DeletePurchaseApplications(const std::vector<std::vector<CString>>& listed)
 {
-    CTransactionGuard guard;
-    for (const CString& number : numbers) {
-        CString sql;
-        sql.Format("SELECT ID FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(number));
-        const CString id = CAdoUtil::ExecuteString(sql);
-        sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE PID = '%s'", DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        sql.Format("DELETE FROM STOCKAPPLY WHERE APPLYNUMBER = '%s'", DoubleQuotes(number));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        for (const std::vector<CString>& application : listed) {
+            const CString condition = ListedRowCondition(kApplications, ListedApplication(application));
+            written.push_back(
+                {"DELETE FROM STOCKAPPLYCONTENT WHERE PID IN (SELECT ID FROM STOCKAPPLY WHERE " + condition + ")", ""});
+            written.push_back({"DELETE FROM STOCKAPPLY WHERE " + condition, ApplicationName(application)});
+        }
+        return written;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, kPurchaseRemoval);
 }
 
 Notice SavePurchaseLine(const PurchaseLine& line)
@@ -75,40 +107,38 @@ Notice SavePurchaseLine(const PurchaseLine& line)
     if (values[5].IsEmpty())
         return {"对不起，供应商不能为空。", NoticeIcon::Warning, "提示"};
     const CString application = DoubleQuotes(line.applicationId);
-    CTransactionGuard guard;
-    CString sql;
-    if (!line.modify || values[0] != line.listedCode) {
+    const auto codeTaken = [&] {
+        CString sql;
         sql.Format("SELECT * FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'", DoubleQuotes(values[0]),
                    application);
-        if (Found(sql))
-            return {"对不起，该物品已经申请，请核对。", NoticeIcon::Warning, "提示"};
-    }
-    if (line.modify) {
-        sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'", DoubleQuotes(line.listedCode),
-                   application);
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    CString list;
-    CViewKitHelper::GetReplaceString(list, values, 11);
-    sql.Format("INSERT INTO STOCKAPPLYCONTENT (ID, PID, CODENAME, NAME, AMOUNT, UNITPRICE, MONEY, PROVIDER, "
-               "REMARK, ISPASS, LEADERIDEA, TASTER, EXAMINEDATE) VALUES ('%s', '%s', %s)",
-               CMyHelper::CreateGUID().GetString(), application.GetString(), list.GetString());
-    CAdoUtil::ExecuteNonQuerySql(sql);
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+        if ((!line.modify || values[0] != First(line.listed)) && Found(sql))
+            return Notice{"对不起，该物品已经申请，请核对。", NoticeIcon::Warning, "提示"};
+        return Notice();
+    };
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        if (line.modify)
+            written.push_back(
+                {DeleteListedRow(kLines, ListedLine(line.applicationId, line.listed)), LineName(line.listed)});
+        CString list;
+        CViewKitHelper::GetReplaceString(list, values, 11);
+        CString sql;
+        sql.Format("INSERT INTO STOCKAPPLYCONTENT (ID, PID, CODENAME, NAME, AMOUNT, UNITPRICE, MONEY, PROVIDER, "
+                   "REMARK, ISPASS, LEADERIDEA, TASTER, EXAMINEDATE) VALUES ('%s', '%s', %s)",
+                   CMyHelper::CreateGUID().GetString(), application.GetString(), list.GetString());
+        written.push_back({sql, ""});
+        return written;
+    };
+    return WriteRegisterRows(codeTaken, statements, kPurchaseSave);
 }
 
-Notice DeletePurchaseLines(const CString& applicationId, const std::vector<CString>& codes)
+Notice DeletePurchaseLines(const CString& applicationId, const std::vector<std::vector<CString>>& listed)
 {
-    CTransactionGuard guard;
-    for (const CString& code : codes) {
-        CString sql;
-        sql.Format("DELETE FROM STOCKAPPLYCONTENT WHERE CODENAME = '%s' AND PID = '%s'", DoubleQuotes(code),
-                   DoubleQuotes(applicationId));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    if (!guard.Commit())
-        return WriteFailed("删除失败！", guard.GetLastError());
-    return {};
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        for (const std::vector<CString>& line : listed)
+            written.push_back({DeleteListedRow(kLines, ListedLine(applicationId, line)), LineName(line)});
+        return written;
+    };
+    return WriteRegisterRows([] { return Notice(); }, statements, kPurchaseRemoval);
 }

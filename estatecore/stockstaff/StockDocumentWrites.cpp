@@ -159,9 +159,10 @@ int RemoveDocument(const StockRegisterWrites& writes, const CString& number)
 // Inside the caller's transaction: the line with its stock.
 int RemoveLine(const StockRegisterWrites& writes, const CString& depot, const ListedStockLine& line)
 {
-    if (!StockLedger::RemoveLine(writes.lineTable, line.id))
+    if (!StockLedger::RemoveLine(writes.lineTable, line.id, line.code, line.amount))
         return kStockLineGone;
-    return StockLedger::UnbookLine(writes.stock, line.code, depot, line.amount);
+    CString code = line.code;
+    return StockLedger::UnbookLine(writes.stock, code.Trim(), depot, LeadingNumber(line.amount));
 }
 
 Notice RemovalFailed(int result, const CString& reason)
@@ -261,7 +262,7 @@ Notice SaveStockLine(const StockRegisterWrites& writes, const StockLine& line)
     if (line.modify && StockLedger::UnbookLine(writes.stock, line.listedCode, line.depot,
                                                LeadingNumber(line.listedAmount)) == StockLedger::kRefused)
         return {kStockTooLow, NoticeIcon::None, "警告"};
-    if (line.modify && !StockLedger::RemoveLine(writes.lineTable, line.lineId))
+    if (line.modify && !StockLedger::RemoveLine(writes.lineTable, line.lineId, line.listedCode, line.listedAmount))
         return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
     if (StockLedger::BookLine(writes.stock, code, line.depot, LeadingNumber(amount)) == StockLedger::kRefused)
         return {kStockTooLow, NoticeIcon::None, "警告"};

@@ -81,12 +81,13 @@ struct StockRemoval {
 // a document that another desk removed meanwhile is refused.
 StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<CString>& numbers);
 
-// A listed line of a document: its id, goods code and amount.
+// A listed line of a document: its id, goods code and amount as listed.
 struct ListedStockLine {
     CString id;
     CString code;
-    int amount = 0;
+    CString amount;
 };
-// Removes the lines of a document in that depot with their stock.
+// Removes the lines of a document in that depot with their stock; a line
+// that another desk removed or changed meanwhile is refused.
 StockRemoval RemoveStockLines(const StockRegisterWrites& writes, const CString& depot,
                               const std::vector<ListedStockLine>& lines);

@@ -1,10 +1,35 @@
 #pragma once
-// What the wage sheet writes: one month's wages of the listed employees.
+// What the wage dialogs write: the wage items, each a current version that a
+// change or a delete retires while wage sheets point to it, and one month's
+// wages of the listed employees.
 
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
 #include <vector>
+
+// A wage item as its form gives it; the order as typed, stored as its whole-number value.
+struct WageItem {
+    CString name;
+    CString type;
+    CString charge;
+    CString order;
+};
+// The current version of an item as the list read it (the order as stored).
+struct WageItemVersion {
+    CString id;
+    WageItem item;
+};
+
+// In one transaction: while the version listed (when one is given) is as
+// listed and no other current item holds the name, the version listed is
+// retired (deleted when no wage row points to it) and the item stored as a
+// new version with the id given. Empty when written, else the refusal or the
+// failure with its reason; nothing is kept then.
+Notice SaveWageItem(const WageItem& item, const CString& newId, const WageItemVersion* listed);
+// The item's version retired, or deleted when no wage row points to it, while
+// it is as listed; the basic wage ("基本工资") stays.
+Notice DeleteWageItem(const WageItemVersion& listed);
 
 // One wage item's amount on an employee's line.
 struct WageAmount {

@@ -39,12 +39,25 @@
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
 #include "estatecore/services/CCleanArrangeDlg.h"
+#include "estatecore/services/CCleanExamineDlg.h"
+#include "estatecore/services/CLawMngDlg.h"
+#include "estatecore/services/CRepairMngDlg.h"
+#include "estatecore/services/CVegeDIALOG.h"
 #include "estatecore/services/CVirescenceDetailDlg.h"
 #include "estatecore/services/CVirescenceDlg.h"
+#include "estatecore/services/CVirescenceExamDlg.h"
+#include "estatecore/stockstaff/CEmployeeCheckDlg.h"
+#include "estatecore/stockstaff/CEmployeeInfDlg.h"
+#include "estatecore/stockstaff/COperationDlg.h"
+#include "estatecore/stockstaff/CSectionSetDlg.h"
+#include "estatecore/stockstaff/CStockApplyDlg.h"
+#include "estatecore/stockstaff/CWageNameDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/rowgate/CTransactionGuard.h"
 #include "testsupport/OtherDesk.h"
+
+#include <QDate>
 
 #include <functional>
 #include <memory>
@@ -176,6 +189,48 @@ MakeDialog Editing(const std::function<void(Dialog&)>& open)
         return dialog;
     };
 }
+
+// A register whose list is readied first: a tree item clicked, a period
+// queried, an application shown.
+Driver ListDriverAfter(const std::function<void(CDialog&)>& ready, int listId, int keyColumn, const char* key,
+                       int modifyButton, int saveButton, int deleteButton)
+{
+    const Driver driver = ListDriver(listId, keyColumn, key, modifyButton, saveButton, deleteButton);
+    return {[ready, change = driver.change](CDialog& dialog) -> CDialog& {
+                ready(dialog);
+                return change(dialog);
+            },
+            saveButton,
+            [ready, select = driver.select](CDialog& dialog) {
+                ready(dialog);
+                select(dialog);
+            },
+            deleteButton};
+}
+
+void ClickFirstBelt(CDialog& dialog)
+{
+    CTreeCtrl& tree = static_cast<first::CVirescenceExamDlg&>(dialog).m_tree;
+    tree.ClickItem(tree.GetChildItem(tree.GetRootItem()));
+}
+
+// The assessments filled in a period that starts this year.
+void QueryFromNewYear(CDialog& dialog)
+{
+    static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(3059))->PickDateTime(QDate(2024, 1, 1).startOfDay());
+    static_cast<CButton*>(dialog.GetDlgItem(8013))->Click();
+}
+
+void ShowFirstApplication(CDialog& dialog)
+{
+    static_cast<CListCtrl*>(dialog.GetDlgItem(3023))->ClickItem(0);
+}
+
+// One purchase application with one line.
+const char kPurchaseSeed[] =
+    "insert into stockapply (id, pid, applynumber, subject, proposer) values ('A1', '0', 'SQ1', '清洁用品', '王五');"
+    "insert into stockapplycontent (id, pid, codename, name, amount, unitprice, money, provider, ispass) "
+    "values ('L1', 'A1', 'A01', '扫帚', '2', '12.5', '25', '百货公司', '否')";
 
 struct Register {
     const char* name;
@@ -865,6 +920,251 @@ const Register kRegisters[] = {
      nullptr,
      {"确认要保存此设置吗？"},
      "您的记录已成功保存！"},
+    // services and stockstaff
+    // A request is found by its id, which no program changes.
+    {"RepairRequests",
+     Alone<CRepairMngDlg>(),
+     3000,
+     0,
+     "张三",
+     {{3091, "12345"}},
+     "select tel from rrepair where id = 'R1'",
+     "12345",
+     "",
+     "rrepair",
+     "update rrepair set remark = '别人的' where id = 'R1'",
+     nullptr,
+     "delete from rrepair where id = 'R1'",
+     "保存失败！",
+     "删除失败！",
+     "报修记录“张三”",
+     ListDriver(3000, 0, "张三", 3004, ADD_SAVE, 3002),
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
+     "insert into rrepair (id, pid, rename, rstyle, rtype, rname, rdeport, isr) "
+     "values ('R1', '0', '张三', '电话', '水电', '小王', '工程部', '未处理')"},
+    {"Complaints",
+     Alone<CLawMngDlg>(),
+     3000,
+     0,
+     "周九",
+     {{4126, "12345"}},
+     "select telephone from lawmanage where id = 'W1'",
+     "12345",
+     "",
+     "lawmanage",
+     "update lawmanage set lawcontent = '别人的' where id = 'W1'",
+     nullptr,
+     "delete from lawmanage where id = 'W1'",
+     "保存失败！",
+     "删除失败！",
+     "投诉记录“周九”",
+     ListDriver(3000, 0, "周九", 3004, ADD_SAVE, 3002),
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '工程部');"
+     "insert into lawmanage (id, pid, litigant, lawfashion, lawtype, deputy, lawdeport, lawcontent, issolved) "
+     "values ('W1', '0', '周九', '电话', '服务态度', '小王', '工程部', '噪音', '未处理')"},
+    // The checks write the rows other registers make; they delete none.
+    {"CleaningChecks",
+     Alone<first::CCleanExamineDlg>(),
+     5052,
+     0,
+     "楼道",
+     {{5056, "李四"}},
+     "select censor from cleanexamine where id = 'L1'",
+     "李四",
+     "",
+     "cleanexamine",
+     "update cleanexamine set eremark = '别人的' where id = 'L1'",
+     "update cleanexamine set name = '电梯' where id = 'L1'",
+     "delete from cleanexamine where id = 'L1'",
+     "保存失败！",
+     nullptr,
+     "清洁项目“楼道”",
+     ListDriver(5052, 0, "楼道", MODIFY_CANCEL, 3147, DEL),
+     nullptr},
+    {"GreeningChecks",
+     Alone<first::CVirescenceExamDlg>(),
+     5065,
+     0,
+     "东带",
+     {{5056, "李四"}},
+     "select censor from virescenceparticular where id = 'D1'",
+     "李四",
+     "",
+     "virescenceparticular",
+     "update virescenceparticular set examplace = '别处' where id = 'D1'",
+     "update virescenceparticular set name = '西带' where id = 'D1'",
+     "delete from virescenceparticular where id = 'D1'",
+     "保存失败！",
+     nullptr,
+     "绿化带“东带”",
+     ListDriverAfter(ClickFirstBelt, 5065, 0, "东带", MODIFY_CANCEL, 3147, DEL),
+     nullptr},
+    // A change replaces the plant by a new row.
+    {"Plants",
+     Alone<CVegeDIALOG>(),
+     3000,
+     0,
+     "P01",
+     {{3021, "5"}},
+     "select amount from vegetationdata where number = 'P01'",
+     "5",
+     "",
+     "vegetationdata",
+     "update vegetationdata set remark = '别人的' where id = 'P1'",
+     "update vegetationdata set number = 'P09' where id = 'P1'",
+     "delete from vegetationdata where id = 'P1'",
+     "保存失败！",
+     "删除失败！",
+     "植被“P01”",
+     ListDriver(3000, 0, "P01", 3004, ADD_SAVE, 3002),
+     "insert into vegetationdata (id, pid, number, name) values ('P1', '0', 'P01', '银杏')",
+     {},
+     "你的记录已经成功保存。"},
+    // A change replaces the goods by a new row.
+    {"Goods",
+     Alone<COperationDlg>(),
+     3000,
+     0,
+     "G01",
+     {{3009, "大号"}},
+     "select spec from goodsdata where codename = 'G01'",
+     "大号",
+     "",
+     "goodsdata",
+     "update goodsdata set remark = '别人的' where id = 'G1'",
+     "update goodsdata set codename = 'G09' where id = 'G1'",
+     "delete from goodsdata where id = 'G1'",
+     "保存失败！",
+     "删除失败！",
+     "物资“G01”",
+     ListDriver(3000, 0, "G01", 3004, ADD_SAVE, 3002),
+     "insert into goodsdata (id, pid, codename, name) values ('G1', '0', 'G01', '扫把')",
+     {},
+     "你的记录已经成功保存。"},
+    {"Departments",
+     Alone<CSectionSetDlg>(),
+     8008,
+     0,
+     "01",
+     {{8013, "新部门"}},
+     "select sectionname from sectionctrl where id = 'S1'",
+     "新部门",
+     "",
+     "sectionctrl",
+     "update sectionctrl set belongarea = '别处' where id = 'S1'",
+     "update sectionctrl set sectionid = '09' where id = 'S1'",
+     "delete from sectionctrl where id = 'S1'",
+     "保存失败！",
+     "删除失败！",
+     "部门“01”",
+     {},
+     "insert into sectionctrl (id, sectionid, sectionname, belongarea) values ('S1', '01', '工程部', '花园小区')",
+     {},
+     "保存成功！"},
+    {"Employees",
+     Alone<first::CEmployeeInfDlg>(),
+     5015,
+     0,
+     "E01",
+     {{5027, "wang@example.com"}},
+     "select email from employeeinfo where id = 'M1'",
+     "wang@example.com",
+     "",
+     "employeeinfo",
+     "update employeeinfo set handset = '139' where id = 'M1'",
+     "update employeeinfo set number = 'E09' where id = 'M1'",
+     "delete from employeeinfo where id = 'M1'",
+     "保存失败！",
+     "删除失败！",
+     "员工“E01”",
+     ListDriver(5015, 0, "E01", 5020, ADD_SAVE, DEL),
+     "insert into sectionctrl (id, sectionid, sectionname) values ('S1', '01', '保安部');"
+     "insert into employeeinfo (id, pid, number, name, sex, department, duty, sort, jobname, photo) "
+     "values ('M1', '0', 'E01', '王五', '男', '保安部', '经理', '保安', '初级', '')"},
+    // The list shows the documents filled in the period, which starts today.
+    {"Assessments",
+     Alone<CEmployeeCheckDlg>(),
+     5015,
+     0,
+     "K001",
+     {{4080, "新内容"}},
+     "select content from employeecheck where id = 'K1'",
+     "新内容",
+     "",
+     "employeecheck",
+     "update employeecheck set remark = '别人的' where id = 'K1'",
+     "update employeecheck set bnum = 'K009' where id = 'K1'",
+     "delete from employeecheck where id = 'K1'",
+     "保存失败！",
+     "删除失败！",
+     "单据“K001”",
+     ListDriverAfter(QueryFromNewYear, 5015, 0, "K001", 3004, ADD_SAVE, DEL),
+     "insert into employeeinfo (id, pid, number, name) values ('M1', '0', 'E01', '王五');"
+     "insert into employeecheck (id, pid, name, bnum, checker, fdate, enum) "
+     "values ('K1', '0', '', 'K001', '老李', '2024-03-01', 'E01')",
+     {"确认要保存吗？"},
+     "你的记录已成功保存！",
+     IDYES},
+    // An item is saved as a new version and deleted by retiring its version.
+    {"WageItems",
+     Alone<CWageNameDlg>(),
+     3000,
+     0,
+     "补贴",
+     {{19101, "350"}},
+     "select charge from wagename where name = '补贴' and isuse = '1'",
+     "350",
+     "",
+     "wagename",
+     "update wagename set charge = '320' where id = 'N2'",
+     "update wagename set name = '津贴' where id = 'N2'",
+     "delete from wagename where id = 'N2'",
+     "保存失败！",
+     "删除失败！",
+     "工资项目“补贴”",
+     ListDriver(3000, 0, "补贴", 3004, ADD_SAVE, DEL),
+     "insert into wagename (id, pid, name, type, charge, odr) values ('N2', '0', '补贴', '收入', '300', 2)"},
+    // Purchase applications and their lines: a changed line is replaced by a new row.
+    {"PurchaseApplications",
+     Alone<CStockApplyDlg>(),
+     3023,
+     0,
+     "SQ1",
+     {{3093, "劳保用品"}},
+     "select subject from stockapply where id = 'A1'",
+     "劳保用品",
+     "",
+     "stockapply",
+     "update stockapply set reason = '别人的' where id = 'A1'",
+     "update stockapply set applynumber = 'SQ9' where id = 'A1'",
+     "delete from stockapply where id = 'A1'",
+     "保存失败！",
+     "删除失败！",
+     "申请单“SQ1”",
+     ListDriver(3023, 0, "SQ1", 3046, 3045, 3047),
+     kPurchaseSeed,
+     {},
+     "你的记录已经成功保存。"},
+    {"PurchaseLines",
+     Alone<CStockApplyDlg>(),
+     3024,
+     0,
+     "A01",
+     {{3021, "3"}},
+     "select amount from stockapplycontent where pid = 'A1' and codename = 'A01'",
+     "3",
+     "",
+     "stockapplycontent",
+     "update stockapplycontent set provider = '别家' where id = 'L1'",
+     "update stockapplycontent set codename = 'A09' where id = 'L1'",
+     "delete from stockapplycontent where id = 'L1'",
+     "保存失败！",
+     "删除失败！",
+     "物品“A01”",
+     ListDriverAfter(ShowFirstApplication, 3024, 0, "A01", 3049, 3048, 3050),
+     kPurchaseSeed,
+     {},
+     "你的记录已经成功保存。"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };

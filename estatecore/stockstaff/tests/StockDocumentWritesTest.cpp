@@ -2,6 +2,7 @@
 
 #include "estatecore/core/tests/AccountSetFixture.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -264,24 +265,52 @@ TEST_F(StockDocumentWritesTest, StockOutDocumentsGoAllOrNothing)
 TEST_F(StockDocumentWritesTest, LinesGoWithTheirStockInTransactionsAsTheRegisterSays)
 {
     // Stock-in, one by one: A01's line goes, B02's is refused and stays.
-    const StockRemoval entered = RemoveStockLines(kStockInWrites, "主仓库", {{"L1", "A01", 10}, {"L2", "B02", 5}});
+    const StockRemoval entered = RemoveStockLines(kStockInWrites, "主仓库", {{"L1", "A01", "10"}, {"L2", "B02", "5"}});
     EXPECT_EQ(entered.notice.text, CString(kNotInStock));
     EXPECT_EQ(entered.removed, 1u);
     EXPECT_EQ(Lines("entercontent"), "D1:B02:5 D2:A01:6");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
 
     // Stock-out, together: a line removed elsewhere keeps the other one and its stock.
-    const StockRemoval issued = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", 4}, {"E9", "B02", 1}});
+    const StockRemoval issued = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", "4"}, {"E9", "B02", "1"}});
     EXPECT_EQ(issued.notice.text, CString(StockLedger::kLineChangedMeanwhile));
     EXPECT_EQ(issued.removed, 0u);
     EXPECT_EQ(Lines("exportcontent"), "X1:A01:4 X2:B02:1");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=0 B02@主仓库=2");
 
-    const StockRemoval both = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", 4}, {"E2", "B02", 1}});
+    const StockRemoval both = RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", "4"}, {"E2", "B02", "1"}});
     EXPECT_FALSE(both.notice) << both.notice.text.toStdString();
     EXPECT_EQ(both.removed, 2u);
     EXPECT_EQ(Lines("exportcontent"), "");
     EXPECT_EQ(Stock(), "A01@二仓=6 A01@主仓库=4 B02@主仓库=3");
+}
+
+// Another desk changed a line's goods or amount after this one listed it:
+// changing or removing the line as listed is refused and moves no stock.
+TEST_F(StockDocumentWritesTest, ALineChangedMeanwhileIsRefusedAndMovesNoStock)
+{
+    struct Case {
+        const char* meanwhile;
+        std::function<Notice()> write;
+    };
+    const Case cases[] = {
+        {"update entercontent set amount = '8' where id = 'L1'",
+         [] { return SaveStockLine(kStockInWrites, Changed(EnterLine("A01", "4"), "A01", "10", "L1")); }},
+        {"update entercontent set codename = 'C03' where id = 'L1'",
+         [] {
+             return RemoveStockLines(kStockInWrites, "主仓库", {{"L1", "A01", "8"}}).notice;
+         }},
+        {"update exportcontent set amount = '2' where id = 'E1'",
+         [] {
+             return RemoveStockLines(kStockOutWrites, "主仓库", {{"E1", "A01", "4"}}).notice;
+         }},
+    };
+    for (const Case& c : cases) {
+        Run(c.meanwhile);
+        const std::string books = Books();
+        EXPECT_EQ(c.write().text, CString(StockLedger::kLineChangedMeanwhile)) << c.meanwhile;
+        EXPECT_EQ(Books(), books) << c.meanwhile;
+    }
 }
 
 }  // namespace

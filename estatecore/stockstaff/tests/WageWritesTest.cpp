@@ -1,6 +1,11 @@
 #include "estatecore/stockstaff/WageWrites.h"
 
 #include "estatecore/core/tests/AccountSetFixture.h"
+#include "platform/rowgate/RowGate.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,125 @@ TEST_F(WageWritesTest, ARefusedRowKeepsTheWholeSheetAsItWas)
     const Notice notice = SaveWageSheet("2024", "03", Sheet());
     EXPECT_EQ(notice.text.toStdString().rfind("保存失败！\n", 0), 0u) << notice.text.toStdString();
     EXPECT_EQ(Wages(), before);
+}
+
+// Wage items: 基本工资 (N1) and 奖金 (N2) are used by the sheets above, 社保
+// (N3) is not; 旧奖金 (N0) is a retired version.
+class WageItemWritesTest : public WageWritesTest {
+protected:
+    void SetUp() override
+    {
+        WageWritesTest::SetUp();
+        SeedItems();
+    }
+    static void SeedItems()
+    {
+        Run("delete from wagename;"
+            "insert into wagename (id, pid, name, type, charge, odr) values "
+            "('N1', '0', '基本工资', '收入', '2000', 1), ('N2', '0', '奖金', '收入', '500', 2), "
+            "('N3', '0', '社保', '扣款', '200', 1);"
+            "insert into wagename (id, pid, name, type, charge, odr, isuse) values ('N0', '0', '旧奖金', '收入', "
+            "'100', 3, '0')");
+    }
+    // The current version of the item as the dialog's list reads it.
+    static WageItemVersion Listed(const char* id)
+    {
+        CAdoRows rows;
+        CAdoUtil::ReadRows(FormatQuoted("select id, name, type, charge, odr from wagename where id = '%s'", id), rows);
+        if (rows.empty())
+            return {id, {}};
+        return {rows[0][0], {rows[0][1], rows[0][2], rows[0][3], rows[0][4]}};
+    }
+    static std::vector<std::string> Items()
+    {
+        return Rows("select id, name, type, charge, odr, isuse from wagename order by name, isuse, id");
+    }
+};
+
+TEST_F(WageItemWritesTest, ItemsAreSavedAsNewVersionsAndUsedVersionsRetired)
+{
+    struct Step {
+        std::function<Notice()> write;
+        const char* text;  // the refusal, "" when written
+    };
+    const WageItemVersion bonus = Listed("N2");
+    const WageItemVersion insurance = Listed("N3");
+    const Step steps[] = {
+        {[] {
+             return SaveWageItem({"补贴", "收入", "300", "4x"}, "M1", nullptr);
+         },
+         ""},
+        // The retired version does not hold its name.
+        {[] {
+             return SaveWageItem({"旧奖金", "收入", "150", "5"}, "M2", nullptr);
+         },
+         ""},
+        {[] {
+             return SaveWageItem({"奖金", "收入", "1", "1"}, "M3", nullptr);
+         },
+         "此名称已经存在，请重新输入其它名称!"},
+        {[&] {
+             return SaveWageItem({"社保", "扣款", "250", "1"}, "M4", &bonus);
+         },
+         "此名称已经存在，请重新输入其它名称!"},
+        // Used by the sheets: retired; unused: deleted.
+        {[&] {
+             return SaveWageItem({"奖金", "收入", "600", "2"}, "M5", &bonus);
+         },
+         ""},
+        {[&] {
+             return SaveWageItem({"社保", "扣款", "250", "1"}, "M6", &insurance);
+         },
+         ""},
+        {[] { return DeleteWageItem(Listed("N1")); }, "此项不能删除！"},
+        {[] { return DeleteWageItem(Listed("M5")); }, ""},
+        {[] { return DeleteWageItem(Listed("M6")); }, ""},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(step.write().text, CString(step.text));
+    EXPECT_EQ(Items(),
+              (std::vector<std::string>{"M1|补贴|收入|300|4|1", "N1|基本工资|收入|2000|1|1", "N2|奖金|收入|500|2|0",
+                                        "N0|旧奖金|收入|100|3|0", "M2|旧奖金|收入|150|5|1"}));
+}
+
+// Another desk changed, renamed, replaced or deleted the item after the list
+// read it: the save or delete is refused, naming the item, and keeps nothing.
+TEST_F(WageItemWritesTest, AnItemChangedMeanwhileIsRefusedKeepingNothing)
+{
+    struct Case {
+        const char* meanwhile;
+        bool removal;
+    };
+    const Case cases[] = {
+        {"update wagename set charge = '520' where id = 'N2'", false},
+        {"update wagename set name = '津贴' where id = 'N2'", true},
+        {"update wagename set isuse = '0' where id = 'N2';"
+         "insert into wagename (id, pid, name, type, charge, odr) values ('X1', '0', '奖金', '收入', '550', 2)",
+         false},
+        {"delete from wagename where id = 'N2'", true},
+    };
+    for (const Case& c : cases) {
+        SeedItems();
+        const WageItemVersion listed = Listed("N2");
+        Run(c.meanwhile);
+        const std::vector<std::string> items = Items();
+        const Notice notice =
+            c.removal ? DeleteWageItem(listed) : SaveWageItem({"奖金", "收入", "600", "2"}, "M1", &listed);
+        const char* failure = c.removal ? "删除失败！\n" : "保存失败！\n";
+        EXPECT_EQ(notice.text.toStdString().rfind(std::string(failure) + "工资项目“奖金”已经被修改或删除", 0), 0u)
+            << notice.text.toStdString();
+        EXPECT_EQ(Items(), items) << c.meanwhile;
+    }
+}
+
+TEST_F(WageItemWritesTest, AFailedSaveKeepsTheListedVersion)
+{
+    Run("create trigger refuse before insert on wagename begin select raise(abort, 'refused'); end");
+    const std::vector<std::string> items = Items();
+    const WageItemVersion bonus = Listed("N2");
+    const Notice notice = SaveWageItem({"奖金", "收入", "600", "2"}, "M1", &bonus);
+    EXPECT_EQ(notice.text.toStdString().rfind("保存失败！\n", 0), 0u) << notice.text.toStdString();
+    EXPECT_EQ(Items(), items);
 }
 
 }  // namespace
