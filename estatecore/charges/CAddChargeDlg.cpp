@@ -6,6 +6,8 @@
 #include "estatecore/core/Notice.h"
 #include "platform/rowgate/RowGate.h"
 
+#include <algorithm>
+
 namespace {
 
 enum : int {
@@ -54,8 +56,10 @@ BOOL CAddChargeDlg::OnInitDialog()
                "items order by kind, name",
                DoubleQuotes(m_strRoomID), DoubleQuotes(m_strRoomID));
     CAdoUtil::ReadRows(sql, rows);
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         m_roomItems.InsertItem(0, row[0]);
+        m_read.push_back(row[0]);
+    }
     return TRUE;
 }
 
@@ -98,17 +102,9 @@ void CAddChargeDlg::OnAddOne()
 
 BOOL CAddChargeDlg::Removable(const CString& name)
 {
-    CString sql;
-    const CString item = DoubleQuotes(name);
-    const CString room = DoubleQuotes(m_strRoomID);
-    sql.Format("select (select count(*) from watandele where name = '%s' and roomid = '%s' and state = '已收') + "
-               "(select count(*) from oncecharge where name = '%s' and roomid = '%s' and sign = '已收') + "
-               "(select count(*) from propertyfee where name = '%s' and roomid = '%s') + "
-               "(select count(*) from othercharge where name = '%s' and roomid = '%s' and opid is not null)",
-               item, room, item, room, item, room, item, room);
-    if (CAdoUtil::ExecuteInt(sql) == 0)
+    if (!ItemCollected(m_strRoomID, name))
         return TRUE;
-    ShowNotice(this, {"“" + name + "”费用中存在有收费记录的，不能再将该费用删除！", NoticeIcon::Information, "提示"});
+    ShowNotice(this, ItemCollectedRefusal(name));
     return FALSE;
 }
 
@@ -136,17 +132,24 @@ void CAddChargeDlg::OnSave()
 {
     if (!IsEditLegit(this))
         return;
+    // Only the items the operator added or removed: another desk's changes
+    // to the others stand.
     RoomItems items{m_strRoomID, {}};
     for (int index = 0; index < m_allItems.GetCount(); ++index) {
         CString name;
         m_allItems.GetText(index, name);
-        items.items.push_back({name, RoomHolds(name) != FALSE});
+        const bool held = RoomHolds(name) != FALSE;
+        if (held != (std::find(m_read.begin(), m_read.end(), name) != m_read.end()))
+            items.items.push_back({name, held});
     }
     std::vector<CString> roomsWithoutStart;
     if (Notice failed = SaveRoomItems(items, roomsWithoutStart)) {
         ShowNotice(this, failed);
         return;
     }
+    m_read.clear();
+    for (int row = 0; row < m_roomItems.GetItemCount(); ++row)
+        m_read.push_back(m_roomItems.GetItemText(row, 0));
     ShowNotice(this, AssignedNotice("你的记录已经成功保存。", roomsWithoutStart));
 }
 

@@ -7,6 +7,8 @@
 #include "platform/afx/win/Controls.h"
 #include "platform/afx/win/ListCtrl.h"
 
+#include <vector>
+
 class CAddChargeDlg : public CBusinessDlg {
 public:
     explicit CAddChargeDlg(CWnd* parent = nullptr) : CBusinessDlg(3023, parent) {}
@@ -36,6 +38,8 @@ private:
     BOOL Removable(const CString& name);
 
     CString m_strRoomID;
+    // The room's items as last read or saved: Save writes only the items added or removed since.
+    std::vector<CString> m_read;
 };
 
 // Runs the dialog for the room (its number) from a tile or a hub.

@@ -243,9 +243,31 @@ CString ListedItem(const RegisterTable& columns, const std::vector<CString>& rea
     return ListedRowCondition(columns, {"", read});
 }
 
+bool ItemCollected(const CString& room, const CString& name)
+{
+    const CString item = DoubleQuotes(name);
+    const CString quotedRoom = DoubleQuotes(room);
+    CString sql;
+    sql.Format("select (select count(*) from watandele where name = '%s' and roomid = '%s' and state = '已收') + "
+               "(select count(*) from oncecharge where name = '%s' and roomid = '%s' and sign = '已收') + "
+               "(select count(*) from propertyfee where name = '%s' and roomid = '%s') + "
+               "(select count(*) from othercharge where name = '%s' and roomid = '%s' and opid is not null)",
+               item, quotedRoom, item, quotedRoom, item, quotedRoom, item, quotedRoom);
+    return CAdoUtil::ExecuteInt(sql) != 0;
+}
+
+Notice ItemCollectedRefusal(const CString& name)
+{
+    return {"“" + name + "”费用中存在有收费记录的，不能再将该费用删除！", NoticeIcon::Information, "提示"};
+}
+
 Notice SaveRoomItems(const RoomItems& items, std::vector<CString>& roomsWithoutStart)
 {
     CTransactionGuard guard;
+    for (const RoomItem& item : items.items) {
+        if (!item.held && ItemCollected(items.room, item.name))
+            return ItemCollectedRefusal(item.name);
+    }
     CString sql;
     sql.Format("select isnull(ownerid, '') from room where num = '%s'", DoubleQuotes(items.room));
     const CString ownerId = CAdoUtil::ExecuteString(sql);

@@ -18,12 +18,17 @@ struct RoomItem {
 };
 struct RoomItems {
     CString room;
-    std::vector<RoomItem> items;  // every item in use
+    std::vector<RoomItem> items;  // the items the operator gave to or took from the room
 };
 // A held item the room lacks is given to it (AddChargeToRoom); an item not
-// held is taken from the room with its meter. roomsWithoutStart takes the
-// room when its property fee got no start date.
+// held is taken from the room with its meter. Refused, keeping nothing, when
+// the room has collected records of an item taken from it (ItemCollected).
+// roomsWithoutStart takes the room when its property fee got no start date.
 Notice SaveRoomItems(const RoomItems& items, std::vector<CString>& roomsWithoutStart);
+// Whether the room has a collected record of the item: then it keeps the item.
+bool ItemCollected(const CString& room, const CString& name);
+// The refusal to take such an item from the room.
+Notice ItemCollectedRefusal(const CString& name);
 
 // A charge item (CHARGEITEM) as the form holds it.
 struct ChargeItemForm {

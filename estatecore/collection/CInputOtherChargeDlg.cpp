@@ -245,11 +245,12 @@ BOOL CInputOtherChargeDlg::SaveForm()
     const CString opid = CPopedomMng::GetPopedomMng()->GetID();
     const BOOL added = m_row < 0;
     const CString id = added ? CMyHelper::CreateGUID() : m_ids[m_row];
-    const CString listedName = added ? CString() : m_list.GetItemText(m_row, COL_NAME);
+    std::vector<CString> listed;
+    for (int column : {COL_NAME, COL_CHARGE, COL_DATE, COL_REMARK})
+        listed.push_back(added ? CString() : m_list.GetItemText(m_row, column));
     bool refused = false;
-    if (const Notice notice = SaveOnceCharge({id, m_strRoomID, name, amount, date, remark,
-                                              CPopedomMng::GetPopedomMng()->GetID(), listedName, added == TRUE},
-                                             refused)) {
+    if (const Notice notice =
+            SaveOnceCharge({id, m_strRoomID, name, amount, date, remark, opid, listed, added == TRUE}, refused)) {
         if (refused)
             Reload();
         ShowNotice(this, notice);

@@ -100,6 +100,9 @@ Notice SaveRefundItem(const RefundItemForm& form)
 
 Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused)
 {
+    // The columns the form shows and writes, found only while uncollected
+    // and as the list read them.
+    const RegisterTable charges{"ONCECHARGE", {"name", "charge", "readtime", "remark"}};
     CString sql;
     if (form.adding)
         sql.Format("insert into ONCECHARGE(id, pid, roomid, name, charge, readtime, remark, sign, reopid, amount) "
@@ -108,13 +111,14 @@ Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused)
                    DoubleQuotes(form.date), DoubleQuotes(form.remark), DoubleQuotes(form.operatorId));
     else
         sql.Format("update ONCECHARGE set name = '%s', charge = '%s', readtime = '%s', remark = '%s', reopid = '%s' "
-                   "where id = '%s' and sign = '未收'",
+                   "where %s",
                    DoubleQuotes(form.name), DoubleQuotes(form.amount), DoubleQuotes(form.date),
-                   DoubleQuotes(form.remark), DoubleQuotes(form.operatorId), DoubleQuotes(form.id));
+                   DoubleQuotes(form.remark), DoubleQuotes(form.operatorId),
+                   ListedRowCondition(charges, {FormatQuoted("id = '%s' and sign = '未收'", form.id), form.listed}));
     CTransactionGuard guard;
     refused = CAdoUtil::ExecuteChanges(sql) == 0;
     if (refused)
-        return OnceChargeTaken(form.listedName, "修改");
+        return ChangedMeanwhile({"保存失败！", "保存"}, "其它费用“" + form.listed.at(0) + "”");
     QueueRoom(form.room);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());

@@ -65,7 +65,8 @@ struct RefundItemForm {
 Notice SaveRefundItem(const RefundItemForm& form);
 
 // A one-off charge of a room being entered or changed; a changed one is
-// refused when it was collected or deleted since it was listed.
+// refused, keeping nothing, when it was collected, changed or deleted since
+// it was listed.
 struct OnceChargeForm {
     CString id;
     CString room;
@@ -74,7 +75,8 @@ struct OnceChargeForm {
     CString date;
     CString remark;
     CString operatorId;
-    CString listedName;  // the name the changed charge is listed under
+    // The changed charge's name, amount, date and remark as the list read them.
+    std::vector<CString> listed;
     bool adding = true;
 };
 // refused tells the refusal from a failure: the list is to be read again.

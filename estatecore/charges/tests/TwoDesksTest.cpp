@@ -5,6 +5,7 @@
 // the other desk, sees the row and refuses.
 #include "ChargeFixture.h"
 
+#include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
@@ -106,6 +107,64 @@ TEST_F(TwoDesksTest, AnItemWithRecordsMeanwhileIsNotDeleted)
                                     "确认要删除吗？", "该费用已经存在数据记录，请清除数据记录后再删除此费用 ！"}));
     EXPECT_EQ(Count("select count(*) from waterchargeitem where chargename = '水费'"), "1");
     EXPECT_EQ(Count("select count(*) from chargeitem where name = '搬运费'"), "1");
+}
+
+// The room's items the operator left alone keep what the other desk saved
+// meanwhile: this desk takes 搬运费 from the room while the other gives the
+// room 水费, or takes it away.
+TEST_F(TwoDesksTest, ARoomsItemsLeftAloneKeepTheOtherDesksChange)
+{
+    const struct {
+        const char* held;  // the room's meter rows when the dialog opens
+        const char* other;
+        const char* left;  // the room's meter rows after both saves
+    } cases[] = {
+        {"", "insert into usermeter (id, roomid, chargename) values ('M9', 'A01-3-1-0101', '水费')", "M9"},
+        {"insert into usermeter (id, roomid, chargename) values ('M1', 'A01-3-1-0101', '水费')",
+         "delete from usermeter where id = 'M1'", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        Run(CString("delete from usermeter; delete from usercharge;"
+                    "insert into usercharge (id, roomid, chargetype, style) values ('U1', 'A01-3-1-0101', '搬运费', "
+                    "'其它费用');") +
+            c.held);
+        CAddChargeDlg dialog;
+        dialog.SetRoomID("A01-3-1-0101");
+        RunModal<CAddChargeDlg>(dialog, [&](CAddChargeDlg& d) {
+            for (int row = 0; row < d.m_roomItems.GetItemCount(); ++row) {
+                if (d.m_roomItems.GetItemText(row, 0) == CString("搬运费"))
+                    d.m_roomItems.ClickItem(row);
+            }
+            Click(d, 3140);
+            Race(d, 3147, {c.other});
+        });
+        EXPECT_EQ(Shown().back(), CString("你的记录已经成功保存。"));
+        EXPECT_EQ(Count("select count(*) from usercharge"), "0");
+        EXPECT_EQ(Count("select ifnull(group_concat(id), '') from usermeter"), c.left);
+    }
+}
+
+// The other desk collects a fee of the item this desk takes from the room:
+// the save finds the record in its transaction and keeps nothing.
+TEST_F(TwoDesksTest, AnItemCollectedMeanwhileStaysWithTheRoom)
+{
+    Run("insert into usercharge (id, roomid, chargetype, style) values ('U1', 'A01-3-1-0101', '搬运费', '其它费用')");
+    CAddChargeDlg dialog;
+    dialog.SetRoomID("A01-3-1-0101");
+    RunModal<CAddChargeDlg>(dialog, [&](CAddChargeDlg& d) {
+        d.m_roomItems.ClickItem(0);
+        Click(d, 3140);
+        // 水费 is given to the room in the same save.
+        d.m_allItems.SetCurSel(d.m_allItems.FindStringExact(-1, "水费"));
+        Click(d, 3139);
+        Race(d, 3147,
+             {"insert into oncecharge (id, roomid, name, sign) values ('C1', 'A01-3-1-0101', '搬运费', '已收')"});
+    });
+    EXPECT_EQ(Shown().back(), CString("“搬运费”费用中存在有收费记录的，不能再将该费用删除！"));
+    EXPECT_EQ(Count("select group_concat(id) from usercharge"), "U1");
+    EXPECT_EQ(Count("select count(*) from usermeter"), "0");
+    EXPECT_EQ(Queue(), "");
 }
 
 }  // namespace

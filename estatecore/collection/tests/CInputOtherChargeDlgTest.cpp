@@ -27,6 +27,9 @@ enum : int {
     CLOSE = 3003
 };
 
+const char* const kChangedMeanwhile = "保存失败！\n其它费用“垃圾费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                      "本次保存没有生效，请重新查询。";
+
 // Room 0101 owes two hand-entered charges (50 and 20); a share of a common
 // meter and a paid charge are not listed here.
 class CInputOtherChargeDlgTest : public CollectionFixture {
@@ -159,15 +162,16 @@ TEST_F(CInputOtherChargeDlgTest, AChargeCollectedElsewhereSinceTheListingIsNeith
 {
     const struct {
         const char* action;
+        const char* refusal;
         std::function<void(CInputOtherChargeDlg&)> act;
     } cases[] = {
-        {"修改",
+        {"修改", kChangedMeanwhile,
          [&](CInputOtherChargeDlg& dialog) {
              Click(dialog, MODIFY);
              dialog.SetDlgItemText(AMOUNT, "80");
              Click(dialog, NEW);
          }},
-        {"删除",
+        {"删除", "其它费用“垃圾费”已经收过费或已删除，本次删除没有保存。",
          [&](CInputOtherChargeDlg& dialog) {
              seam.AnswerMessageBox(IDOK);
              Click(dialog, DELETE);
@@ -184,11 +188,51 @@ TEST_F(CInputOtherChargeDlgTest, AChargeCollectedElsewhereSinceTheListingIsNeith
             ASSERT_TRUE(RunAsOtherProgram(
                 "update oncecharge set sign = '已收', chargetime = '2009-03-01 10:00:00' where id = 'X1'"));
             c.act(dialog);
-            EXPECT_EQ(Shown().back(), CString("其它费用“垃圾费”已经收过费或已删除，本次") + c.action + "没有保存。");
+            EXPECT_EQ(Shown().back(), CString(c.refusal));
             EXPECT_EQ(ListRows(dialog), std::vector<std::string>{"维修费|20|2009-02-05|"});
         });
         EXPECT_EQ(Rows("select sign || '|' || charge from oncecharge where id = 'X1'"),
                   std::vector<std::string>{"已收|50"});
+    }
+}
+
+// Another desk, a process of its own, changes or deletes a listed charge
+// while this desk edits it: the save writes nothing over the other desk's
+// charge, queues nothing and reads the list again.
+TEST_F(CInputOtherChargeDlgTest, AChargeChangedElsewhereWhileEditedIsNotWrittenOver)
+{
+    const struct {
+        const char* meddle;
+        std::vector<std::string> left;  // X1 as the other desk left it
+    } cases[] = {
+        {"update oncecharge set charge = '55' where id = 'X1'", {"垃圾费|55|2009-01-05|一月"}},
+        {"update oncecharge set remark = '二月' where id = 'X1'", {"垃圾费|50|2009-01-05|二月"}},
+        {"update oncecharge set readtime = '2009-01-06' where id = 'X1'", {"垃圾费|50|2009-01-06|一月"}},
+        {"update oncecharge set name = '维修费' where id = 'X1'", {"维修费|50|2009-01-05|一月"}},
+        {"delete from oncecharge where id = 'X1'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meddle);
+        Run("delete from oncecharge where id = 'X1';"
+            "insert into oncecharge (id, pid, roomid, name, charge, readtime, remark, sign, amount) values "
+            "('X1', '0', 'A01-3-1-0101', '垃圾费', '50', '2009-01-05', '一月', '未收', '1');"
+            "update config set va = '' where name = 'chargeroomid'");
+        Drive("A01-3-1-0101", [&](CInputOtherChargeDlg& dialog) {
+            const int row = dialog.m_list.GetItemText(0, 0) == CString("垃圾费") ? 0 : 1;
+            dialog.m_list.ClickItem(row);
+            Click(dialog, MODIFY);
+            dialog.SetDlgItemText(AMOUNT, "80");
+            OtherDesk other(ConnectionText("estate"), {c.meddle});
+            ASSERT_EQ(other.Failure(), "");
+            Click(dialog, NEW);
+            EXPECT_EQ(other.Finish(), "");
+            EXPECT_EQ(Shown().back(), CString(kChangedMeanwhile));
+            EXPECT_EQ(TextOf(dialog, NEW), CString("新　增"));
+        });
+        EXPECT_EQ(Rows("select name || '|' || charge || '|' || readtime || '|' || remark from oncecharge "
+                       "where id = 'X1'"),
+                  c.left);
+        EXPECT_EQ(Queue(), "");
     }
 }
 

@@ -217,9 +217,10 @@ protected:
 TEST_F(OnceChargeWritesTest, AddsAndChangesAnUnpaidCharge)
 {
     bool refused = true;
-    EXPECT_FALSE(SaveOnceCharge({"X3", "0101", "停车费", "8", "2008-09-03", "'临时'", "12", "", true}, refused));
+    EXPECT_FALSE(SaveOnceCharge({"X3", "0101", "停车费", "8", "2008-09-03", "'临时'", "12", {}, true}, refused));
     EXPECT_FALSE(refused);
-    EXPECT_FALSE(SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "改", "OP2", "垃圾费", false}, refused));
+    EXPECT_FALSE(SaveOnceCharge(
+        {"X1", "0101", "清洁费", "7", "2008-09-04", "改", "OP2", {"垃圾费", "5", "2008-09-01", ""}, false}, refused));
     EXPECT_EQ(Charges(),
               (std::vector<std::string>{"X1|清洁费|7|2008-09-04|改|未收|||OP2", "X2|搬家费|50|2008-09-02||未收|||",
                                         "X3|停车费|8|2008-09-03|'临时'|未收|||12"}));
@@ -231,9 +232,11 @@ TEST_F(OnceChargeWritesTest, ChargeCollectedOrDeletedMeanwhileIsRefused)
     Run("update ONCECHARGE set sign = '已收' where id = 'X1'");
     const std::vector<std::string> before = Charges();
     bool refused = false;
-    Notice notice = SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", "垃圾费", false}, refused);
+    Notice notice = SaveOnceCharge(
+        {"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", {"垃圾费", "5", "2008-09-01", ""}, false}, refused);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(notice.text, "其它费用“垃圾费”已经收过费或已删除，本次修改没有保存。");
+    EXPECT_EQ(notice.text, "保存失败！\n其它费用“垃圾费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                           "本次保存没有生效，请重新查询。");
     EXPECT_EQ(notice.icon, NoticeIcon::Warning);
 
     refused = false;
@@ -282,8 +285,10 @@ TEST_F(OnceChargeWritesTest, RefusedStatementsKeepNothing)
     Run("drop trigger refuse");
     Refuse("update", "ONCECHARGE");
     bool refused = true;
-    ExpectFailure(SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", "垃圾费", false}, refused),
-                  "保存失败！");
+    ExpectFailure(
+        SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", {"垃圾费", "5", "2008-09-01", ""}, false},
+                       refused),
+        "保存失败！");
     EXPECT_FALSE(refused);
     Run("drop trigger refuse");
     Refuse("delete", "ONCECHARGE");
