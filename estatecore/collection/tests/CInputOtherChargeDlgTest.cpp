@@ -226,6 +226,7 @@ TEST_F(CInputOtherChargeDlgTest, AChargeChangedElsewhereWhileEditedIsNotWrittenO
             ASSERT_EQ(other.Failure(), "");
             Click(dialog, NEW);
             EXPECT_EQ(other.Finish(), "");
+            ASSERT_FALSE(Shown().empty());
             EXPECT_EQ(Shown().back(), CString(kChangedMeanwhile));
             EXPECT_EQ(TextOf(dialog, NEW), CString("新　增"));
         });
