@@ -36,15 +36,18 @@ BOOL CInitDlg::OnInitDialog()
     m_weWarn = Session().GetValue("WEWarn");
     CheckDlgButton(19049, m_weWarn == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(19050, m_otherChargeWarn == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
+    m_opened.digits.Format("%d", Session().GetDigit());
+    m_opened.maxSec.Format("%d", Session().GetMaxSec());
+    m_opened.fitmentStyle = Session().GetFitmentStyle();
+    m_opened.propName = Session().GetPropName();
+    SetDlgItemText(19158, m_opened.digits);
     CString text;
-    text.Format("%d", Session().GetDigit());
-    SetDlgItemText(19158, text);
     text.Format("%d", Session().GetMaxSec() / 60);
     SetDlgItemText(19159, text);
-    const bool useArea = Session().GetFitmentStyle() == "USEAREA";
+    const bool useArea = m_opened.fitmentStyle == "USEAREA";
     CheckDlgButton(19160, useArea ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(19161, useArea ? BST_UNCHECKED : BST_CHECKED);
-    SetDlgItemText(19162, Session().GetPropName());
+    SetDlgItemText(19162, m_opened.propName);
     SetDlgItemText(19163, Session().GetValue("ip"));
     return TRUE;
 }
@@ -59,14 +62,16 @@ void CInitDlg::OnApplyButton()
     CString digits, minutes;
     GetDlgItemText(19158, digits);
     GetDlgItemText(19159, minutes);
-    form.digits = LeadingNumber(digits);
-    form.maxSec.Format("%d", LeadingNumber(minutes) * 60);
-    form.fitmentStyle = IsChecked(19161) ? "BUILDAREA" : "USEAREA";
-    GetDlgItemText(19162, form.propName);
+    form.settings.digits.Format("%d", LeadingNumber(digits));
+    form.settings.maxSec.Format("%d", LeadingNumber(minutes) * 60);
+    form.settings.fitmentStyle = IsChecked(19161) ? "BUILDAREA" : "USEAREA";
+    GetDlgItemText(19162, form.settings.propName);
+    form.opened = m_opened;
     if (const Notice failed = SaveOptions(form)) {
         ShowNotice(this, failed);
         return;
     }
+    m_opened = form.settings;
     if (MessageBox("部分数据将在系统重新启动后生效，是否现在重启？", "提示", MB_YESNO | MB_ICONQUESTION) == IDYES)
         RestartThroughLauncher();
 }

@@ -33,4 +33,6 @@ private:
     // The warning switches as they were when the dialog opened.
     CString m_weWarn;
     CString m_otherChargeWarn;
+    // The settings as the dialog showed them when it opened, or as it last saved them.
+    OptionSettings m_opened;
 };

@@ -1,6 +1,7 @@
 #include "estatecore/core/OptionsWrites.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <iterator>
@@ -58,16 +59,23 @@ const GroupClearing kClearings[] = {
 
 static_assert(std::size(kClearings) == static_cast<size_t>(TableGroup::Records) + 1);
 
-}  // namespace
+// A setting of the form, its config row and how a refusal names it.
+struct SettingRow {
+    const char* name;
+    CString OptionSettings::*value;
+    const char* label;
+};
 
-void QueueEveryRoom()
-{
-    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
-}
+const SettingRow kSettingRows[] = {
+    {"DIGIT", &OptionSettings::digits, "金额小数位数"},
+    {"MAXSEC", &OptionSettings::maxSec, "锁定等待"},
+    {"FITSTYLE", &OptionSettings::fitmentStyle, "装修费计算"},
+    {"propname", &OptionSettings::propName, "物业公司名称"},
+};
 
-Notice SaveOptions(const OptionsForm& form)
+Notice WriteOptions(const OptionsForm& form)
 {
-    CPopedomMng& session = Session();
+    const RegisterAction action{"保存失败！", "保存"};
     CTransactionGuard guard;
     // A switch is written only when the operator changed it: one left as it
     // opened keeps what another desk may have set since.
@@ -80,19 +88,40 @@ Notice SaveOptions(const OptionsForm& form)
             FormatQuoted("update config set va = '%s' where name = 'OtherChargeWarn'", form.otherChargeWarn));
     // The arrears service recomputes every room when a switch differs from its
     // value at opening, or when the decimals its amounts are rounded to change.
-    if (weChanged || otherChanged || form.digits != session.GetDigit())
+    if (weChanged || otherChanged || form.settings.digits != form.opened.digits)
         QueueEveryRoom();
-    session.SetDigit(form.digits);
-    session.SetMaxSec(form.maxSec);
-    session.SetFitmentStyle(form.fitmentStyle);
-    session.SetPropName(form.propName);
-    if (!guard.Commit()) {
-        // The setters cached values the rollback took back.
-        session.SetInfo(session.GetName(), session.GetPassWord(), session.GetUserNameA(), session.GetPopedom(),
-                        session.GetOtherInfo());
-        return WriteFailed("保存失败！", guard.GetLastError());
+    for (const SettingRow& row : kSettingRows) {
+        const CString& opened = form.opened.*row.value;
+        if (form.settings.*row.value == opened)
+            continue;
+        const ListedRow listed{CString("name = '") + row.name + "'", {opened}};
+        const long changed =
+            CAdoUtil::ExecuteChanges(UpdateListedRow({"config", {"va"}}, listed, {form.settings.*row.value}));
+        if (changed < 0)
+            break;
+        if (changed == 0)
+            return ChangedMeanwhile(action, CString("系统参数“") + row.label + "”");
     }
+    if (!guard.Commit())
+        return WriteFailed(action.failure, guard.GetLastError());
     return {};
+}
+
+}  // namespace
+
+void QueueEveryRoom()
+{
+    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+}
+
+Notice SaveOptions(const OptionsForm& form)
+{
+    CPopedomMng& session = Session();
+    const Notice notice = WriteOptions(form);
+    // The session's cached settings become the account set's again.
+    session.SetInfo(session.GetName(), session.GetPassWord(), session.GetUserNameA(), session.GetPopedom(),
+                    session.GetOtherInfo());
+    return notice;
 }
 
 Notice ClearTables(TableGroup group)

@@ -5,24 +5,30 @@
 #include "estatecore/core/Notice.h"
 #include "platform/afx/CString.h"
 
-// The settings as the form holds them, with the warning switches as they were
-// when it opened.
+// The settings the form writes into config rows, as their stored texts.
+struct OptionSettings {
+    CString digits;        // the decimals amounts are rounded to, "2"
+    CString maxSec;        // the idle time in seconds
+    CString fitmentStyle;  // "BUILDAREA" or "USEAREA"
+    CString propName;      // the company name
+};
+
+// The settings as the form holds them, with the warning switches and the
+// settings as they were when it opened.
 struct OptionsForm {
     CString weWarn;  // "TRUE" or "FALSE"
     CString otherChargeWarn;
     CString openedWeWarn;
     CString openedOtherChargeWarn;
-    int digits = 0;
-    CString maxSec;
-    CString fitmentStyle;
-    CString propName;
+    OptionSettings settings;
+    OptionSettings opened;
 };
 
-// Writes the switches the operator changed since opening, and the decimals,
-// idle time, area basis and company name through the session. Every room is
-// queued when a switch differs from its value at opening or the decimals
-// change. A failure, with its reason, leaves the session with the values of
-// the account set.
+// Writes the switches and settings the operator changed since opening, each
+// setting only over the value the form opened with: one another desk changed
+// meanwhile refuses the whole save. Every room is queued when a switch
+// differs from its value at opening or the decimals change. Afterwards the
+// session holds the values of the account set, whether written or not.
 Notice SaveOptions(const OptionsForm& form);
 
 // The groups of tables the form empties, one button each.

@@ -470,10 +470,12 @@ Notice CChargeQueryDlg::ClearListed()
 {
     if (m_kind.GetCurSel() == 0)
         return ClearPurchases({m_room, m_cellIds, CheckedRootNames(&m_feeTree), m_operator, m_start, m_end});
-    std::vector<CString> ids;
+    std::vector<ListedRecord> records;
     for (int row = 0; row < RecordRows(); ++row)
-        ids.push_back(CItemTexts::Of(m_list.GetItemData(row)));
-    return ClearChargeRecords(ids);
+        records.push_back({CItemTexts::Of(m_list.GetItemData(row)), m_list.GetItemText(row, ROOM),
+                           m_list.GetItemText(row, TIME), m_list.GetItemText(row, PRINTED),
+                           m_list.GetItemText(row, FEE)});
+    return ClearChargeRecords(records);
 }
 
 void CChargeQueryDlg::OnClearButton()

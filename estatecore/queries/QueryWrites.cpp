@@ -3,6 +3,7 @@
 #include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/collection/RefundRules.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -62,6 +63,23 @@ CString RoomsOfRecords(const std::vector<CString>& ids)
     return sql;
 }
 
+// Deletes the record from whichever charge table holds it, only while it is
+// as listed and not voided: the rows deleted, or -1 when a statement failed.
+long DeleteListedRecord(const ListedRecord& record)
+{
+    long deleted = 0;
+    for (const char* table : {"propertyfee", "watandele", "othercharge", "oncecharge", "buycharge"}) {
+        const ListedRow listed{FormatQuoted("id = '%s' and isblank = '0'", record.id),
+                               {record.room, record.time, record.printed}};
+        const long changed =
+            CAdoUtil::ExecuteChanges(DeleteListedRow({table, {"roomid", "chargetime", "isp"}}, listed));
+        if (changed < 0)
+            return -1;
+        deleted += changed;
+    }
+    return deleted;
+}
+
 // Writes the refunds under the first second from the refund's time that
 // none of its holders carries yet, answered in time.
 Notice WriteTimedRefunds(const ChargeRefund& listed, const char* headSql, const RefundLine& line,
@@ -95,19 +113,21 @@ Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, con
     return WriteTimedRefunds(refund, headSql, WriteNonBusinessRefundLine, step, total, time);
 }
 
-Notice ClearChargeRecords(const std::vector<CString>& ids)
+Notice ClearChargeRecords(const std::vector<ListedRecord>& records)
 {
     CTransactionGuard guard;
+    std::vector<CString> ids;
+    for (const ListedRecord& record : records)
+        ids.push_back(record.id);
     if (!ids.empty())
         Session().UpdateRooms(RoomsOfRecords(ids));
-    for (const CString& listed : ids) {
-        const CString id = DoubleQuotes(listed);
-        CString sql;
-        sql.Format("delete from propertyfee where id = '%s';delete from watandele where id = '%s';"
-                   "delete from othercharge where id = '%s';delete from oncecharge where id = '%s';"
-                   "delete from buycharge where id = '%s'",
-                   id, id, id, id, id);
-        CAdoUtil::ExecuteNonQuerySql(sql);
+    for (const ListedRecord& record : records) {
+        const long deleted = DeleteListedRecord(record);
+        if (deleted < 0)
+            break;
+        if (deleted == 0)
+            return ChangedMeanwhile({"清理失败！", "删除"},
+                                    "房间" + record.room + "于" + record.time + "收取的" + record.fee);
     }
     if (!guard.Commit())
         return WriteFailed("清理失败！", guard.GetLastError());

@@ -23,9 +23,21 @@ Notice RefundRoomCharges(const ChargeRefund& refund, long double& total, const s
 Notice RefundNonBusinessFees(const ChargeRefund& refund, long double& total, const std::function<void()>& step,
                              CString& time);
 
+// A charge record as the clearing list read it: its id, room, collection
+// time and printed state as stored, and its fee name as the list shows it.
+struct ListedRecord {
+    CString id;
+    CString room;
+    CString time;
+    CString printed;
+    CString fee;
+};
+
 // Deletes the listed charge records, whatever their kind, and queues their
-// rooms for the arrears service: what the records paid is owed again.
-Notice ClearChargeRecords(const std::vector<CString>& ids);
+// rooms for the arrears service: what the records paid is owed again. Each is
+// deleted only while it is as listed and not voided; one that another desk
+// changed or deleted meanwhile refuses the whole clearing.
+Notice ClearChargeRecords(const std::vector<ListedRecord>& records);
 
 // The purchases to delete: those of the rooms and cells, fee names and
 // operator chosen, collected in the period.

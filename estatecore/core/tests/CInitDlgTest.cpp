@@ -186,6 +186,62 @@ TEST_F(CInitDlgTest, ASwitchLeftAsItOpenedKeepsAnotherDesksChange)
     EXPECT_EQ(Config("WEWarn") + " " + Config("propname"), CString("FALSE 新物业"));
 }
 
+// Another desk, a process of its own, changes a setting while this form
+// shows it. The form changes that setting too, and turns the meter switch
+// off: the whole save is refused, the other desk's value stays and nothing of
+// this save is kept. The control row changes another setting than the other
+// desk's: both are kept.
+TEST_F(CInitDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
+{
+    const struct {
+        int control;
+        const char* typed;    // "" for the area basis, a click
+        const char* row;      // the config row the other desk changes
+        const char* value;    // and its value
+        const char* stored;   // DIGIT, MAXSEC, FITSTYLE, propname afterwards
+        const char* refused;  // the setting named, "" when saved
+    } cases[] = {
+        {19158, "3", "DIGIT", "4", "4 1800 BUILDAREA 旧物业", "金额小数位数"},
+        {19159, "10", "MAXSEC", "900", "2 900 BUILDAREA 旧物业", "锁定等待"},
+        {19160, "", "FITSTYLE", "USEAREA", "2 1800 USEAREA 旧物业", "装修费计算"},
+        {19162, "新物业", "propname", "别家物业", "2 1800 BUILDAREA 别家物业", "物业公司名称"},
+        {19162, "新物业", "MAXSEC", "900", "2 900 BUILDAREA 新物业", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + c.row);
+        Run("update config set va = '2' where name = 'DIGIT';update config set va = '1800' where name = 'MAXSEC';"
+            "update config set va = 'BUILDAREA' where name = 'FITSTYLE';"
+            "update config set va = '旧物业' where name = 'propname';"
+            "update config set va = 'TRUE' where name = 'WEWarn';"
+            "update config set va = 'A-1,' where name = 'ChargeRoomID'");
+        LogInAdmin(kAdminRole);
+        const bool refused = *c.refused != '\0';
+        RunDialog([&](CDialog& dialog) {
+            if (*c.typed)
+                Type(dialog, c.control, c.typed);
+            else
+                Click(dialog, c.control);
+            Check(dialog, 19049, false);
+            OtherDesk other(ConnectionText("estate"),
+                            {std::string("update config set va = '") + c.value + "' where name = '" + c.row + "'"});
+            ASSERT_EQ(other.Failure(), "");
+            if (refused)
+                Click(dialog, 16013);
+            else
+                Save(dialog);
+            EXPECT_EQ(other.Finish(), "");
+        });
+        if (refused) {
+            EXPECT_EQ(Shown().back(),
+                      CString("保存失败！\n系统参数“") + c.refused +
+                          "”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。");
+        }
+        EXPECT_EQ(Config("DIGIT") + " " + Config("MAXSEC") + " " + Config("FITSTYLE") + " " + Config("propname"),
+                  CString(c.stored));
+        EXPECT_EQ(Config("WEWarn") + " " + Config("ChargeRoomID"), CString(refused ? "TRUE A-1," : "FALSE %"));
+    }
+}
+
 class CInitDlgClearTest : public CInitDlgTest {
 protected:
     void SetUp() override

@@ -133,12 +133,19 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
+        Run("update config set va = '旧物业' where name = 'propname'");
         LogInAdmin("");
         Run("update config set va = 'A-1,' where name = 'ChargeRoomID'");
     }
-    static OptionsForm Form(const char* weWarn, const char* otherChargeWarn, int digits)
+    // The settings written over those the session read.
+    static OptionsForm Form(const char* weWarn, const char* otherChargeWarn, const char* digits)
     {
-        return {weWarn, otherChargeWarn, "TRUE", "TRUE", digits, "600", "USEAREA", "O'Neil 物业"};
+        return {weWarn,
+                otherChargeWarn,
+                "TRUE",
+                "TRUE",
+                {digits, "600", "USEAREA", "O'Neil 物业"},
+                {"2", "1800", "BUILDAREA", "旧物业"}};
     }
     static std::string Config(const char* name)
     {
@@ -157,24 +164,26 @@ TEST_F(SaveOptionsTest, TheSettingsAreWrittenAndEveryRoomQueuedWhenDuesChange)
         const char* queue;
         const char* switches;  // WEWarn and OtherChargeWarn as stored afterwards
     } cases[] = {
-        {"nothing that dues depend on", Form("TRUE", "TRUE", 2), "A-1,", "FALSE TRUE"},
-        {"the meter switch", Form("FALSE", "TRUE", 2), "%", "FALSE TRUE"},
-        {"the other switch", Form("TRUE", "FALSE", 2), "%", "FALSE FALSE"},
-        {"the decimals", Form("TRUE", "TRUE", 3), "%", "FALSE TRUE"},
+        {"nothing that dues depend on", Form("TRUE", "TRUE", "2"), "A-1,", "FALSE TRUE"},
+        {"the meter switch", Form("FALSE", "TRUE", "2"), "%", "FALSE TRUE"},
+        {"the other switch", Form("TRUE", "FALSE", "2"), "%", "FALSE FALSE"},
+        {"the decimals", Form("TRUE", "TRUE", "3"), "%", "FALSE TRUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Run("update config set va = 'A-1,' where name = 'ChargeRoomID';"
             "update config set va = 'FALSE' where name = 'WEWarn';"
             "update config set va = 'TRUE' where name = 'OtherChargeWarn';"
-            "update config set va = '2' where name = 'DIGIT'");
+            "update config set va = '2' where name = 'DIGIT';update config set va = '1800' where name = 'MAXSEC';"
+            "update config set va = 'BUILDAREA' where name = 'FITSTYLE';"
+            "update config set va = '旧物业' where name = 'propname'");
         LogInAdmin("");
         EXPECT_FALSE(SaveOptions(c.form));
         EXPECT_EQ(Config("ChargeRoomID"), c.queue);
         EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn"), c.switches);
-        EXPECT_EQ(Config("DIGIT"), std::to_string(c.form.digits));
+        EXPECT_EQ(Config("DIGIT"), c.form.settings.digits.toStdString());
         EXPECT_EQ(Config("MAXSEC") + " " + Config("FITSTYLE") + " " + Config("propname"), "600 USEAREA O'Neil 物业");
-        EXPECT_EQ(Session().GetDigit(), c.form.digits);
+        EXPECT_EQ(Session().GetDigit(), std::stoi(c.form.settings.digits.toStdString()));
         EXPECT_EQ(Session().GetMaxSec(), 600);
     }
 }
@@ -185,7 +194,7 @@ TEST_F(SaveOptionsTest, ARefusedSaveKeepsTheAccountSetAndTheSessionAsTheyWere)
 {
     Run("create trigger refuse before update on config when new.name = 'propname' "
         "begin select raise(abort, 'refused'); end");
-    const Notice failed = SaveOptions(Form("FALSE", "FALSE", 4));
+    const Notice failed = SaveOptions(Form("FALSE", "FALSE", "4"));
     EXPECT_EQ(failed.text.Left(6), CString("保存失败！\n"));
     EXPECT_EQ(failed.caption, CString("失败"));
     EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn") + " " + Config("DIGIT") + " " + Config("MAXSEC"),

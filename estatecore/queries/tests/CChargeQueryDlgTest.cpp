@@ -299,6 +299,49 @@ TEST_F(CChargeQueryDlgTest, ClearingDeletesTheListedRecordsOnly)
     EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-0102,");
 }
 
+// Another desk, a process of its own, changes, voids, renumbers or deletes a
+// listed record while this desk clears the list: the whole clearing is
+// refused, the other desk's change stays and nothing of the clearing is kept.
+TEST_F(CChargeQueryDlgTest, ARecordChangedElsewhereSinceTheListingRefusesTheClearing)
+{
+    struct Case {
+        const char* other;
+        const char* meters;  // the readings' records after both desks
+    };
+    const Case cases[] = {
+        {"update watandele set chargetime = '2024-07-02 09:00:00' where id = 'M1'", "M1|2024-07-02 09:00:00|0"},
+        {"update watandele set isblank = '1' where id = 'M1'", "M1|2024-07-01 09:00:00|1"},
+        {"update watandele set id = 'M9' where id = 'M1'", "M9|2024-07-01 09:00:00|0"},
+        {"delete from watandele where id = 'M1'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        Run("update config set va = '' where name = 'chargeroomid';delete from watandele;"
+            "insert into watandele (id, roomid, name, begindata, enddata, charge, chargetime, opid, state) values "
+            "('M1', 'A01-3-1-0102', '冷水', '100', '110', '25', '2024-07-01 09:00:00', 'OP2', '已收')");
+        Drive(14010, [&](CChargeQueryDlg& dialog) {
+            dialog.CheckDlgButton(19074, BST_CHECKED);
+            Type(dialog, 4001, "0102");
+            Query2024(dialog);
+            ASSERT_EQ(Column(dialog.m_list, 6), "90.25|25||115.25|0|115.25|");
+            OtherDesk other(ConnectionText("estate"), {c.other});
+            ASSERT_EQ(other.Failure(), "");
+            seam.AnswerMessageBox(IDOK);
+            Click(dialog, CLEAR);
+            EXPECT_EQ(other.Finish(), "");
+            EXPECT_EQ(Shown().back(),
+                      CString("清理失败！\n房间A01-3-1-0102于2024-07-01 09:00:00收取的冷水已经被修改或删除，"
+                              "可能是其他操作员刚刚处理过。\n本次删除没有生效，请重新查询。"));
+            EXPECT_EQ(dialog.m_list.GetItemCount(), 6);
+        });
+        EXPECT_EQ(Count("select group_concat(id) from (select id from propertyfee order by id)"), "P1,P2,P3");
+        EXPECT_EQ(Count("select group_concat(x) from (select id || '|' || chargetime || '|' || isblank x from "
+                        "watandele)"),
+                  c.meters);
+        EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "");
+    }
+}
+
 TEST_F(CChargeQueryDlgTest, ModesAndTheirRights)
 {
     CChargeQueryDlg dialog;

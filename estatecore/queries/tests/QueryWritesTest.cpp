@@ -138,7 +138,10 @@ TEST_F(QueryWritesTest, ClearingDeletesTheListedRecordsOrTheFilteredPurchases)
                      "union all select id from oncecharge union all select id from buycharge order by id)");
     };
     Run("update config set va = '' where name = 'chargeroomid'");
-    EXPECT_FALSE(ClearChargeRecords({"P1", "M1", "O1", "B6"}));
+    EXPECT_FALSE(ClearChargeRecords({{"P1", "A01-3-1-0101", "2024-03-05 10:00:00", "否", "物业管理费"},
+                                     {"M1", "A01-3-1-0102", "2024-07-01 09:00:00", "否", "冷水"},
+                                     {"O1", "A01-3-1-0101", "", "否", "搬家费"},
+                                     {"B6", "A01-4-1-0101", "2024-03-01 10:00:00", "否", "冷水"}}));
     EXPECT_EQ(left(), "B1,B2,B3,B4,B5,P2");
     const std::string queue = Queue();
     EXPECT_TRUE(queue == "A01-3-1-0101,A01-3-1-0102," || queue == "A01-3-1-0102,A01-3-1-0101,") << queue;
@@ -153,7 +156,9 @@ TEST_F(QueryWritesTest, ClearingDeletesTheListedRecordsOrTheFilteredPurchases)
     Run("create trigger refuse before delete on propertyfee begin select raise(abort, 'refused'); end;"
         "create trigger refuse_buy before delete on buycharge begin select raise(abort, 'refused'); end");
     for (const Notice& notice :
-         {ClearChargeRecords({"B5", "P2"}), ClearPurchases({"%", {"C1"}, {"冷水"}, "%", "2025-01-01", "2025-12-31"})}) {
+         {ClearChargeRecords({{"B5", "A01-3-1-0101", "2025-03-01 10:00:00", "否", "冷水"},
+                              {"P2", "A01-3-1-0101", "2024-03-05 10:00:00", "否", "A车位车位费"}}),
+          ClearPurchases({"%", {"C1"}, {"冷水"}, "%", "2025-01-01", "2025-12-31"})}) {
         EXPECT_EQ(notice.text.toStdString().rfind("清理失败！\n", 0), 0u) << notice.text.toStdString();
         EXPECT_NE(notice.text.toStdString().find("refused"), std::string::npos);
     }
