@@ -31,6 +31,11 @@ protected:
         "insert into ownerinfo (id, pid, name) values ('O2', '0', '李四'); update room set ownerid = 'O2' where "
         "num = 'A01-3-1-0101'";
     static constexpr const char* kHolderRenamed = "update ownerinfo set name = '张三丰' where id = 'O1'";
+    // What the registration of room 0101 says to each of them.
+    static constexpr const char* kRegistrationHolderMoved =
+        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    static constexpr const char* kRegistrationHolderChanged =
+        "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
 
     // A room held by the individual owner O1 since 2024-01-01.
     static void GiveRoomAnOwner(const char* room = kRoom)

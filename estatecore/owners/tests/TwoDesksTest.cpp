@@ -283,10 +283,8 @@ TEST_F(TwoDesksTest, AResidentChangedMeanwhileRefusesTheRoomHubsSave)
 // refused whole, naming the room; nothing of the registration is kept.
 TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheRegistration)
 {
-    const char* const moved =
-        "房间A01-3-1-0101的业主已经变更，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
-    const char* const changed =
-        "房间A01-3-1-0101的业主资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次登记没有保存，请重新查找。";
+    const char* const moved = kRegistrationHolderMoved;
+    const char* const changed = kRegistrationHolderChanged;
     const struct {
         const char* what;
         const char* other;
