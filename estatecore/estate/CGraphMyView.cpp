@@ -363,6 +363,9 @@ void CGraphMyView::DeleteCell(const CString& id, UINT code)
             m_current->DeleteCell(id);
         return;
     }
+    // The removal took the row's layout rows with it.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->ForgetRemoved(id);
     // The tiles that showed the deleted row go from every picture; a cell or
     // park that held one shows its counts again.
     for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
@@ -402,20 +405,21 @@ void CGraphMyView::SavePos()
 void CGraphMyView::SaveToDataBase()
 {
     SavePos();
-    BOOL saved = TRUE;
-    CString failure;
+    Notice outcome;
     {
         CTransactionGuard guard;
-        for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
-            saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
-        // A picture that failed leaves the guard uncommitted: nothing of the save stays.
-        saved = saved && guard.Commit();
-        failure = guard.GetLastError();
+        for (POSITION pos = m_pictures.GetHeadPosition(); pos && !outcome;)
+            outcome = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
+        // A picture refused or failed leaves the guard uncommitted: nothing of the save stays.
+        if (!outcome && !guard.Commit())
+            outcome = WriteFailed("保存失败！", guard.GetLastError());
     }
-    if (!saved) {
-        ShowNotice(this, WriteFailed("保存失败！", failure));
+    if (outcome) {
+        ShowNotice(this, outcome);
         return;
     }
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->LayoutSaved();
     Session().SetChange(0);
     MessageBox("保存成功。", "保存成功", MB_ICONINFORMATION);
 }

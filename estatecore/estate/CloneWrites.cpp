@@ -9,6 +9,34 @@ const char* const kRoomColumns[] = {"BUILDAREA", "USEAREA",    "HAMOUNT",  "CAMO
                                     "VAMOUNT",   "WITHASUNNY", "ISBELONG", "REMARK",  "color"};
 const char* const kCarSpaceColumns[] = {"area", "position", "ischarge", "type", "REMARK", "color"};
 
+// The table a clone writes and the columns it copies.
+RegisterTable CopiedColumns(bool carSpaces)
+{
+    if (carSpaces)
+        return {"carbarn", {std::begin(kCarSpaceColumns), std::end(kCarSpaceColumns)}};
+    return {"room", {std::begin(kRoomColumns), std::end(kRoomColumns)}};
+}
+
+// The source changed, renumbered or deleted since the page read it, or a
+// target renumbered or deleted since the page listed it: the refusal naming
+// it, or an empty notice.
+Notice ChangedSinceListed(const CloneRequest& request)
+{
+    const RegisterTable table = CopiedColumns(request.carSpaces);
+    const RegisterAction action{"克隆失败！", "克隆"};
+    const auto named = [&request](const CString& num) { return (request.carSpaces ? "车位“" : "房间“") + num + "”"; };
+    CString sql;
+    sql.Format("select count(*) from %s where %s", table.table, ListedRowCondition(table, request.source));
+    if (CAdoUtil::ExecuteString(sql) == "0")
+        return ChangedMeanwhile(action, named(request.sourceNum));
+    for (const CString& target : request.targetNums) {
+        sql.Format("select count(*) from %s where num = '%s'", table.table, DoubleQuotes(target));
+        if (CAdoUtil::ExecuteString(sql) == "0")
+            return ChangedMeanwhile(action, named(target));
+    }
+    return {};
+}
+
 // Sets the columns of every target row to those of the source row.
 CString CopyStatement(const char* table, const char* const* columns, size_t count, const CString& source,
                       const CString& targets)
@@ -54,6 +82,21 @@ void CopyFees(const CString& source, const std::vector<CString>& targets)
 
 }  // namespace
 
+ListedRow ReadCloneSource(const CString& num, bool carSpaces)
+{
+    const RegisterTable table = CopiedColumns(carSpaces);
+    CString columns;
+    for (const CString& column : table.columns)
+        columns += (columns.IsEmpty() ? "" : ", ") + column;
+    CString sql;
+    sql.Format("select %s from %s where num = '%s'", columns, table.table, DoubleQuotes(num));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    if (rows.empty())
+        return {"1 = 0", std::vector<CString>(table.columns.size())};
+    return {FormatQuoted("num = '%s'", num), rows.front()};
+}
+
 Notice CloneAttributes(const CloneRequest& request)
 {
     const Notice failed{"克隆失败！", NoticeIcon::Information, "失败"};
@@ -65,6 +108,8 @@ Notice CloneAttributes(const CloneRequest& request)
         rooms += (rooms.IsEmpty() ? "" : ",") + target;
     }
     CTransactionGuard guard;
+    if (Notice refusal = ChangedSinceListed(request))
+        return refusal;
     if (request.fees)
         CopyFees(request.sourceNum, request.targetNums);
     CAdoUtil::ExecuteNonQuerySql(

@@ -21,8 +21,8 @@ Notice SaveRoomHub(const RoomHub& hub)
     if (Notice refusal = RoomRefusal(hub.room))
         return refusal;
     const CString oldOwnerDate = RoomOwnerDate(hub.room.num);
-    if (!WriteRoomForm(hub.room))
-        return WriteFailed("保存失败！", guard.GetLastError());
+    if (Notice refusal = WriteRoomForm(hub.room, "保存失败！"))
+        return refusal;
     if (Notice refusal = WriteHolderForms(hub.owner, hub.company))
         return refusal;
     if (Notice refusal = WriteResidentForm(hub.resident))
