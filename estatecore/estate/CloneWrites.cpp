@@ -1,6 +1,7 @@
 #include "estatecore/estate/CloneWrites.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -84,17 +85,7 @@ void CopyFees(const CString& source, const std::vector<CString>& targets)
 
 ListedRow ReadCloneSource(const CString& num, bool carSpaces)
 {
-    const RegisterTable table = CopiedColumns(carSpaces);
-    CString columns;
-    for (const CString& column : table.columns)
-        columns += (columns.IsEmpty() ? "" : ", ") + column;
-    CString sql;
-    sql.Format("select %s from %s where num = '%s'", columns, table.table, DoubleQuotes(num));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    if (rows.empty())
-        return {"1 = 0", std::vector<CString>(table.columns.size())};
-    return {FormatQuoted("num = '%s'", num), rows.front()};
+    return ReadRowWhere(CopiedColumns(carSpaces), FormatQuoted("num = '%s'", num));
 }
 
 Notice CloneAttributes(const CloneRequest& request)

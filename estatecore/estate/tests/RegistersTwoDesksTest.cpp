@@ -340,10 +340,12 @@ MakeDialog RoomHub(const char* room)
 const char* const kRoomHubRights =
     "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')";
 
-Driver RoomPageDriver()
+// A page of a sheet that saves its pages together by its button 3147.
+template <typename Sheet, auto page>
+Driver PageOf()
 {
     Driver driver = Editor(3147);
-    driver.page = [](CDialog& hub) -> CDialog& { return static_cast<CInfoDlg&>(hub).m_roomPage; };
+    driver.page = [](CDialog& sheet) -> CDialog& { return static_cast<Sheet&>(sheet).*page; };
     return driver;
 }
 
@@ -360,14 +362,6 @@ Driver ClonePageDriver()
         candidates.ClickItem(candidates.FindStringExact(-1, "A01-3-1-0102"));
         ClickButton(page, 3119);
     };
-    return driver;
-}
-
-// parking: the car-space sheet's data page
-Driver CarSpaceDataPageDriver()
-{
-    Driver driver = Editor(3147);
-    driver.page = [](CDialog& sheet) -> CDialog& { return static_cast<CCarBarnInfoDlg&>(sheet).m_dataPage; };
     return driver;
 }
 
@@ -597,7 +591,7 @@ const Register kRegisters[] = {
      nullptr,
      nullptr,
      nullptr,
-     RoomPageDriver(),
+     PageOf<CInfoDlg, &CInfoDlg::m_roomPage>(),
      kRoomHubRights,
      {},
      "你的记录已成功保存。",
@@ -701,7 +695,7 @@ const Register kRegisters[] = {
      "保存失败！",
      nullptr,
      "车位“A01-P-1-1”",
-     CarSpaceDataPageDriver(),
+     PageOf<CCarBarnInfoDlg, &CCarBarnInfoDlg::m_dataPage>(),
      "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'K1', 'e')",
      {},
      "你的记录已成功保存。",

@@ -706,13 +706,38 @@ TEST_F(TreeAndGraphViewTest, OnlyMovingResizingOrAddingATileChangesTheLayout)
     EXPECT_TRUE(changed());
 }
 
-// Another desk saved the building's picture, or part of it, while this desk
-// had it open: this desk's save keeps the other desk's layout and says so.
-// Alone, a save and the next one both store the layout.
-TEST_F(TreeAndGraphViewTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten)
+// The building's picture saved from the graph view while another desk, or
+// this desk's own removal of a room, changed its stored layout.
+class PictureSaveTest : public TreeAndGraphViewTest {
+protected:
+    void SetUp() override
+    {
+        TreeAndGraphViewTest::SetUp();
+        Seed();
+        GrantGraph({"编辑图层"});
+    }
+
+    // The building's picture opened from the tree and saved once: its cell C1.
+    CCellWnd* SavedBuildingPicture()
+    {
+        tree.reset();
+        top.reset();
+        Open();
+        Select("E1");
+        Select("B1");
+        graph->SendMessageA(61458, nullptr);
+        seam.messageBoxes.clear();
+        return static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C1"));
+    }
+
+    static std::vector<std::string> Layout() { return Rows("select * from graphcell order by id"); }
+};
+
+// Another desk saved the picture, or part of it, while this desk had it open:
+// this desk's save keeps the other desk's layout and says so. Alone, a save
+// and the next one both store the layout.
+TEST_F(PictureSaveTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten)
 {
-    Seed();
-    GrantGraph({"编辑图层"});
     const char* const others[] = {
         nullptr,
         "update graphcell set l = l + 7 where entityid = 'C1'",
@@ -721,21 +746,13 @@ TEST_F(TreeAndGraphViewTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten
         "insert into graphcell (id, pid, celltype, l, t, w, h, entityid) "
         "values ('G9', 'B1', 'CellWnd', 1, 1, 1, 1, 'C9')",
     };
-    const auto layout = [] { return Rows("select * from graphcell order by id"); };
     for (const char* other : others) {
         SCOPED_TRACE(other ? other : "alone");
         Run("delete from graphcell");
-        tree.reset();
-        top.reset();
-        Open();
-        Select("E1");
-        Select("B1");
-        graph->SendMessageA(61458, nullptr);
-        // This desk moves a room, then saves again.
-        auto* cell = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C1"));
+        CCellWnd* cell = SavedBuildingPicture();
         ASSERT_NE(cell, nullptr);
+        // This desk moves a room, then saves again.
         cell->GetRoom(0)->MoveWindow(3, 4, 50, 30);
-        seam.messageBoxes.clear();
         if (!other) {
             graph->SendMessageA(61458, nullptr);
             EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
@@ -746,7 +763,7 @@ TEST_F(TreeAndGraphViewTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten
         {
             CTransactionGuard guard;  // never committed
             Run(other);
-            expected = layout();
+            expected = Layout();
         }
         OtherDesk desk(ConnectionText("estate"), {other});
         ASSERT_EQ(desk.Failure(), "");
@@ -755,23 +772,17 @@ TEST_F(TreeAndGraphViewTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten
         EXPECT_EQ(Shown(),
                   std::vector<CString>{"保存失败！\n图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。\n本次保存"
                                        "没有生效，请重新打开图形。"});
-        EXPECT_EQ(layout(), expected);
+        EXPECT_EQ(Layout(), expected);
     }
 }
 
 // A room this desk removed through its tile goes with its place: the next
 // save is not taken for another desk's.
-TEST_F(TreeAndGraphViewTest, ARoomRemovedByThisDeskLeavesThePictureSavable)
+TEST_F(PictureSaveTest, ARoomRemovedByThisDeskLeavesThePictureSavable)
 {
-    Seed();
-    GrantGraph({"编辑图层"});
     GrantCell("C1");
     CPopedomMng::GetPopedomMng()->SetEdit(1);
-    Open();
-    Select("E1");
-    Select("B1");
-    graph->SendMessageA(61458, nullptr);
-    auto* cell = static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C1"));
+    CCellWnd* cell = SavedBuildingPicture();
     ASSERT_NE(cell, nullptr);
     seam.AnswerMessageBox(IDOK);
     cell->GetRoom(0)->SendMessage(WM_COMMAND, 1147);
