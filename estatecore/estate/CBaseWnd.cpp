@@ -1,7 +1,6 @@
 #include "estatecore/estate/CBaseWnd.h"
 
 #include "estatecore/core/CPopedomMng.h"
-#include "estatecore/estate/CGropuCell.h"
 #include "platform/afx/win/Desktop.h"
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
@@ -211,9 +210,6 @@ BOOL CBaseWnd::ReleaseChildTile(const CString& entityId)
             m_tip.RemoveTool(tile);
             m_childTiles.RemoveAt(at);
             m_leftChildTiles.AddTail(tile);
-            // Its removal took its layout row with it.
-            if (auto* picture = dynamic_cast<CGropuCell*>(GetParent()))
-                picture->ForgetRemoved(entityId);
             return TRUE;
         }
     }

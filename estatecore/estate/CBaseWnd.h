@@ -92,9 +92,8 @@ protected:
     // tile among the layout's holders.
     void AddChildPlaces(PictureLayout& layout);
     // Takes the child tile of the id out of the list (message 1164, sent by
-    // the child while it is being deleted) and its row out of the picture's
-    // layout as read; it is freed with this tile, once its own handling has
-    // ended. FALSE when no child tile has the id.
+    // the child while it is being deleted); it is freed with this tile, once
+    // its own handling has ended. FALSE when no child tile has the id.
     BOOL ReleaseChildTile(const CString& entityId);
 
     // The number after the highest number among the child rows, its tail read
