@@ -345,6 +345,18 @@ void CGraphMyView::RefreshTilesOf(const CString& id)
     }
 }
 
+// A picture another desk saved meanwhile is built again from what that desk
+// stored: at once when it is shown, otherwise when it is next opened.
+void CGraphMyView::ReadAgain(CGropuCell* picture)
+{
+    const bool shown = picture == m_current;
+    const CString pid = picture->GetPID();
+    const UINT type = picture->GetType();
+    RemovePicture(picture);
+    if (shown)
+        Open(type, pid);
+}
+
 void CGraphMyView::RemovePicture(CGropuCell* picture)
 {
     if (POSITION pos = m_pictures.Find(picture))
@@ -406,16 +418,21 @@ void CGraphMyView::SaveToDataBase()
 {
     SavePos();
     Notice outcome;
+    CGropuCell* refused = nullptr;
     {
         CTransactionGuard guard;
-        for (POSITION pos = m_pictures.GetHeadPosition(); pos && !outcome;)
-            outcome = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
+        for (POSITION pos = m_pictures.GetHeadPosition(); pos && !outcome;) {
+            refused = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+            outcome = refused->SaveToDataBase();
+        }
         // A picture refused or failed leaves the guard uncommitted: nothing of the save stays.
         if (!outcome && !guard.Commit())
             outcome = WriteFailed("保存失败！", guard.GetLastError());
     }
     if (outcome) {
         ShowNotice(this, outcome);
+        if (refused && !refused->IsStoredAsRead())
+            ReadAgain(refused);
         return;
     }
     for (POSITION pos = m_pictures.GetHeadPosition(); pos;)

@@ -403,12 +403,22 @@ void CGropuCell::Save(CPoint point)
         static_cast<CBaseWnd*>(m_cells.GetNext(pos))->UpdateRect(m_pid, point.x, point.y);
 }
 
-Notice CGropuCell::SaveToDataBase()
+PictureLayout CGropuCell::CurrentLayout()
 {
     PictureLayout layout{m_pid, {}, {}};
     for (POSITION pos = m_cells.GetHeadPosition(); pos;)
         static_cast<CBaseWnd*>(m_cells.GetNext(pos))->AddPlaces(m_pid, layout);
-    return ReplacePictureLayout(layout, m_layoutRead, m_layoutWritten);
+    return layout;
+}
+
+Notice CGropuCell::SaveToDataBase()
+{
+    return ReplacePictureLayout(CurrentLayout(), m_layoutRead, m_layoutWritten);
+}
+
+bool CGropuCell::IsStoredAsRead()
+{
+    return IsLayoutStoredAsRead(CurrentLayout(), m_layoutRead);
 }
 
 void CGropuCell::LayoutSaved()

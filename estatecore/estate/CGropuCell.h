@@ -45,6 +45,8 @@ public:
     // In the caller's transaction: the picture's layout written over its
     // stored one, while that is as the picture read it (ReplacePictureLayout).
     Notice SaveToDataBase();
+    // Whether the picture's layout is stored as the picture read it.
+    bool IsStoredAsRead();
     // After the transaction of SaveToDataBase committed: the picture has read
     // the layout it wrote.
     void LayoutSaved();
@@ -74,6 +76,8 @@ public:
     void Cover(CSize size);
 
 protected:
+    // The places of the picture's tiles as they stand.
+    PictureLayout CurrentLayout();
     CBaseWnd* MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type);
     CBaseWnd* AddTile(CBaseWnd* tile, const RECT& rect);
     void MoveClearOfOthers(CBaseWnd* tile);

@@ -17,13 +17,13 @@ LayoutRows ReadLayoutRows(const CString& condition)
     return rows;
 }
 
-// The parent and the holders, quoted for an IN list.
-CString QuotedParents(const PictureLayout& layout)
+// The rows under the parent and under the holders.
+CString ParentsCondition(const PictureLayout& layout)
 {
     CString quoted = "'" + DoubleQuotes(layout.parent) + "'";
     for (const CString& holder : layout.holders)
         quoted += ",'" + DoubleQuotes(holder) + "'";
-    return quoted;
+    return "PID IN (" + quoted + ")";
 }
 
 bool IsParent(const PictureLayout& layout, const CString& pid)
@@ -45,7 +45,8 @@ CString InsertStatement(const TilePlace& place)
 Notice PictureChanged()
 {
     return WriteFailed("保存失败！",
-                       "图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。\n本次保存没有生效，请重新打开图形。");
+                       "图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。\n本次保存没有生效，图形已经重新读出，"
+                       "请重新调整后再保存。");
 }
 
 }  // namespace
@@ -58,15 +59,19 @@ LayoutRows ReadPictureLayout(const CString& parent)
     return ReadLayoutRows(condition);
 }
 
-Notice ReplacePictureLayout(const PictureLayout& layout, const LayoutRows& asRead, LayoutRows& written)
+bool IsLayoutStoredAsRead(const PictureLayout& layout, const LayoutRows& asRead)
 {
-    const CString parents = "PID IN (" + QuotedParents(layout) + ")";
     LayoutRows expected;
     std::copy_if(asRead.begin(), asRead.end(), std::back_inserter(expected),
                  [&layout](const std::vector<CString>& row) { return IsParent(layout, row[1]); });
-    if (ReadLayoutRows(parents) != expected)
+    return ReadLayoutRows(ParentsCondition(layout)) == expected;
+}
+
+Notice ReplacePictureLayout(const PictureLayout& layout, const LayoutRows& asRead, LayoutRows& written)
+{
+    if (!IsLayoutStoredAsRead(layout, asRead))
         return PictureChanged();
-    if (!CAdoUtil::ExecuteNonQuerySql("DELETE FROM GRAPHCELL WHERE " + parents))
+    if (!CAdoUtil::ExecuteNonQuerySql("DELETE FROM GRAPHCELL WHERE " + ParentsCondition(layout)))
         return WriteFailed("保存失败！");
     for (const TilePlace& place : layout.places) {
         if (!CAdoUtil::ExecuteNonQuerySql(InsertStatement(place)))

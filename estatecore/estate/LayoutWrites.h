@@ -37,6 +37,9 @@ struct PictureLayout {
 // and those under the tiles placed there. Read before the picture's tiles.
 LayoutRows ReadPictureLayout(const CString& parent);
 
+// Whether the rows under the parent and under the holders are stored as read.
+bool IsLayoutStoredAsRead(const PictureLayout& layout, const LayoutRows& asRead);
+
 // In the caller's transaction: the rows under the parent and under the
 // holders replaced by the places, only while those rows are stored as read
 // (asRead, as ReadPictureLayout read them); then `written` is the layout as

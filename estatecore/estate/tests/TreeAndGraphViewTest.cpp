@@ -731,6 +731,7 @@ protected:
     }
 
     static std::vector<std::string> Layout() { return Rows("select * from graphcell order by id"); }
+    static constexpr const char* kCellPlace = "select l || ',' || t from graphcell where entityid = 'C1'";
 };
 
 // Another desk saved the picture, or part of it, while this desk had it open:
@@ -760,19 +761,25 @@ TEST_F(PictureSaveTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten)
             continue;
         }
         std::vector<std::string> expected;
+        CString cellPlace;
         {
             CTransactionGuard guard;  // never committed
             Run(other);
             expected = Layout();
+            cellPlace = Value(kCellPlace);
         }
         OtherDesk desk(ConnectionText("estate"), {other});
         ASSERT_EQ(desk.Failure(), "");
         graph->SendMessageA(61458, nullptr);
         EXPECT_EQ(desk.Finish(), "");
-        EXPECT_EQ(Shown(),
-                  std::vector<CString>{"保存失败！\n图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。\n本次保存"
-                                       "没有生效，请重新打开图形。"});
+        EXPECT_EQ(Shown(), std::vector<CString>{"保存失败！\n图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。"
+                                                "\n本次保存没有生效，图形已经重新读出，请重新调整后再保存。"});
         EXPECT_EQ(Layout(), expected);
+        // The picture was read again: the next save stands on the other desk's layout.
+        seam.messageBoxes.clear();
+        graph->SendMessageA(61458, nullptr);
+        EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
+        EXPECT_EQ(Value(kCellPlace), cellPlace);
     }
 }
 
