@@ -5,8 +5,6 @@
 #include "platform/afx/win/Menu.h"
 #include "platform/afx/win/MessageBox.h"
 #include "platform/rowgate/CAdoRecordSet.h"
-#include "platform/rowgate/CAdoUtil.h"
-#include "platform/rowgate/CMyHelper.h"
 #include "platform/rowgate/SqlText.h"
 #include "viewkit/IMyViewCtrl.h"
 
@@ -138,15 +136,9 @@ CRect CBaseWnd::StoredRectOr(CAdoRecordSet& row, int column, const CRect& fallba
     return l || t || w || h ? CRect(l, t, l + w, t + h) : fallback;
 }
 
-BOOL CBaseWnd::SaveCell(CString pid)
+void CBaseWnd::AddPlaces(const CString& pid, PictureLayout& layout)
 {
-    CString sql;
-    sql.Format(
-        "INSERT INTO GRAPHCELL(ID, PID, CELLTYPE, L, T, W, H, ENTITYID) \t\tVALUES ('%s', '%s', '%s', '%d', '%d', "
-        "'%d', '%d', '%s')",
-        DoubleQuotes(CMyHelper::CreateGUID()), DoubleQuotes(pid), DoubleQuotes(GetCellType()), m_left, m_top,
-        m_right - m_left, m_bottom - m_top, DoubleQuotes(m_entityId));
-    return CAdoUtil::ExecuteNonQuerySql(sql);
+    layout.places.push_back({pid, GetCellType(), m_entityId, m_left, m_top, m_right - m_left, m_bottom - m_top});
 }
 
 void CBaseWnd::UpdateRect(CString, int dx, int dy)
@@ -202,12 +194,11 @@ BOOL CBaseWnd::RemoveChildTile(const CString& entityId)
     return TRUE;
 }
 
-BOOL CBaseWnd::SaveChildTiles()
+void CBaseWnd::AddChildPlaces(PictureLayout& layout)
 {
-    BOOL saved = TRUE;
-    for (POSITION pos = m_childTiles.GetHeadPosition(); pos && saved;)
-        saved = static_cast<CBaseWnd*>(m_childTiles.GetNext(pos))->SaveCell(m_entityId);
-    return saved;
+    layout.holders.push_back(m_entityId);
+    for (POSITION pos = m_childTiles.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_childTiles.GetNext(pos))->AddPlaces(m_entityId, layout);
 }
 
 BOOL CBaseWnd::ReleaseChildTile(const CString& entityId)

@@ -4,6 +4,7 @@
 // resizing while the graph edit mode is on, the double-click notice to the
 // tree, and its row in the layout table GRAPHCELL.
 
+#include "estatecore/estate/LayoutWrites.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/InfoTip.h"
 #include "platform/afx/win/MessageMap.h"
@@ -30,9 +31,9 @@ public:
     virtual void CreateWnd(CWnd* parent, const RECT& rect);
     // A GRAPHCELL row read as L, T, W, H places the tile, moved by (dx, dy).
     virtual void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy);
-    // Writes the tile's GRAPHCELL row (and those of its own child tiles):
-    // FALSE when a statement failed.
-    virtual BOOL SaveCell(CString pid);
+    // The tile's place under the parent (its GRAPHCELL row), and those of its
+    // own child tiles.
+    virtual void AddPlaces(const CString& pid, PictureLayout& layout);
     // Takes the stored rectangle from the window, in the parent's client
     // coordinates, then those of the own child tiles.
     virtual void UpdateRect(CString pid, int dx, int dy);
@@ -51,7 +52,7 @@ public:
     CString GetEntityID() const { return m_entityId; }
     CString GetName() const { return m_name; }
     CString GetNumber() const { return m_number; }
-    // The stored rectangle (what SaveCell writes).
+    // The stored rectangle (what AddPlaces gives).
     CRect GetStoredRect() const { return CRect(m_left, m_top, m_right, m_bottom); }
     // Moves the window and its stored rectangle there.
     void PlaceAt(const RECT& rect);
@@ -87,8 +88,9 @@ protected:
     void AddChildTile(CBaseWnd* tile, const RECT& rect);
     int GetChildTileCount() const { return static_cast<int>(m_childTiles.GetCount()); }
     CBaseWnd* GetChildTile(int index) const;
-    // Each child tile's SaveCell under this tile's id, in list order, up to the first failure.
-    BOOL SaveChildTiles();
+    // Each child tile's places under this tile's id, in list order, this
+    // tile among the layout's holders.
+    void AddChildPlaces(PictureLayout& layout);
     // Takes the child tile of the id out of the list (message 1164, sent by
     // the child while it is being deleted); it is freed with this tile, once
     // its own handling has ended. FALSE when no child tile has the id.

@@ -257,11 +257,10 @@ void CCellWnd::GrowToHoldRooms()
     SetStoredRect(stored);
 }
 
-BOOL CCellWnd::SaveCell(CString pid)
+void CCellWnd::AddPlaces(const CString& pid, PictureLayout& layout)
 {
-    CString sql;
-    sql.Format("delete from graphcell where pid = '%s'", DoubleQuotes(m_entityId));
-    return CAdoUtil::ExecuteNonQuerySql(sql) && SaveChildTiles() && CBaseWnd::SaveCell(pid);
+    AddChildPlaces(layout);
+    CBaseWnd::AddPlaces(pid, layout);
 }
 
 CString CCellWnd::GetCellType()

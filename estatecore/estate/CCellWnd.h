@@ -18,7 +18,7 @@ public:
     void LoadData(CAdoRecordSet* records) override;
     void CreateWnd(CWnd* parent, const RECT& rect) override;
     void CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, int dy) override;
-    BOOL SaveCell(CString pid) override;
+    void AddPlaces(const CString& pid, PictureLayout& layout) override;
     CString GetCellType() override;
     BOOL ShowNewChildTiles() override;
 

@@ -83,6 +83,7 @@ void CCloneDlg::Fill()
         SetDlgItemText(19117, "目的车位编号");
     }
     GetDlgItem(IDC_FEES)->ShowWindow(carSpaces ? SW_SHOW : SW_HIDE);
+    m_source = ReadCloneSource(m_strSourceNum, carSpaces);
     CString sql;
     sql.Format("select num from %s where pid = (select pid from %s where num = '%s') order by len(num), num",
                carSpaces ? "carbarn" : "room", carSpaces ? "carbarn" : "room", DoubleQuotes(m_strSourceNum));
@@ -177,7 +178,7 @@ void CCloneDlg::OnClone()
 
 CloneRequest CCloneDlg::Request() const
 {
-    CloneRequest request{m_strSourceNum, {}, m_nKind == 1, false};
+    CloneRequest request{m_strSourceNum, {}, m_nKind == 1, false, m_source};
     for (int item = 0; item < m_targets.GetCount(); ++item) {
         CString text;
         m_targets.GetText(item, text);

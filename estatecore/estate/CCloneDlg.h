@@ -46,6 +46,8 @@ private:
     CloneRequest Request() const;
 
     CString m_strSourceNum;
+    // The source as read when the lists were filled.
+    ListedRow m_source;
     int m_nKind = 0;
 };
 

@@ -345,6 +345,18 @@ void CGraphMyView::RefreshTilesOf(const CString& id)
     }
 }
 
+// A picture another desk saved meanwhile is built again from what that desk
+// stored: at once when it is shown, otherwise when it is next opened.
+void CGraphMyView::ReadAgain(CGropuCell* picture)
+{
+    const bool shown = picture == m_current;
+    const CString pid = picture->GetPID();
+    const UINT type = picture->GetType();
+    RemovePicture(picture);
+    if (shown)
+        Open(type, pid);
+}
+
 void CGraphMyView::RemovePicture(CGropuCell* picture)
 {
     if (POSITION pos = m_pictures.Find(picture))
@@ -363,6 +375,9 @@ void CGraphMyView::DeleteCell(const CString& id, UINT code)
             m_current->DeleteCell(id);
         return;
     }
+    // The removal took the row's layout rows with it.
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->ForgetRemoved(id);
     // The tiles that showed the deleted row go from every picture; a cell or
     // park that held one shows its counts again.
     for (POSITION pos = m_pictures.GetHeadPosition(); pos;) {
@@ -402,20 +417,26 @@ void CGraphMyView::SavePos()
 void CGraphMyView::SaveToDataBase()
 {
     SavePos();
-    BOOL saved = TRUE;
-    CString failure;
+    Notice outcome;
+    CGropuCell* refused = nullptr;
     {
         CTransactionGuard guard;
-        for (POSITION pos = m_pictures.GetHeadPosition(); pos && saved;)
-            saved = static_cast<CGropuCell*>(m_pictures.GetNext(pos))->SaveToDataBase();
-        // A picture that failed leaves the guard uncommitted: nothing of the save stays.
-        saved = saved && guard.Commit();
-        failure = guard.GetLastError();
+        for (POSITION pos = m_pictures.GetHeadPosition(); pos && !outcome;) {
+            refused = static_cast<CGropuCell*>(m_pictures.GetNext(pos));
+            outcome = refused->SaveToDataBase();
+        }
+        // A picture refused or failed leaves the guard uncommitted: nothing of the save stays.
+        if (!outcome && !guard.Commit())
+            outcome = WriteFailed("保存失败！", guard.GetLastError());
     }
-    if (!saved) {
-        ShowNotice(this, WriteFailed("保存失败！", failure));
+    if (outcome) {
+        ShowNotice(this, outcome);
+        if (refused && !refused->IsStoredAsRead())
+            ReadAgain(refused);
         return;
     }
+    for (POSITION pos = m_pictures.GetHeadPosition(); pos;)
+        static_cast<CGropuCell*>(m_pictures.GetNext(pos))->LayoutSaved();
     Session().SetChange(0);
     MessageBox("保存成功。", "保存成功", MB_ICONINFORMATION);
 }

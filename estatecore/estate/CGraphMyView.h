@@ -46,6 +46,7 @@ private:
     void SetEditMode(BOOL on);
     void TogglePane();
     // Takes a picture out of the list and deletes it.
+    void ReadAgain(CGropuCell* picture);
     void RemovePicture(CGropuCell* picture);
     // The tiles that show the row, in every picture and in the tiles of cells and
     // parks, reread from the row.

@@ -64,6 +64,7 @@ CGropuCell::CGropuCell(CString pid, UINT type, IMyViewCtrl* listener, CAdoRecord
     : m_pid(pid), m_type(type), m_listener(listener)
 {
     CreateMyself(parent, offset);
+    m_layoutRead = ReadPictureLayout(m_pid);
     m_layoutRect = ViewRect();
     CRect rect = m_layoutRect;
     rect.right -= 20;
@@ -217,6 +218,7 @@ void CGropuCell::DeleteAllCells()
 void CGropuCell::Open(UINT type)
 {
     DeleteAllCells();
+    m_layoutRead = ReadPictureLayout(m_pid);
     m_layoutRect = ViewRect();
     m_unplaced = 0;
     CAdoRecordSet records;
@@ -401,12 +403,32 @@ void CGropuCell::Save(CPoint point)
         static_cast<CBaseWnd*>(m_cells.GetNext(pos))->UpdateRect(m_pid, point.x, point.y);
 }
 
-BOOL CGropuCell::SaveToDataBase()
+PictureLayout CGropuCell::CurrentLayout()
 {
-    BOOL saved = CAdoUtil::ExecuteNonQuerySql(FormatQuoted("DELETE FROM GRAPHCELL WHERE PID = '%s'", m_pid));
-    for (POSITION pos = m_cells.GetHeadPosition(); pos && saved;)
-        saved = static_cast<CBaseWnd*>(m_cells.GetNext(pos))->SaveCell(m_pid);
-    return saved;
+    PictureLayout layout{m_pid, {}, {}};
+    for (POSITION pos = m_cells.GetHeadPosition(); pos;)
+        static_cast<CBaseWnd*>(m_cells.GetNext(pos))->AddPlaces(m_pid, layout);
+    return layout;
+}
+
+Notice CGropuCell::SaveToDataBase()
+{
+    return ReplacePictureLayout(CurrentLayout(), m_layoutRead, m_layoutWritten);
+}
+
+bool CGropuCell::IsStoredAsRead()
+{
+    return IsLayoutStoredAsRead(CurrentLayout(), m_layoutRead);
+}
+
+void CGropuCell::LayoutSaved()
+{
+    m_layoutRead = m_layoutWritten;
+}
+
+void CGropuCell::ForgetRemoved(const CString& entityId)
+{
+    ForgetRemovedEntity(m_layoutRead, entityId);
 }
 
 void CGropuCell::RefreshWarnings()

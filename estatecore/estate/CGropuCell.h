@@ -42,8 +42,17 @@ public:
     // that tile, or none.
     CBaseWnd* RemoveChildTile(const CString& entityId);
     void Save(CPoint point);
-    // FALSE when a statement failed (the caller's transaction then undoes it all).
-    BOOL SaveToDataBase();
+    // In the caller's transaction: the picture's layout written over its
+    // stored one, while that is as the picture read it (ReplacePictureLayout).
+    Notice SaveToDataBase();
+    // Whether the picture's layout is stored as the picture read it.
+    bool IsStoredAsRead();
+    // After the transaction of SaveToDataBase committed: the picture has read
+    // the layout it wrote.
+    void LayoutSaved();
+    // This desk removed the entity: its rows are no longer part of the
+    // layout as read.
+    void ForgetRemoved(const CString& entityId);
     CString GetPID() const { return m_pid; }
     UINT GetType() const { return m_type; }
     int GetCellCount() const { return static_cast<int>(m_cells.GetCount()); }
@@ -67,6 +76,8 @@ public:
     void Cover(CSize size);
 
 protected:
+    // The places of the picture's tiles as they stand.
+    PictureLayout CurrentLayout();
     CBaseWnd* MakeTile(const CString& cellType, CAdoRecordSet* row, UINT type);
     CBaseWnd* AddTile(CBaseWnd* tile, const RECT& rect);
     void MoveClearOfOthers(CBaseWnd* tile);
@@ -91,6 +102,10 @@ protected:
     CWnd* m_view = nullptr;
     // Tiles taken out while their own command may still be running.
     CPtrList m_leftCells;
+    // The stored layout as read before the tiles, and as written by a save
+    // not yet committed.
+    LayoutRows m_layoutRead;
+    LayoutRows m_layoutWritten;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,7 +2,6 @@
 
 #include "estatecore/core/CPopedomMng.h"
 #include "estatecore/core/DialogFunctions.h"
-#include "estatecore/estate/EstateStatements.h"
 #include "estatecore/estate/TilePainting.h"
 #include "platform/afx/win/CommonDialogs.h"
 #include "platform/afx/win/DataExchange.h"
@@ -108,9 +107,12 @@ void CRoomInfoDlg::ShowRoom()
                "darea FROM ROOM WHERE NUM = '%s'",
                DoubleQuotes(m_strNum));
     CAdoRows rows;
-    if (!CAdoUtil::ReadRows(sql, rows) || rows.empty())
+    if (!CAdoUtil::ReadRows(sql, rows) || rows.empty()) {
+        m_listed = ListedRoom(m_strNum, {});
         return;
+    }
     const auto& row = rows.front();
+    m_listed = ListedRoom(m_strNum, row);
     const int ids[] = {IDC_NAME,     0,           0,          IDC_BUILDAREA, IDC_USEAREA, IDC_HALLS,
                        IDC_KITCHENS, IDC_TOILETS, IDC_LIVING, IDC_BALCONIES, IDC_REMARK,  0,
                        IDC_DAREA};
@@ -199,9 +201,7 @@ BOOL CRoomInfoDlg::Save()
 {
     if (!Validate())
         return FALSE;
-    const RoomForm form = Form();
-    const auto write = [&] { WriteRoomForm(form); };
-    if (const Notice outcome = CheckAndWrite([&] { return RoomRefusal(form); }, write, "保存失败")) {
+    if (const Notice outcome = SaveRoomForm(Form())) {
         ShowNotice(this, outcome);
         return FALSE;
     }
@@ -209,8 +209,15 @@ BOOL CRoomInfoDlg::Save()
     return TRUE;
 }
 
+void CRoomInfoDlg::Reread()
+{
+    ShowRoom();
+    PaintSwatch();
+}
+
 void CRoomInfoDlg::Saved()
 {
+    m_listed = WrittenRoom(Form());
     m_strNum = GetPendingNum();
     m_nNew = 0;
 }
@@ -229,5 +236,6 @@ RoomForm CRoomInfoDlg::Form() const
     m_isBelong.GetWindowText(form.isBelong);
     m_sunny.GetWindowText(form.sunny);
     form.color = m_strColor;
+    form.listed = m_listed;
     return form;
 }

@@ -27,8 +27,11 @@ public:
     RoomForm Form() const;
     // The full number the form gives the room.
     CString GetPendingNum() const;
-    // After the transaction committed: the room has its number and exists.
+    // After the transaction committed: the room has its number, exists and
+    // is as the page wrote it.
     void Saved();
+    // Shows the stored room again, as another write of this desk left it.
+    void Reread();
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -51,6 +54,8 @@ private:
     void PaintSwatch();
 
     CString m_strNum;
+    // The stored room as the page read it.
+    ListedRow m_listed;
     int m_nNew = 0;
     UINT m_nKind = 0;
     CEdit m_edits[12];

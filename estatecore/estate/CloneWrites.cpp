@@ -1,6 +1,7 @@
 #include "estatecore/estate/CloneWrites.h"
 
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
@@ -8,6 +9,34 @@ namespace {
 const char* const kRoomColumns[] = {"BUILDAREA", "USEAREA",    "HAMOUNT",  "CAMOUNT", "TAMOUNT", "DAMOUNT",
                                     "VAMOUNT",   "WITHASUNNY", "ISBELONG", "REMARK",  "color"};
 const char* const kCarSpaceColumns[] = {"area", "position", "ischarge", "type", "REMARK", "color"};
+
+// The table a clone writes and the columns it copies.
+RegisterTable CopiedColumns(bool carSpaces)
+{
+    if (carSpaces)
+        return {"carbarn", {std::begin(kCarSpaceColumns), std::end(kCarSpaceColumns)}};
+    return {"room", {std::begin(kRoomColumns), std::end(kRoomColumns)}};
+}
+
+// The source changed, renumbered or deleted since the page read it, or a
+// target renumbered or deleted since the page listed it: the refusal naming
+// it, or an empty notice.
+Notice ChangedSinceListed(const CloneRequest& request)
+{
+    const RegisterTable table = CopiedColumns(request.carSpaces);
+    const RegisterAction action{"克隆失败！", "克隆"};
+    const auto named = [&request](const CString& num) { return (request.carSpaces ? "车位“" : "房间“") + num + "”"; };
+    CString sql;
+    sql.Format("select count(*) from %s where %s", table.table, ListedRowCondition(table, request.source));
+    if (CAdoUtil::ExecuteString(sql) == "0")
+        return ChangedMeanwhile(action, named(request.sourceNum));
+    for (const CString& target : request.targetNums) {
+        sql.Format("select count(*) from %s where num = '%s'", table.table, DoubleQuotes(target));
+        if (CAdoUtil::ExecuteString(sql) == "0")
+            return ChangedMeanwhile(action, named(target));
+    }
+    return {};
+}
 
 // Sets the columns of every target row to those of the source row.
 CString CopyStatement(const char* table, const char* const* columns, size_t count, const CString& source,
@@ -54,6 +83,11 @@ void CopyFees(const CString& source, const std::vector<CString>& targets)
 
 }  // namespace
 
+ListedRow ReadCloneSource(const CString& num, bool carSpaces)
+{
+    return ReadRowWhere(CopiedColumns(carSpaces), FormatQuoted("num = '%s'", num));
+}
+
 Notice CloneAttributes(const CloneRequest& request)
 {
     const Notice failed{"克隆失败！", NoticeIcon::Information, "失败"};
@@ -65,6 +99,8 @@ Notice CloneAttributes(const CloneRequest& request)
         rooms += (rooms.IsEmpty() ? "" : ",") + target;
     }
     CTransactionGuard guard;
+    if (Notice refusal = ChangedSinceListed(request))
+        return refusal;
     if (request.fees)
         CopyFees(request.sourceNum, request.targetNums);
     CAdoUtil::ExecuteNonQuerySql(

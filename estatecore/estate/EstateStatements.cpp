@@ -37,14 +37,19 @@ Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<v
 
 ListedRow ReadStoredRow(const RegisterTable& table, const CString& id)
 {
+    return ReadRowWhere(table, FormatQuoted("ID = '%s'", id));
+}
+
+ListedRow ReadRowWhere(const RegisterTable& table, const CString& condition)
+{
     CString columns;
     for (const CString& column : table.columns)
         columns += (columns.IsEmpty() ? "" : ", ") + column;
     CString sql;
-    sql.Format("SELECT %s FROM %s WHERE ID = '%s'", columns, table.table, DoubleQuotes(id));
+    sql.Format("SELECT %s FROM %s WHERE %s", columns, table.table, condition);
     CAdoRows rows;
     CAdoUtil::ReadRows(sql, rows);
     if (rows.empty())
         return {"1 = 0", std::vector<CString>(table.columns.size())};
-    return {FormatQuoted("ID = '%s'", id), rows.front()};
+    return {condition, rows.front()};
 }

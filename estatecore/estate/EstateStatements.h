@@ -29,3 +29,5 @@ Notice CheckAndWrite(const std::function<Notice()>& check, const std::function<v
 // it stays so (UpdateListedRow): the columns' texts, and the row found by its
 // id; a row that is gone is found by nothing.
 ListedRow ReadStoredRow(const RegisterTable& table, const CString& id);
+// The same for the row the condition finds ("NUM = '...'").
+ListedRow ReadRowWhere(const RegisterTable& table, const CString& condition);

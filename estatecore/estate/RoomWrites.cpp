@@ -5,6 +5,7 @@
 #include "estatecore/estate/EstateStatements.h"
 #include "platform/rowgate/CAdoUtil.h"
 #include "platform/rowgate/CMyHelper.h"
+#include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/SqlText.h"
 
 #include <vector>
@@ -64,13 +65,23 @@ std::vector<CString> StoredRoomStatements(const RoomForm& form)
                           CStringHelper::atold(stored.front()[1]) != CStringHelper::atold(useArea);
     sql.Format("update room set NAME = '%s', ISBELONG = '%s', WITHASUNNY = '%s', BUILDAREA = '%s', USEAREA = '%s', "
                "HAMOUNT = '%s', CAMOUNT = '%s', TAMOUNT = '%s', DAMOUNT = '%s', VAMOUNT = '%s', REMARK = '%s', "
-               "color = '%s', upstate = '%s', darea = '%s' where NUM = '%s'",
+               "color = '%s', upstate = '%s', darea = '%s' where ",
                DoubleQuotes(form.name), DoubleQuotes(form.isBelong), DoubleQuotes(form.sunny), DoubleQuotes(buildArea),
                DoubleQuotes(useArea), counts[0], counts[1], counts[2], counts[3], counts[4], DoubleQuotes(form.remark),
-               DoubleQuotes(form.color), DoubleQuotes(upState), DoubleQuotes(form.furtherArea), DoubleQuotes(form.num));
+               DoubleQuotes(form.color), DoubleQuotes(upState), DoubleQuotes(form.furtherArea));
+    sql += ListedRowCondition(RoomPageTable(), form.listed);
     if (!repriced)
         return {sql};
     return {sql, CPopedomMng::RoomQueueStatement(form.num)};
+}
+
+// Another desk changed, renumbered or deleted the room since the page read it.
+Notice RoomChanged(const CString& num)
+{
+    CString text;
+    text.Format("房间%s的房间资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。",
+                num.GetString());
+    return {text, NoticeIcon::Warning, "提示"};
 }
 
 }  // namespace
@@ -89,16 +100,6 @@ CString UseTypeOf(int kind)
 Notice RoomRefusal(const RoomForm& form)
 {
     CString sql;
-    if (!form.isNew) {
-        // The update names the stored number: without its row it would change nothing.
-        sql.Format("select num from room where num = '%s'", DoubleQuotes(form.num));
-        if (CAdoUtil::ExecuteString(sql).IsEmpty()) {
-            CString refusal;
-            refusal.Format("房间%s已经不存在，可能是其他操作员刚刚删除。\n本次保存没有完成，请重新查找。",
-                           form.num.GetString());
-            return {refusal, NoticeIcon::Warning, "提示"};
-        }
-    }
     const CString fullNumber = RoomFormNum(form);
     sql.Format("select num from room where num = '%s'", DoubleQuotes(fullNumber));
     // A new room's proposed number is as much taken as a typed one: another
@@ -114,9 +115,55 @@ Notice RoomRefusal(const RoomForm& form)
     return {};
 }
 
-bool WriteRoomForm(const RoomForm& form)
+const RegisterTable& RoomPageTable()
 {
-    return RunStatements(form.isNew ? NewRoomStatements(form) : StoredRoomStatements(form));
+    static const RegisterTable table{"room",
+                                     {"NAME", "ISBELONG", "WITHASUNNY", "BUILDAREA", "USEAREA", "HAMOUNT", "CAMOUNT",
+                                      "TAMOUNT", "DAMOUNT", "VAMOUNT", "REMARK", "color", "darea"}};
+    return table;
+}
+
+ListedRow ListedRoom(const CString& num, const std::vector<CString>& stored)
+{
+    if (stored.size() != RoomPageTable().columns.size())
+        return {"1 = 0", std::vector<CString>(RoomPageTable().columns.size())};
+    return {FormatQuoted("NUM = '%s'", num), stored};
+}
+
+ListedRow WrittenRoom(const RoomForm& form)
+{
+    const std::vector<CString> counts = Counts(form);
+    return ListedRoom(form.isNew ? RoomFormNum(form) : form.num,
+                      {form.name, form.isBelong, form.sunny, ZeroIfEmpty(form.buildArea), ZeroIfEmpty(form.useArea),
+                       counts[0], counts[1], counts[2], counts[3], counts[4], form.remark, form.color,
+                       form.furtherArea});
+}
+
+Notice WriteRoomForm(const RoomForm& form, const CString& failure)
+{
+    if (form.isNew)
+        return RunStatements(NewRoomStatements(form)) ? Notice{} : WriteFailed(failure);
+    const std::vector<CString> statements = StoredRoomStatements(form);
+    const long changed = CAdoUtil::ExecuteChanges(statements.front());
+    if (changed < 0)
+        return WriteFailed(failure);
+    if (changed == 0)
+        return RoomChanged(form.num);
+    if (!RunStatements({statements.begin() + 1, statements.end()}))
+        return WriteFailed(failure);
+    return {};
+}
+
+Notice SaveRoomForm(const RoomForm& form)
+{
+    CTransactionGuard guard;
+    if (Notice refusal = RoomRefusal(form))
+        return refusal;
+    if (Notice refusal = WriteRoomForm(form, "保存失败"))
+        return refusal;
+    if (!guard.Commit())
+        return WriteFailed("保存失败", guard.GetLastError());
+    return {};
 }
 
 std::vector<CString> RoomListStatements(const RoomListChange& change)

@@ -232,10 +232,11 @@ void CInfoDlg::OnBackpayButton()
 void CInfoDlg::OnVaryButton()
 {
     RunOwnerChange(this, m_num);
-    // Both holders are shown again, so that a later save cannot write the
-    // previous one back onto the room.
+    // Both holders and the room (whose occupancy the change sets) are shown
+    // again, so that a later save cannot write the previous ones back.
     m_ownerPage.SetRoomID(m_num, 0);
     m_companyPage.SetRoomNum(m_num, 0);
+    m_roomPage.Reread();
 }
 
 void CInfoDlg::OnChargeButton()

@@ -64,11 +64,16 @@ Notice HolderMoved(const CString& num, bool carSpace, const CString& listedHolde
     return HolderChanged(num, carSpace, "的业主已经变更");
 }
 
-Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company)
+Notice HoldersMoved(const OwnerForm& owner, const CompanyForm& company)
 {
     if (Notice refusal = HolderMoved(owner.num, owner.carSpace, owner.listedHolder))
         return refusal;
-    if (Notice refusal = HolderMoved(company.num, company.carSpace, company.listedHolder))
+    return HolderMoved(company.num, company.carSpace, company.listedHolder);
+}
+
+Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company)
+{
+    if (Notice refusal = HoldersMoved(owner, company))
         return refusal;
     if (Notice refusal = WriteOwnerForm(owner))
         return refusal;

@@ -61,8 +61,11 @@ CString StoredHolder(const CString& num, bool carSpace);
 // Before a page writes, in the same transaction: the refusal naming the room
 // or car space when its holder is no longer the one the page listed.
 Notice HolderMoved(const CString& num, bool carSpace, const CString& listedHolder);
+// HolderMoved for both holder pages of one room or car space.
+Notice HoldersMoved(const OwnerForm& owner, const CompanyForm& company);
 // Both holder pages of one room or car space, checked against the holder each
-// listed before either writes, then the owner's, then the company's.
+// listed before either writes (HoldersMoved), then the owner's, then the
+// company's.
 Notice WriteHolderForms(const OwnerForm& owner, const CompanyForm& company);
 // The owner's or company's stored values once its form was written, in the
 // order of its listed values.

@@ -20,9 +20,13 @@ Notice SaveRoomHub(const RoomHub& hub)
     CTransactionGuard guard;
     if (Notice refusal = RoomRefusal(hub.room))
         return refusal;
+    // A holder moved out or in changed the room's occupancy too: the refusal
+    // names the holder rather than the room page.
+    if (Notice refusal = HoldersMoved(hub.owner, hub.company))
+        return refusal;
     const CString oldOwnerDate = RoomOwnerDate(hub.room.num);
-    if (!WriteRoomForm(hub.room))
-        return WriteFailed("保存失败！", guard.GetLastError());
+    if (Notice refusal = WriteRoomForm(hub.room, "保存失败！"))
+        return refusal;
     if (Notice refusal = WriteHolderForms(hub.owner, hub.company))
         return refusal;
     if (Notice refusal = WriteResidentForm(hub.resident))

@@ -19,6 +19,6 @@ struct RoomHub {
 // Writes the room, then its owner and company (WriteHolderForms) and its
 // resident; when the holder date moved the room's charges restart from it
 // under the number the room is stored under (RestartRoomCharges), and the
-// room is queued. Refused as RoomRefusal, WriteHolderForms and
-// WriteResidentForm refuse.
+// room is queued. Refused as RoomRefusal, WriteRoomForm, WriteHolderForms
+// and WriteResidentForm refuse.
 Notice SaveRoomHub(const RoomHub& hub);

@@ -120,11 +120,10 @@ void CParkWnd::CreateFromRecord(CAdoRecordSet* records, CWnd* parent, int dx, in
         AddCarSpaceTile(&carSpaces, StoredRectOr(carSpaces, 8, GridCell(index)));
 }
 
-BOOL CParkWnd::SaveCell(CString pid)
+void CParkWnd::AddPlaces(const CString& pid, PictureLayout& layout)
 {
-    CString sql;
-    sql.Format("delete from graphcell where pid = '%s'", DoubleQuotes(m_entityId));
-    return CAdoUtil::ExecuteNonQuerySql(sql) && SaveChildTiles() && CBaseWnd::SaveCell(pid);
+    AddChildPlaces(layout);
+    CBaseWnd::AddPlaces(pid, layout);
 }
 
 CString CParkWnd::GetCellType()

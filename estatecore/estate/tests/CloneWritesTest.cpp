@@ -2,6 +2,7 @@
 
 #include "estatecore/core/tests/AccountSetFixture.h"
 #include "estatecore/estate/CloneWrites.h"
+#include "testsupport/OtherProgram.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(CloneWritesTest, CarSpacesTakeTheSourcesAttributesAndFeesWhenAsked)
         SCOPED_TRACE(c.what);
         Seed();
         // The source among the targets keeps its own item.
-        EXPECT_FALSE(CloneAttributes({"P-1", {"P-2", "P-3", "P-1"}, true, c.fees}));
+        EXPECT_FALSE(CloneAttributes({"P-1", {"P-2", "P-3", "P-1"}, true, c.fees, ReadCloneSource("P-1", true)}));
         EXPECT_EQ(CarSpaces(), CString(c.carSpaces));
         CString items;
         for (const char* num : {"P-1", "P-2", "P-3"})
@@ -65,15 +66,43 @@ TEST_F(CloneWritesTest, CarSpacesTakeTheSourcesAttributesAndFeesWhenAsked)
 TEST_F(CloneWritesTest, NoTargetsOrAFailedWriteCloneNothing)
 {
     const CString start = CarSpaces();
-    EXPECT_EQ(CloneAttributes({"P-1", {}, true, true}).text, CString("克隆失败！"));
+    EXPECT_EQ(CloneAttributes({"P-1", {}, true, true, ReadCloneSource("P-1", true)}).text, CString("克隆失败！"));
     // The fees are copied first: the attributes' failure undoes them.
     Run("create trigger refuse before update of area on carbarn begin select raise(abort, 'refused'); end");
-    const Notice failed = CloneAttributes({"P-1", {"P-2"}, true, true});
+    const Notice failed = CloneAttributes({"P-1", {"P-2"}, true, true, ReadCloneSource("P-1", true)});
     EXPECT_EQ(failed.text, CString("克隆失败！"));
     EXPECT_EQ(failed.caption, CString("失败"));
     EXPECT_EQ(CarSpaces(), start);
     EXPECT_EQ(Value("select count(*) from carchargeitem"), CString("2"));
     EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString(""));
+}
+
+// Another desk changed the source or renumbered or deleted a target after
+// the page listed them: the copy is refused, naming it, and keeps nothing.
+TEST_F(CloneWritesTest, ASourceOrTargetChangedByAnotherDeskMeanwhileIsRefused)
+{
+    const struct {
+        const char* other;
+        const char* named;
+    } cases[] = {
+        {"update carbarn set area = '15' where num = 'P-1'", "车位“P-1”"},
+        {"update carbarn set num = 'P-9' where num = 'P-1'", "车位“P-1”"},
+        {"update carbarn set num = 'P-9' where num = 'P-3'", "车位“P-3”"},
+        {"delete from carbarn where num = 'P-2'", "车位“P-2”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        Seed();
+        const CloneRequest request{"P-1", {"P-2", "P-3"}, true, true, ReadCloneSource("P-1", true)};
+        ASSERT_TRUE(RunAsOtherProgram(c.other));
+        const CString before = CarSpaces() + Value("select count(*) from carchargeitem");
+        EXPECT_EQ(CloneAttributes(request).text,
+                  CString("克隆失败！\n") + c.named +
+                      "已经被修改或删除，可能是其他操作员刚刚处理过。\n本次克隆没有生效，"
+                      "请重新查询。");
+        EXPECT_EQ(CarSpaces() + Value("select count(*) from carchargeitem"), before);
+        EXPECT_EQ(Value("select va from config where name = 'chargeroomid'"), CString(""));
+    }
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(GraphTilesTest, SavingAPictureReplacesItsRowsAndRoomsAreStoredUnderTheirC
             CString(std::to_string(index)) + "', '0', 'EstateWnd', '1', '1', '1', '1', 'gone')");
     auto root = OpenPicture("0", 3);
     ASSERT_EQ(root->GetCellCount(), 3);
-    EXPECT_TRUE(root->SaveToDataBase());
+    EXPECT_EQ(root->SaveToDataBase().text, CString());
     EXPECT_EQ(Rows("select entityid, celltype, l, t, w, h from graphcell where pid = '0' order by entityid"),
               (std::vector<std::string>{"E1|EstateWnd|50|450|150|150", "E2|EstateWnd|210|450|150|150",
                                         "E3|EstateWnd|370|450|150|150"}));
@@ -301,7 +301,7 @@ TEST_F(GraphTilesTest, SavingAPictureReplacesItsRowsAndRoomsAreStoredUnderTheirC
     auto* cell = static_cast<CCellWnd*>(building->GetCellAt(0));
     cell->GetRoom(2)->MoveWindow(60, 8, 50, 30);
     building->Save(CPoint(0, 0));
-    EXPECT_TRUE(building->SaveToDataBase());
+    EXPECT_EQ(building->SaveToDataBase().text, CString());
     EXPECT_EQ(Rows("select pid, celltype, entityid from graphcell where pid in ('B', 'C') order by pid, entityid"),
               (std::vector<std::string>{"B|CellWnd|C", "C|RoomWnd|Cr1", "C|RoomWnd|Cr2", "C|RoomWnd|Cr3"}));
 
@@ -371,7 +371,7 @@ TEST_F(GraphTilesTest, ParkTilesComeFromTheMakerRegisteredForTheirWord)
     ASSERT_EQ(picture->GetCellCount(), 2);
     EXPECT_EQ(picture->GetCellAt(0)->GetName(), CString("地下车库"));
     EXPECT_EQ(picture->GetCellAt(1)->GetCellType(), CString("ParksWnd"));
-    EXPECT_TRUE(picture->SaveToDataBase());
+    EXPECT_EQ(picture->SaveToDataBase().text, CString());
     EXPECT_EQ(Rows("select celltype, entityid from graphcell where pid = 'E' order by entityid"),
               (std::vector<std::string>{"ParksWnd|P1", "ParksWnd|P2"}));
     CGropuCell::SetTileMaker("ParksWnd", nullptr);

@@ -35,6 +35,7 @@
 #include "estatecore/owners/CInfoDlg.h"
 #include "estatecore/owners/COwnerCouncilDlg.h"
 #include "estatecore/owners/COwnerDataDlg.h"
+#include "estatecore/parking/CCarBarnInfoDlg.h"
 #include "estatecore/parking/CCarDIADLOG.h"
 #include "estatecore/parking/CCarbarnDlg.h"
 #include "estatecore/parking/CParkDlg.h"
@@ -259,6 +260,9 @@ struct Register {
     const char* savedNotice = nullptr;  // what a save alone tells
     int deleteAnswer = IDOK;            // the answer to the delete's question
     const char* refusal = nullptr;      // the form's own words for the save's refusal
+    // Its words for a row renumbered or deleted, where the form tells them
+    // from a changed one.
+    const char* goneRefusal = nullptr;
 };
 
 // owners
@@ -329,6 +333,36 @@ MakeDialog RoomHub(const char* room)
         hub->SetRoomNum(room, 0, 0);
         return hub;
     };
+}
+
+// estate: the room hub's room and clone pages
+// The rights on the room's cell that the hub's save asks for.
+const char* const kRoomHubRights =
+    "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'C1', 'e')";
+
+// A page of a sheet that saves its pages together by its button 3147.
+template <typename Sheet, auto page>
+Driver PageOf()
+{
+    Driver driver = Editor(3147);
+    driver.page = [](CDialog& sheet) -> CDialog& { return static_cast<Sheet&>(sheet).*page; };
+    return driver;
+}
+
+// The clone page of the hub, room 0102 chosen as the target.
+Driver ClonePageDriver()
+{
+    Driver driver{[](CDialog& hub) -> CDialog& {
+                      ClickButton(hub, 4148);
+                      return static_cast<CInfoDlg&>(hub).m_clonePage;
+                  },
+                  4148, nullptr, DEL};
+    driver.fill = [](CDialog& page) {
+        CListBox& candidates = static_cast<first::CCloneDlg&>(page).m_candidates;
+        candidates.ClickItem(candidates.FindStringExact(-1, "A01-3-1-0102"));
+        ClickButton(page, 3119);
+    };
+    return driver;
 }
 
 const Register kRegisters[] = {
@@ -539,6 +573,54 @@ const Register kRegisters[] = {
      Editor(3147),
      nullptr,
      {"确认要修改吗？\n 修改后原来的数据将丢失。"}},
+    // estate: the room hub's room and clone pages
+    // A new area changes what the room owes.
+    {"RoomHubRoomPage",
+     RoomHub("A01-3-1-0101"),
+     0,
+     0,
+     "",
+     {{4030, "88.5"}},
+     "select buildarea from room where id = 'R1'",
+     "88.5",
+     "A01-3-1-0101",
+     "room",
+     "update room set remark = '别人的' where id = 'R1'",
+     "update room set name = '0109', num = 'A01-3-1-0109' where id = 'R1'",
+     "delete from room where id = 'R1'",
+     nullptr,
+     nullptr,
+     nullptr,
+     PageOf<CInfoDlg, &CInfoDlg::m_roomPage>(),
+     kRoomHubRights,
+     {},
+     "你的记录已成功保存。",
+     IDOK,
+     "房间A01-3-1-0101的房间资料已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查找。"},
+    // The source copied is the row; a target renumbered or deleted meanwhile
+    // is the clone's own two-desk test.
+    {"RoomHubClonePage",
+     RoomHub("A01-3-1-0101"),
+     0,
+     0,
+     "",
+     {},
+     "select buildarea from room where id = 'R2'",
+     "80",
+     "A01-3-1-0102",
+     "room",
+     "update room set remark = '别人的' where id = 'R1'",
+     "update room set name = '0109', num = 'A01-3-1-0109' where id = 'R1'",
+     "delete from room where id = 'R1'",
+     nullptr,
+     nullptr,
+     nullptr,
+     ClonePageDriver(),
+     "insert into room (id, pid, num, name) values ('R2', 'C1', 'A01-3-1-0102', '0102')",
+     {},
+     "克隆成功！",
+     IDOK,
+     "克隆失败！\n房间“A01-3-1-0101”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次克隆没有生效，请重新查询。"},
     // parking
     {"Parks",
      Under<first::CParkDlg>("G1"),
@@ -596,6 +678,30 @@ const Register kRegisters[] = {
      "insert into carinfo (id, pid, brandnumber, sort, carmaster) values ('A1', '0', '京A10001', '小型车', '张三')",
      {},
      "你的记录已经成功保存。"},
+    // parking: the car-space sheet's data page
+    {"CarSpaceSheetDataPage",
+     Editing<CCarBarnInfoDlg>([](CCarBarnInfoDlg& d) { d.SetCarBarn("A01-P-1-1", 0, 0); }),
+     0,
+     0,
+     "",
+     {{4003, "东侧"}},
+     "select position from carbarn where id = 'V1'",
+     "东侧",
+     "",
+     "carbarn",
+     "update carbarn set remark = '别人的' where id = 'V1'",
+     "update carbarn set num = 'A01-P-1-9' where id = 'V1'",
+     "delete from carbarn where id = 'V1'",
+     "保存失败！",
+     nullptr,
+     "车位“A01-P-1-1”",
+     PageOf<CCarBarnInfoDlg, &CCarBarnInfoDlg::m_dataPage>(),
+     "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P9', '0', '', 'K1', 'e')",
+     {},
+     "你的记录已成功保存。",
+     IDOK,
+     nullptr,
+     "车位“A01-P-1-1”已不存在，可能是其他用户刚刚删除了它。\n本次保存没有生效。"},
     // charges: every room owes anew after an item's change
     {"ChargeItems",
      Alone<CChargeSetDlg>(),
@@ -1326,7 +1432,8 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
         EXPECT_EQ(Queue(), *r.queued ? queued + r.queued + "," : queued);
         return;
     }
-    EXPECT_EQ(Shown(), SaveShows(r.refusal ? CString(r.refusal) : Refusal(r.saveFailure, r.rowName, "保存")));
+    const char* refusal = Case() != Meanwhile::Changed && r.goneRefusal ? r.goneRefusal : r.refusal;
+    EXPECT_EQ(Shown(), SaveShows(refusal ? CString(refusal) : Refusal(r.saveFailure, r.rowName, "保存")));
     EXPECT_EQ(TableRows(r.table), expected);
     EXPECT_EQ(Queue(), queued);
 }

@@ -188,7 +188,7 @@ TEST_F(RoomAndCellTilesTest, ARoomWithMoneyRowsIsNotDeletedAndTheCountFollowsADe
     Run("delete from fithistory");
 
     CCellWnd* cell = OpenCell();
-    picture->SaveToDataBase();
+    ASSERT_EQ(picture->SaveToDataBase().text, CString());
     seam.AnswerMessageBox(IDOK);
     cell->GetRoom(0)->SendMessage(WM_COMMAND, 1147);
     EXPECT_EQ(cell->GetRoomCount(), 2);

@@ -10,6 +10,8 @@
 #include "estatecore/estate/CTreeMyView.h"
 #include "platform/afx/win/Gdi.h"
 #include "platform/afx/win/ListCtrl.h"
+#include "platform/rowgate/CTransactionGuard.h"
+#include "testsupport/OtherDesk.h"
 #include "viewkit/IMyDialog.h"
 
 #include <QAbstractScrollArea>
@@ -702,4 +704,98 @@ TEST_F(TreeAndGraphViewTest, OnlyMovingResizingOrAddingATileChangesTheLayout)
     CString id = "B9";
     graph->SendMessageA(1145, &id);
     EXPECT_TRUE(changed());
+}
+
+// The building's picture saved from the graph view while another desk, or
+// this desk's own removal of a room, changed its stored layout.
+class PictureSaveTest : public TreeAndGraphViewTest {
+protected:
+    void SetUp() override
+    {
+        TreeAndGraphViewTest::SetUp();
+        Seed();
+        GrantGraph({"编辑图层"});
+    }
+
+    // The building's picture opened from the tree and saved once: its cell C1.
+    CCellWnd* SavedBuildingPicture()
+    {
+        tree.reset();
+        top.reset();
+        Open();
+        Select("E1");
+        Select("B1");
+        graph->SendMessageA(61458, nullptr);
+        seam.messageBoxes.clear();
+        return static_cast<CCellWnd*>(graph->GetCurrentPicture()->GetCell("C1"));
+    }
+
+    static std::vector<std::string> Layout() { return Rows("select * from graphcell order by id"); }
+    static constexpr const char* kCellPlace = "select l || ',' || t from graphcell where entityid = 'C1'";
+};
+
+// Another desk saved the picture, or part of it, while this desk had it open:
+// this desk's save keeps the other desk's layout and says so. Alone, a save
+// and the next one both store the layout.
+TEST_F(PictureSaveTest, APictureSavedByAnotherDeskMeanwhileIsNotOverwritten)
+{
+    const char* const others[] = {
+        nullptr,
+        "update graphcell set l = l + 7 where entityid = 'C1'",
+        "update graphcell set t = t + 7 where entityid = 'C1r2'",
+        "delete from graphcell where pid = 'C2'",
+        "insert into graphcell (id, pid, celltype, l, t, w, h, entityid) "
+        "values ('G9', 'B1', 'CellWnd', 1, 1, 1, 1, 'C9')",
+    };
+    for (const char* other : others) {
+        SCOPED_TRACE(other ? other : "alone");
+        Run("delete from graphcell");
+        CCellWnd* cell = SavedBuildingPicture();
+        ASSERT_NE(cell, nullptr);
+        // This desk moves a room, then saves again.
+        cell->GetRoom(0)->MoveWindow(3, 4, 50, 30);
+        if (!other) {
+            graph->SendMessageA(61458, nullptr);
+            EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
+            EXPECT_EQ(Value("select l || ',' || t from graphcell where entityid = 'C1r1'"), CString("3,4"));
+            continue;
+        }
+        std::vector<std::string> expected;
+        CString cellPlace;
+        {
+            CTransactionGuard guard;  // never committed
+            Run(other);
+            expected = Layout();
+            cellPlace = Value(kCellPlace);
+        }
+        OtherDesk desk(ConnectionText("estate"), {other});
+        ASSERT_EQ(desk.Failure(), "");
+        graph->SendMessageA(61458, nullptr);
+        EXPECT_EQ(desk.Finish(), "");
+        EXPECT_EQ(Shown(), std::vector<CString>{"保存失败！\n图形已经被其他操作员修改，可能是其他操作员刚刚保存过它。"
+                                                "\n本次保存没有生效，图形已经重新读出，请重新调整后再保存。"});
+        EXPECT_EQ(Layout(), expected);
+        // The picture was read again: the next save stands on the other desk's layout.
+        seam.messageBoxes.clear();
+        graph->SendMessageA(61458, nullptr);
+        EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
+        EXPECT_EQ(Value(kCellPlace), cellPlace);
+    }
+}
+
+// A room this desk removed through its tile goes with its place: the next
+// save is not taken for another desk's.
+TEST_F(PictureSaveTest, ARoomRemovedByThisDeskLeavesThePictureSavable)
+{
+    GrantCell("C1");
+    CPopedomMng::GetPopedomMng()->SetEdit(1);
+    CCellWnd* cell = SavedBuildingPicture();
+    ASSERT_NE(cell, nullptr);
+    seam.AnswerMessageBox(IDOK);
+    cell->GetRoom(0)->SendMessage(WM_COMMAND, 1147);
+    ASSERT_EQ(Value("select count(*) from room where id = 'C1r1'"), CString("0"));
+    seam.messageBoxes.clear();
+    graph->SendMessageA(61458, nullptr);
+    EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
+    EXPECT_EQ(Value("select count(*) from graphcell where pid = 'C1'"), CString("7"));
 }

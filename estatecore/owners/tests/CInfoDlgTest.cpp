@@ -377,6 +377,8 @@ TEST_F(InfoDlgTest, AfterAnOwnerChangeTheHubTakesANewOwnerAndNeverWritesTheOldOn
         Col("select o.name || '|' || o.telephone from room r, ownerinfo o where r.ownerid = o.id and r.id = 'R1'"),
         "李四|555");
     EXPECT_EQ(Col("select name from ownerinfo where id = 'O1'"), "张三");
+    // The room page shows the occupancy the change left and keeps it.
+    EXPECT_EQ(Col("select isbelong from room where id = 'R1'"), "否");
 }
 
 TEST_F(InfoDlgTest, TilesOpenTheHubThroughTheInternalOpener)

@@ -14,11 +14,21 @@ namespace {
 
 class RoomHubWritesTest : public OwnersAccountSet {
 protected:
+    // The room as the room page reads it.
+    static ListedRow RoomAsRead()
+    {
+        CAdoRows rows;
+        CAdoUtil::ReadRows("SELECT NAME,ISBELONG,WITHASUNNY,BUILDAREA,USEAREA,HAMOUNT,CAMOUNT,TAMOUNT,DAMOUNT,VAMOUNT,"
+                           "REMARK,color,darea FROM ROOM WHERE NUM = 'A01-3-1-0101'",
+                           rows);
+        return ListedRoom(kRoom, rows.empty() ? std::vector<CString>() : rows.front());
+    }
     // Stored room 0101 as the hub shows it, with new areas and counts.
     static RoomHub Hub()
     {
         RoomHub hub;
         hub.room.num = kRoom;
+        hub.room.listed = RoomAsRead();
         hub.room.cellNum = "A01-3-1";
         hub.room.own = "0101";
         hub.room.name = "0101";
@@ -150,19 +160,31 @@ TEST_F(RoomHubWritesTest, ARefusedOrFailedSaveKeepsNothing)
     }
 }
 
-// Another desk deleted the room while its hub was open: the save neither
-// writes holders for a room nobody has nor says it saved.
-TEST_F(RoomHubWritesTest, ARoomDeletedByAnotherDeskMeanwhileIsRefused)
+// Another desk changed, renumbered or deleted the room while its hub was
+// open: the save neither writes the room nor holders for it, nor says it
+// saved.
+TEST_F(RoomHubWritesTest, ARoomChangedRenumberedOrDeletedByAnotherDeskMeanwhileIsRefused)
 {
-    RoomHub hub = Hub();
-    hub.owner.id = "O7";
-    hub.owner.isNew = true;
-    hub.owner.name = "李四";
-    ASSERT_TRUE(RunAsOtherProgram("delete from room where num = 'A01-3-1-0101'"));
-    const std::string before = Everything();
-    EXPECT_EQ(SaveRoomHub(hub).text,
-              CString("房间A01-3-1-0101已经不存在，可能是其他操作员刚刚删除。\n本次保存没有完成，请重新查找。"));
-    EXPECT_EQ(Everything(), before);
+    const char* const others[] = {
+        "update room set remark = '别人的' where num = 'A01-3-1-0101'",
+        "update room set name = '0109', num = 'A01-3-1-0109' where num = 'A01-3-1-0101'",
+        "delete from room where num = 'A01-3-1-0101'",
+    };
+    for (const char* other : others) {
+        SCOPED_TRACE(other);
+        Run("delete from room where num in ('A01-3-1-0101', 'A01-3-1-0109');"
+            "insert into room (id, pid, num, name) values ('R1', 'C1', 'A01-3-1-0101', '0101')");
+        RoomHub hub = Hub();
+        hub.owner.id = "O7";
+        hub.owner.isNew = true;
+        hub.owner.name = "李四";
+        ASSERT_TRUE(RunAsOtherProgram(other));
+        const std::string before = Everything();
+        EXPECT_EQ(SaveRoomHub(hub).text,
+                  CString("房间A01-3-1-0101的房间资料已经被修改或删除，可能是其他操作员刚刚处理过"
+                          "。\n本次保存没有完成，请重新查找。"));
+        EXPECT_EQ(Everything(), before);
+    }
 }
 
 // Another desk moved the room's owner out, or another in, or changed the

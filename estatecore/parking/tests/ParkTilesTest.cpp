@@ -157,7 +157,7 @@ TEST_F(ParkTilesTest, StoredPlacesComeBackAndUnplacedCarSpacesTakeTheirRunningCe
     // Saving writes the park and every car space, replacing the old rows.
     park->GetCarSpace(0)->MoveWindow(10, 150, 60, 30);
     picture->Save(CPoint(0, 0));
-    ASSERT_TRUE(picture->SaveToDataBase());
+    ASSERT_EQ(picture->SaveToDataBase().text, CString());
     EXPECT_EQ(Rows("select pid, celltype, entityid, l, t, w, h from graphcell order by entityid"),
               (std::vector<std::string>{"K1|CarBarnWnd|CA|10|150|60|30", "K1|CarBarnWnd|CB|200|100|60|30",
                                         "K1|CarBarnWnd|CC|135|5|60|30", "G1|ParkWnd|K1|20|30|400|200"}));
