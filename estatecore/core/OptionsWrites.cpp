@@ -67,6 +67,8 @@ struct SettingRow {
 };
 
 const SettingRow kSettingRows[] = {
+    {"WEWarn", &OptionSettings::weWarn, "水电费欠费提醒"},
+    {"OtherChargeWarn", &OptionSettings::otherChargeWarn, "其它费用欠费提醒"},
     {"DIGIT", &OptionSettings::digits, "金额小数位数"},
     {"MAXSEC", &OptionSettings::maxSec, "锁定等待"},
     {"FITSTYLE", &OptionSettings::fitmentStyle, "装修费计算"},
@@ -77,19 +79,12 @@ Notice WriteOptions(const OptionsForm& form)
 {
     const RegisterAction action{"保存失败！", "保存"};
     CTransactionGuard guard;
-    // A switch is written only when the operator changed it: one left as it
-    // opened keeps what another desk may have set since.
-    const bool weChanged = form.weWarn != form.openedWeWarn;
-    const bool otherChanged = form.otherChargeWarn != form.openedOtherChargeWarn;
-    if (weChanged)
-        CAdoUtil::ExecuteNonQuerySql(FormatQuoted("update config set va = '%s' where name = 'WEWarn'", form.weWarn));
-    if (otherChanged)
-        CAdoUtil::ExecuteNonQuerySql(
-            FormatQuoted("update config set va = '%s' where name = 'OtherChargeWarn'", form.otherChargeWarn));
     // The arrears service recomputes every room when a switch differs from its
     // value at opening, or when the decimals its amounts are rounded to change.
-    if (weChanged || otherChanged || form.settings.digits != form.opened.digits)
+    if (form.settings.weWarn != form.weWarnAtOpening ||
+        form.settings.otherChargeWarn != form.otherChargeWarnAtOpening || form.settings.digits != form.opened.digits)
         QueueEveryRoom();
+    // A setting left as it opened keeps what another desk may have set since.
     for (const SettingRow& row : kSettingRows) {
         const CString& opened = form.opened.*row.value;
         if (form.settings.*row.value == opened)
