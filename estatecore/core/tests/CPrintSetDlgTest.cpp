@@ -213,44 +213,21 @@ TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)
 // row changes another setting than the other desk's: both are kept.
 TEST_F(CPrintSetDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
 {
+    // The form clicks or types into a control; the other desk changes a config row.
     const struct {
         int control;
         const char* typed;  // "" for a click
-        const char* row;    // the config row the other desk changes
-        const char* value;  // and its value
-        std::vector<std::string> stored;
+        const char* row;
+        const char* value;
         const char* refused;  // the setting named, "" when saved
+        const char* stored;   // the settings afterwards, in the order of their names
     } cases[] = {
-        {4001,
-         "NO",
-         "PNUM",
-         "AB",
-         {"PBBILL=TRUE", "PBC=3", "PBFRM=TRUE", "PDC=1", "PNUM=AB", "PRINTNUM=7", "ptype="},
-         "票据代码"},
-        {4109,
-         "",
-         "PBFRM",
-         "FALSE",
-         {"PBBILL=TRUE", "PBC=3", "PBFRM=FALSE", "PDC=1", "PNUM=", "PRINTNUM=7", "ptype="},
-         "打印表格"},
-        {1008,
-         "4",
-         "PBC",
-         "5",
-         {"PBBILL=TRUE", "PBC=5", "PBFRM=TRUE", "PDC=1", "PNUM=", "PRINTNUM=7", "ptype="},
-         "流水号位数"},
-        {19135,
-         "",
-         "ptype",
-         "mul",
-         {"PBBILL=TRUE", "PBC=3", "PBFRM=TRUE", "PDC=1", "PNUM=", "PRINTNUM=7", "ptype=mul"},
-         "使用电子表格票据"},
-        {4001,
-         "NO",
-         "PBFRM",
-         "FALSE",
-         {"PBBILL=TRUE", "PBC=3", "PBFRM=FALSE", "PDC=2", "PNUM=NO", "PRINTNUM=7", "ptype="},
-         ""},
+        {4001, "NO", "PNUM", "AB", "票据代码", "PBBILL=TRUE PBC=3 PBFRM=TRUE PDC=1 PNUM=AB PRINTNUM=7 ptype="},
+        {4109, "", "PBFRM", "FALSE", "打印表格", "PBBILL=TRUE PBC=3 PBFRM=FALSE PDC=1 PNUM= PRINTNUM=7 ptype="},
+        {1008, "4", "PBC", "5", "流水号位数", "PBBILL=TRUE PBC=5 PBFRM=TRUE PDC=1 PNUM= PRINTNUM=7 ptype="},
+        {19135, "", "ptype", "mul", "使用电子表格票据",
+         "PBBILL=TRUE PBC=3 PBFRM=TRUE PDC=1 PNUM= PRINTNUM=7 ptype=mul"},
+        {4001, "NO", "PBFRM", "FALSE", "", "PBBILL=TRUE PBC=3 PBFRM=FALSE PDC=2 PNUM=NO PRINTNUM=7 ptype="},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.control) + c.row);
@@ -275,7 +252,10 @@ TEST_F(CPrintSetDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
             CString("保存失败！\n打印设置“") + c.refused +
             "”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。"};
         EXPECT_EQ(Shown(), *c.refused ? refusal : std::vector<CString>{});
-        EXPECT_EQ(Settings(), c.stored);
+        std::string stored;
+        for (const std::string& setting : Settings())
+            stored += (stored.empty() ? "" : " ") + setting;
+        EXPECT_EQ(stored, c.stored);
     }
 }
 
