@@ -948,7 +948,9 @@ const Register kRegisters[] = {
      {"确认要保存此设置吗？"},
      "您的记录已成功保存！"},
     // core
-    // The settings are config rows, which no program renames or deletes.
+    // The settings are config rows, which no program renames or deletes
+    // (nullptr below); the warning switches have their two-desk cases in
+    // CInitDlgTest, as every room is queued when one changes.
     {"Options",
      LoggedIn<CInitDlg>("admin", ""),
      0,
@@ -969,7 +971,9 @@ const Register kRegisters[] = {
      nullptr,
      {},
      "部分数据将在系统重新启动后生效，是否现在重启？"},
-    // Printing a receipt moves the running number on meanwhile.
+    // Printing a receipt moves the running number on meanwhile; the other
+    // settings have their two-desk cases in CPrintSetDlgTest. No program
+    // renames or deletes a config row.
     {"PrintSettings",
      Alone<CPrintSetDlg>(),
      0,
