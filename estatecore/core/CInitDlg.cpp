@@ -36,6 +36,8 @@ BOOL CInitDlg::OnInitDialog()
     m_weWarn = Session().GetValue("WEWarn");
     CheckDlgButton(19049, m_weWarn == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(19050, m_otherChargeWarn == "TRUE" ? BST_CHECKED : BST_UNCHECKED);
+    m_opened.weWarn = m_weWarn;
+    m_opened.otherChargeWarn = m_otherChargeWarn;
     m_opened.digits.Format("%d", Session().GetDigit());
     m_opened.maxSec.Format("%d", Session().GetMaxSec());
     m_opened.fitmentStyle = Session().GetFitmentStyle();
@@ -55,10 +57,10 @@ BOOL CInitDlg::OnInitDialog()
 void CInitDlg::OnApplyButton()
 {
     OptionsForm form;
-    form.weWarn = CStringHelper::BOOLToString(IsChecked(19049));
-    form.otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
-    form.openedWeWarn = m_weWarn;
-    form.openedOtherChargeWarn = m_otherChargeWarn;
+    form.settings.weWarn = CStringHelper::BOOLToString(IsChecked(19049));
+    form.settings.otherChargeWarn = CStringHelper::BOOLToString(IsChecked(19050));
+    form.weWarnAtOpening = m_weWarn;
+    form.otherChargeWarnAtOpening = m_otherChargeWarn;
     CString digits, minutes;
     GetDlgItemText(19158, digits);
     GetDlgItemText(19159, minutes);

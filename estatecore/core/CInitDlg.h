@@ -30,7 +30,8 @@ private:
     // Asks, then empties the group's tables (ClearTables).
     void Clear(TableGroup group);
 
-    // The warning switches as they were when the dialog opened.
+    // The warning switches as they were when the dialog opened: a save that
+    // differs from them queues every room.
     CString m_weWarn;
     CString m_otherChargeWarn;
     // The settings as the dialog showed them when it opened, or as it last saved them.

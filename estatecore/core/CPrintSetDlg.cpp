@@ -3,10 +3,12 @@
 #include "basekit/CStringHelper.h"
 #include "estatecore/core/BillNumber.h"
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/win/Controls.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,16 @@ namespace {
 constexpr int kSpreadsheetCheck = 19135;
 // The edits enabled with the bill-number box.
 constexpr int kBillEdits[] = {4001, 1008, 1009, 19132};
+
+// The settings besides the running number, in the order of PrintValues: their
+// config rows and how a refusal names them.
+struct PrintSetting {
+    const char* name;
+    const char* label;
+};
+constexpr PrintSetting kPrintSettings[] = {{"PNUM", "票据代码"},  {"PBBILL", "打印票据编号"},
+                                           {"PBFRM", "打印表格"}, {"PDC", "步长"},
+                                           {"PBC", "流水号位数"}, {"ptype", "使用电子表格票据"}};
 
 }  // namespace
 
@@ -36,6 +48,8 @@ BOOL CPrintSetDlg::OnInitDialog()
         CString name = row[0];
         values[name.MakeUpper()] = row[1];
     }
+    for (const PrintSetting& setting : kPrintSettings)
+        m_read.push_back(values[CString(setting.name).MakeUpper()]);
     SetDlgItemText(1009, values["PDC"]);
     SetDlgItemText(1008, values["PBC"]);
     m_readNumber = values["PRINTNUM"];
@@ -74,13 +88,8 @@ void CPrintSetDlg::OnOkButton()
     }
     const CString form = CStringHelper::BOOLToString(IsDlgButtonChecked(4109) == BST_CHECKED);
     const CString receipts = IsDlgButtonChecked(kSpreadsheetCheck) == BST_CHECKED ? "mul" : "";
-    CString sql;
-    sql.Format("update config set va = '%s' where name = 'PNUM';update config set va = '%s' where name = 'PBBILL';"
-               "update config set va = '%s' where name = 'PBFRM';update config set va = '%s' where name = 'PDC';"
-               "update config set va = '%s' where name = 'PBC';update config set va = '%s' where name = 'ptype'",
-               DoubleQuotes(code), CStringHelper::BOOLToString(numbered), form, DoubleQuotes(step),
-               DoubleQuotes(digits), receipts);
-    if (const Notice refused = SaveSettings(sql, number)) {
+    const std::vector<CString> values{code, CStringHelper::BOOLToString(numbered), form, step, digits, receipts};
+    if (const Notice refused = SaveSettings(values, number)) {
         ShowNotice(this, refused);
         return;
     }
@@ -89,22 +98,23 @@ void CPrintSetDlg::OnOkButton()
 
 // Printing moves the running number on: the form writes it only when the
 // operator changed it, and only over the number it showed.
-Notice CPrintSetDlg::SaveSettings(const CString& otherSettings, const CString& number)
+Notice CPrintSetDlg::SaveSettings(const std::vector<CString>& values, const CString& number)
 {
-    CTransactionGuard guard;
-    CAdoUtil::ExecuteNonQuerySql(otherSettings);
-    if (number != m_readNumber) {
-        CString sql;
-        sql.Format("update config set va = '%s' where name = 'PRINTNUM' and va = '%s'", DoubleQuotes(number),
-                   DoubleQuotes(m_readNumber));
-        if (CAdoUtil::ExecuteChanges(sql) == 0) {
-            // Told to the operator: a second OK sets the typed number over this one.
-            m_readNumber = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
-            return {"保存失败！\n打开本窗口后又打印了单据，单据起始号码现为" + m_readNumber + "，本次保存没有生效。",
-                    NoticeIcon::Warning, "提示"};
-        }
+    const auto numberMoved = [&]() -> Notice {
+        if (number == m_readNumber)
+            return {};
+        const CString stored = CAdoUtil::ExecuteString("select va from config where name = 'PRINTNUM'");
+        if (stored == m_readNumber)
+            return {};
+        // Told to the operator: a second OK sets the typed number over this one.
+        m_readNumber = stored;
+        return {"保存失败！\n打开本窗口后又打印了单据，单据起始号码现为" + stored + "，本次保存没有生效。",
+                NoticeIcon::Warning, "提示"};
+    };
+    std::vector<ConfigSetting> settings{{"PRINTNUM", m_readNumber, number, "打印设置“单据起始号码”"}};
+    for (size_t index = 0; index < values.size(); ++index) {
+        settings.push_back({kPrintSettings[index].name, m_read.at(index), values[index],
+                            CString("打印设置“") + kPrintSettings[index].label + "”"});
     }
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+    return WriteRegisterRows(numberMoved, [&] { return ChangedSettings(settings); }, {"保存失败！", "保存"});
 }

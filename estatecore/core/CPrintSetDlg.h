@@ -5,6 +5,8 @@
 #include "estatecore/core/CBusinessDlg.h"
 #include "estatecore/core/Notice.h"
 
+#include <vector>
+
 class CPrintSetDlg : public CBusinessDlg {
 public:
     explicit CPrintSetDlg(CWnd* parent = nullptr) : CBusinessDlg(19042, parent) {}
@@ -17,9 +19,11 @@ protected:
     afx_msg void OnOkButton();
 
 private:
-    // Runs the batch of the other settings and writes the running number
-    // when it was changed: empty when saved, else what to tell the operator.
-    Notice SaveSettings(const CString& otherSettings, const CString& number);
+    // Writes the settings and the running number the operator changed, each
+    // only over the value the form read: empty when saved, else what to tell
+    // the operator.
+    Notice SaveSettings(const std::vector<CString>& values, const CString& number);
 
-    CString m_readNumber;  // the running number as the form showed it
+    CString m_readNumber;         // the running number as the form showed it
+    std::vector<CString> m_read;  // the other settings as the form read them
 };

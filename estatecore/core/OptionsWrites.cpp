@@ -5,6 +5,8 @@
 #include "platform/rowgate/RowGate.h"
 
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,57 +69,46 @@ struct SettingRow {
 };
 
 const SettingRow kSettingRows[] = {
+    {"WEWarn", &OptionSettings::weWarn, "水电费欠费提醒"},
+    {"OtherChargeWarn", &OptionSettings::otherChargeWarn, "其它费用欠费提醒"},
     {"DIGIT", &OptionSettings::digits, "金额小数位数"},
     {"MAXSEC", &OptionSettings::maxSec, "锁定等待"},
     {"FITSTYLE", &OptionSettings::fitmentStyle, "装修费计算"},
     {"propname", &OptionSettings::propName, "物业公司名称"},
 };
 
-Notice WriteOptions(const OptionsForm& form)
+const char kQueueEveryRoom[] = "update config set va = '%' where name = 'ChargeRoomID'";
+
+std::vector<RegisterStatement> OptionStatements(const OptionsForm& form)
 {
-    const RegisterAction action{"保存失败！", "保存"};
-    CTransactionGuard guard;
-    // A switch is written only when the operator changed it: one left as it
-    // opened keeps what another desk may have set since.
-    const bool weChanged = form.weWarn != form.openedWeWarn;
-    const bool otherChanged = form.otherChargeWarn != form.openedOtherChargeWarn;
-    if (weChanged)
-        CAdoUtil::ExecuteNonQuerySql(FormatQuoted("update config set va = '%s' where name = 'WEWarn'", form.weWarn));
-    if (otherChanged)
-        CAdoUtil::ExecuteNonQuerySql(
-            FormatQuoted("update config set va = '%s' where name = 'OtherChargeWarn'", form.otherChargeWarn));
+    std::vector<RegisterStatement> statements;
     // The arrears service recomputes every room when a switch differs from its
     // value at opening, or when the decimals its amounts are rounded to change.
-    if (weChanged || otherChanged || form.settings.digits != form.opened.digits)
-        QueueEveryRoom();
+    if (form.settings.weWarn != form.weWarnAtOpening ||
+        form.settings.otherChargeWarn != form.otherChargeWarnAtOpening || form.settings.digits != form.opened.digits)
+        statements.push_back({kQueueEveryRoom, ""});
+    std::vector<ConfigSetting> settings;
     for (const SettingRow& row : kSettingRows) {
-        const CString& opened = form.opened.*row.value;
-        if (form.settings.*row.value == opened)
-            continue;
-        const ListedRow listed{CString("name = '") + row.name + "'", {opened}};
-        const long changed =
-            CAdoUtil::ExecuteChanges(UpdateListedRow({"config", {"va"}}, listed, {form.settings.*row.value}));
-        if (changed < 0)
-            break;
-        if (changed == 0)
-            return ChangedMeanwhile(action, CString("系统参数“") + row.label + "”");
+        settings.push_back(
+            {row.name, form.opened.*row.value, form.settings.*row.value, CString("系统参数“") + row.label + "”"});
     }
-    if (!guard.Commit())
-        return WriteFailed(action.failure, guard.GetLastError());
-    return {};
+    for (RegisterStatement& statement : ChangedSettings(settings))
+        statements.push_back(std::move(statement));
+    return statements;
 }
 
 }  // namespace
 
 void QueueEveryRoom()
 {
-    CAdoUtil::ExecuteNonQuerySql("update config set va = '%' where name = 'ChargeRoomID'");
+    CAdoUtil::ExecuteNonQuerySql(kQueueEveryRoom);
 }
 
 Notice SaveOptions(const OptionsForm& form)
 {
     CPopedomMng& session = Session();
-    const Notice notice = WriteOptions(form);
+    const Notice notice =
+        WriteRegisterRows([] { return Notice(); }, [&] { return OptionStatements(form); }, {"保存失败！", "保存"});
     // The session's cached settings become the account set's again.
     session.SetInfo(session.GetName(), session.GetPassWord(), session.GetUserNameA(), session.GetPopedom(),
                     session.GetOtherInfo());

@@ -7,28 +7,28 @@
 
 // The settings the form writes into config rows, as their stored texts.
 struct OptionSettings {
+    CString weWarn;  // the arrears warning switches, "TRUE" or "FALSE"
+    CString otherChargeWarn;
     CString digits;        // the decimals amounts are rounded to, "2"
     CString maxSec;        // the idle time in seconds
     CString fitmentStyle;  // "BUILDAREA" or "USEAREA"
     CString propName;      // the company name
 };
 
-// The settings as the form holds them, with the warning switches and the
-// settings as they were when it opened.
+// The settings as the form holds them, as they were stored when it opened
+// (or as it last saved them), and the warning switches when it opened.
 struct OptionsForm {
-    CString weWarn;  // "TRUE" or "FALSE"
-    CString otherChargeWarn;
-    CString openedWeWarn;
-    CString openedOtherChargeWarn;
     OptionSettings settings;
     OptionSettings opened;
+    CString weWarnAtOpening;
+    CString otherChargeWarnAtOpening;
 };
 
-// Writes the switches and settings the operator changed since opening, each
-// setting only over the value the form opened with: one another desk changed
-// meanwhile refuses the whole save. Every room is queued when a switch
-// differs from its value at opening or the decimals change. Afterwards the
-// session holds the values of the account set, whether written or not.
+// Writes the settings the operator changed, each only over the value the
+// form opened with: one another desk changed meanwhile refuses the whole
+// save. Every room is queued when a switch differs from its value at opening
+// or the decimals change. Afterwards the session holds the values of the
+// account set, whether written or not.
 Notice SaveOptions(const OptionsForm& form);
 
 // The groups of tables the form empties, one button each.

@@ -77,3 +77,15 @@ Notice WriteRegisterRows(const std::function<Notice()>& check,
         return WriteFailed(action.failure, guard.GetLastError());
     return {};
 }
+
+std::vector<RegisterStatement> ChangedSettings(const std::vector<ConfigSetting>& settings)
+{
+    std::vector<RegisterStatement> statements;
+    for (const ConfigSetting& setting : settings) {
+        if (setting.value == setting.read)
+            continue;
+        const ListedRow listed{FormatQuoted("name = '%s'", setting.name), {setting.read}};
+        statements.push_back({UpdateListedRow({"config", {"va"}}, listed, {setting.value}), setting.rowName});
+    }
+    return statements;
+}

@@ -71,3 +71,17 @@ Notice ChangedMeanwhile(const RegisterAction& action, const CString& rowName);
 Notice WriteRegisterRows(const std::function<Notice()>& check,
                          const std::function<std::vector<RegisterStatement>()>& statements,
                          const RegisterAction& action);
+
+// A config row a form shows and writes: its name, its value as the form read
+// it and as the form holds it, and how a refusal names it.
+struct ConfigSetting {
+    CString name;
+    CString read;
+    CString value;
+    CString rowName;  // 系统参数“金额小数位数”
+};
+
+// The statements that write each setting the form changed, only over the
+// value it read; one left as read is not written, and keeps what another
+// desk may have set since.
+std::vector<RegisterStatement> ChangedSettings(const std::vector<ConfigSetting>& settings);

@@ -186,26 +186,29 @@ TEST_F(CInitDlgTest, ASwitchLeftAsItOpenedKeepsAnotherDesksChange)
     EXPECT_EQ(Config("WEWarn") + " " + Config("propname"), CString("FALSE 新物业"));
 }
 
-// Another desk, a process of its own, changes a setting while this form
-// shows it. The form changes that setting too, and turns the meter switch
-// off: the whole save is refused, the other desk's value stays and nothing of
-// this save is kept. The control row changes another setting than the other
-// desk's: both are kept.
+// Another desk, a process of its own, changes a setting or a switch while
+// this form shows it. The form changes that one too, and turns the meter
+// switch off: the whole save is refused, the other desk's value stays and
+// nothing of this save is kept. The control row changes another setting than
+// the other desk's: both are kept.
 TEST_F(CInitDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
 {
     const struct {
         int control;
-        const char* typed;    // "" for the area basis, a click
-        const char* row;      // the config row the other desk changes
-        const char* value;    // and its value
-        const char* stored;   // DIGIT, MAXSEC, FITSTYLE, propname afterwards
-        const char* refused;  // the setting named, "" when saved
+        const char* typed;     // "" for a click
+        const char* row;       // the config row the other desk changes
+        const char* value;     // and its value
+        const char* stored;    // DIGIT, MAXSEC, FITSTYLE, propname afterwards
+        const char* switches;  // WEWarn, OtherChargeWarn, ChargeRoomID afterwards
+        const char* refused;   // the setting named, "" when saved
     } cases[] = {
-        {19158, "3", "DIGIT", "4", "4 1800 BUILDAREA 旧物业", "金额小数位数"},
-        {19159, "10", "MAXSEC", "900", "2 900 BUILDAREA 旧物业", "锁定等待"},
-        {19160, "", "FITSTYLE", "USEAREA", "2 1800 USEAREA 旧物业", "装修费计算"},
-        {19162, "新物业", "propname", "别家物业", "2 1800 BUILDAREA 别家物业", "物业公司名称"},
-        {19162, "新物业", "MAXSEC", "900", "2 900 BUILDAREA 新物业", ""},
+        {19158, "3", "DIGIT", "4", "4 1800 BUILDAREA 旧物业", "TRUE TRUE A-1,", "金额小数位数"},
+        {19159, "10", "MAXSEC", "900", "2 900 BUILDAREA 旧物业", "TRUE TRUE A-1,", "锁定等待"},
+        {19160, "", "FITSTYLE", "USEAREA", "2 1800 USEAREA 旧物业", "TRUE TRUE A-1,", "装修费计算"},
+        {19162, "新物业", "propname", "别家物业", "2 1800 BUILDAREA 别家物业", "TRUE TRUE A-1,", "物业公司名称"},
+        {19158, "3", "WEWarn", "FALSE", "2 1800 BUILDAREA 旧物业", "FALSE TRUE A-1,", "水电费欠费提醒"},
+        {19050, "", "OtherChargeWarn", "FALSE", "2 1800 BUILDAREA 旧物业", "TRUE FALSE A-1,", "其它费用欠费提醒"},
+        {19162, "新物业", "MAXSEC", "900", "2 900 BUILDAREA 新物业", "FALSE TRUE %", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.control) + c.row);
@@ -213,6 +216,7 @@ TEST_F(CInitDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
             "update config set va = 'BUILDAREA' where name = 'FITSTYLE';"
             "update config set va = '旧物业' where name = 'propname';"
             "update config set va = 'TRUE' where name = 'WEWarn';"
+            "update config set va = 'TRUE' where name = 'OtherChargeWarn';"
             "update config set va = 'A-1,' where name = 'ChargeRoomID'");
         LogInAdmin(kAdminRole);
         const bool refused = *c.refused != '\0';
@@ -238,7 +242,8 @@ TEST_F(CInitDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
         }
         EXPECT_EQ(Config("DIGIT") + " " + Config("MAXSEC") + " " + Config("FITSTYLE") + " " + Config("propname"),
                   CString(c.stored));
-        EXPECT_EQ(Config("WEWarn") + " " + Config("ChargeRoomID"), CString(refused ? "TRUE A-1," : "FALSE %"));
+        EXPECT_EQ(Config("WEWarn") + " " + Config("OtherChargeWarn") + " " + Config("ChargeRoomID"),
+                  CString(c.switches));
     }
 }
 

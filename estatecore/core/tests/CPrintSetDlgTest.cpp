@@ -1,6 +1,7 @@
 // The print settings: the refusal of an incomplete numbering, the saved forms
 // of the six settings and of the choice between drawn and spreadsheet receipts,
-// and the running number that another desk's printing moved meanwhile.
+// the running number that another desk's printing moved meanwhile, and the
+// settings another desk changed meanwhile.
 #include "DialogFixture.h"
 
 #include "estatecore/core/CPrintSetDlg.h"
@@ -188,13 +189,15 @@ TEST_F(CPrintSetDlgTest, ARunningNumberMovedByPrintingMeanwhileIsNotWrittenBack)
     }
 }
 
+// The code is written first: a refusal of the form's later setting takes it back.
 TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)
 {
-    Run("create trigger refuse before update on config when new.name = 'PBC' "
+    Run("create trigger refuse before update on config when new.name = 'PBFRM' "
         "begin select raise(abort, 'refused'); end");
     bool open = false;
     RunDialog([&](CDialog& dialog) {
         Type(dialog, 4001, "X");
+        Click(dialog, 4109);
         Click(dialog, 3138);
         open = dialog.IsWindowVisible() != FALSE;
     });
@@ -202,6 +205,58 @@ TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)
     ASSERT_EQ(seam.messageBoxes.size(), 1u);
     EXPECT_EQ(seam.messageBoxes[0].text.Left(5), CString("保存失败！"));
     EXPECT_EQ(Value("select va from config where name = 'PNUM'"), CString(""));
+}
+
+// Another desk, a process of its own, changes a setting while this form shows
+// it. The form changes that one too, with the step: the whole save is
+// refused, the other desk's value stays and the step is not kept. The control
+// row changes another setting than the other desk's: both are kept.
+TEST_F(CPrintSetDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
+{
+    // The form clicks or types into a control; the other desk changes a config row.
+    const struct {
+        int control;
+        const char* typed;  // "" for a click
+        const char* row;
+        const char* value;
+        const char* refused;  // the setting named, "" when saved
+        const char* stored;   // the settings afterwards, in the order of their names
+    } cases[] = {
+        {4001, "NO", "PNUM", "AB", "票据代码", "PBBILL=TRUE PBC=3 PBFRM=TRUE PDC=1 PNUM=AB PRINTNUM=7 ptype="},
+        {4109, "", "PBFRM", "FALSE", "打印表格", "PBBILL=TRUE PBC=3 PBFRM=FALSE PDC=1 PNUM= PRINTNUM=7 ptype="},
+        {1008, "4", "PBC", "5", "流水号位数", "PBBILL=TRUE PBC=5 PBFRM=TRUE PDC=1 PNUM= PRINTNUM=7 ptype="},
+        {19135, "", "ptype", "mul", "使用电子表格票据",
+         "PBBILL=TRUE PBC=3 PBFRM=TRUE PDC=1 PNUM= PRINTNUM=7 ptype=mul"},
+        {4001, "NO", "PBFRM", "FALSE", "", "PBBILL=TRUE PBC=3 PBFRM=FALSE PDC=2 PNUM=NO PRINTNUM=7 ptype="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + c.row);
+        Run("update config set va = 'TRUE' where name = 'PBBILL';update config set va = '7' where name = 'PRINTNUM';"
+            "update config set va = '' where name = 'PNUM';update config set va = 'TRUE' where name = 'PBFRM';"
+            "update config set va = '1' where name = 'PDC';update config set va = '3' where name = 'PBC';"
+            "update config set va = '' where name = 'ptype'");
+        seam.messageBoxes.clear();
+        RunDialog([&](CDialog& dialog) {
+            if (*c.typed)
+                Type(dialog, c.control, c.typed);
+            else
+                Click(dialog, c.control);
+            Type(dialog, 1009, "2");
+            OtherDesk other(ConnectionText("estate"),
+                            {std::string("update config set va = '") + c.value + "' where name = '" + c.row + "'"});
+            ASSERT_EQ(other.Failure(), "");
+            Click(dialog, 3138);
+            EXPECT_EQ(other.Finish(), "");
+        });
+        const std::vector<CString> refusal{
+            CString("保存失败！\n打印设置“") + c.refused +
+            "”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。"};
+        EXPECT_EQ(Shown(), *c.refused ? refusal : std::vector<CString>{});
+        std::string stored;
+        for (const std::string& setting : Settings())
+            stored += (stored.empty() ? "" : " ") + setting;
+        EXPECT_EQ(stored, c.stored);
+    }
 }
 
 }  // namespace

@@ -140,12 +140,10 @@ protected:
     // The settings written over those the session read.
     static OptionsForm Form(const char* weWarn, const char* otherChargeWarn, const char* digits)
     {
-        return {weWarn,
-                otherChargeWarn,
+        return {{weWarn, otherChargeWarn, digits, "600", "USEAREA", "O'Neil 物业"},
+                {"TRUE", "TRUE", "2", "1800", "BUILDAREA", "旧物业"},
                 "TRUE",
-                "TRUE",
-                {digits, "600", "USEAREA", "O'Neil 物业"},
-                {"2", "1800", "BUILDAREA", "旧物业"}};
+                "TRUE"};
     }
     static std::string Config(const char* name)
     {
@@ -153,26 +151,30 @@ protected:
     }
 };
 
-// Both switches opened TRUE; meanwhile the meter switch was turned off. Every
-// room is queued when a switch differs from its value at opening or the
-// decimals change; a switch left as it opened keeps what the account set holds.
+// Both switches opened TRUE; where a switch is left as it opened, another
+// desk turned the meter switch off meanwhile. Every room is queued when a
+// switch differs from its value at opening or the decimals change; a switch
+// left as it opened keeps what the account set holds.
 TEST_F(SaveOptionsTest, TheSettingsAreWrittenAndEveryRoomQueuedWhenDuesChange)
 {
     const struct {
         const char* name;
+        const char* weStored;  // WEWarn when the form saves
         OptionsForm form;
         const char* queue;
         const char* switches;  // WEWarn and OtherChargeWarn as stored afterwards
     } cases[] = {
-        {"nothing that dues depend on", Form("TRUE", "TRUE", "2"), "A-1,", "FALSE TRUE"},
-        {"the meter switch", Form("FALSE", "TRUE", "2"), "%", "FALSE TRUE"},
-        {"the other switch", Form("TRUE", "FALSE", "2"), "%", "FALSE FALSE"},
-        {"the decimals", Form("TRUE", "TRUE", "3"), "%", "FALSE TRUE"},
+        {"nothing that dues depend on", "FALSE", Form("TRUE", "TRUE", "2"), "A-1,", "FALSE TRUE"},
+        {"the meter switch", "TRUE", Form("FALSE", "TRUE", "2"), "%", "FALSE TRUE"},
+        {"the other switch", "FALSE", Form("TRUE", "FALSE", "2"), "%", "FALSE FALSE"},
+        {"the decimals", "FALSE", Form("TRUE", "TRUE", "3"), "%", "FALSE TRUE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Run("update config set va = 'A-1,' where name = 'ChargeRoomID';"
-            "update config set va = 'FALSE' where name = 'WEWarn';"
+        Run(CString("update config set va = 'A-1,' where name = 'ChargeRoomID';"
+                    "update config set va = '") +
+            c.weStored +
+            "' where name = 'WEWarn';"
             "update config set va = 'TRUE' where name = 'OtherChargeWarn';"
             "update config set va = '2' where name = 'DIGIT';update config set va = '1800' where name = 'MAXSEC';"
             "update config set va = 'BUILDAREA' where name = 'FITSTYLE';"

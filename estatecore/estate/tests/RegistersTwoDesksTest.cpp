@@ -16,9 +16,13 @@
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CCellPopedomDlg.h"
+#include "estatecore/core/CChangePasswordDlg.h"
+#include "estatecore/core/CInitDlg.h"
+#include "estatecore/core/CMngRegionDlg.h"
 #include "estatecore/core/COperatorDlg.h"
 #include "estatecore/core/CPartPopedomDlg.h"
 #include "estatecore/core/CPopedomMng.h"
+#include "estatecore/core/CPrintSetDlg.h"
 #include "estatecore/core/CTypeMngDlg.h"
 #include "estatecore/estate/CBuildingDlg.h"
 #include "estatecore/estate/CBuildingEDlg.h"
@@ -325,6 +329,29 @@ Driver CellRightsDriver()
                   },
                   3147, nullptr, DEL};
 }
+
+// core
+// A dialog opened in the session of the operator named, logged in with the
+// password as stored.
+template <typename Dialog>
+MakeDialog LoggedIn(const char* name, const char* password)
+{
+    return [=] {
+        CPopedomMng::GetPopedomMng()->SetInfo(name, password, "", "R1", nullptr);
+        return std::make_unique<Dialog>();
+    };
+}
+
+// Numbered receipts, the next from 100.
+const char* const kNumberedReceipts =
+    "update config set va = 'TRUE' where name = 'PBBILL';update config set va = '100' where name = 'PRINTNUM';"
+    "update config set va = 'SK' where name = 'PNUM';update config set va = '6' where name = 'PBC'";
+
+// The office as it was last saved.
+const char* const kOffice =
+    "update config set va = '01' where name = 'MRNum';update config set va = '东区管理处' where name = 'MRName';"
+    "update config set va = '赵六' where name = 'Mgr';update config set va = '5551234' where name = 'MRTel';"
+    "update config set va = '东区1号' where name = 'MRPlace';update config set va = '' where name = 'MRRemark'";
 
 MakeDialog RoomHub(const char* room)
 {
@@ -1026,6 +1053,97 @@ const Register kRegisters[] = {
      nullptr,
      {"确认要保存此设置吗？"},
      "您的记录已成功保存！"},
+    // core
+    // The settings are config rows, which no program renames or deletes
+    // (nullptr below); the warning switches have their two-desk cases in
+    // CInitDlgTest, as every room is queued when one changes.
+    {"Options",
+     LoggedIn<CInitDlg>("admin", ""),
+     0,
+     0,
+     "",
+     {{19162, "新物业"}},
+     "select va from config where name = 'propname'",
+     "新物业",
+     "",
+     "config",
+     "update config set va = '别家物业' where name = 'propname'",
+     nullptr,
+     nullptr,
+     "保存失败！",
+     nullptr,
+     "系统参数“物业公司名称”",
+     Editor(16013),
+     nullptr,
+     {},
+     "部分数据将在系统重新启动后生效，是否现在重启？"},
+    // Printing a receipt moves the running number on meanwhile; the other
+    // settings have their two-desk cases in CPrintSetDlgTest. No program
+    // renames or deletes a config row.
+    {"PrintSettings",
+     Alone<CPrintSetDlg>(),
+     0,
+     0,
+     "",
+     {{19132, "500"}},
+     "select va from config where name = 'PRINTNUM'",
+     "500",
+     "",
+     "config",
+     "update config set va = '101' where name = 'PRINTNUM'",
+     nullptr,
+     nullptr,
+     "保存失败！",
+     nullptr,
+     "单据起始号码",
+     Editor(3138),
+     kNumberedReceipts,
+     {},
+     nullptr,
+     IDOK,
+     "保存失败！\n打开本窗口后又打印了单据，单据起始号码现为101，本次保存没有生效。"},
+    // Another desk resets the password, renames the operator or deletes him.
+    {"PasswordChange",
+     LoggedIn<CChangePasswordDlg>("lee", "x"),
+     0,
+     0,
+     "",
+     {{1008, "x"}, {1006, "新密码"}, {1007, "新密码"}},
+     "select count(*) from operatorpopedom where id = 'N1' and password <> 'x'",
+     "1",
+     "",
+     "operatorpopedom",
+     "update operatorpopedom set password = 'y' where id = 'N1'",
+     "update operatorpopedom set name = 'lee9' where id = 'N1'",
+     "delete from operatorpopedom where id = 'N1'",
+     "密码修改失败。",
+     nullptr,
+     "操作员“lee”",
+     Editor(IDOK),
+     nullptr,
+     {},
+     "密码修改成功。",
+     IDOK,
+     "密码修改失败。\n操作员“lee”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次修改没有生效，请重新查询。"},
+    // The office's data are config rows, which no program renames or deletes.
+    {"OfficeData",
+     Alone<CMngRegionDlg>(),
+     0,
+     0,
+     "",
+     {{3006, "东区一处"}},
+     "select va from config where name = 'MRName'",
+     "东区一处",
+     "",
+     "config",
+     "update config set va = '东区2号' where name = 'MRPlace'",
+     nullptr,
+     nullptr,
+     "保存失败！",
+     nullptr,
+     "管理处信息",
+     Editor(3147),
+     kOffice},
     // services and stockstaff
     // A request is found by its id, which no program changes.
     {"RepairRequests",
