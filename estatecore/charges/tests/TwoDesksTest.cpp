@@ -7,6 +7,7 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/charges/ReadingWrites.h"
@@ -66,6 +67,24 @@ TEST_F(TwoDesksTest, AMeterNumberIsCheckedInTheTransactionOfTheSave)
     });
     EXPECT_EQ(Shown(), (std::vector<CString>{"确认要保存所做的设置吗？", "该编号已经存在，请重新输入！"}));
     EXPECT_EQ(Count("select group_concat(id) from watandelenum where wenum = 'W-5'"), "N9");
+}
+
+// The other desk gives the meter item warning days while this desk adds
+// them: the save finds the other desk's in its transaction, keeps them and
+// queues nothing.
+TEST_F(TwoDesksTest, WarningDaysSetMeanwhileAreNotSetTwice)
+{
+    CWarnSetDlg dialog;
+    RunModal<CWarnSetDlg>(dialog, [&](CWarnSetDlg& d) {
+        Click(d, 3001);
+        d.m_items.PickItem(d.m_items.FindStringExact(-1, "水费"));
+        Type(d, 19090, "5");
+        Race(d, 3001, {"insert into warnset (id, days, name, type) values ('W1', '9', '水费', '1')"});
+    });
+    EXPECT_EQ(Shown(), std::vector<CString>{"你已经设置了该费用！"});
+    EXPECT_EQ(Count("select group_concat(days) from warnset"), "9");
+    EXPECT_EQ(Count("select isnull(wdays, '') from waterchargeitem where id = 'W1'"), "");
+    EXPECT_EQ(Queue(), "");
 }
 
 // The other desk attaches the same meter to the room: this desk's addition
