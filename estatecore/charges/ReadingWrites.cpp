@@ -274,9 +274,19 @@ Notice AddRoomMeter(const NewRoomMeter& meter)
     return {};
 }
 
+int UnpaidReadings(const CString& room, const CString& name)
+{
+    CString sql;
+    sql.Format("select count(*) from watandele where name = '%s' and roomid = '%s' and STATE='未收'",
+               DoubleQuotes(name), DoubleQuotes(room));
+    return CAdoUtil::ExecuteInt(sql);
+}
+
 Notice RemoveRoomMeter(const CString& room, const CString& name)
 {
     CTransactionGuard guard;
+    if (UnpaidReadings(room, name) > 0)
+        return {"该费用有欠费记录，请收费后再删除此表！", NoticeIcon::Information, "提示"};
     CString sql;
     sql.Format("DELETE USERMETER WHERE ROOMID = '%s' AND CHARGENAME = '%s'", DoubleQuotes(room), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);

@@ -56,7 +56,11 @@ struct NewRoomMeter {
 // the item already.
 Notice AddRoomMeter(const NewRoomMeter& meter);
 
-// Removes the room's meter of the charge item.
+// The room's readings of the charge item still owed.
+int UnpaidReadings(const CString& room, const CString& name);
+
+// Removes the room's meter of the charge item; refused while the room owes
+// a reading of it.
 Notice RemoveRoomMeter(const CString& room, const CString& name);
 
 // A line of a batch grid with this reading typed.

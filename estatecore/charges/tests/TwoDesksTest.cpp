@@ -101,6 +101,22 @@ TEST_F(TwoDesksWritesTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
     EXPECT_EQ(Count("select count(*) from watandele"), "0");
 }
 
+// The other desk enters an owed reading of the meter this desk removes from
+// the room: the removal finds it in its transaction and keeps the meter.
+TEST_F(TwoDesksWritesTest, AMeterWithAReadingOwedMeanwhileIsNotRemoved)
+{
+    Run("insert into usermeter (id, roomid, chargename) values ('M1', 'A01-3-1-0101', '水费')");
+    OtherDesk desk(ConnectionText("estate"),
+                   {"insert into watandele (id, roomid, type, name, readtime, reading, state) "
+                    "values ('R1', 'A01-3-1-0101', '水表', '水费', '2026-03-01 09:00:00', '7', '未收')"});
+    ASSERT_EQ(desk.Failure(), "");
+    const Notice refused = RemoveRoomMeter("A01-3-1-0101", "水费");
+    EXPECT_EQ(desk.Finish(), "");
+    EXPECT_EQ(refused.text, CString("该费用有欠费记录，请收费后再删除此表！"));
+    EXPECT_EQ(Count("select group_concat(id) from usermeter"), "M1");
+    EXPECT_EQ(Queue(), "");
+}
+
 // The other desk records a reading or a fee of the item this desk deletes:
 // the delete finds it in its transaction and keeps the item.
 TEST_F(TwoDesksTest, AnItemWithRecordsMeanwhileIsNotDeleted)
