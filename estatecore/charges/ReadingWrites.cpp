@@ -23,6 +23,14 @@ Notice AgainstDirection(const RoomReading& reading)
     return {};
 }
 
+// The first row the query reads, none when it reads none.
+std::vector<CString> FirstRow(const CString& sql)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return rows.empty() ? std::vector<CString>() : rows.front();
+}
+
 // The refusal of a reading whose meter took another reading, or had its last
 // one changed or deleted, since the form read it: the usage would be counted
 // from a reading that is no longer the last.
@@ -189,9 +197,7 @@ std::vector<CString> LastRoomReading(const CString& room, const CString& type, c
     sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t   WHERE ROOMID ='%s' AND TYPE ='%s' AND NAME ='%s' and "
                "isrefundment <> '已退' and isblank = '0' ORDER BY READTIME DESC,\t\tCONVERT(FLOAT,READING) %s",
                DoubleQuotes(room), DoubleQuotes(type), DoubleQuotes(name), countsDown ? "" : "DESC");
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    return rows.empty() ? std::vector<CString>() : rows.front();
+    return FirstRow(sql);
 }
 
 std::vector<CString> GridLastReading(const CString& room, const CString& name)
@@ -200,9 +206,7 @@ std::vector<CString> GridLastReading(const CString& room, const CString& name)
     sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t\tWHERE ROOMID ='%s' AND NAME ='%s' and "
                "isrefundment = '未退' and isblank = 0\t\tORDER BY READTIME desc",
                DoubleQuotes(room), DoubleQuotes(name));
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    return rows.empty() ? std::vector<CString>() : rows.front();
+    return FirstRow(sql);
 }
 
 std::vector<CString> LastSharedReading(const CString& place, const CString& name, bool countsDown)
@@ -211,9 +215,7 @@ std::vector<CString> LastSharedReading(const CString& place, const CString& name
     sql.Format("SELECT TOP 1 CDATA, CDATA, READDATE FROM APPORTIONCHARGE\t\tWHERE CELLID ='%s' AND NAME ='%s' "
                "ORDER BY READDATE DESC,CONVERT(FLOAT,CDATA) %s",
                DoubleQuotes(place), DoubleQuotes(name), countsDown ? "" : "DESC");
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    return rows.empty() ? std::vector<CString>() : rows.front();
+    return FirstRow(sql);
 }
 
 Notice SaveRoomReading(const RoomReading& reading)

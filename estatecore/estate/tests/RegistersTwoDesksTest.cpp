@@ -367,6 +367,10 @@ const char* const kNewerReading =
     "insert into watandele (id, pid, roomid, type, name, readtime, reading, state, isrefundment, isblank) "
     "values ('L2', '0', 'A01-3-1-0101', '水表', '水费', '2024-06-01 08:00:00', '130', '未收', '未退', '0')";
 const char* const kRefundedReading = "update watandele set isrefundment = '已退' where id = 'L1'";
+const char* const kLastReadingDeleted = "delete from watandele where id = 'L1'";
+// A reading of 150 owed by the room.
+const char* const kReadingOwed =
+    "select count(*) from watandele where roomid = 'A01-3-1-0101' and reading = '150' and state = '未收'";
 const char* const kSaveReadings = "确实要保存本次读数吗？\n 数据一旦保存，将不可修改！";
 
 // The room's reading form, its meter 水费 picked in the tree of meter types.
@@ -804,13 +808,13 @@ const Register kRegisters[] = {
      0,
      "",
      {{3146, "150"}},
-     "select count(*) from watandele where roomid = 'A01-3-1-0101' and reading = '150' and state = '未收'",
+     kReadingOwed,
      "1",
      "A01-3-1-0101",
      "watandele",
      kNewerReading,
      kRefundedReading,
-     "delete from watandele where id = 'L1'",
+     kLastReadingDeleted,
      "保存失败！",
      nullptr,
      "房间A01-3-1-0101的水费读数",
@@ -824,13 +828,13 @@ const Register kRegisters[] = {
      0,
      "",
      {},
-     "select count(*) from watandele where roomid = 'A01-3-1-0101' and reading = '150' and state = '未收'",
+     kReadingOwed,
      "1",
      "A01-3-1-0101",
      "watandele",
      kNewerReading,
      kRefundedReading,
-     "delete from watandele where id = 'L1'",
+     kLastReadingDeleted,
      "保存失败！",
      nullptr,
      "房间A01-3-1-0101的水费读数",
