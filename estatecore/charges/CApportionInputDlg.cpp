@@ -129,6 +129,7 @@ void CApportionInputDlg::OnQueryButton()
                                    80);
     m_list.DeleteAllItems();
     m_rowOrders.clear();
+    m_lastReads.clear();
     SetMeterType();
     if (GetDlgItem(IDC_CELL)->GetWindowTextLength() == 0) {
         ShowNotice(this, {"请选择单元名称！", NoticeIcon::Information, "提示"});
@@ -167,20 +168,17 @@ void CApportionInputDlg::FillMeterData()
     CAdoRows meters;
     CAdoUtil::ReadRows(sql, meters);
     for (const auto& meter : meters) {
-        sql.Format("SELECT TOP 1 CDATA, CDATA, READDATE FROM APPORTIONCHARGE\t\tWHERE CELLID ='%s' AND NAME ='%s' "
-                   "ORDER BY READDATE DESC,CONVERT(FLOAT,CDATA) %s",
-                   DoubleQuotes(m_strPlace), DoubleQuotes(meter[0]), meter[1] == "DOWN" ? "" : "DESC");
-        CAdoRows last;
-        CAdoUtil::ReadRows(sql, last);
+        const std::vector<CString> last = LastSharedReading(m_strPlace, meter[0], meter[1] == "DOWN");
         const int index = m_list.GetItemCount();
         CString number;
         number.Format("%d", index + 1);
         m_list.InsertItem(index, number);
         m_list.SetItemText(index, 1, m_strPlace);
         m_list.SetItemText(index, 2, meter[0]);
-        m_list.SetItemText(index, 3, last.empty() ? CString() : last[0][2]);
-        m_list.SetItemText(index, 4, last.empty() ? CString() : last[0][0]);
+        m_list.SetItemText(index, 3, last.empty() ? CString() : last[2]);
+        m_list.SetItemText(index, 4, last.empty() ? CString() : last[0]);
         m_rowOrders.push_back(meter[1]);
+        m_lastReads.push_back(last);
     }
 }
 
@@ -248,9 +246,9 @@ SharedReadings CApportionInputDlg::TypedReadings(int base) const
         const CString reading = WithoutCommas(m_list.GetItemText(row, READING_COLUMN));
         if (reading.IsEmpty())
             continue;
-        readings.lines.push_back({m_list.GetItemText(row, 1), m_list.GetItemText(row, 2),
-                                  WithoutCommas(m_list.GetItemText(row, 4)), reading,
-                                  m_rowOrders[static_cast<size_t>(row)] == "DOWN"});
+        readings.lines.push_back(
+            {m_list.GetItemText(row, 1), m_list.GetItemText(row, 2), WithoutCommas(m_list.GetItemText(row, 4)), reading,
+             m_rowOrders[static_cast<size_t>(row)] == "DOWN", m_lastReads[static_cast<size_t>(row)]});
     }
     return readings;
 }

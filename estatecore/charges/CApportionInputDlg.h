@@ -61,5 +61,6 @@ private:
     CString m_strPlace;
     CItemTexts m_data;
     AreaCombos m_areas;
-    std::vector<CString> m_rowOrders;  // the rorder of each grid row
+    std::vector<CString> m_rowOrders;               // the rorder of each grid row
+    std::vector<std::vector<CString>> m_lastReads;  // each grid row's last reading as read (LastSharedReading)
 };

@@ -179,17 +179,9 @@ BOOL CInputReadingDlg::Save(int normal)
     return TRUE;
 }
 
-int CInputReadingDlg::UnpaidReadings(const CString& chargeName) const
-{
-    CString sql;
-    sql.Format("select count(*) from watandele where name = '%s' and roomid = '%s' and STATE='未收'",
-               DoubleQuotes(chargeName), DoubleQuotes(m_strRoomID));
-    return CAdoUtil::ExecuteInt(sql);
-}
-
 void CInputReadingDlg::OnInitButton()
 {
-    if (UnpaidReadings(m_strMeterName) > 0) {
+    if (UnpaidReadings(m_strRoomID, m_strMeterName) > 0) {
         ShowNotice(this, {"该费用有欠费记录，请收费后再将该表用作表底数！", NoticeIcon::Information, "提示"});
         return;
     }
@@ -243,7 +235,7 @@ BOOL CInputReadingDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 BOOL CInputReadingDlg::DeleteMeter(const CString& chargeName)
 {
-    if (UnpaidReadings(chargeName) > 0) {
+    if (UnpaidReadings(m_strRoomID, chargeName) > 0) {
         ShowNotice(this, {"该费用有欠费记录，请收费后再删除此表！", NoticeIcon::Information, "提示"});
         return FALSE;
     }

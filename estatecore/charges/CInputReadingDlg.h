@@ -43,7 +43,6 @@ private:
     void FillLastContent();
     BOOL Save(int normal);
     BOOL DeleteMeter(const CString& chargeName);
-    int UnpaidReadings(const CString& chargeName) const;
 
     CString m_strRoomID;
     CString m_strMeterName;

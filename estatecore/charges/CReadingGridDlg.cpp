@@ -159,6 +159,7 @@ void CReadingGridDlg::OnQueryButton()
         return;
     m_list.DeleteAllItems();
     m_rowData.clear();
+    m_lastReads.clear();
     m_nModified = 0;
     EnableSave(FALSE);
     if (GetDlgItem(IDC_CELL)->GetWindowTextLength() == 0) {
@@ -188,6 +189,7 @@ void CReadingGridDlg::FillListCtrl(const CString& cellId, const CString& roomFil
 {
     m_list.DeleteAllItems();
     m_rowData.clear();
+    m_lastReads.clear();
     const CString type = DoubleQuotes(GetMeterType());
     const CString pattern = "%" + LikeLiteral(roomFilter) + "%";
     const CString cell = DoubleQuotes(cellId);
@@ -204,11 +206,7 @@ void CReadingGridDlg::FillListCtrl(const CString& cellId, const CString& roomFil
     for (const auto& row : rows) {
         const CString& item = row[first];
         const CString& room = row[first + 2];
-        sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t\tWHERE ROOMID ='%s' AND NAME ='%s' and "
-                   "isrefundment = '未退' and isblank = 0\t\tORDER BY READTIME desc",
-                   DoubleQuotes(room), DoubleQuotes(item));
-        CAdoRows last;
-        CAdoUtil::ReadRows(sql, last);
+        const std::vector<CString> last = GridLastReading(room, item);
         const int index = m_list.GetItemCount();
         CString number;
         number.Format("%d", index + 1);
@@ -218,9 +216,10 @@ void CReadingGridDlg::FillListCtrl(const CString& cellId, const CString& roomFil
         m_list.SetItemText(index, m_nFirst, room);
         m_list.SetItemText(index, m_nFirst + 1, row[first + 1]);
         m_list.SetItemText(index, m_nFirst + 2, item);
-        m_list.SetItemText(index, m_nFirst + 3, last.empty() ? CString() : last[0][1]);
-        m_list.SetItemText(index, m_nFirst + 4, last.empty() ? CString() : last[0][0]);
+        m_list.SetItemText(index, m_nFirst + 3, last.empty() ? CString() : last[1]);
+        m_list.SetItemText(index, m_nFirst + 4, last.empty() ? CString() : last[0]);
         m_rowData.push_back(row[first + 3] + "," + row[first + 4]);
+        m_lastReads.push_back(last);
     }
     m_list.SetRedraw(TRUE);
 }
@@ -293,7 +292,8 @@ GridReadings CReadingGridDlg::TypedReadings(BOOL base, std::vector<Entry>& typed
             continue;
         readings.lines.push_back({m_list.GetItemText(row, m_nFirst), RowType(row),
                                   m_list.GetItemText(row, m_nFirst + 2),
-                                  WithoutCommas(m_list.GetItemText(row, m_nFirst + 4)), reading, usage});
+                                  WithoutCommas(m_list.GetItemText(row, m_nFirst + 4)), reading, usage,
+                                  m_lastReads[static_cast<size_t>(row)]});
         typed.push_back({row, reading});
     }
     return readings;
@@ -302,6 +302,7 @@ GridReadings CReadingGridDlg::TypedReadings(BOOL base, std::vector<Entry>& typed
 void CReadingGridDlg::MoveToLastReading(const std::vector<Entry>& stored, const CString& time)
 {
     for (const Entry& entry : stored) {
+        m_lastReads[static_cast<size_t>(entry.row)] = {entry.reading, time};
         m_list.SetItemText(entry.row, m_nFirst + 3, time);
         m_list.SetItemText(entry.row, m_nFirst + 4, entry.reading);
         m_list.SetItemText(entry.row, ReadingColumn(), "");

@@ -75,7 +75,8 @@ private:
     CString m_strCellID;
     CItemTexts m_data;
     AreaCombos m_areas;
-    std::vector<CString> m_rowData;  // rorder and TYPE of each grid row, "rorder,TYPE"
+    std::vector<CString> m_rowData;                 // rorder and TYPE of each grid row, "rorder,TYPE"
+    std::vector<std::vector<CString>> m_lastReads;  // each grid row's last reading as read (GridLastReading)
 };
 
 // Every active meter of the chosen type in the occupied rooms of a cell.

@@ -23,6 +23,41 @@ Notice AgainstDirection(const RoomReading& reading)
     return {};
 }
 
+// The first row the query reads, none when it reads none.
+std::vector<CString> FirstRow(const CString& sql)
+{
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    return rows.empty() ? std::vector<CString>() : rows.front();
+}
+
+// The refusal of a reading whose meter took another reading, or had its last
+// one changed or deleted, since the form read it: the usage would be counted
+// from a reading that is no longer the last.
+Notice LastReadingMoved(const CString& meter)
+{
+    return ChangedMeanwhile({"保存失败！", "保存"}, meter + "读数");
+}
+
+Notice GridReadingsMoved(const GridReadings& readings)
+{
+    for (const GridReading& line : readings.lines) {
+        if (GridLastReading(line.room, line.name) != line.listed)
+            return LastReadingMoved("房间" + line.room + "的" + line.name);
+    }
+    return {};
+}
+
+Notice SharedReadingsMoved(const SharedReadings& readings)
+{
+    const CString place = readings.style == "区域分项" ? "区域" : "单元";
+    for (const SharedReading& line : readings.lines) {
+        if (LastSharedReading(line.place, line.name, line.countsDown) != line.listed)
+            return LastReadingMoved(place + line.place + "的" + line.name);
+    }
+    return {};
+}
+
 // A reading after a last one is collected as it is stored when every reading
 // is charged as it is taken.
 bool CollectedAtOnce(const GridReading& line, const GridReadings& readings)
@@ -162,9 +197,25 @@ std::vector<CString> LastRoomReading(const CString& room, const CString& type, c
     sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t   WHERE ROOMID ='%s' AND TYPE ='%s' AND NAME ='%s' and "
                "isrefundment <> '已退' and isblank = '0' ORDER BY READTIME DESC,\t\tCONVERT(FLOAT,READING) %s",
                DoubleQuotes(room), DoubleQuotes(type), DoubleQuotes(name), countsDown ? "" : "DESC");
-    CAdoRows rows;
-    CAdoUtil::ReadRows(sql, rows);
-    return rows.empty() ? std::vector<CString>() : rows.front();
+    return FirstRow(sql);
+}
+
+std::vector<CString> GridLastReading(const CString& room, const CString& name)
+{
+    CString sql;
+    sql.Format("SELECT TOP 1 READING, READTIME FROM WATANDELE\t\tWHERE ROOMID ='%s' AND NAME ='%s' and "
+               "isrefundment = '未退' and isblank = 0\t\tORDER BY READTIME desc",
+               DoubleQuotes(room), DoubleQuotes(name));
+    return FirstRow(sql);
+}
+
+std::vector<CString> LastSharedReading(const CString& place, const CString& name, bool countsDown)
+{
+    CString sql;
+    sql.Format("SELECT TOP 1 CDATA, CDATA, READDATE FROM APPORTIONCHARGE\t\tWHERE CELLID ='%s' AND NAME ='%s' "
+               "ORDER BY READDATE DESC,CONVERT(FLOAT,CDATA) %s",
+               DoubleQuotes(place), DoubleQuotes(name), countsDown ? "" : "DESC");
+    return FirstRow(sql);
 }
 
 Notice SaveRoomReading(const RoomReading& reading)
@@ -174,9 +225,8 @@ Notice SaveRoomReading(const RoomReading& reading)
             return refused;
     }
     CTransactionGuard guard;
-    // A reading another desk took meanwhile would be counted from twice.
     if (LastRoomReading(reading.room, reading.type, reading.name, reading.countsDown) != reading.listed)
-        return ChangedMeanwhile({"保存失败！", "保存"}, "房间" + reading.room + "的" + reading.name + "读数");
+        return LastReadingMoved("房间" + reading.room + "的" + reading.name);
     CString sql;
     // The holder and the reading the usage starts from go with the row, for
     // the bills and the arrears service.
@@ -226,9 +276,19 @@ Notice AddRoomMeter(const NewRoomMeter& meter)
     return {};
 }
 
+int UnpaidReadings(const CString& room, const CString& name)
+{
+    CString sql;
+    sql.Format("select count(*) from watandele where name = '%s' and roomid = '%s' and STATE='未收'",
+               DoubleQuotes(name), DoubleQuotes(room));
+    return CAdoUtil::ExecuteInt(sql);
+}
+
 Notice RemoveRoomMeter(const CString& room, const CString& name)
 {
     CTransactionGuard guard;
+    if (UnpaidReadings(room, name) > 0)
+        return {"该费用有欠费记录，请收费后再删除此表！", NoticeIcon::Information, "提示"};
     CString sql;
     sql.Format("DELETE USERMETER WHERE ROOMID = '%s' AND CHARGENAME = '%s'", DoubleQuotes(room), DoubleQuotes(name));
     CAdoUtil::ExecuteNonQuerySql(sql);
@@ -242,6 +302,8 @@ Notice RemoveRoomMeter(const CString& room, const CString& name)
 Notice StoreGridReadings(const GridReadings& readings)
 {
     CTransactionGuard guard;
+    if (Notice moved = GridReadingsMoved(readings))
+        return moved;
     const CString collectionTime = CollectionTime(readings);
     std::vector<CString> rooms;
     std::set<CString> queued;
@@ -262,6 +324,8 @@ Notice StoreSharedReadings(const SharedReadings& readings)
 {
     const CString operatorId = DoubleQuotes(readings.operatorId);
     CTransactionGuard guard;
+    if (Notice moved = SharedReadingsMoved(readings))
+        return moved;
     for (const SharedReading& line : readings.lines) {
         const CString id = CMyHelper::CreateGUID();
         CString sql;

@@ -15,6 +15,14 @@
 // its reading and its time, none for a meter without readings.
 std::vector<CString> LastRoomReading(const CString& room, const CString& type, const CString& name, bool countsDown);
 
+// The last reading of a room's meter as the batch grids list it: its reading
+// and its time, none for a meter without readings.
+std::vector<CString> GridLastReading(const CString& room, const CString& name);
+
+// The last reading of a shared meter of a cell or a building (its number):
+// its reading twice and its time, none for a meter without readings.
+std::vector<CString> LastSharedReading(const CString& place, const CString& name, bool countsDown);
+
 // A reading typed for one meter of a room: charged from the last reading, or
 // a base (stored as collected) that the next usage counts from.
 struct RoomReading {
@@ -48,7 +56,11 @@ struct NewRoomMeter {
 // the item already.
 Notice AddRoomMeter(const NewRoomMeter& meter);
 
-// Removes the room's meter of the charge item.
+// The room's readings of the charge item still owed.
+int UnpaidReadings(const CString& room, const CString& name);
+
+// Removes the room's meter of the charge item; refused while the room owes
+// a reading of it.
 Notice RemoveRoomMeter(const CString& room, const CString& name);
 
 // A line of a batch grid with this reading typed.
@@ -59,6 +71,7 @@ struct GridReading {
     CString last;  // the last reading the grid showed, "" for a new meter
     CString reading;
     CString usage;
+    std::vector<CString> listed = {};  // the meter's last reading as the grid read it (GridLastReading)
 };
 struct GridReadings {
     std::vector<GridReading> lines;
@@ -71,7 +84,8 @@ struct GridReadings {
 // A reading after a last one is owed, or collected at once with its fee when
 // chargeAll; the first reading of a meter is its base. Every row is read at
 // the grid's time; the collected ones are collected at the first second from
-// it that none of their rooms carries yet (FreeChargeTime).
+// it that none of their rooms carries yet (FreeChargeTime). Refused, keeping
+// nothing, when a meter's last reading is no longer the one the grid read.
 Notice StoreGridReadings(const GridReadings& readings);
 
 // A reading typed for a shared meter of a cell or a building.
@@ -81,6 +95,7 @@ struct SharedReading {
     CString last;   // the last reading the grid showed, "" for a new meter
     CString reading;
     bool countsDown = false;
+    std::vector<CString> listed = {};  // the meter's last reading as the grid read it (LastSharedReading)
 };
 struct SharedReadings {
     std::vector<SharedReading> lines;
@@ -91,7 +106,9 @@ struct SharedReadings {
     CString operatorId;
 };
 // Stores each reading; the fee of a usage since a last reading is split
-// equally over the occupied rooms of its place as one-off charges.
+// equally over the occupied rooms of its place as one-off charges. Refused,
+// keeping nothing, when a meter's last reading is no longer the one the grid
+// read.
 Notice StoreSharedReadings(const SharedReadings& readings);
 
 // A listed reading: of a room meter, or of a shared meter.

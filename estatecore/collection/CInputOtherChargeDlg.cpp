@@ -245,9 +245,7 @@ BOOL CInputOtherChargeDlg::SaveForm()
     const CString opid = CPopedomMng::GetPopedomMng()->GetID();
     const BOOL added = m_row < 0;
     const CString id = added ? CMyHelper::CreateGUID() : m_ids[m_row];
-    std::vector<CString> listed;
-    for (int column : {COL_NAME, COL_CHARGE, COL_DATE, COL_REMARK})
-        listed.push_back(added ? CString() : m_list.GetItemText(m_row, column));
+    const std::vector<CString> listed = added ? std::vector<CString>(4) : Listed(m_row);
     bool refused = false;
     if (const Notice notice =
             SaveOnceCharge({id, m_strRoomID, name, amount, date, remark, opid, listed, added == TRUE}, refused)) {
@@ -287,9 +285,9 @@ void CInputOtherChargeDlg::OnDeleteButton()
         rows.push_back(m_list.GetNextSelectedItem(position));
     if (rows.empty() && m_row >= 0)
         rows.push_back(m_row);
-    std::vector<ListedOnceCharge> charges;
+    std::vector<ListedHandCharge> charges;
     for (int row : rows)
-        charges.push_back({m_ids[row], m_list.GetItemText(row, COL_NAME), ""});
+        charges.push_back({m_ids[row], Listed(row)});
     bool refused = false;
     if (const Notice notice = DeleteOnceCharges(m_strRoomID, charges, refused)) {
         if (refused)
@@ -339,9 +337,16 @@ Notice CInputOtherChargeDlg::Collect(CString& chargeTime)
 {
     OnceCollection collection{m_strRoomID, {}, Field(IDC_TOTAL), chargeTime, CPopedomMng::GetPopedomMng()->GetID()};
     for (int row = 0; row < m_list.GetItemCount(); ++row)
-        collection.charges.push_back(
-            {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_CHARGE)});
+        collection.charges.push_back({m_ids[row], Listed(row)});
     return CollectOnceCharges(collection, chargeTime);
+}
+
+std::vector<CString> CInputOtherChargeDlg::Listed(int row) const
+{
+    std::vector<CString> listed;
+    for (int column : {COL_NAME, COL_CHARGE, COL_DATE, COL_REMARK})
+        listed.push_back(m_list.GetItemText(row, column));
+    return listed;
 }
 
 CString CInputOtherChargeDlg::GetSql(const CString& chargeTime) const

@@ -61,6 +61,8 @@ private:
     // which becomes the time written; the failure to show, or empty.
     Notice Collect(CString& chargeTime);
     CString Field(int id) const;
+    // The row's name, amount, date and remark as listed.
+    std::vector<CString> Listed(int row) const;
 
     CString m_strRoomID;
     int m_row = -1;

@@ -16,9 +16,26 @@
 
 namespace {
 
-Notice OnceChargeTaken(const CString& name, const CString& action)
+// The columns the one-off charge form shows and writes.
+const RegisterTable kHandCharges{"ONCECHARGE", {"name", "charge", "readtime", "remark"}};
+
+// The condition that finds the charge only while it is uncollected and as
+// the list read it.
+CString HandChargeAsListed(const CString& id, const std::vector<CString>& listed)
 {
-    return {"其它费用“" + name + "”已经收过费或已删除，本次" + action + "没有保存。", NoticeIcon::Warning, "提示"};
+    return ListedRowCondition(kHandCharges, {FormatQuoted("id = '%s' and sign = '未收'", id), listed});
+}
+
+Notice HandChargeChanged(const RegisterAction& action, const std::vector<CString>& listed)
+{
+    return ChangedMeanwhile(action, "其它费用“" + listed.at(0) + "”");
+}
+
+// The collection tells its refusal and its failure under "提示".
+Notice CollectionNotice(Notice notice)
+{
+    notice.caption = "提示";
+    return notice;
 }
 
 void QueueRoom(const CString& room)
@@ -100,9 +117,6 @@ Notice SaveRefundItem(const RefundItemForm& form)
 
 Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused)
 {
-    // The columns the form shows and writes, found only while uncollected
-    // and as the list read them.
-    const RegisterTable charges{"ONCECHARGE", {"name", "charge", "readtime", "remark"}};
     CString sql;
     if (form.adding)
         sql.Format("insert into ONCECHARGE(id, pid, roomid, name, charge, readtime, remark, sign, reopid, amount) "
@@ -113,28 +127,26 @@ Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused)
         sql.Format("update ONCECHARGE set name = '%s', charge = '%s', readtime = '%s', remark = '%s', reopid = '%s' "
                    "where %s",
                    DoubleQuotes(form.name), DoubleQuotes(form.amount), DoubleQuotes(form.date),
-                   DoubleQuotes(form.remark), DoubleQuotes(form.operatorId),
-                   ListedRowCondition(charges, {FormatQuoted("id = '%s' and sign = '未收'", form.id), form.listed}));
+                   DoubleQuotes(form.remark), DoubleQuotes(form.operatorId), HandChargeAsListed(form.id, form.listed));
     CTransactionGuard guard;
     refused = CAdoUtil::ExecuteChanges(sql) == 0;
     if (refused)
-        return ChangedMeanwhile({"保存失败！", "保存"}, "其它费用“" + form.listed.at(0) + "”");
+        return HandChargeChanged({"保存失败！", "保存"}, form.listed);
     QueueRoom(form.room);
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge>& charges, bool& refused)
+Notice DeleteOnceCharges(const CString& room, const std::vector<ListedHandCharge>& charges, bool& refused)
 {
     CTransactionGuard guard;
     refused = false;
-    for (const ListedOnceCharge& charge : charges) {
-        CString sql;
-        sql.Format("delete from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(charge.id));
-        refused = CAdoUtil::ExecuteChanges(sql) == 0;
+    for (const ListedHandCharge& charge : charges) {
+        refused = CAdoUtil::ExecuteChanges("delete from ONCECHARGE where " +
+                                           HandChargeAsListed(charge.id, charge.listed)) == 0;
         if (refused)
-            return OnceChargeTaken(charge.name, "删除");
+            return HandChargeChanged({"删除失败！", "删除"}, charge.listed);
     }
     QueueRoom(room);
     if (!guard.Commit())
@@ -145,18 +157,15 @@ Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge
 Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime)
 {
     CTransactionGuard guard;
-    for (const ListedOnceCharge& charge : collection.charges) {
-        if (!IsOnceChargeOwed(charge.id))
-            return OnceChargeTaken(charge.name, "收费");
-    }
     chargeTime = FreeChargeTime(collection.chargeTime, {collection.room});
-    for (const ListedOnceCharge& charge : collection.charges) {
+    for (const ListedHandCharge& charge : collection.charges) {
         CString sql;
-        sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' where id = '%s'",
-                   DoubleQuotes(chargeTime), DoubleQuotes(charge.amount), DoubleQuotes(collection.operatorId),
-                   DoubleQuotes(charge.id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        DropOnceChargeAssignment(collection.room, charge.name);
+        sql.Format("update ONCECHARGE set sign = '已收', chargetime = '%s', charge = '%s', opid = '%s' where %s",
+                   DoubleQuotes(chargeTime), DoubleQuotes(charge.listed.at(1)), DoubleQuotes(collection.operatorId),
+                   HandChargeAsListed(charge.id, charge.listed));
+        if (CAdoUtil::ExecuteChanges(sql) == 0)
+            return CollectionNotice(HandChargeChanged({"收取费用失败！", "收费"}, charge.listed));
+        DropOnceChargeAssignment(collection.room, charge.listed.at(0));
     }
     QueueRoom(collection.room);
     CString sql;
@@ -166,7 +175,7 @@ Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime)
                DoubleQuotes(chargeTime), DoubleQuotes(collection.room));
     CAdoUtil::ExecuteNonQuerySql(sql);
     if (!guard.Commit())
-        return {WriteFailed("收取费用失败！", guard.GetLastError()).text, NoticeIcon::Warning, "提示"};
+        return CollectionNotice(WriteFailed("收取费用失败！", guard.GetLastError()));
     return {};
 }
 

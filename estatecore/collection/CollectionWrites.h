@@ -88,16 +88,25 @@ struct ListedOnceCharge {
     CString name;
     CString amount;
 };
-// Deletes the charges; refused when one was collected or deleted meanwhile.
-Notice DeleteOnceCharges(const CString& room, const std::vector<ListedOnceCharge>& charges, bool& refused);
 
-// Collects every listed charge of the room with the total shown, drops the
-// room's assignments of those fee names and records the takings; refused when
-// one was collected or deleted meanwhile. chargeTime is the time written
-// (FreeChargeTime from the collection's).
+// A hand-entered one-off charge as the form listed it: its id, and its name,
+// amount, date and remark as read.
+struct ListedHandCharge {
+    CString id;
+    std::vector<CString> listed;
+};
+// Deletes the charges; refused (refused set), keeping nothing, when one was
+// collected, changed or deleted since it was listed.
+Notice DeleteOnceCharges(const CString& room, const std::vector<ListedHandCharge>& charges, bool& refused);
+
+// Collects every listed charge of the room at its listed amount with the
+// total shown, drops the room's assignments of those fee names and records
+// the takings; refused, keeping nothing, when one was collected, changed or
+// deleted since it was listed. chargeTime is the time written (FreeChargeTime
+// from the collection's).
 struct OnceCollection {
     CString room;
-    std::vector<ListedOnceCharge> charges;
+    std::vector<ListedHandCharge> charges;
     CString total;
     CString chargeTime;  // when the operator collected
     CString operatorId;

@@ -282,6 +282,75 @@ TEST_F(ReadingWritesTest, OnlyTheLastOpenReadingOfAMeterTheOperatorMayEditIsDele
     EXPECT_EQ(Queue(), "A01-3-1-0101,A01-3-1-%,");
 }
 
+// Another desk entered a newer reading of the meter, or corrected, refunded,
+// voided or deleted its last one, since the form read it: the usage would be
+// counted from a reading that is no longer the last, so nothing is stored and
+// no room queued.
+TEST_F(ReadingWritesTest, AReadingIsStoredOnlyWhileItsMetersLastReadingIsTheOneRead)
+{
+    OccupyCell();
+    const char* const seed =
+        "delete from watandele; delete from apportioncharge;"
+        "insert into watandele (id, roomid, type, name, readtime, reading, state, isrefundment, isblank) values "
+        "('L1', 'A01-3-1-0101', '水表', '水费', '2026-01-01 08:00:00', '100', '已收', '未退', '0');"
+        "insert into apportioncharge (id, cellid, name, readdate, cdata) values "
+        "('A1', 'A01-3-1', '公摊水', '2026-01-01 08:00:00', '1000'), ('A2', 'A01-3', '公摊电', '2026-01-01 08:00:00', '500')";
+    Run(seed);
+    RoomReading typed = Typed("130", false, false);
+    typed.last = "100";
+    typed.listed = LastRoomReading("A01-3-1-0101", "水表", "水费", false);
+    GridReadings grid{{{"A01-3-1-0101", "水表", "水费", "100", "130", "30"}}, false, false, 1, kTime, kOperator};
+    grid.lines[0].listed = GridLastReading("A01-3-1-0101", "水费");
+    ASSERT_EQ(grid.lines[0].listed, (std::vector<CString>{"100", "2026-01-01 08:00:00"}));
+    const CString room = "保存失败！\n房间A01-3-1-0101的水费读数已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                         "本次保存没有生效，请重新查询。";
+    const char* const roomMeddles[] = {
+        "insert into watandele (id, roomid, type, name, readtime, reading, state, isrefundment, isblank) values "
+        "('L2', 'A01-3-1-0101', '水表', '水费', '2026-02-01 08:00:00', '110', '未收', '未退', '0')",
+        "update watandele set reading = '105' where id = 'L1'",
+        "update watandele set isrefundment = '已退' where id = 'L1'",
+        "update watandele set isblank = '1' where id = 'L1'",
+        "delete from watandele where id = 'L1'",
+    };
+    for (const char* meddle : roomMeddles) {
+        SCOPED_TRACE(meddle);
+        Run(seed);
+        Run(meddle);
+        const std::string before = Everything();
+        EXPECT_EQ(SaveRoomReading(typed).text, room);
+        EXPECT_EQ(StoreGridReadings(grid).text, room);
+        EXPECT_EQ(Everything(), before);
+        EXPECT_EQ(Queue(), "");
+    }
+
+    struct SharedCase {
+        const char* style;
+        SharedReading line;
+        const char* meddle;
+        const char* refusal;
+    };
+    const SharedCase sharedCases[] = {
+        {"单元/层",
+         {"A01-3-1", "公摊水", "1000", "1120", false, LastSharedReading("A01-3-1", "公摊水", false)},
+         "insert into apportioncharge (id, cellid, name, readdate, cdata) values "
+         "('A3', 'A01-3-1', '公摊水', '2026-02-01 08:00:00', '1050')",
+         "保存失败！\n单元A01-3-1的公摊水读数已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。"},
+        {"区域分项",
+         {"A01-3", "公摊电", "500", "480", true, LastSharedReading("A01-3", "公摊电", true)},
+         "delete from apportioncharge where id = 'A2'",
+         "保存失败！\n区域A01-3的公摊电读数已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有生效，请重新查询。"},
+    };
+    for (const SharedCase& c : sharedCases) {
+        SCOPED_TRACE(c.meddle);
+        Run(seed);
+        Run(c.meddle);
+        const std::string before = Everything();
+        EXPECT_EQ(StoreSharedReadings(Shared(c.style, c.line)).text, CString(c.refusal));
+        EXPECT_EQ(Everything(), before);
+        EXPECT_EQ(Queue(), "");
+    }
+}
+
 // The rooms' queue is written last: its refusal takes back all the rest.
 TEST_F(ReadingWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
 {
@@ -307,12 +376,19 @@ TEST_F(ReadingWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
          },
          "保存失败！\n"},
         {"meter removal", [] { return RemoveRoomMeter("A01-3-1-0101", "水费"); }, "删除失败！\n"},
-        {"grid", [] { return StoreGridReadings(Grid(true, false)); }, "保存失败！\n"},
+        {"grid",
+         [] {
+             GridReadings grid = Grid(true, false);
+             grid.lines[0].listed = {"1", "2026-01-01 00:00:00"};
+             return StoreGridReadings(grid);
+         },
+         "保存失败！\nrefused"},
         {"shared",
          [] {
-             return StoreSharedReadings(Shared("单元/层", {"A01-3-1", "公摊水", "1000", "1120", false}));
+             return StoreSharedReadings(Shared(
+                 "单元/层", {"A01-3-1", "公摊水", "1000", "1120", false, {"1000", "1000", "2026-01-01 00:00:00"}}));
          },
-         "保存失败！\n"},
+         "保存失败！\nrefused"},
         {"reading deletion",
          [&] {
              return DeleteReading({"R1", false}, refused);

@@ -7,6 +7,7 @@
 
 #include "estatecore/charges/CAddChargeDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "estatecore/charges/ReadingWrites.h"
@@ -68,6 +69,24 @@ TEST_F(TwoDesksTest, AMeterNumberIsCheckedInTheTransactionOfTheSave)
     EXPECT_EQ(Count("select group_concat(id) from watandelenum where wenum = 'W-5'"), "N9");
 }
 
+// The other desk gives the meter item warning days while this desk adds
+// them: the save finds the other desk's in its transaction, keeps them and
+// queues nothing.
+TEST_F(TwoDesksTest, WarningDaysSetMeanwhileAreNotSetTwice)
+{
+    CWarnSetDlg dialog;
+    RunModal<CWarnSetDlg>(dialog, [&](CWarnSetDlg& d) {
+        Click(d, 3001);
+        d.m_items.PickItem(d.m_items.FindStringExact(-1, "水费"));
+        Type(d, 19090, "5");
+        Race(d, 3001, {"insert into warnset (id, days, name, type) values ('W1', '9', '水费', '1')"});
+    });
+    EXPECT_EQ(Shown(), std::vector<CString>{"你已经设置了该费用！"});
+    EXPECT_EQ(Count("select group_concat(days) from warnset"), "9");
+    EXPECT_EQ(Count("select isnull(wdays, '') from waterchargeitem where id = 'W1'"), "");
+    EXPECT_EQ(Queue(), "");
+}
+
 // The other desk attaches the same meter to the room: this desk's addition
 // finds it in its transaction and adds nothing.
 TEST_F(TwoDesksWritesTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
@@ -80,6 +99,22 @@ TEST_F(TwoDesksWritesTest, AMeterAttachedMeanwhileIsNotAttachedTwice)
     EXPECT_EQ(refused.text, CString("该用户已经存在该表了，请核实。"));
     EXPECT_EQ(Count("select group_concat(id) from usermeter"), "M9");
     EXPECT_EQ(Count("select count(*) from watandele"), "0");
+}
+
+// The other desk enters an owed reading of the meter this desk removes from
+// the room: the removal finds it in its transaction and keeps the meter.
+TEST_F(TwoDesksWritesTest, AMeterWithAReadingOwedMeanwhileIsNotRemoved)
+{
+    Run("insert into usermeter (id, roomid, chargename) values ('M1', 'A01-3-1-0101', '水费')");
+    OtherDesk desk(ConnectionText("estate"),
+                   {"insert into watandele (id, roomid, type, name, readtime, reading, state) "
+                    "values ('R1', 'A01-3-1-0101', '水表', '水费', '2026-03-01 09:00:00', '7', '未收')"});
+    ASSERT_EQ(desk.Failure(), "");
+    const Notice refused = RemoveRoomMeter("A01-3-1-0101", "水费");
+    EXPECT_EQ(desk.Finish(), "");
+    EXPECT_EQ(refused.text, CString("该费用有欠费记录，请收费后再删除此表！"));
+    EXPECT_EQ(Count("select group_concat(id) from usermeter"), "M1");
+    EXPECT_EQ(Queue(), "");
 }
 
 // The other desk records a reading or a fee of the item this desk deletes:

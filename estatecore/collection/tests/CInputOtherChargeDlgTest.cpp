@@ -171,7 +171,8 @@ TEST_F(CInputOtherChargeDlgTest, AChargeCollectedElsewhereSinceTheListingIsNeith
              dialog.SetDlgItemText(AMOUNT, "80");
              Click(dialog, NEW);
          }},
-        {"删除", "其它费用“垃圾费”已经收过费或已删除，本次删除没有保存。",
+        {"删除",
+         "删除失败！\n其它费用“垃圾费”已经被修改或删除，可能是其他操作员刚刚处理过。\n本次删除没有生效，请重新查询。",
          [&](CInputOtherChargeDlg& dialog) {
              seam.AnswerMessageBox(IDOK);
              Click(dialog, DELETE);
@@ -328,31 +329,52 @@ TEST_F(CInputOtherChargeDlgTest, TheReceiptListsThisCollectionAlone)
                                                  "小计|70|实收金额：70元"}));
 }
 
+// A collection that cannot be whole writes nothing and queues nothing: another
+// desk, a process of its own, collected, changed or deleted a listed charge
+// after the listing, or a write fails.
 TEST_F(CInputOtherChargeDlgTest, ACollectionThatCannotBeWholeWritesNothing)
 {
+    const char* const changed = "收取费用失败！\n其它费用“维修费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                                "本次收费没有生效，请重新查询。";
     struct Case {
         const char* meddle;
         const char* message;
+        bool otherDesk;  // the meddle is another desk's, made after the listing
     };
     const Case cases[] = {
-        {"update oncecharge set sign = '已收' where id = 'X2'",
-         "其它费用“维修费”已经收过费或已删除，本次收费没有保存。"},
+        {"update oncecharge set sign = '已收', chargetime = '2009-03-01 10:00:00' where id = 'X2'", changed, true},
+        {"update oncecharge set name = '垃圾费' where id = 'X2'", changed, true},
+        {"update oncecharge set charge = '25' where id = 'X2'", changed, true},
+        {"update oncecharge set readtime = '2009-02-06' where id = 'X2'", changed, true},
+        {"update oncecharge set remark = '二月' where id = 'X2'", changed, true},
+        {"delete from oncecharge where id = 'X2'", changed, true},
         {"create trigger refuse before insert on [statistics] begin select raise(abort, 'refused'); end",
-         "收取费用失败！\nrefused"},
+         "收取费用失败！\nrefused", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.meddle);
+        Run("delete from oncecharge where id = 'X2';"
+            "insert into oncecharge (id, pid, roomid, name, charge, readtime, remark, sign, amount) values "
+            "('X2', '0', 'A01-3-1-0101', '维修费', '20', '2009-02-05', '', '未收', '1')");
         Drive("A01-3-1-0101", [&](CInputOtherChargeDlg& dialog) {
-            Run(c.meddle);
             seam.messageBoxes.clear();
             seam.AnswerMessageBox(IDOK);
-            Click(dialog, COLLECT);
-            ASSERT_EQ(Shown().size(), 2u) << c.meddle;
-            EXPECT_EQ(Shown()[1], CString(c.message)) << c.meddle;
+            if (c.otherDesk) {
+                OtherDesk other(ConnectionText("estate"), {c.meddle});
+                ASSERT_EQ(other.Failure(), "");
+                Click(dialog, COLLECT);
+                EXPECT_EQ(other.Finish(), "");
+            } else {
+                Run(c.meddle);
+                Click(dialog, COLLECT);
+            }
+            EXPECT_EQ(Shown(), (std::vector<CString>{"确认要收费吗？", c.message}));
         });
-        EXPECT_EQ(Sql("select count(*) from oncecharge where chargetime is not null"), "0") << c.meddle;
-        EXPECT_EQ(Sql("select count(*) from [statistics]"), "0") << c.meddle;
-        EXPECT_EQ(Sql("select count(*) from usercharge"), "2") << c.meddle;
-        Run("update oncecharge set sign = '未收' where id = 'X2'");
+        EXPECT_EQ(Rows("select sign || '|' || isnull(chargetime, '') from oncecharge where id = 'X1'"),
+                  std::vector<std::string>{"未收|"});
+        EXPECT_EQ(Sql("select count(*) from [statistics]"), "0");
+        EXPECT_EQ(Sql("select count(*) from usercharge"), "2");
+        EXPECT_EQ(Queue(), "");
     }
 }
 

@@ -203,10 +203,10 @@ protected:
             "('X2', '0', '0101', '搬家费', '50', '2008-09-02', '未收', '1');"
             "insert into usercharge (id, roomid, chargetype, style) values ('U1', '0101', '垃圾费', '其它费用')");
     }
-    static OnceCollection Collection()
-    {
-        return {"0101", {{"X1", "垃圾费", "6"}, {"X2", "搬家费", "50"}}, "56", kNow, "OP2"};
-    }
+    static OnceCollection Collection() { return {"0101", {kX1, kX2}, "55", kNow, "OP2"}; }
+    // The charges as listed.
+    inline static const ListedHandCharge kX1{"X1", {"垃圾费", "5", "2008-09-01", ""}};
+    inline static const ListedHandCharge kX2{"X2", {"搬家费", "50", "2008-09-02", ""}};
     static std::vector<std::string> Charges()
     {
         return Rows("select id, name, charge, readtime, remark, sign, chargetime, opid, reopid from ONCECHARGE "
@@ -227,35 +227,53 @@ TEST_F(OnceChargeWritesTest, AddsAndChangesAnUnpaidCharge)
     EXPECT_EQ(Queued(), "0101,0101,");
 }
 
-TEST_F(OnceChargeWritesTest, ChargeCollectedOrDeletedMeanwhileIsRefused)
+// A charge collected, changed in any listed column or deleted since it was
+// listed refuses its change, its delete and the collection, keeping nothing.
+TEST_F(OnceChargeWritesTest, ChargeCollectedChangedOrDeletedMeanwhileIsRefused)
 {
-    Run("update ONCECHARGE set sign = '已收' where id = 'X1'");
-    const std::vector<std::string> before = Charges();
-    bool refused = false;
-    Notice notice = SaveOnceCharge(
-        {"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", {"垃圾费", "5", "2008-09-01", ""}, false}, refused);
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(notice.text, "保存失败！\n其它费用“垃圾费”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
-                           "本次保存没有生效，请重新查询。");
-    EXPECT_EQ(notice.icon, NoticeIcon::Warning);
+    const char* const meddles[] = {
+        "update ONCECHARGE set sign = '已收' where id = 'X1'",
+        "update ONCECHARGE set name = '清洁费' where id = 'X1'",
+        "update ONCECHARGE set charge = '6' where id = 'X1'",
+        "update ONCECHARGE set readtime = '2008-09-05' where id = 'X1'",
+        "update ONCECHARGE set remark = '改' where id = 'X1'",
+        "delete from ONCECHARGE where id = 'X1'",
+    };
+    const CString changed = "其它费用“垃圾费”已经被修改或删除，可能是其他操作员刚刚处理过。\n";
+    for (const char* meddle : meddles) {
+        SCOPED_TRACE(meddle);
+        Run(std::string("delete from ONCECHARGE where id = 'X1';"
+                        "insert into ONCECHARGE (id, pid, roomid, name, charge, readtime, sign, amount) values "
+                        "('X1', '0', '0101', '垃圾费', '5', '2008-09-01', '未收', '1');") +
+            meddle);
+        const std::vector<std::string> before = Charges();
+        bool refused = false;
+        Notice notice =
+            SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", kX1.listed, false}, refused);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(notice.text, "保存失败！\n" + changed + "本次保存没有生效，请重新查询。");
+        EXPECT_EQ(notice.icon, NoticeIcon::Warning);
 
-    refused = false;
-    notice = DeleteOnceCharges("0101", {{"X2", "搬家费", ""}, {"X1", "垃圾费", ""}}, refused);
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(notice.text, "其它费用“垃圾费”已经收过费或已删除，本次删除没有保存。");
+        refused = false;
+        notice = DeleteOnceCharges("0101", {kX2, kX1}, refused);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(notice.text, "删除失败！\n" + changed + "本次删除没有生效，请重新查询。");
 
-    CString time;
-    notice = CollectOnceCharges(Collection(), time);
-    EXPECT_EQ(notice.text, "其它费用“垃圾费”已经收过费或已删除，本次收费没有保存。");
-    EXPECT_EQ(Charges(), before);
-    EXPECT_EQ(Queued(), "");
-    EXPECT_EQ(Rows("select count(*) from [statistics]"), std::vector<std::string>{"0"});
+        CString time;
+        notice = CollectOnceCharges(Collection(), time);
+        EXPECT_EQ(notice.text, "收取费用失败！\n" + changed + "本次收费没有生效，请重新查询。");
+        EXPECT_EQ(notice.caption, "提示");
+        EXPECT_EQ(Charges(), before);
+        EXPECT_EQ(Rows("select count(*) from usercharge"), std::vector<std::string>{"1"});
+        EXPECT_EQ(Queued(), "");
+        EXPECT_EQ(Rows("select count(*) from [statistics]"), std::vector<std::string>{"0"});
+    }
 }
 
 TEST_F(OnceChargeWritesTest, DeletesTheCharges)
 {
     bool refused = true;
-    EXPECT_FALSE(DeleteOnceCharges("0101", {{"X1", "垃圾费", ""}, {"X2", "搬家费", ""}}, refused));
+    EXPECT_FALSE(DeleteOnceCharges("0101", {kX1, kX2}, refused));
     EXPECT_FALSE(refused);
     EXPECT_TRUE(Charges().empty());
     EXPECT_EQ(Queued(), "0101,");
@@ -266,11 +284,11 @@ TEST_F(OnceChargeWritesTest, CollectsEveryChargeWithTheTakings)
     CString time;
     EXPECT_FALSE(CollectOnceCharges(Collection(), time));
     EXPECT_EQ(time, "2008-09-20 10:00:00");
-    EXPECT_EQ(Charges(), (std::vector<std::string>{"X1|垃圾费|6|2008-09-01||已收|2008-09-20 10:00:00|OP2|",
+    EXPECT_EQ(Charges(), (std::vector<std::string>{"X1|垃圾费|5|2008-09-01||已收|2008-09-20 10:00:00|OP2|",
                                                    "X2|搬家费|50|2008-09-02||已收|2008-09-20 10:00:00|OP2|"}));
     EXPECT_EQ(Rows("select count(*) from usercharge"), std::vector<std::string>{"0"});
     EXPECT_EQ(Rows("select smoney, fmoney, chargetime, roomid from [statistics]"),
-              std::vector<std::string>{"56|56|2008-09-20 10:00:00|0101"});
+              std::vector<std::string>{"55|55|2008-09-20 10:00:00|0101"});
     EXPECT_EQ(Queued(), "0101,");
 }
 
@@ -285,14 +303,12 @@ TEST_F(OnceChargeWritesTest, RefusedStatementsKeepNothing)
     Run("drop trigger refuse");
     Refuse("update", "ONCECHARGE");
     bool refused = true;
-    ExpectFailure(
-        SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", {"垃圾费", "5", "2008-09-01", ""}, false},
-                       refused),
-        "保存失败！");
+    ExpectFailure(SaveOnceCharge({"X1", "0101", "清洁费", "7", "2008-09-04", "", "12", kX1.listed, false}, refused),
+                  "保存失败！");
     EXPECT_FALSE(refused);
     Run("drop trigger refuse");
     Refuse("delete", "ONCECHARGE");
-    ExpectFailure(DeleteOnceCharges("0101", {{"X1", "垃圾费", ""}}, refused), "删除失败！");
+    ExpectFailure(DeleteOnceCharges("0101", {kX1}, refused), "删除失败！");
     EXPECT_FALSE(refused);
     EXPECT_EQ(Charges(), before);
     EXPECT_EQ(Rows("select count(*) from usercharge"), std::vector<std::string>{"1"});

@@ -11,9 +11,15 @@
 // or a page of its own) gives its Driver.
 #include "estatecore/core/tests/DialogFixture.h"
 
+#include "estatecore/charges/CApportionInputDlg.h"
 #include "estatecore/charges/CChargeSetDlg.h"
+#include "estatecore/charges/CInputReadingDlg.h"
 #include "estatecore/charges/CNBFeeItemDlg.h"
+#include "estatecore/charges/CReadingGridDlg.h"
+#include "estatecore/charges/CWarnSetDlg.h"
+#include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "estatecore/charges/CWaterChargeSetDlg.h"
+#include "estatecore/collection/CInputOtherChargeDlg.h"
 #include "estatecore/collection/CNBFeeDlg.h"
 #include "estatecore/core/CCellPopedomDlg.h"
 #include "estatecore/core/CChangePasswordDlg.h"
@@ -267,6 +273,12 @@ struct Register {
     // Its words for a row renumbered or deleted, where the form tells them
     // from a changed one.
     const char* goneRefusal = nullptr;
+    // A save that only adds a row reads no row another desk could change
+    // meanwhile: it is driven alone here and raced in the form's own test.
+    bool savesListedRow = true;
+    // The save button's caption after a refusal where the form reads its list
+    // again; nullptr where the form stays open as it was.
+    const char* refusedCaption = nullptr;
 };
 
 // owners
@@ -390,6 +402,133 @@ Driver ClonePageDriver()
         ClickButton(page, 3119);
     };
     return driver;
+}
+
+// charges: the readings, the meter numbers and the warnings
+// Room 0101 holds owner 张三 and water meter 水费, last read 100; cell 1单元
+// has the shared water meter 公摊水, last read 1000. admin (id 12) may see
+// and edit the cell.
+const char* const kMeters =
+    "insert into waterchargeitem (id, pid, chargename, unitprice, type, name, mul, rorder, stop) "
+    "values ('W1', '0', '水费', '2', '水表', '冷水表', '1', 'UP', '0'), "
+    "('W2', '0', '公摊水', '2', '水表', '公摊表', '1', 'UP', '0');"
+    "insert into usermeter (id, pid, roomid, chargename) values ('M1', '0', 'A01-3-1-0101', '水费');"
+    "insert into usermeter (id, pid, cellid, chargename) values ('M2', '0', 'A01-3-1', '公摊水');"
+    "insert into watandele (id, pid, roomid, type, name, readtime, reading, state, isrefundment, isblank) "
+    "values ('L1', '0', 'A01-3-1-0101', '水表', '水费', '2024-01-01 08:00:00', '100', '已收', '未退', '0');"
+    "insert into apportioncharge (id, pid, cellid, name, readdate, cdata) "
+    "values ('A1', '0', 'A01-3-1', '公摊水', '2024-01-01 08:00:00', '1000');"
+    "update room set ownerid = 'O1', isbelong = '是' where id = 'R1';"
+    "update ownerinfo set roomid = 'A01-3-1-0101' where id = 'O1';"
+    "insert into cellpopedom (id, pid, opid, cellid, operat) values ('P1', '0', '12', 'C1', 'E'), "
+    "('P2', '0', '12', 'C1', 'L')";
+// Another desk enters a newer reading of the room's meter, or refunds the
+// last one, which then no longer counts.
+const char* const kNewerReading =
+    "insert into watandele (id, pid, roomid, type, name, readtime, reading, state, isrefundment, isblank) "
+    "values ('L2', '0', 'A01-3-1-0101', '水表', '水费', '2024-06-01 08:00:00', '130', '未收', '未退', '0')";
+const char* const kRefundedReading = "update watandele set isrefundment = '已退' where id = 'L1'";
+const char* const kLastReadingDeleted = "delete from watandele where id = 'L1'";
+// A reading of 150 owed by the room.
+const char* const kReadingOwed =
+    "select count(*) from watandele where roomid = 'A01-3-1-0101' and reading = '150' and state = '未收'";
+const char* const kSaveReadings = "确实要保存本次读数吗？\n 数据一旦保存，将不可修改！";
+
+// The room's reading form, its meter 水费 picked in the tree of meter types.
+Driver RoomReadingDriver()
+{
+    return {[](CDialog& dialog) -> CDialog& {
+                CTreeCtrl& tree = static_cast<CInputReadingDlg&>(dialog).m_tree;
+                HTREEITEM meter = nullptr;
+                for (HTREEITEM type = tree.GetRootItem(); type && !meter; type = tree.GetNextSiblingItem(type)) {
+                    meter = tree.GetChildItem(type);
+                    while (meter && tree.GetItemText(meter) != "水费")
+                        meter = tree.GetNextSiblingItem(meter);
+                }
+                EXPECT_NE(meter, nullptr);
+                if (meter)
+                    tree.ClickItem(meter);
+                return dialog;
+            },
+            3138, nullptr, DEL};
+}
+
+int ReadingColumnOf(const CReadingGridDlg& grid)
+{
+    return grid.ReadingColumn();
+}
+
+int ReadingColumnOf(const CApportionInputDlg&)
+{
+    return CApportionInputDlg::READING_COLUMN;
+}
+
+// A grid queried with its first cell, the reading typed on its first line.
+template <typename Grid>
+Driver GridDriver(const char* reading)
+{
+    return {[=](CDialog& dialog) -> CDialog& {
+                ClickButton(dialog, 3148);
+                auto& grid = static_cast<Grid&>(dialog);
+                grid.m_editor.Open(0, ReadingColumnOf(grid));
+                grid.m_editor.TypeText(reading);
+                grid.m_editor.EndEdit(TRUE);
+                return dialog;
+            },
+            3138, nullptr, DEL};
+}
+
+// The number of the meter of room 0101, typed in the list of its numbers.
+Driver MeterNumberDriver()
+{
+    return {[](CDialog& dialog) -> CDialog& {
+                static_cast<CEdit*>(dialog.GetDlgItem(3142))->TypeText("0101");
+                ClickButton(dialog, 3148);
+                auto& numbers = static_cast<CWatAndEleNumDlg&>(dialog);
+                numbers.m_editor.Open(0, 3);
+                numbers.m_editor.TypeText("W-5");
+                numbers.m_editor.EndEdit(TRUE);
+                return dialog;
+            },
+            3138, nullptr, DEL};
+}
+
+// A new warning for 保洁费; the listed one of 物业管理费 is deleted.
+const char* const kWarnings =
+    "insert into chargeitem (id, pid, name, chargetype, stop) values ('I1', '0', '物业管理费', '物业费', '0'), "
+    "('I2', '0', '保洁费', '物业费', '0');"
+    "insert into warnset (id, days, name, type) values ('I1', '3', '物业管理费', '3');"
+    "update chargeitem set wdays = '3' where id = 'I1'";
+
+Driver WarningDriver()
+{
+    return {[](CDialog& dialog) -> CDialog& {
+                ClickButton(dialog, 3001);
+                auto* items = static_cast<CComboBox*>(dialog.GetDlgItem(3200));
+                items->PickItem(items->FindStringExact(-1, "保洁费"));
+                return dialog;
+            },
+            3001, [](CDialog& dialog) { ClickListRow(dialog, 3155, 0, "物业管理费"); }, 3002};
+}
+
+// A form opened by admin, who may see and edit cell 1单元 (kMeters).
+template <typename Dialog>
+MakeDialog ByAdmin()
+{
+    return [] {
+        CPopedomMng::GetPopedomMng()->SetInfo("admin", "", "系统管理员", "", nullptr);
+        return std::make_unique<Dialog>();
+    };
+}
+
+template <typename Dialog>
+MakeDialog ForRoom(const char* room)
+{
+    return [room] {
+        auto dialog = std::make_unique<Dialog>();
+        dialog->SetRoomID(room);
+        return dialog;
+    };
 }
 
 const Register kRegisters[] = {
@@ -792,6 +931,122 @@ const Register kRegisters[] = {
      "费用“复印费”",
      ListDriver(4154, 0, "复印费", 3004, 3001, 3139),
      "insert into nbfeeitem (id, pid, name, unprice, remark, stop) values ('N1', '0', '复印费', '0.5', 'A4', '0')"},
+    // The readings count from the meter's last reading as the form read it.
+    // Another desk enters a newer one (the change), refunds the last one (in
+    // the place of a renumbering: a reading has no number of its own) or
+    // deletes it, as the reading query does; the forms delete nothing.
+    {"RoomReadings",
+     ForRoom<CInputReadingDlg>("A01-3-1-0101"),
+     0,
+     0,
+     "",
+     {{3146, "150"}},
+     kReadingOwed,
+     "1",
+     "A01-3-1-0101",
+     "watandele",
+     kNewerReading,
+     kRefundedReading,
+     kLastReadingDeleted,
+     "保存失败！",
+     nullptr,
+     "房间A01-3-1-0101的水费读数",
+     RoomReadingDriver(),
+     kMeters,
+     {},
+     "你的记录已经成功保存。"},
+    {"GridReadings",
+     ByAdmin<CBatchInPut>(),
+     0,
+     0,
+     "",
+     {},
+     kReadingOwed,
+     "1",
+     "A01-3-1-0101",
+     "watandele",
+     kNewerReading,
+     kRefundedReading,
+     kLastReadingDeleted,
+     "保存失败！",
+     nullptr,
+     "房间A01-3-1-0101的水费读数",
+     GridDriver<CReadingGridDlg>("150"),
+     kMeters,
+     {kSaveReadings},
+     "你的记录已经成功保存。"},
+    // No program changes a stored reading of a shared meter.
+    {"SharedReadings",
+     ByAdmin<CApportionInputDlg>(),
+     0,
+     0,
+     "",
+     {},
+     "select count(*) from apportioncharge where ldata = '1000' and cdata = '1100'",
+     "1",
+     "A01-3-1-0101",
+     "apportioncharge",
+     "insert into apportioncharge (id, pid, cellid, name, readdate, ldata, cdata) "
+     "values ('A2', '0', 'A01-3-1', '公摊水', '2024-06-01 08:00:00', '1000', '1050')",
+     nullptr,
+     "delete from apportioncharge where id = 'A1'",
+     "保存失败！",
+     nullptr,
+     "单元A01-3-1的公摊水读数",
+     GridDriver<CApportionInputDlg>("1100"),
+     kMeters,
+     {kSaveReadings},
+     "你的记录已经成功保存。"},
+    // Another desk numbers the meter, or takes it from the room with its
+    // number; no program moves a meter's number to another room or item.
+    {"MeterNumbers",
+     ByAdmin<CWatAndEleNumDlg>(),
+     0,
+     0,
+     "",
+     {},
+     "select wenum from watandelenum where roomid = 'A01-3-1-0101' and chargename = '水费'",
+     "W-5",
+     "",
+     "watandelenum",
+     "update watandelenum set wenum = 'W-9' where roomid = 'A01-3-1-0101' and chargename = '水费'",
+     nullptr,
+     "delete from usermeter where id = 'M1'",
+     nullptr,
+     nullptr,
+     nullptr,
+     MeterNumberDriver(),
+     kMeters,
+     {"确认要保存所做的设置吗？"},
+     "你的记录已成功保存！",
+     IDOK,
+     "房间A01-3-1-0101的水费表已经被修改或删除，可能是其他操作员刚刚处理过。\n本次保存没有完成，请重新查询。"},
+    // A warning is found by its item's id, which no program changes; its save
+    // only adds one (raced in the charges' own two-desk test).
+    {"Warnings",
+     Alone<CWarnSetDlg>(),
+     3155,
+     0,
+     "物业管理费",
+     {{19090, "5"}},
+     "select days from warnset where id = 'I2'",
+     "5",
+     "%",
+     "warnset",
+     "update warnset set days = '9' where id = 'I1'",
+     nullptr,
+     "delete from warnset where id = 'I1'",
+     nullptr,
+     "删除失败！",
+     "费用“物业管理费”",
+     WarningDriver(),
+     kWarnings,
+     {},
+     "数据保存成功！",
+     IDOK,
+     nullptr,
+     nullptr,
+     false},
     {"CleaningJobs",
      Alone<first::CCleanArrangeDlg>(),
      5043,
@@ -1144,6 +1399,37 @@ const Register kRegisters[] = {
      "管理处信息",
      Editor(3147),
      kOffice},
+    // collection
+    // A one-off charge is named by its fee, which this form changes too; a
+    // refused save reads the list again.
+    {"OneOffCharges",
+     ForRoom<CInputOtherChargeDlg>("A01-3-1-0101"),
+     3000,
+     0,
+     "搬家费",
+     {{19101, "80"}},
+     "select charge from oncecharge where id = 'X1'",
+     "80",
+     "A01-3-1-0101",
+     "oncecharge",
+     "update oncecharge set charge = '60' where id = 'X1'",
+     "update oncecharge set name = '垃圾费' where id = 'X1'",
+     "delete from oncecharge where id = 'X1'",
+     "保存失败！",
+     "删除失败！",
+     "其它费用“搬家费”",
+     ListDriver(3000, 0, "搬家费", 3004, 3147, 3139),
+     "insert into chargeitem (id, pid, name, chargetype, stop) values ('I5', '0', '搬家费', '其它费用', '0'), "
+     "('I6', '0', '垃圾费', '其它费用', '0');"
+     "insert into oncecharge (id, pid, roomid, name, charge, readtime, remark, sign, amount) "
+     "values ('X1', '0', 'A01-3-1-0101', '搬家费', '50', '2024-03-01', '', '未收', '1')",
+     {},
+     nullptr,
+     IDOK,
+     nullptr,
+     nullptr,
+     true,
+     "新　增"},
     // services and stockstaff
     // A request is found by its id, which no program changes.
     {"RepairRequests",
@@ -1526,6 +1812,8 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const char* statement = StatementOf(r, Case());
     if (Case() != Meanwhile::Nothing && !statement)
         GTEST_SKIP() << "no program renumbers this register's rows";
+    if (Case() != Meanwhile::Nothing && !r.savesListedRow)
+        GTEST_SKIP() << "the form's save only adds a row";
     Prepare();
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
@@ -1540,9 +1828,9 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
             Click(form, r.driver.saveButton);
             return;
         }
-        const CString saveCaption = TextOf(form, r.driver.saveButton);
+        const CString saveCaption = r.refusedCaption ? CString(r.refusedCaption) : TextOf(form, r.driver.saveButton);
         ClickWhileOtherDeskActs(form, r.driver.saveButton, statement);
-        EXPECT_EQ(TextOf(form, r.driver.saveButton), saveCaption) << "the form stays open";
+        EXPECT_EQ(TextOf(form, r.driver.saveButton), saveCaption) << "the form after the refusal";
     });
     if (!statement) {
         EXPECT_EQ(Shown(), SaveShows(r.savedNotice ? r.savedNotice : ""));
