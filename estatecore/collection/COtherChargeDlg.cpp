@@ -34,6 +34,7 @@ void COtherChargeDlg::DeleteAll()
 {
     RemoveRows();
     m_ids.clear();
+    m_listed.clear();
     SetDlgItemText(IDC_TOTAL, "0.00");
     TellDesk();
 }
@@ -42,6 +43,7 @@ void COtherChargeDlg::LoadCharges()
 {
     RemoveRows();
     m_ids.clear();
+    m_listed.clear();
     // Hand-entered charges with their charge item's late-fee settings, shares
     // of a common meter with those of the meter's item.
     CString sql;
@@ -72,6 +74,7 @@ void COtherChargeDlg::FillRow(int row, const std::vector<CString>& values, const
     m_list.SetItemText(row, COL_TOTAL, CStringHelper::FormateFloat(charge + lateFee, m_digit));
     m_list.SetItemText(row, COL_AMOUNT, values[10]);
     m_ids.push_back(values[4]);
+    m_listed.push_back({values[0], values[1], values[2], values[3]});
 }
 
 void COtherChargeDlg::CorrectRow(int row, int column)
@@ -96,5 +99,5 @@ void COtherChargeDlg::Gather(DeskCollection& collection) const
     collection.onceCharges.check = m_total > 0;
     for (int row : TickedRows())
         collection.onceCharges.rows.push_back(
-            {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_TOTAL)});
+            {m_ids[row], m_list.GetItemText(row, COL_NAME), m_list.GetItemText(row, COL_TOTAL), m_listed[row]});
 }

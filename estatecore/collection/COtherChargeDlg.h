@@ -23,4 +23,6 @@ private:
     void FillRow(int row, const std::vector<CString>& values, const CString& today);
 
     std::vector<CString> m_ids;
+    // Each row's name, charge, date and remark as read.
+    std::vector<std::vector<CString>> m_listed;
 };

@@ -179,11 +179,9 @@ Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime)
     return {};
 }
 
-bool IsOnceChargeOwed(const CString& id)
+bool IsOnceChargeAsListed(const CString& id, const std::vector<CString>& listed)
 {
-    CString sql;
-    sql.Format("select 1 from ONCECHARGE where id = '%s' and sign = '未收'", DoubleQuotes(id));
-    return !CAdoUtil::ExecuteString(sql).IsEmpty();
+    return !CAdoUtil::ExecuteString("select 1 from ONCECHARGE where " + HandChargeAsListed(id, listed)).IsEmpty();
 }
 
 void DropOnceChargeAssignment(const CString& room, const CString& name)

@@ -82,11 +82,13 @@ struct OnceChargeForm {
 // refused tells the refusal from a failure: the list is to be read again.
 Notice SaveOnceCharge(const OnceChargeForm& form, bool& refused);
 
-// A listed one-off charge of a room.
+// A listed one-off charge of a room: the amount taken for it, and its name,
+// charge, date and remark as the page read them.
 struct ListedOnceCharge {
     CString id;
     CString name;
     CString amount;
+    std::vector<CString> listed;
 };
 
 // A hand-entered one-off charge as the form listed it: its id, and its name,
@@ -112,8 +114,8 @@ struct OnceCollection {
     CString operatorId;
 };
 Notice CollectOnceCharges(const OnceCollection& collection, CString& chargeTime);
-// Whether the one-off charge is still uncollected.
-bool IsOnceChargeOwed(const CString& id);
+// Whether the one-off charge is still uncollected and as listed.
+bool IsOnceChargeAsListed(const CString& id, const std::vector<CString>& listed);
 // Drops the room's assignment of the one-off fee of that name, once collected.
 void DropOnceChargeAssignment(const CString& room, const CString& name);
 

@@ -64,8 +64,8 @@ CString PeriodRefusal(const CString& room, const PageRows<CollectedPeriod>& peri
 CString OnceChargeRefusal(const PageRows<ListedOnceCharge>& charges)
 {
     for (const ListedOnceCharge& charge : charges.rows) {
-        if (!IsOnceChargeOwed(charge.id))
-            return "其它费用“" + charge.name + "”已经收过费，本次收费没有保存，请重新核对。";
+        if (!IsOnceChargeAsListed(charge.id, charge.listed))
+            return "其它费用“" + charge.name + "”已经收过费、被修改或删除，本次收费没有保存，请重新核对。";
     }
     return "";
 }

@@ -3,6 +3,7 @@
 #include "estatecore/collection/COtherChargeDlg.h"
 #include "estatecore/collection/ChargePages.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
+#include "testsupport/OtherDesk.h"
 
 namespace {
 
@@ -119,18 +120,37 @@ TEST_F(COtherChargeDlgTest, CollectingStoresWhatWasTakenWithTheLateFee)
     EXPECT_EQ(Rows("select roomid from usercharge"), std::vector<std::string>{"A01-3-1-0102"});
 }
 
-TEST_F(COtherChargeDlgTest, AChargeCollectedElsewhereMeanwhileRefusesTheCollection)
+// Another desk collected, changed or deleted a ticked charge after the page
+// listed it: the collection keeps nothing.
+TEST_F(COtherChargeDlgTest, AChargeCollectedChangedOrDeletedElsewhereMeanwhileRefusesTheCollection)
 {
-    Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
-        Others(desk).m_list.ClickCheckBox(0);
-        Run("update oncecharge set sign = '已收' where id = 'X1'");
-        seam.messageBoxes.clear();
-        seam.AnswerMessageBox(IDOK);
-        Click(desk, kCollect);
-        EXPECT_EQ(Shown().back(), CString("其它费用“垃圾费”已经收过费，本次收费没有保存，请重新核对。"));
-    });
-    EXPECT_EQ(Sql("select count(*) from oncecharge where chargetime is not null"), "0");
-    EXPECT_EQ(Sql("select count(*) from usercharge"), "2");
+    const char* const meanwhile[] = {
+        "update oncecharge set sign = '已收' where id = 'X1'",
+        "update oncecharge set charge = '60' where id = 'X1'",
+        "update oncecharge set remark = '改过' where id = 'X1'",
+        "delete from oncecharge where id = 'X1'",
+    };
+    for (const char* other : meanwhile) {
+        SCOPED_TRACE(other);
+        Run("delete from oncecharge where id = 'X1'");
+        Charge("X1", "0", "A01-3-1-0101", "垃圾费", "50", -40, "未收");
+        std::vector<std::string> expected;
+        Drive("A01-3-1-0101", [&](CGetChargeDlg& desk) {
+            Others(desk).m_list.ClickCheckBox(0);
+            OtherDesk second(ConnectionText("estate"), {other});
+            ASSERT_EQ(second.Failure(), "");
+            ASSERT_EQ(second.Finish(), "");
+            expected = Rows("select * from oncecharge order by id");
+            seam.messageBoxes.clear();
+            seam.AnswerMessageBox(IDOK);
+            Click(desk, kCollect);
+            EXPECT_EQ(Shown().back(),
+                      CString("其它费用“垃圾费”已经收过费、被修改或删除，本次收费没有保存，请重新核对。"));
+        });
+        EXPECT_EQ(Rows("select * from oncecharge order by id"), expected);
+        EXPECT_EQ(Sql("select count(*) from usercharge"), "2");
+        EXPECT_EQ(Sql("select count(*) from [statistics]"), "0");
+    }
 }
 
 }  // namespace

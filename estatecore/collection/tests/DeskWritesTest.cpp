@@ -44,7 +44,7 @@ protected:
             {{"保洁'费", "2008-09-01", "2008-12-01", 3, "30", "80.5"}, {"绿化费", "2008-09-01", "", 0, "0", "1"}},
             "O1",
             true};
-        collection.onceCharges = {{{"X1", "垃圾费", "6"}}, "", true};
+        collection.onceCharges = {{{"X1", "垃圾费", "6", {"垃圾费", "5", "", ""}}}, "", true};
         collection.propertyMonths = {{{"0", "物业管理费", "2008", "09", "100", "275", "60"}}, "O1", true};
         collection.carMonths = {{{"S1", "车位费", "2008", "09", "90", "45", "1"}}, "O1", true};
         return collection;
@@ -135,7 +135,11 @@ TEST_F(DeskWritesTest, ARowAnotherDeskCollectedMeanwhileRefusesTheWholeCollectio
         {"insert into OTHERCHARGE (ID, ROOMID, NAME, ENDTIME, opid, ownerid) values "
          "('OX', '0101', '保洁''费', '2008-10-01', 'OP1', 'O1')",
          "周期性费用“保洁'费”的这段时间已经收过费，本次收费没有保存，请重新核对。"},
-        {"update ONCECHARGE set sign = '已收'", "其它费用“垃圾费”已经收过费，本次收费没有保存，请重新核对。"},
+        {"update ONCECHARGE set sign = '已收'",
+         "其它费用“垃圾费”已经收过费、被修改或删除，本次收费没有保存，请重新核对。"},
+        {"update ONCECHARGE set charge = '8'",
+         "其它费用“垃圾费”已经收过费、被修改或删除，本次收费没有保存，请重新核对。"},
+        {"delete from ONCECHARGE", "其它费用“垃圾费”已经收过费、被修改或删除，本次收费没有保存，请重新核对。"},
         // A month is the same month however its number is written.
         {"insert into PROPERTYFEE (id, roomid, chargeyear, chargemonth, ownerid, style) values "
          "('PX', '0101', '2008', '9', 'O1', '物业费')",
