@@ -72,13 +72,12 @@ CString ValueOf(const std::vector<const char*>& columns, const std::vector<CStri
     return {};
 }
 
-// The line as listed, deleted; no row when another desk changed or removed it meanwhile.
+// Inside the caller's transaction: the line as listed, deleted; FALSE when
+// another desk changed or removed it meanwhile.
 BOOL DeleteListedLine(const StockRegisterWrites& writes, const CString& id, const std::vector<CString>& listed)
 {
-    return CAdoUtil::ExecuteChanges(DeleteListedRow(Table(writes.lineTable, writes.lineColumns), {ById(id), listed})) !=
-                   0
-               ? TRUE
-               : FALSE;
+    const CString sql = DeleteListedRow(Table(writes.lineTable, writes.lineColumns), {ById(id), listed});
+    return CAdoUtil::ExecuteChanges(sql) != 0 ? TRUE : FALSE;
 }
 
 // Inside the caller's transaction: the stock of the document's lines moves
