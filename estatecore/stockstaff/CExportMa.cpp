@@ -42,6 +42,7 @@ CExportMa::CExportMa(CWnd* parent)
            .contTitles = "物品代号,名称,数量,单价,金额,备注",
            .itemQuery = "SELECT DOCNUMBER,DEPOT,PERSON,USEDEPT,PURPOSE, EXPORTDATE,REMARK FROM EXPORTMATERIAL",
            .contQuery = "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,REMARK,ID FROM EXPORTCONTENT WHERE PID = '%s'",
+           .contTableColumns = {"CODENAME", "NAME", "AMOUNT", "UNITPRICE", "MONEY", "REMARK"},
            .itemId = &strItemID,
            .itemColumns = {&m_strItemCol1, &m_strItemCol2, &m_strItemCol3, &m_strItemCol4, &m_strItemCol5,
                            &m_strItemCol6, &m_strItemCol7},

@@ -43,6 +43,7 @@ CMaterialDlg::CMaterialDlg(CWnd* parent)
            .itemQuery = "SELECT DOCNUMBER,DEPOT,BUYER,DEPOTRULER,ENTERDATE FROM ENTERMATERIAL",
            .contQuery = "SELECT CODENAME,NAME,AMOUNT,UNITPRICE,MONEY,PROVIDER,REMARK,ID FROM ENTERCONTENT WHERE PID = "
                         "'%s'",
+           .contTableColumns = {"CODENAME", "NAME", "AMOUNT", "UNITPRICE", "MONEY", "PROVIDER", "REMARK"},
            .itemId = &strItemID,
            .itemColumns = {&strItemCol1, &strItemCol2, &strItemCol3, &strItemCol4, &strItemCol5},
            .contColumns = {&strContCol1, &strContCol2, &strContCol3, &strContCol4, &strContCol5, &strContCol6,

@@ -5,6 +5,9 @@
 #include "platform/rowgate/RowGate.h"
 #include "viewkit/CViewKitHelper.h"
 
+#include <algorithm>
+#include <cstring>
+
 BEGIN_MESSAGE_MAP(CStockDocumentDlg, CBusinessDlg)
     ON_BN_CLICKED(3003, OnCloseButton)
     ON_WM_MEASUREITEM()
@@ -229,13 +232,14 @@ void CStockDocumentDlg::OnDeleteItem()
     if (ShowNotice(this, {"确认要删除吗？", NoticeIcon::Question, "提示"}, MB_OKCANCEL) != IDOK)
         return;
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_itemList);
-    std::vector<CString> numbers;
+    // The document list shows the header columns in their order.
+    std::vector<std::vector<CString>> documents;
     for (int row : rows) {
-        CString number = m_itemList.GetItemText(row, 0);
-        number.Trim();
-        numbers.push_back(number);
+        documents.emplace_back();
+        for (size_t column = 0; column < m_layout.writes.headerColumns.size(); ++column)
+            documents.back().push_back(m_itemList.GetItemText(row, static_cast<int>(column)));
     }
-    const StockRemoval removal = RemoveStockDocuments(m_layout.writes, numbers);
+    const StockRemoval removal = RemoveStockDocuments(m_layout.writes, documents);
     DeleteRows(rows, removal.removed, [this](int row) {
         m_itemList.DeleteItem(row);
         m_contList.DeleteAllItems();
@@ -250,6 +254,18 @@ void CStockDocumentDlg::OnDeleteItem()
     ModifyState(0);
 }
 
+std::vector<CString> CStockDocumentDlg::ListedLine(int row)
+{
+    std::vector<CString> listed;
+    for (const char* column : m_layout.writes.lineColumns) {
+        const auto& shown = m_layout.contTableColumns;
+        const auto found = std::find_if(shown.begin(), shown.end(),
+                                        [column](const char* name) { return std::strcmp(name, column) == 0; });
+        listed.push_back(m_contList.GetItemText(row, static_cast<int>(found - shown.begin())));
+    }
+    return listed;
+}
+
 void CStockDocumentDlg::OnDeleteCont()
 {
     if (!CheckContSelected())
@@ -259,8 +275,7 @@ void CStockDocumentDlg::OnDeleteCont()
     const std::vector<int> rows = CViewKitHelper::SelectedRows(m_contList);
     std::vector<ListedStockLine> lines;
     for (int row : rows)
-        lines.push_back(
-            {m_contIds[static_cast<size_t>(row)], m_contList.GetItemText(row, 0), m_contList.GetItemText(row, 2)});
+        lines.push_back({m_contIds[static_cast<size_t>(row)], ListedLine(row)});
     const StockRemoval removal = RemoveStockLines(m_layout.writes, *m_layout.itemColumns[1], lines);
     DeleteRows(rows, removal.removed, [this](int row) {
         m_contList.DeleteItem(row);

@@ -60,6 +60,8 @@ protected:
     std::vector<CString> m_contIds;  // the line id of each row of the line list
 
 private:
+    // The line of the row as listed: its columns in the order of the register's line columns.
+    std::vector<CString> ListedLine(int row);
     // Takes the first `removed` of the selected rows out of their list, the
     // last first so that the rows above keep their indexes.
     static void DeleteRows(const std::vector<int>& rows, size_t removed, const std::function<void(int)>& deleteRow);

@@ -107,11 +107,11 @@ void CStockHeaderDlg::OnOK()
     if (!IsEditLegit(this))
         return;
     StockHeader header;
-    for (const char* column : m_layout.writes.headerColumns)
+    for (const char* column : m_layout.writes.headerColumns) {
         header.values.push_back(ValueOf(Field(column)));
+        header.listed.push_back(*Field(column).listed);
+    }
     header.modify = *m_layout.modifyMode == 1;
-    header.listedNumber = *Field("DOCNUMBER").listed;
-    header.listedDepot = *Field("DEPOT").listed;
     header.documentId = *m_layout.documentId;
     const Notice refusal = SaveStockHeader(m_layout.writes, header);
     if (refusal) {

@@ -105,12 +105,11 @@ void CStockLineDlg::OnOK()
         else
             GetDlgItemText(field.id, value);
         line.values.push_back(value);
+        line.listed.push_back(*field.listed);
     }
     line.documentId = *m_layout.documentId;
     line.depot = *m_layout.depot;
     line.modify = *m_layout.modifyMode == 1;
-    line.listedCode = Listed("CODENAME");
-    line.listedAmount = Listed("AMOUNT");
     line.lineId = *m_layout.lineId;
     const Notice refusal = SaveStockLine(m_layout.writes, line);
     if (refusal) {

@@ -169,7 +169,7 @@ void CWageChargeDlg::SetItemText(int row, int firstColumn, CString amounts, long
 void CWageChargeDlg::OnQueryButton()
 {
     m_list.DeleteAllItems();
-    m_ids.clear();
+    m_listed.clear();
     m_nCurRow = -1;
     GetDlgItemText(IDC_YEAR, m_strYear);
     CString month;
@@ -221,8 +221,8 @@ void CWageChargeDlg::OnQueryButton()
         m_list.SetItemText(index, 1, m_strMonth);
         for (int column = 0; column < 4; ++column)
             m_list.SetItemText(index, column + 2, row[static_cast<size_t>(column)]);
-        m_ids.push_back(row[4]);
-        m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(&m_ids.back()));
+        m_listed.push_back({row[4], {}, ReadMonthWages(row[4], m_strYear, m_strMonth)});
+        m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(&m_listed.back()));
         long double gross = 0;
         SetItemText(index, 6, GetCharge(row[4], kIncome), gross);
         m_list.SetItemText(index, 6 + Incomes(), CStringHelper::FormateFloat(gross, -1));
@@ -264,15 +264,16 @@ LRESULT CWageChargeDlg::ColChange(WPARAM wParam, LPARAM)
     return 0;
 }
 
-// The listed employees' rows of the sheet's month are replaced as one whole;
-// rows of employees the list does not show stay.
+// The listed employees' rows of the sheet's month are replaced as one whole,
+// while they are as the query read them; rows of employees the list does not
+// show stay.
 void CWageChargeDlg::OnSaveButton()
 {
     if (ShowNotice(this, {"确实要保存吗？", NoticeIcon::Question, "确认"}, MB_YESNO) != IDYES)
         return;
     std::vector<EmployeeWages> employees;
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
-        employees.push_back({*reinterpret_cast<const CString*>(m_list.GetItemData(row)), {}});
+        employees.push_back(*reinterpret_cast<const EmployeeWages*>(m_list.GetItemData(row)));
         const std::pair<const std::vector<WageItem>*, int> kinds[] = {{&m_incomes, 6}, {&m_deductions, 7 + Incomes()}};
         for (const auto& [items, first] : kinds) {
             for (size_t index = 0; index < items->size(); ++index) {
@@ -302,6 +303,6 @@ void CWageChargeDlg::OnExportButton()
 void CWageChargeDlg::OnDestroy()
 {
     m_list.DeleteAllItems();
-    m_ids.clear();
+    m_listed.clear();
     CBusinessDlg::OnDestroy();
 }

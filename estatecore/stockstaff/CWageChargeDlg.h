@@ -4,6 +4,7 @@
 // and the net pay after the deductions.
 
 #include "estatecore/core/CBusinessDlg.h"
+#include "estatecore/stockstaff/WageWrites.h"
 #include "platform/listkit/CListCtrlEditBase.h"
 #include "platform/listkit/CListCtrlEx.h"
 
@@ -58,5 +59,5 @@ private:
     CString m_strYear;
     CString m_strMonth;
     int m_nCurRow = -1;
-    std::list<CString> m_ids;  // row data of the sheet: the employees' ids
+    std::list<EmployeeWages> m_listed;  // row data of the sheet: each employee and his rows of the month as read
 };

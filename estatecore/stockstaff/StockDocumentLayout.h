@@ -20,11 +20,12 @@ struct StockDocumentLayout {
     int deleteCont;
     const char* itemTitles;
     const char* contTitles;
-    const char* itemQuery;              // the documents' list columns
-    const char* contQuery;              // format: the list columns of a document's lines, the line id last
-    CString* itemId;                    // the statics the selection goes to
-    std::vector<CString*> itemColumns;  // document list columns from 0 (the depot at 1)
-    std::vector<CString*> contColumns;  // line list columns from 1, then column 0
+    const char* itemQuery;                      // the documents' list columns
+    const char* contQuery;                      // format: the list columns of a document's lines, the line id last
+    std::vector<const char*> contTableColumns;  // the line table's column that each line list column shows
+    CString* itemId;                            // the statics the selection goes to
+    std::vector<CString*> itemColumns;          // document list columns from 0 (the depot at 1)
+    std::vector<CString*> contColumns;          // line list columns from 1, then column 0
     CString* contId;
     int* itemModifyMode;  // the statics that tell the forms to change, not add
     int* contModifyMode;

@@ -1,5 +1,6 @@
 #include "estatecore/stockstaff/StockDocumentWrites.h"
 
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 #include <cstring>
@@ -47,6 +48,38 @@ const char kRemovalNotInStock[] = "删除该条目可能使库存数目与现实
 // A line or document that another desk removed or changed since it was listed.
 enum : int { kStockLineGone = -3 };
 
+const RegisterAction kHeaderSave{"保存失败！", "保存"};
+
+RegisterTable Table(const char* table, const std::vector<const char*>& columns)
+{
+    return {table, {columns.begin(), columns.end()}};
+}
+
+CString ById(const CString& id)
+{
+    CString scope;
+    scope.Format("ID = '%s'", DoubleQuotes(id));
+    return scope;
+}
+
+// The value of a column among values that stand in the order of the columns.
+CString ValueOf(const std::vector<const char*>& columns, const std::vector<CString>& values, const char* column)
+{
+    for (size_t index = 0; index < columns.size() && index < values.size(); ++index) {
+        if (std::strcmp(columns[index], column) == 0)
+            return values[index];
+    }
+    return {};
+}
+
+// Inside the caller's transaction: the line as listed, deleted; FALSE when
+// another desk changed or removed it meanwhile.
+BOOL DeleteListedLine(const StockRegisterWrites& writes, const CString& id, const std::vector<CString>& listed)
+{
+    const CString sql = DeleteListedRow(Table(writes.lineTable, writes.lineColumns), {ById(id), listed});
+    return CAdoUtil::ExecuteChanges(sql) != 0 ? TRUE : FALSE;
+}
+
 // Inside the caller's transaction: the stock of the document's lines moves
 // from one depot to the other; FALSE when the old depot cannot give it.
 BOOL MoveStock(const StockRegisterWrites& writes, const StockHeader& header)
@@ -58,34 +91,20 @@ BOOL MoveStock(const StockRegisterWrites& writes, const StockHeader& header)
         return FALSE;
     for (const auto& row : rows) {
         const int amount = LeadingNumber(row[1]);
-        if (StockLedger::UnbookLine(writes.stock, row[0], header.listedDepot, amount) != StockLedger::kDone ||
+        if (StockLedger::UnbookLine(writes.stock, row[0], header.listed[1], amount) != StockLedger::kDone ||
             StockLedger::BookLine(writes.stock, row[0], header.values[1], amount) != StockLedger::kDone)
             return FALSE;
     }
     return TRUE;
 }
 
+// A changed header is written only over the document as listed.
 CString HeaderStatement(const StockRegisterWrites& writes, const StockHeader& header)
 {
-    const std::vector<CString>& values = header.values;
-    CString columns;
-    CString sql;
-    if (header.modify) {
-        for (size_t index = 0; index < values.size(); ++index)
-            columns +=
-                CString(index ? ", " : "") + writes.headerColumns[index] + " = '" + DoubleQuotes(values[index]) + "'";
-        sql.Format("UPDATE %s SET %s WHERE DOCNUMBER = '%s'", writes.documentTable, columns,
-                   DoubleQuotes(header.listedNumber));
-        return sql;
-    }
-    CString quoted;
-    for (size_t index = 0; index < values.size(); ++index) {
-        columns += CString(", ") + writes.headerColumns[index];
-        quoted += ", '" + DoubleQuotes(values[index]) + "'";
-    }
-    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '0'%s)", writes.documentTable, columns,
-               CMyHelper::CreateGUID(), quoted);
-    return sql;
+    const RegisterTable table = Table(writes.documentTable, writes.headerColumns);
+    if (header.modify)
+        return UpdateListedRow(table, {ById(header.documentId), header.listed}, header.values);
+    return InsertRegisterRow(table, CMyHelper::CreateGUID(), "0", header.values);
 }
 
 // The line's value of a column of its table; PID is its document.
@@ -93,11 +112,7 @@ CString LineValue(const StockRegisterWrites& writes, const StockLine& line, cons
 {
     if (std::strcmp(column, "PID") == 0)
         return line.documentId;
-    for (size_t index = 0; index < writes.lineColumns.size(); ++index) {
-        if (std::strcmp(writes.lineColumns[index], column) == 0)
-            return line.values[index];
-    }
-    return {};
+    return ValueOf(writes.lineColumns, line.values, column);
 }
 
 // The refusal of the first required value left empty; the values stand in
@@ -137,21 +152,21 @@ int UnbookDocument(const StockRegisterWrites& writes, const CString& id)
     return guard.Commit() ? StockLedger::kDone : failure(StockLedger::kFailed);
 }
 
-// Inside the caller's transaction: the document with its lines and their stock.
-int RemoveDocument(const StockRegisterWrites& writes, const CString& number)
+// Inside the caller's transaction: the document as listed with its lines and their stock.
+int RemoveDocument(const StockRegisterWrites& writes, const std::vector<CString>& listed)
 {
+    const RegisterTable table = Table(writes.documentTable, writes.headerColumns);
     CString sql;
-    sql.Format("SELECT ID FROM %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
+    sql.Format("SELECT ID FROM %s WHERE %s", writes.documentTable, ListedRowCondition(table, {"", listed}));
     const CString id = CAdoUtil::ExecuteString(sql);
-    if (!id.IsEmpty()) {
-        const int unbooked = UnbookDocument(writes, id);
-        if (unbooked != StockLedger::kDone)
-            return unbooked;
-        sql.Format("DELETE %s WHERE PID = '%s'", writes.lineTable, DoubleQuotes(id));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-    }
-    sql.Format("DELETE %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
-    if (CAdoUtil::ExecuteChanges(sql) == 0)
+    if (id.IsEmpty())
+        return kStockLineGone;
+    const int unbooked = UnbookDocument(writes, id);
+    if (unbooked != StockLedger::kDone)
+        return unbooked;
+    sql.Format("DELETE %s WHERE PID = '%s'", writes.lineTable, DoubleQuotes(id));
+    CAdoUtil::ExecuteNonQuerySql(sql);
+    if (CAdoUtil::ExecuteChanges(DeleteListedRow(table, {ById(id), listed})) == 0)
         return kStockLineGone;
     return StockLedger::kDone;
 }
@@ -159,10 +174,11 @@ int RemoveDocument(const StockRegisterWrites& writes, const CString& number)
 // Inside the caller's transaction: the line with its stock.
 int RemoveLine(const StockRegisterWrites& writes, const CString& depot, const ListedStockLine& line)
 {
-    if (!StockLedger::RemoveLine(writes.lineTable, line.id, line.code, line.amount))
+    if (!DeleteListedLine(writes, line.id, line.stored))
         return kStockLineGone;
-    CString code = line.code;
-    return StockLedger::UnbookLine(writes.stock, code.Trim(), depot, LeadingNumber(line.amount));
+    CString code = ValueOf(writes.lineColumns, line.stored, "CODENAME");
+    return StockLedger::UnbookLine(writes.stock, code.Trim(), depot,
+                                   LeadingNumber(ValueOf(writes.lineColumns, line.stored, "AMOUNT")));
 }
 
 Notice RemovalFailed(int result, const CString& reason)
@@ -219,13 +235,16 @@ Notice SaveStockHeader(const StockRegisterWrites& writes, const StockHeader& hea
     sql.Format("SELECT * FROM %s WHERE DOCNUMBER = '%s'", writes.documentTable, DoubleQuotes(number));
     CAdoRows found;
     CAdoUtil::ReadRows(sql, found);
-    if (!found.empty() && (!header.modify || number != header.listedNumber))
+    if (!found.empty() && (!header.modify || number != header.listed[0]))
         return {"对不起，该单据号已经存在，请重新输入新的单据号。", NoticeIcon::Warning, "提示"};
-    if (header.modify && values[1] != header.listedDepot && !MoveStock(writes, header))
+    // A changed document that another desk changed, renumbered or removed since it was listed changes no row.
+    const long changed = CAdoUtil::ExecuteChanges(HeaderStatement(writes, header));
+    if (changed < 0)
+        return WriteFailed("保存失败！", guard.GetLastError());
+    if (changed == 0)
+        return ChangedMeanwhile(kHeaderSave, "单据“" + header.listed[0] + "”");
+    if (header.modify && values[1] != header.listed[1] && !MoveStock(writes, header))
         return {kStockTooLow, NoticeIcon::None, "警告"};
-    // A changed document that another desk removed or renumbered since it was listed changes no row.
-    if (CAdoUtil::ExecuteChanges(HeaderStatement(writes, header)) == 0)
-        return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
@@ -245,10 +264,11 @@ Notice SaveStockLine(const StockRegisterWrites& writes, const StockLine& line)
     if (!StockLedger::IsPositiveWholeAmount(amount))
         return {"对不起，数量请输入正整数。", NoticeIcon::Warning, "提示"};
     const CString code = LineValue(writes, line, "CODENAME");
+    const CString listedCode = ValueOf(writes.lineColumns, line.listed, "CODENAME");
     CTransactionGuard guard;
     CString sql;
     CAdoRows found;
-    if (!line.modify || code != line.listedCode) {
+    if (!line.modify || code != listedCode) {
         CString where;
         for (const char* column : writes.sameGoods)
             where += CString(where.IsEmpty() ? "" : " AND ") + column + " = '" +
@@ -259,31 +279,25 @@ Notice SaveStockLine(const StockRegisterWrites& writes, const StockLine& line)
     if (!found.empty())
         return {writes.sameGoodsRefusal, NoticeIcon::Warning, "提示"};
     // A refusal leaves the guard without a commit: the old line and stock stay.
-    if (line.modify && StockLedger::UnbookLine(writes.stock, line.listedCode, line.depot,
-                                               LeadingNumber(line.listedAmount)) == StockLedger::kRefused)
-        return {kStockTooLow, NoticeIcon::None, "警告"};
-    if (line.modify && !StockLedger::RemoveLine(writes.lineTable, line.lineId, line.listedCode, line.listedAmount))
+    if (line.modify && !DeleteListedLine(writes, line.lineId, line.listed))
         return {StockLedger::kLineChangedMeanwhile, NoticeIcon::Warning, "提示"};
+    if (line.modify && StockLedger::UnbookLine(writes.stock, listedCode, line.depot,
+                                               LeadingNumber(ValueOf(writes.lineColumns, line.listed, "AMOUNT"))) ==
+                           StockLedger::kRefused)
+        return {kStockTooLow, NoticeIcon::None, "警告"};
     if (StockLedger::BookLine(writes.stock, code, line.depot, LeadingNumber(amount)) == StockLedger::kRefused)
         return {kStockTooLow, NoticeIcon::None, "警告"};
-    CString columns;
-    CString values;
-    for (const char* column : writes.lineColumns) {
-        columns += CString(", ") + column;
-        values += ", '" + DoubleQuotes(LineValue(writes, line, column)) + "'";
-    }
-    sql.Format("INSERT INTO %s (ID, PID%s) VALUES ('%s', '%s'%s)", writes.lineTable, columns, CMyHelper::CreateGUID(),
-               DoubleQuotes(line.documentId), values);
-    CAdoUtil::ExecuteNonQuerySql(sql);
+    CAdoUtil::ExecuteNonQuerySql(InsertRegisterRow(Table(writes.lineTable, writes.lineColumns), CMyHelper::CreateGUID(),
+                                                   line.documentId, line.values));
     if (!guard.Commit())
         return WriteFailed("保存失败！", guard.GetLastError());
     return {};
 }
 
-StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<CString>& numbers)
+StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<std::vector<CString>>& documents)
 {
-    return RemoveInTransactions(writes, numbers.size(),
-                                [&](size_t index) { return RemoveDocument(writes, numbers[index]); });
+    return RemoveInTransactions(writes, documents.size(),
+                                [&](size_t index) { return RemoveDocument(writes, documents[index]); });
 }
 
 StockRemoval RemoveStockLines(const StockRegisterWrites& writes, const CString& depot,

@@ -44,14 +44,13 @@ extern const StockRegisterWrites kStockOutWrites;  // EXPORTMATERIAL and EXPORTC
 struct StockHeader {
     std::vector<CString> values;  // in the order of the register's header columns
     bool modify = false;          // the listed document is changed
-    CString listedNumber;         // its number, depot and id as listed
-    CString listedDepot;
+    std::vector<CString> listed;  // its columns as the list read them, in the same order
     CString documentId;
 };
 // Refused when a required value is empty or the number is taken; a changed
 // depot moves the stock of the document's lines, refused when the old depot
-// cannot give it. A changed document that another desk removed meanwhile is
-// refused.
+// cannot give it. A changed document that another desk changed, renumbered
+// or removed since it was listed is refused.
 Notice SaveStockHeader(const StockRegisterWrites& writes, const StockHeader& header);
 
 // A line as the form holds it, under the listed document.
@@ -59,9 +58,8 @@ struct StockLine {
     std::vector<CString> values;  // in the order of the register's line columns; the goods code as picked
     CString documentId;           // the document and its depot
     CString depot;
-    bool modify = false;  // the listed line is changed
-    CString listedCode;   // its goods code, amount and id as listed
-    CString listedAmount;
+    bool modify = false;          // the listed line is changed
+    std::vector<CString> listed;  // its columns as the list read them, in the order of the line columns
     CString lineId;
 };
 // Refused when no document is given, a required value is empty, the amount is
@@ -77,15 +75,17 @@ struct StockRemoval {
     Notice notice;
     size_t removed = 0;
 };
-// Removes the documents of those numbers with their lines and their stock;
-// a document that another desk removed meanwhile is refused.
-StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes, const std::vector<CString>& numbers);
+// Removes the documents, each given by its header columns as the list read
+// them, with their lines and their stock; a document that another desk
+// changed, renumbered or removed meanwhile is refused.
+StockRemoval RemoveStockDocuments(const StockRegisterWrites& writes,
+                                  const std::vector<std::vector<CString>>& documents);
 
-// A listed line of a document: its id, goods code and amount as listed.
+// A listed line of a document: its id and its columns as the list read
+// them, in the order of the register's line columns.
 struct ListedStockLine {
     CString id;
-    CString code;
-    CString amount;
+    std::vector<CString> stored;
 };
 // Removes the lines of a document in that depot with their stock; a line
 // that another desk removed or changed meanwhile is refused.

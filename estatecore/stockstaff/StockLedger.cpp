@@ -76,14 +76,6 @@ int StockLedger::UnbookLine(Direction direction, const CString& code, const CStr
     return BookLine(direction == Direction::In ? Direction::Out : Direction::In, code, depot, amount);
 }
 
-BOOL StockLedger::RemoveLine(const char* table, const CString& lineId, const CString& code, const CString& amount)
-{
-    CString sql;
-    sql.Format("DELETE %s WHERE ID = '%s' AND isnull(CODENAME, '') = '%s' AND isnull(AMOUNT, '') = '%s'", table,
-               DoubleQuotes(lineId), DoubleQuotes(code), DoubleQuotes(amount));
-    return CAdoUtil::ExecuteChanges(sql) != 0 ? TRUE : FALSE;
-}
-
 BOOL StockLedger::IsPositiveWholeAmount(const CString& text)
 {
     if (text.IsEmpty() || text.GetLength() > 9)

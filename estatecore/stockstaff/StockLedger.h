@@ -35,12 +35,6 @@ public:
     static int BookLine(Direction direction, const CString& code, const CString& depot, int amount);
     static int UnbookLine(Direction direction, const CString& code, const CString& depot, int amount);
 
-    // Deletes a document's line (table ENTERCONTENT or EXPORTCONTENT) by its
-    // id while its goods code and amount are as listed: FALSE when another
-    // desk removed or changed it since it was listed (a failed delete fails
-    // the caller's transaction).
-    static BOOL RemoveLine(const char* table, const CString& lineId, const CString& code, const CString& amount);
-
     // Whether a typed line amount is a positive whole number ("12", not "-5", "2.5" or "").
     static BOOL IsPositiveWholeAmount(const CString& text);
 

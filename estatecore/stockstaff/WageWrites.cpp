@@ -1,12 +1,22 @@
 #include "estatecore/stockstaff/WageWrites.h"
 
-#include "estatecore/core/RegisterWrites.h"
 #include "platform/rowgate/RowGate.h"
 
 namespace {
 
 const RegisterAction kWageItemSave{"保存失败！", "保存"};
 const RegisterAction kWageItemRemoval{"删除失败！", "删除"};
+const RegisterAction kWageSheetSave{"保存失败！", "保存"};
+const RegisterTable kWageRows{"wagecharge", {"ownerid", "name", "nameid", "cyear", "cmonth", "charge"}};
+
+// Where the employee's rows of the month are.
+CString MonthOf(const CString& employeeId, const CString& year, const CString& month)
+{
+    CString where;
+    where.Format("ownerid = '%s' and cyear = '%s' and cmonth = '%s'", DoubleQuotes(employeeId), DoubleQuotes(year),
+                 DoubleQuotes(month));
+    return where;
+}
 
 // Holds for the version only while it is current and as listed.
 CString AsListed(const WageItemVersion& listed)
@@ -76,25 +86,48 @@ Notice DeleteWageItem(const WageItemVersion& listed)
     return WriteRegisterRows([] { return Notice(); }, [&] { return Retire(listed); }, kWageItemRemoval);
 }
 
+std::vector<ListedRow> ReadMonthWages(const CString& employeeId, const CString& year, const CString& month)
+{
+    CString sql;
+    sql.Format("select id, isnull(ownerid, ''), isnull(name, ''), isnull(nameid, ''), isnull(cyear, ''), "
+               "isnull(cmonth, ''), isnull(charge, '') from wagecharge where %s",
+               MonthOf(employeeId, year, month));
+    CAdoRows rows;
+    CAdoUtil::ReadRows(sql, rows);
+    std::vector<ListedRow> listed;
+    for (const auto& row : rows) {
+        CString scope;
+        scope.Format("id = '%s'", DoubleQuotes(row[0]));
+        listed.push_back({scope, {row.begin() + 1, row.end()}});
+    }
+    return listed;
+}
+
 Notice SaveWageSheet(const CString& year, const CString& month, const std::vector<EmployeeWages>& employees)
 {
-    CTransactionGuard guard;
-    for (const EmployeeWages& employee : employees) {
-        const CString owner = DoubleQuotes(employee.employeeId);
-        CString sql;
-        sql.Format("delete from wagecharge where ownerid = '%s' and cyear = '%s' and cmonth = '%s'", owner,
-                   DoubleQuotes(year), DoubleQuotes(month));
-        CAdoUtil::ExecuteNonQuerySql(sql);
-        for (const WageAmount& amount : employee.amounts) {
-            sql.Format("insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) "
-                       "values ('%s', '0', '%s', '%s', '%s', '%s', '%s', '%s')",
-                       CMyHelper::CreateGUID().GetString(), owner.GetString(), DoubleQuotes(amount.name).GetString(),
-                       DoubleQuotes(amount.itemId).GetString(), DoubleQuotes(year).GetString(),
-                       DoubleQuotes(month).GetString(), DoubleQuotes(amount.charge).GetString());
-            CAdoUtil::ExecuteNonQuerySql(sql);
+    const CString sheet = "工资表“" + year + "年" + month + "月”";
+    // No row of the month was added to a listed employee since the sheet read them.
+    const auto check = [&] {
+        for (const EmployeeWages& employee : employees) {
+            CString sql;
+            sql.Format("select count(*) from wagecharge where %s", MonthOf(employee.employeeId, year, month));
+            if (LeadingNumber(CAdoUtil::ExecuteString(sql)) != static_cast<int>(employee.listed.size()))
+                return ChangedMeanwhile(kWageSheetSave, sheet);
         }
-    }
-    if (!guard.Commit())
-        return WriteFailed("保存失败！", guard.GetLastError());
-    return {};
+        return Notice();
+    };
+    const auto statements = [&] {
+        std::vector<RegisterStatement> written;
+        for (const EmployeeWages& employee : employees) {
+            for (const ListedRow& row : employee.listed)
+                written.push_back({DeleteListedRow(kWageRows, row), sheet});
+            for (const WageAmount& amount : employee.amounts)
+                written.push_back(
+                    {InsertRegisterRow(kWageRows, CMyHelper::CreateGUID(), "0",
+                                       {employee.employeeId, amount.name, amount.itemId, year, month, amount.charge}),
+                     ""});
+        }
+        return written;
+    };
+    return WriteRegisterRows(check, statements, kWageSheetSave);
 }

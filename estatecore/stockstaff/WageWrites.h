@@ -4,6 +4,7 @@
 // wages of the listed employees.
 
 #include "estatecore/core/Notice.h"
+#include "estatecore/core/RegisterWrites.h"
 #include "platform/afx/CString.h"
 
 #include <vector>
@@ -40,7 +41,12 @@ struct WageAmount {
 struct EmployeeWages {
     CString employeeId;
     std::vector<WageAmount> amounts;
+    std::vector<ListedRow> listed;  // the employee's rows of the month as the sheet read them
 };
-// Replaces the month's wage rows of every employee given, as one whole; rows
-// of other employees stay. Empty when written, else the failure with its reason.
+// The employee's wage rows of the month as stored, to be given back as listed.
+std::vector<ListedRow> ReadMonthWages(const CString& employeeId, const CString& year, const CString& month);
+// Replaces the month's wage rows of every employee given, as one whole, while
+// each employee's rows of the month are as listed; rows of other employees
+// stay. Empty when written, else the refusal naming the month or the failure
+// with its reason; nothing is kept then.
 Notice SaveWageSheet(const CString& year, const CString& month, const std::vector<EmployeeWages>& employees);

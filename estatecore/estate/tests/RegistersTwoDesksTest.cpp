@@ -59,9 +59,12 @@
 #include "estatecore/services/CVirescenceExamDlg.h"
 #include "estatecore/stockstaff/CEmployeeCheckDlg.h"
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
+#include "estatecore/stockstaff/CExportMa.h"
+#include "estatecore/stockstaff/CMaterialDlg.h"
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "estatecore/stockstaff/CStockApplyDlg.h"
+#include "estatecore/stockstaff/CWageChargeDlg.h"
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "platform/afx/win/ListCtrl.h"
 #include "platform/afx/win/TreeCtrl.h"
@@ -135,6 +138,9 @@ struct Driver {
     std::function<CDialog&(CDialog&)> page = nullptr;
     // What the form is given besides typed texts.
     std::function<void(CDialog&)> fill = nullptr;
+    // A form that is a dialog of its own: shows the row, opens the form and
+    // runs the save's steps in it, in place of the change.
+    std::function<void(CDialog&, const std::function<void(CDialog&)>&)> inOwnForm = nullptr;
 };
 
 // A register with buttons of its own.
@@ -279,6 +285,8 @@ struct Register {
     // The save button's caption after a refusal where the form reads its list
     // again; nullptr where the form stays open as it was.
     const char* refusedCaption = nullptr;
+    // Its words for the delete's refusal, where they are its own.
+    const char* deleteRefusal = nullptr;
 };
 
 // owners
@@ -529,6 +537,78 @@ MakeDialog ForRoom(const char* room)
         dialog->SetRoomID(room);
         return dialog;
     };
+}
+
+// stockstaff: stock documents and wages
+// A stock register's document (and line) shown in its lists; its form, a
+// dialog of its own, opened by the Modify button and saved by OK.
+Driver StockDocumentDriver(int items, const char* number, int conts, const char* code, int modifyButton,
+                           int deleteButton)
+{
+    const auto show = [=](CDialog& dialog) {
+        ClickListRow(dialog, items, 0, number);
+        if (code)
+            ClickListRow(dialog, conts, 0, code);
+    };
+    Driver driver{nullptr, IDOK, show, deleteButton};
+    driver.inOwnForm = [show, modifyButton](CDialog& dialog, const std::function<void(CDialog&)>& save) {
+        show(dialog);
+        UiSeam::Current()->AnswerModal([save](CDialog& form) {
+            save(form);
+            return IDCANCEL;  // a saved form has ended itself with IDOK
+        });
+        ClickButton(dialog, modifyButton);
+    };
+    return driver;
+}
+
+// Stock-in R-001 booked 10 of A01 into 主仓库, stock-out C-001 issued 4 of
+// A01 from there; the depot holds 10.
+const char kStockSeed[] =
+    "insert into goodsdata (id, pid, codename, name, unitprice) values ('G1', '0', 'A01', '扫帚', '12.5');"
+    "insert into entermaterial (id, pid, docnumber, depot, buyer, depotruler, enterdate) "
+    "values ('D1', '0', 'R-001', '主仓库', '李四', '王五', '2026-03-05');"
+    "insert into entercontent (id, pid, codename, name, amount, unitprice, money, provider) "
+    "values ('L1', 'D1', 'A01', '扫帚', '10', '12.5', '125.000000', '某厂');"
+    "insert into exportmaterial (id, pid, docnumber, depot, person, usedept, purpose, exportdate) "
+    "values ('X1', '0', 'C-001', '主仓库', '赵六', '', '维修', '2026-03-06');"
+    "insert into exportcontent (id, pid, name, amount, unitprice, money, codename) "
+    "values ('E1', 'X1', '扫帚', '4', '12.5', '50.000000', 'A01');"
+    "insert into stockinfo (id, pid, codename, depot, stockamount) values ('S1', '0', 'A01', '主仓库', 10)";
+
+// A document or line that another desk changed or removed since it was listed.
+const char kStockLineChanged[] = "该条目已被其他操作员修改或删除，本次操作没有保存，请重新打开单据。";
+
+// Employee E01's wages of March 2024, shown by querying that month.
+const char kWageSeed[] =
+    "insert into employeeinfo (id, pid, number, name) values ('M1', '0', 'E01', '王五');"
+    "insert into wagename (id, pid, name, type, charge, odr) values ('N1', '0', '基本工资', '收入', '2000', 1);"
+    "insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) "
+    "values ('W1', '0', 'M1', '基本工资', 'N1', '2024', '03', '3000')";
+
+// A row whose delete is refused in the form's own words.
+Register DeleteRefusedAs(const char* words, Register row)
+{
+    row.deleteRefusal = words;
+    return row;
+}
+
+Driver WageSheetDriver()
+{
+    Driver driver = Editor(3147);
+    driver.change = [](CDialog& dialog) -> CDialog& {
+        static_cast<CEdit*>(dialog.GetDlgItem(3141))->TypeText("2024");
+        static_cast<CEdit*>(dialog.GetDlgItem(4003))->TypeText("03");
+        ClickButton(dialog, 3148);
+        return dialog;
+    };
+    driver.fill = [](CDialog& dialog) {
+        CListCtrlCurrencyEdit& editor = static_cast<CWageChargeDlg&>(dialog).m_editor;
+        editor.Open(0, 6);
+        editor.TypeText("3600");
+        editor.EndEdit(TRUE);
+    };
+    return driver;
 }
 
 const Register kRegisters[] = {
@@ -1675,6 +1755,112 @@ const Register kRegisters[] = {
      kPurchaseSeed,
      {},
      "你的记录已经成功保存。"},
+    // stockstaff: stock documents and wages
+    // A document and its lines' refusals keep their own words.
+    DeleteRefusedAs(kStockLineChanged, {"StockInDocuments",
+                                        Alone<CMaterialDlg>(),
+                                        3023,
+                                        0,
+                                        "R-001",
+                                        {{3027, "孙八"}},
+                                        "select buyer from entermaterial where id = 'D1'",
+                                        "孙八",
+                                        "",
+                                        "entermaterial",
+                                        "update entermaterial set depotruler = '钱七' where id = 'D1'",
+                                        "update entermaterial set docnumber = 'R-009' where id = 'D1'",
+                                        "delete from entermaterial where id = 'D1'",
+                                        "保存失败！",
+                                        "删除失败！",
+                                        "单据“R-001”",
+                                        StockDocumentDriver(3023, "R-001", 0, nullptr, 3027, 3026),
+                                        kStockSeed}),
+    // A changed line is replaced by a new row.
+    DeleteRefusedAs(kStockLineChanged, {"StockInLines",
+                                        Alone<CMaterialDlg>(),
+                                        3024,
+                                        0,
+                                        "A01",
+                                        {{3021, "4"}},
+                                        "select amount from entercontent where pid = 'D1' and codename = 'A01'",
+                                        "4",
+                                        "",
+                                        "entercontent",
+                                        "update entercontent set provider = '别厂' where id = 'L1'",
+                                        "update entercontent set codename = 'B02' where id = 'L1'",
+                                        "delete from entercontent where id = 'L1'",
+                                        "保存失败！",
+                                        "删除失败！",
+                                        "物品“A01”",
+                                        StockDocumentDriver(3023, "R-001", 3024, "A01", 3030, 3029),
+                                        kStockSeed,
+                                        {},
+                                        "你的记录已经成功保存。",
+                                        IDOK,
+                                        kStockLineChanged}),
+    DeleteRefusedAs(kStockLineChanged, {"StockOutDocuments",
+                                        Alone<CExportMa>(),
+                                        3043,
+                                        0,
+                                        "C-001",
+                                        {{3054, "孙八"}},
+                                        "select person from exportmaterial where id = 'X1'",
+                                        "孙八",
+                                        "",
+                                        "exportmaterial",
+                                        "update exportmaterial set purpose = '清洁' where id = 'X1'",
+                                        "update exportmaterial set docnumber = 'C-009' where id = 'X1'",
+                                        "delete from exportmaterial where id = 'X1'",
+                                        "保存失败！",
+                                        "删除失败！",
+                                        "单据“C-001”",
+                                        StockDocumentDriver(3043, "C-001", 0, nullptr, 3046, 3047),
+                                        kStockSeed}),
+    DeleteRefusedAs(kStockLineChanged, {"StockOutLines",
+                                        Alone<CExportMa>(),
+                                        3042,
+                                        0,
+                                        "A01",
+                                        {{3021, "3"}},
+                                        "select amount from exportcontent where pid = 'X1' and codename = 'A01'",
+                                        "3",
+                                        "",
+                                        "exportcontent",
+                                        "update exportcontent set remark = '退回' where id = 'E1'",
+                                        "update exportcontent set codename = 'B02' where id = 'E1'",
+                                        "delete from exportcontent where id = 'E1'",
+                                        "保存失败！",
+                                        "删除失败！",
+                                        "物品“A01”",
+                                        StockDocumentDriver(3043, "C-001", 3042, "A01", 3049, 3050),
+                                        kStockSeed,
+                                        {},
+                                        "你的记录已经成功保存。",
+                                        IDOK,
+                                        kStockLineChanged}),
+    // The sheet replaces the month's rows of the employees it lists; moving
+    // a row to another month takes it from the sheet as deleting does. It
+    // deletes nothing of its own.
+    {"WageSheet",
+     Alone<CWageChargeDlg>(),
+     3000,
+     2,
+     "E01",
+     {},
+     "select charge from wagecharge where ownerid = 'M1' and nameid = 'N1' and cyear = '2024' and cmonth = '03'",
+     "3600",
+     "",
+     "wagecharge",
+     "update wagecharge set charge = '3100' where id = 'W1'",
+     "update wagecharge set cmonth = '04' where id = 'W1'",
+     "delete from wagecharge where id = 'W1'",
+     "保存失败！",
+     nullptr,
+     "工资表“2024年03月”",
+     WageSheetDriver(),
+     kWageSeed,
+     {"确实要保存吗？"},
+     "数据保存成功！"},
 };
 
 enum class Meanwhile { Nothing, Changed, Renumbered, Deleted };
@@ -1818,19 +2004,25 @@ TEST_P(RegisterSaveTest, SavesAloneOrRefusesARowChangedRenumberedOrDeletedMeanwh
     const CString queued = Queue();
     const std::vector<std::string> expected = statement ? TableAfter(r.table, statement) : TableRows(r.table);
     Drive([&](CDialog& dialog) {
-        CDialog& form = OpenChange(dialog);
-        CDialog& page = r.driver.page ? r.driver.page(dialog) : form;
-        for (const Typed& typed : r.typed)
-            Type(page, typed.control, typed.text);
-        if (r.driver.fill)
-            r.driver.fill(form);
-        if (!statement) {
-            Click(form, r.driver.saveButton);
-            return;
-        }
-        const CString saveCaption = r.refusedCaption ? CString(r.refusedCaption) : TextOf(form, r.driver.saveButton);
-        ClickWhileOtherDeskActs(form, r.driver.saveButton, statement);
-        EXPECT_EQ(TextOf(form, r.driver.saveButton), saveCaption) << "the form after the refusal";
+        const auto save = [&](CDialog& form) {
+            CDialog& page = r.driver.page ? r.driver.page(dialog) : form;
+            for (const Typed& typed : r.typed)
+                Type(page, typed.control, typed.text);
+            if (r.driver.fill)
+                r.driver.fill(form);
+            if (!statement) {
+                Click(form, r.driver.saveButton);
+                return;
+            }
+            const CString saveCaption =
+                r.refusedCaption ? CString(r.refusedCaption) : TextOf(form, r.driver.saveButton);
+            ClickWhileOtherDeskActs(form, r.driver.saveButton, statement);
+            EXPECT_EQ(TextOf(form, r.driver.saveButton), saveCaption) << "the form after the refusal";
+        };
+        if (r.driver.inOwnForm)
+            r.driver.inOwnForm(dialog, save);
+        else
+            save(OpenChange(dialog));
     });
     if (!statement) {
         EXPECT_EQ(Shown(), SaveShows(r.savedNotice ? r.savedNotice : ""));
@@ -1865,7 +2057,8 @@ TEST_P(RegisterDeleteTest, DeletesAloneOrRefusesARowChangedOrRenumberedMeanwhile
     });
     if (statement) {
         ASSERT_FALSE(Shown().empty());
-        EXPECT_EQ(Shown().back(), Refusal(r.deleteFailure, r.rowName, "删除"));
+        EXPECT_EQ(Shown().back(),
+                  r.deleteRefusal ? CString(r.deleteRefusal) : Refusal(r.deleteFailure, r.rowName, "删除"));
     }
     EXPECT_EQ(TableRows(r.table), expected);
 }

@@ -15,7 +15,12 @@ protected:
     void SetUp() override
     {
         AccountSetFixture::SetUp();
-        Run("insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) values "
+        SeedWages();
+    }
+    static void SeedWages()
+    {
+        Run("delete from wagecharge;"
+            "insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) values "
             "('W1', '0', 'E1', '基本工资', 'N1', '2024', '03', '3000'), "
             "('W2', '0', 'E1', '奖金', 'N2', '2024', '03', '500'), "
             "('W3', '0', 'E3', '基本工资', 'N1', '2024', '03', '2800'), "
@@ -26,9 +31,11 @@ protected:
         return Rows("select ownerid, cyear, cmonth, nameid, name, charge from wagecharge order by ownerid, cmonth, "
                     "nameid");
     }
+    // E1's and E2's March as the sheet lists them now.
     static std::vector<EmployeeWages> Sheet()
     {
-        return {{"E1", {{"N1", "基本工资", "3100"}, {"N3", "扣'款", "-50"}}}, {"E2", {{"N1", "基本工资", "2500"}}}};
+        return {{"E1", {{"N1", "基本工资", "3100"}, {"N3", "扣'款", "-50"}}, ReadMonthWages("E1", "2024", "03")},
+                {"E2", {{"N1", "基本工资", "2500"}}, ReadMonthWages("E2", "2024", "03")}};
     }
 };
 
@@ -48,6 +55,44 @@ TEST_F(WageWritesTest, ARefusedRowKeepsTheWholeSheetAsItWas)
     const Notice notice = SaveWageSheet("2024", "03", Sheet());
     EXPECT_EQ(notice.text.toStdString().rfind("保存失败！\n", 0), 0u) << notice.text.toStdString();
     EXPECT_EQ(Wages(), before);
+}
+
+// Another desk changed a listed employee's March after the sheet read it: the
+// save is refused and keeps nothing; a change elsewhere does not stop it.
+TEST_F(WageWritesTest, AMonthChangedMeanwhileIsNotReplaced)
+{
+    struct Case {
+        const char* meanwhile;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"update wagecharge set charge = '3200' where id = 'W1'", true},
+        {"update wagecharge set name = '岗位工资' where id = 'W2'", true},
+        {"update wagecharge set cmonth = '04' where id = 'W2'", true},
+        {"delete from wagecharge where id = 'W1'", true},
+        {"insert into wagecharge (id, pid, ownerid, name, nameid, cyear, cmonth, charge) "
+         "values ('W5', '0', 'E2', '基本工资', 'N1', '2024', '03', '2400')",
+         true},
+        {"update wagecharge set charge = '2900' where id = 'W3'", false},
+        {"update wagecharge set charge = '2800' where id = 'W4'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        SeedWages();
+        const std::vector<EmployeeWages> sheet = Sheet();
+        Run(c.meanwhile);
+        const std::vector<std::string> before = Wages();
+        const Notice notice = SaveWageSheet("2024", "03", sheet);
+        if (c.refused) {
+            EXPECT_EQ(notice.text,
+                      CString("保存失败！\n工资表“2024年03月”已经被修改或删除，可能是其他操作员刚刚处理过。\n"
+                              "本次保存没有生效，请重新查询。"));
+            EXPECT_EQ(Wages(), before);
+        } else {
+            EXPECT_FALSE(notice) << notice.text.toStdString();
+            EXPECT_NE(Wages(), before);
+        }
+    }
 }
 
 // Wage items: 基本工资 (N1) and 奖金 (N2) are used by the sheets above, 社保
