@@ -12,7 +12,7 @@
 #include "estatecore/charges/ReadingWrites.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace two_desks_test {
 
 using Rows = std::vector<std::string>;
 
@@ -167,4 +167,4 @@ TEST_F(TwoDesksTest, AnItemCollectedMeanwhileStaysWithTheRoom)
     EXPECT_EQ(Queue(), "");
 }
 
-}  // namespace
+}  // namespace two_desks_test

@@ -4,7 +4,7 @@
 #include "estatecore/collection/ChargePages.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_other_charge_dlg_test {
 
 enum : int { PAGE_TOTAL = 3160 };
 enum : int { CHARGE = 2, LATE = 5, TOTAL = 6 };
@@ -133,4 +133,4 @@ TEST_F(COtherChargeDlgTest, AChargeCollectedElsewhereMeanwhileRefusesTheCollecti
     EXPECT_EQ(Sql("select count(*) from usercharge"), "2");
 }
 
-}  // namespace
+}  // namespace c_other_charge_dlg_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_print_set_dlg_test {
 
 class CPrintSetDlgTest : public DialogFixture {
 protected:
@@ -204,4 +204,4 @@ TEST_F(CPrintSetDlgTest, ARefusedSaveKeepsTheDialogOpen)
     EXPECT_EQ(Value("select va from config where name = 'PNUM'"), CString(""));
 }
 
-}  // namespace
+}  // namespace c_print_set_dlg_test
