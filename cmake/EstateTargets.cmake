@@ -35,8 +35,8 @@ function(estate_tests name)
     target_compile_definitions(${name}_tests PRIVATE ESTATE_SANITIZE)
     # The plain tree compiles every test source alone; this tree, built once
     # in CI, compiles them in unity batches like the libraries, which takes
-    # four fifths off their compile. A test source keeps its own names in a
-    # namespace named after the file (see CONTRIBUTING.md), so that it can
+    # three quarters off their compile. A test source keeps its own names in
+    # a namespace named after the file (see CONTRIBUTING.md), so that it can
     # share a batch.
     set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ESTATE_UNITY})
   endif()
