@@ -33,6 +33,12 @@ function(estate_tests name)
     # double its compile. ESTATE_SANITIZE tells a test that it runs there.
     target_compile_options(${name}_tests PRIVATE -fno-sanitize=all)
     target_compile_definitions(${name}_tests PRIVATE ESTATE_SANITIZE)
+    # The plain tree compiles every test source alone; this tree, built once
+    # in CI, compiles them in unity batches like the libraries, which takes
+    # three quarters off their compile. A test source keeps its own names in
+    # a namespace named after the file (see CONTRIBUTING.md), so that it can
+    # share a batch.
+    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ESTATE_UNITY})
   endif()
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace c_data_helper_test {
+
 TEST(DataHelperTest, GetRectNormalisesTheCorners)
 {
     struct Case {
@@ -47,3 +49,5 @@ TEST(DataHelperTest, SwapAndGetPoint)
     EXPECT_EQ(b, 3);
     EXPECT_EQ(CDataHelper::GetPoint(4, -2), CPoint(4, -2));
 }
+
+}  // namespace c_data_helper_test

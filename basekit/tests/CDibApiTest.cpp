@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_dib_api_test {
 
 using Rows = std::vector<std::vector<unsigned>>;  // top row first: colour indexes, or RGB values
 const QRgb kBlackEntry = qRgb(0, 0, 0);
@@ -160,8 +160,6 @@ protected:
         return QPrinter::metric(metric);
     }
 };
-
-}  // namespace
 
 TEST_F(DibApiTest, LoadsTheGraphPictures)
 {
@@ -323,3 +321,5 @@ TEST_F(DibApiTest, PrintedPixelsAreAThirdOfAMillimetre)
     dc.Detach();
     delete printer;
 }
+
+}  // namespace c_dib_api_test

@@ -19,7 +19,7 @@
 
 #include <functional>
 
-namespace {
+namespace c_export_helper_test {
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -69,8 +69,6 @@ INT_PTR Click(CDialog& dialog, int id)
     static_cast<CButton*>(dialog.GetDlgItem(id))->Click();
     return IDCANCEL;
 }
-
-}  // namespace
 
 TEST_F(ExportHelperTest, WritesEveryColumnAndRowAsText)
 {
@@ -267,3 +265,5 @@ TEST_F(ExportHelperTest, ColumnChooserListsTheTitlesUnchecked)
     dialog.DoModal();
     EXPECT_EQ(dialog.GetColumns(), CString());
 }
+
+}  // namespace c_export_helper_test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace {
+namespace c_file_helper_test {
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -48,8 +48,6 @@ protected:
     QString Path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
 };
-
-}  // namespace
 
 TEST(CipherTest, TransformingTwiceGivesTheBytesBackWithoutZeroBytes)
 {
@@ -197,3 +195,5 @@ TEST_F(FileHelperTest, KeySettingFallsBackToTheDefault)
     EXPECT_EQ(CFileHelper::ReadKeySetting(CString(Path("other.txt"))), CString(CFileHelper::kDefaultKey));
     EXPECT_EQ(CFileHelper::ReadKeySetting(CString(Path("missing.txt"))), CString(CFileHelper::kDefaultKey));
 }
+
+}  // namespace c_file_helper_test

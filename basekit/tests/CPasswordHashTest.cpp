@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace c_password_hash_test {
+
 TEST(CPasswordHash, HashedFormVerifiesOnlyItsOwnPassword)
 {
     for (const CString& password : {CString(""), CString("admin"), CString("口令 with blanks"), CString("P1$x")}) {
@@ -47,3 +49,5 @@ TEST(CPasswordHash, PlainLegacyValueComparesExactly)
         EXPECT_EQ(CPasswordHash::Verify(c.typed, c.stored), c.accepted);
     }
 }
+
+}  // namespace c_password_hash_test

@@ -17,7 +17,7 @@
 #include <limits>
 #include <string>
 
-namespace {
+namespace c_string_helper_printf_test {
 
 // The rounding as it was written with printf: two decimals more than kept,
 // cut, and rounded away from zero on the first cut digit.
@@ -82,8 +82,6 @@ std::string MktimeDate(CString date, int years, int months, int days)
         return "";
     return PrintNumber("%04d-%02d-%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
 }
-
-}  // namespace
 
 TEST(StringHelperPrintfTest, IntegersPadAsPrintfDoes)
 {
@@ -184,3 +182,5 @@ TEST(StringHelperPrintfTest, TimeTextsAgreeWithLocaltime)
         EXPECT_EQ(CStringHelper::TimeToString(CTime(value), 1).toStdString(), date + " " + time) << value;
     }
 }
+
+}  // namespace c_string_helper_printf_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_string_helper_test {
 
 // Dates are read and written in the local time zone: the tests pin it.
 constexpr const char* kChinaZone = "CST-8";
@@ -35,8 +35,6 @@ std::vector<std::string> Walk(CString text, const CString& separator)
     }
     return heads;
 }
-
-}  // namespace
 
 TEST(StringHelperTest, DismemberWalksListsElementByElement)
 {
@@ -445,3 +443,5 @@ TEST(StringHelperTest, DateAndTimeTextsAreNormalised)
     CStringHelper::DateTimeFormate(dateTime);
     EXPECT_EQ(Str(dateTime), "2009-03-07 08:05:00");
 }
+
+}  // namespace c_string_helper_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace c_workbook_table_test {
+
 using Rows = std::vector<std::vector<std::string>>;
 
 TEST(WorkbookTableTest, WritesTitlesAndRowsAsText)
@@ -49,3 +51,5 @@ TEST(WorkbookTableTest, RefusalsComeWithTheWritersReason)
     EXPECT_FALSE(table.Close());
     EXPECT_FALSE(table.GetLastError().IsEmpty());
 }
+
+}  // namespace c_workbook_table_test

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-using namespace xercesc;
+namespace cxml_helper_test {
 
-namespace {
+using namespace xercesc;
 
 CString Text(const XMLCh* text)
 {
@@ -38,8 +38,6 @@ std::unique_ptr<DOMDocument, ReleaseDocument> MakeRequest()
     root->appendChild(item);
     return document;
 }
-
-}  // namespace
 
 TEST(XMLHelperTest, WritesDocumentsInTheAskedEncodingAndParsesBack)
 {
@@ -112,3 +110,5 @@ TEST(XMLHelperTest, CharactersXmlCannotCarryAreWrittenAsReplacementCharacters)
         EXPECT_EQ(Text(read->getLastChild()->getNodeValue()), CString(expected + c.pair));
     }
 }
+
+}  // namespace cxml_helper_test

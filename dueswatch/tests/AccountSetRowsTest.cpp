@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace account_set_rows_test {
 
 // Three rooms with every kind of item, fractional late fees, payments void,
 // refunded or made by a former holder, a space, meters, cycles, one-off and
@@ -284,4 +284,4 @@ TEST_F(DuesAccountSet, RoomsOfSeveralCommitsReadAFewAtATimeEachGetTheirOwnRows)
     EXPECT_EQ(Rows("select roomid, chargeid, remark from oweinfo where type = '水费' order by roomid"), expected);
 }
 
-}  // namespace
+}  // namespace account_set_rows_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cycle_charge_test {
 
 using CycleCharge = DuesAccountSet;
 
@@ -117,4 +117,4 @@ TEST_F(CycleCharge, AreaPricedCyclesNeedTheRoomsOwner)
     EXPECT_TRUE(Owed("周期性费用").empty());
 }
 
-}  // namespace
+}  // namespace cycle_charge_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace date_rules_test {
 
 using DateRules = DuesAccountSet;
 
@@ -60,4 +60,4 @@ TEST_F(DateRules, OwnerNameAndAreasComeFromOwnerOrCompany)
     EXPECT_EQ(operation.m_dBuildArea, 55.5);
 }
 
-}  // namespace
+}  // namespace date_rules_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace meter_charge_test {
 
 using MeterCharge = DuesAccountSet;
 
@@ -145,4 +145,4 @@ TEST_F(MeterCharge, UsageSinceThePreviousReading)
     }
 }
 
-}  // namespace
+}  // namespace meter_charge_test

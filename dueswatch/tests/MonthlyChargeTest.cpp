@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace monthly_charge_test {
 
 class MonthlyCharge : public DuesAccountSet {
 protected:
@@ -222,4 +222,4 @@ TEST_F(MonthlyCharge, CarSpaceMonthsArePaidByCarSpaceNumber)
     EXPECT_EQ(Value("select name from oweinfo where type = '车位费' group by name"), "车位费");
 }
 
-}  // namespace
+}  // namespace monthly_charge_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace once_charge_test {
 
 using OnceCharge = DuesAccountSet;
 
@@ -55,4 +55,4 @@ TEST_F(OnceCharge, ApportionedMeterSharesAreOtherCharges)
     EXPECT_TRUE(Owed("水费").empty());
 }
 
-}  // namespace
+}  // namespace once_charge_test

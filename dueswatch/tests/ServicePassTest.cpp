@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace service_pass_test {
 
 class ServicePass : public DuesAccountSet {
 protected:
@@ -193,4 +193,4 @@ TEST_F(ServicePass, RunsAreLoggedInTheChineseCodePage)
     EXPECT_EQ(log[13], ':');
 }
 
-}  // namespace
+}  // namespace service_pass_test

@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace {
+namespace service_process_test {
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -243,4 +243,4 @@ TEST_F(ServiceProcess, ConsoleEventsPrintTheirText)
     }
 }
 
-}  // namespace
+}  // namespace service_process_test

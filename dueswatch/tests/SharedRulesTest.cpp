@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace shared_rules_test {
 
 // The service takes the fee rules and the amount helpers from the libraries
 // the business library takes them from, so that a program loading both holds
@@ -30,4 +30,4 @@ TEST(SharedRulesTest, TheRulesAndHelpersComeFromTheLibrariesTheBusinessLibraryUs
     }
 }
 
-}  // namespace
+}  // namespace shared_rules_test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace stored_rows_test {
 
 // A recompute writes only the rows that differ from the stored ones; what
 // the room owes afterwards is what a computation from nothing gives.
@@ -133,4 +133,4 @@ TEST_F(StoredRows, AFailingStatementEndsTheBatchWithNothingWritten)
     }
 }
 
-}  // namespace
+}  // namespace stored_rows_test

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
+namespace export_script_test {
 
 std::string FileBytes(const std::string& path)
 {
@@ -86,8 +86,6 @@ protected:
     std::deque<tagEnumTypeInfo> m_lists;
     std::deque<tagRelationInfo> m_relations;
 };
-
-}  // namespace
 
 // The script of tables with and without properties and rows, the type table, a default
 // table with rows of its own, enumerations with and without values and relations.
@@ -219,3 +217,5 @@ TEST_F(ExportScriptTest, UnwritableFileIsAFailure)
     EXPECT_FALSE(CExportDataBase::GetExportDataBase().ExportToSql("missing/out.sql"));
     EXPECT_FALSE(std::filesystem::exists("missing/out.sql"));
 }
+
+}  // namespace export_script_test

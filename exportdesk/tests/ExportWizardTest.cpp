@@ -9,7 +9,7 @@
 #include <functional>
 #include <iterator>
 
-namespace {
+namespace export_wizard_test {
 
 std::string FileBytes(const std::string& path)
 {
@@ -82,8 +82,6 @@ protected:
 
     UiSeam seam;
 };
-
-}  // namespace
 
 // Default tables stay chosen with their rows; rows need the structure.
 TEST_F(ExportWizardTest, TablePageKeepsRowsWithTheirStructure)
@@ -281,3 +279,5 @@ TEST_F(ExportWizardTest, SummaryAndSettingsFile)
         EXPECT_EQ(Shown(), (std::vector<CString>{"保存成功。", "保存成功。"}));
     });
 }
+
+}  // namespace export_wizard_test

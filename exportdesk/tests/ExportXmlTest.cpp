@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iterator>
 
-using namespace xercesc;
+namespace export_xml_test {
 
-namespace {
+using namespace xercesc;
 
 CString Text(const XMLCh* text)
 {
@@ -88,8 +88,6 @@ protected:
     std::deque<tagRelationInfo> m_relations;
 };
 
-}  // namespace
-
 // Every kind of table of the model in one file: ordinary tables with and without rows,
 // the type table, and the model tables holding the rows of the chosen tables, lists and
 // relations; the file is GB2312 and its values escaped.
@@ -160,3 +158,5 @@ TEST_F(ExportXmlTest, MissingModelTablesAndUnwritableFiles)
     EXPECT_EQ(CExportDataBase::GetExportDataBase().ExportToXml("missing/out.xml"), 0);
     EXPECT_FALSE(std::filesystem::exists("missing/out.xml"));
 }
+
+}  // namespace export_xml_test

@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace {
+namespace account_set_wizard_test {
 
 const char kWizardConfig[] = "DataBases = estatecore\r\n\r\n"
                              "DatabaseConnectionestatecore = Provider=SQLOLEDB.1;Persist Security Info=true;User ID=sa;"
@@ -16,8 +16,6 @@ const char kWizardConfig[] = "DataBases = estatecore\r\n\r\n"
                              "Skin = LE4-DEFAULT\r\nApplicationName = Estavo\r\nXmlName = MyView\r\n\r\n";
 
 using Driver = std::function<void(frmConnection&)>;
-
-}  // namespace
 
 class AccountSetWizardTest : public LauncherInstallation {
 protected:
@@ -406,3 +404,5 @@ TEST_F(AccountSetWizardTest, TheStatusTextEndsWithTheCreation)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"成功: 创建成功", "错误: 无法读写文件“.\\config\\config.txt”。"}));
     EXPECT_FALSE(WizardFinished());
 }
+
+}  // namespace account_set_wizard_test

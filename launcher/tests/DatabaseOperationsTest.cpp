@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace database_operations_test {
 
 bool IsInformation(const UiSeam::MessageBoxShown& shown)
 {
@@ -436,4 +436,4 @@ TEST_F(DatabaseOperationsTest, DropIsRefusedWhileTheAccountSetIsInUse)
     EXPECT_FALSE(m_server.HasDatabase("estate"));
 }
 
-}  // namespace
+}  // namespace database_operations_test

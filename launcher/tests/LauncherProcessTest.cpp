@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+namespace launcher_process_test {
+
 class LauncherProcessTest : public TemporaryInstallation {};
 
 // The message box waits on a screen that nobody may watch: the error stream
@@ -45,3 +47,5 @@ TEST_F(LauncherProcessTest, AMessageBoxSaysOnTheErrorStreamWhatItWaitsFor)
     launcher.kill();
     launcher.waitForFinished();
 }
+
+}  // namespace launcher_process_test

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace {
+namespace server_paths_test {
 
 // The value of the line "key = value" of the text.
 std::string ConfigValue(const std::string& text, const std::string& key)
@@ -26,8 +26,6 @@ std::string ConfigValue(const std::string& text, const std::string& key)
     const size_t start = at + key.size() + 3;
     return text.substr(start, text.find("\r\n", start) - start);
 }
-
-}  // namespace
 
 class ServerPathsTest : public LauncherInstallation {
 protected:
@@ -290,3 +288,5 @@ TEST_F(ServerPathsTest, TheConsoleClearsWhatRestoresCutShortLeftAndListsTheAccou
     console.DestroyWindow();
     owner.DropDatabase(CString(name));
 }
+
+}  // namespace server_paths_test

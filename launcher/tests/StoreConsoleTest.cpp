@@ -8,7 +8,7 @@
 
 #include <QTreeWidgetItem>
 
-namespace {
+namespace store_console_test {
 
 const std::vector<UINT> kServerMenu = {ID_ConnectDB, ID_DisConnect, ID_NewDB, ID_BackUp, ID_Restore, ID_Refurbish};
 
@@ -16,8 +16,6 @@ QImage Picture(const QIcon& icon, QIcon::Mode mode)
 {
     return icon.pixmap(QSize(16, 16), mode).toImage().convertToFormat(QImage::Format_ARGB32);
 }
-
-}  // namespace
 
 class StoreConsoleTest : public LauncherInstallation {
 protected:
@@ -297,3 +295,5 @@ TEST_F(StoreConsoleTest, TheConsoleAndItsDialogsShowTheirTextsWhole)
     Answer<frmLogin>([](frmLogin& dialog) { ExpectTidyLayout(dialog, "store-console-login"); });
     console.m_TV.DoubleClickItem(Local());
 }
+
+}  // namespace store_console_test

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace command_line_test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -75,4 +75,4 @@ TEST(CommandLineTest, ArgumentsGetTheQuotesTheShellTookOff)
               "-ox -s=\"select * from t\" -m=20 -t=\"kept\" -abc=\"x y\"");
 }
 
-}  // namespace
+}  // namespace command_line_test

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace data_porter_test {
 
 namespace fs = std::filesystem;
 
@@ -706,4 +706,4 @@ TEST_F(DataPorterTest, RefundRequestsGoToThePendingFolderByDefault)
         << text;
 }
 
-}  // namespace
+}  // namespace data_porter_test

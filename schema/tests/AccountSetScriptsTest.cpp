@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace {
+namespace account_set_scripts_test {
 
 // Every object of an account set and every row of its tables, sorted, so that
 // two account sets can be compared as texts.
@@ -122,4 +122,4 @@ TEST_F(NewAccountSet, HeadOfficeTablesTakeTheUploadedColumns)
     EXPECT_EQ(Value("select code from zvpa_pm_customer where ID = 'S'", &office), "001");
 }
 
-}  // namespace
+}  // namespace account_set_scripts_test

@@ -6,7 +6,7 @@
 
 #include <QProcess>
 
-namespace {
+namespace administration_shell_test {
 
 // The shell's output for one statement on data/estate.db, after the given
 // dot-commands; its exit code goes to `code`.
@@ -55,4 +55,4 @@ TEST_F(NewAccountSet, EngineShellChecksAndQueriesAnAccountSetWithTheExtension)
     }
 }
 
-}  // namespace
+}  // namespace administration_shell_test

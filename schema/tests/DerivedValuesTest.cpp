@@ -5,7 +5,7 @@
 
 #include "testsupport/AccountSetFixture.h"
 
-namespace {
+namespace derived_values_test {
 
 class DerivedValues : public NewAccountSet {
 protected:
@@ -187,4 +187,4 @@ TEST_F(DerivedValues, ArrearsRowsThatGoAreQueuedForTheHeadOffice)
     EXPECT_EQ(Rows("select id from oweinfo"), std::vector<std::string>{"A3"});
 }
 
-}  // namespace
+}  // namespace derived_values_test

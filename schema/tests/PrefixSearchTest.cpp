@@ -3,7 +3,7 @@
 
 #include "testsupport/AccountSetFixture.h"
 
-namespace {
+namespace prefix_search_test {
 
 class PrefixSearch : public NewAccountSet {
 protected:
@@ -74,4 +74,4 @@ TEST_F(PrefixSearch, FindsWhatLikeFinds)
         EXPECT_EQ(Rows(test.sql), test.rows) << test.sql;
 }
 
-}  // namespace
+}  // namespace prefix_search_test

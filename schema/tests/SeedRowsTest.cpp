@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-namespace {
+namespace seed_rows_test {
 
 std::vector<std::string> Split(const std::string& list, char separator)
 {
@@ -128,4 +128,4 @@ TEST_F(NewAccountSet, EachConnectionKeepsItsOwnSelections)
     EXPECT_EQ(Rows("select VDF from t2", &other), std::vector<std::string>{});
 }
 
-}  // namespace
+}  // namespace seed_rows_test

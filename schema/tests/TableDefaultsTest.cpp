@@ -4,7 +4,7 @@
 
 #include "testsupport/AccountSetFixture.h"
 
-namespace {
+namespace table_defaults_test {
 
 struct DefaultCase {
     const char* insert;  // as the writer words it
@@ -97,4 +97,4 @@ TEST_F(NewAccountSet, KeysAndRightsCompareWithoutLetterCase)
     EXPECT_EQ(Value("select cellid from cellpopedom where opid = '12' and operat = 'E'"), "C1");
 }
 
-}  // namespace
+}  // namespace table_defaults_test

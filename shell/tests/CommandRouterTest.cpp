@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace command_router_test {
 
 class RecordingView : public IMyViewCtrl {
 public:
@@ -213,4 +213,4 @@ TEST_F(CommandRouterTest, ExitEndsThroughTheViewOrElseTheOrdinaryWay)
     EXPECT_TRUE(m_frame.usual.empty());
 }
 
-}  // namespace
+}  // namespace command_router_test

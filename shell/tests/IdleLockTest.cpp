@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace idle_lock_test {
 
 class FakeClock : public IIdleClock {
 public:
@@ -104,4 +104,4 @@ TEST_F(IdleLockTest, OpenLoginWindowKeepsTheLockAway)
     EXPECT_FALSE(idle.IsPending());
 }
 
-}  // namespace
+}  // namespace idle_lock_test

@@ -32,7 +32,7 @@
 #include <QPointer>
 #include <QTreeView>
 
-namespace {
+namespace installation_views_test {
 
 enum : int { ADD_SAVE = 3001, MODIFY = 4022, DEL = 3139 };
 
@@ -357,4 +357,4 @@ TEST_F(InstallationViewsTest, TheTreeKeepsItsNodeTextsWholeThroughANarrowWindow)
     }
 }
 
-}  // namespace
+}  // namespace installation_views_test

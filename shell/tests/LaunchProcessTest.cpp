@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+namespace launch_process_test {
 
 namespace fs = std::filesystem;
 
@@ -114,4 +114,4 @@ TEST_F(LaunchProcessTest, StartCommandReturnsOnlyWhenTheShellHasEnded)
     EXPECT_EQ(start.exitCode(), 0);
 }
 
-}  // namespace
+}  // namespace launch_process_test

@@ -25,7 +25,7 @@
 #include <regex>
 #include <set>
 
-namespace {
+namespace main_frame_test {
 
 const char* const kMenus = R"(<Menus>
   <Menu name="系统" id="1" pid="0" menutype="弹出" mnemonicsign="S"/>
@@ -435,4 +435,4 @@ TEST_F(ProbeFrameTest, ExitThroughTheViewEndsTheProcessAndClosingTellsEveryView)
     EXPECT_EQ(Events(), "CProbeGraph 57665;CProbeTree 57665;");
 }
 
-}  // namespace
+}  // namespace main_frame_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace receiver_test {
 
 TEST(ReceiverTest, SplitsModuleAndClassAndDropsTheIgnoredTail)
 {
@@ -29,4 +29,4 @@ TEST(ReceiverTest, SplitsModuleAndClassAndDropsTheIgnoredTail)
     }
 }
 
-}  // namespace
+}  // namespace receiver_test

@@ -25,7 +25,7 @@
 #include <memory>
 #include <set>
 
-namespace {
+namespace skin_test {
 
 class SkinTest : public ShellInstallation {
 protected:
@@ -161,4 +161,4 @@ TEST_F(SkinTest, SwitchOperatorLoginGreysTheAccountSetAndTheNewButton)
     EXPECT_LT(ink[1], ink[3138]) << "OK";
 }
 
-}  // namespace
+}  // namespace skin_test

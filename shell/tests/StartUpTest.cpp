@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-namespace {
+namespace start_up_test {
 
 struct HandOffCase {
     const char* name;
@@ -142,4 +142,4 @@ TEST_F(StartUpTest, LoginNamedByTheXmlFileRunsFirst)
     EXPECT_EQ(calls[0].kind, SystemCall::Kind::EndOwnProcess);
 }
 
-}  // namespace
+}  // namespace start_up_test

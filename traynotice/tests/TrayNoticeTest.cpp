@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace tray_notice_test {
 
 namespace fs = std::filesystem;
 
@@ -301,4 +301,4 @@ TEST(TrayStartTest, WithoutASystemTraySaysSoAndEnds)
     EXPECT_TRUE(told.contains("系统托盘"));
 }
 
-}  // namespace
+}  // namespace tray_notice_test

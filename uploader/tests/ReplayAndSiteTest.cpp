@@ -1,6 +1,6 @@
 #include "UploadFixture.h"
 
-namespace {
+namespace replay_and_site_test {
 
 class ReplayTest : public UploadFixture {
 protected:
@@ -113,4 +113,4 @@ TEST_F(SiteTest, ThePassSendsTheNewSiteIdWithItsRows)
     EXPECT_EQ(Value("select count(*) from zvpa_pm_customer where ID = '" + site + "'", &m_office), "1");
 }
 
-}  // namespace
+}  // namespace replay_and_site_test

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace sync_uploader_program_test {
 
 class SyncUploaderProgramTest : public UploadFixture {
 protected:
@@ -93,4 +93,4 @@ TEST_F(SyncUploaderProgramTest, ItUploadsUntilAConsoleEventEndsIt)
     }
 }
 
-}  // namespace
+}  // namespace sync_uploader_program_test

@@ -1,6 +1,6 @@
 #include "UploadFixture.h"
 
-namespace {
+namespace upload_mapping_test {
 
 // A small office: every local table the uploads read, with rows that take
 // each branch of the mapping.
@@ -194,4 +194,4 @@ TEST_F(UploadMappingTest, AnOfficeOnTheServerSendsToAHeadOfficeOnTheEmbeddedEngi
     ExpectWholePass(engine, &m_work, &headOffice);
 }
 
-}  // namespace
+}  // namespace upload_mapping_test

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace {
+namespace upload_paths_test {
 
 class UploadPathsTest : public UploadFixture {
 protected:
@@ -104,10 +104,6 @@ TEST_F(UploadPathsTest, ARefusedStepLeavesTheHeadOfficeAndTheQueueAsTheyWere)
         EXPECT_EQ(Value("select count(*) from updateinfo"), "0");
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A decoration record r with its price row; the owner's deposit is 0.50.
 const char* const kDecoration[] = {
@@ -211,4 +207,4 @@ TEST_F(BillUploadTest, ARefusedNonBusinessRefundStaysOutOfTheBusinessRefunds)
     EXPECT_EQ(Value("select isup from refundmentc"), "1");
 }
 
-}  // namespace
+}  // namespace upload_paths_test

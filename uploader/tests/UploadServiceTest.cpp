@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
+namespace upload_service_test {
 
 namespace fs = std::filesystem;
 
@@ -363,4 +363,4 @@ TEST_F(UploadServiceTest, TheUpdatersFolderLosesItsPlainFilesOnly)
     EXPECT_EQ(log[1], "删除更新文件" + (folder / "b.txt").string() + "\r\n");
 }
 
-}  // namespace
+}  // namespace upload_service_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace c_menu_mng_test {
 
 // One line per item, depth first: indent, label, [id] for commands, marks.
 std::vector<CString> Outline(CMenu& menu, const CString& indent = CString())
@@ -129,4 +129,4 @@ TEST_F(MenuMngTableTest, AMissingMenuIsReportedOnceAndStaysEmpty)
     EXPECT_EQ(seam.messageBoxes[0].text, CString("无法找到菜单"));
 }
 
-}  // namespace
+}  // namespace c_menu_mng_test

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace c_my_button_test {
 
 class MyButtonTest : public ::testing::Test {
 protected:
@@ -84,4 +84,4 @@ TEST_F(MyButtonTest, StillClicksAsAButton)
     EXPECT_EQ(clicks, 1);
 }
 
-}  // namespace
+}  // namespace c_my_button_test

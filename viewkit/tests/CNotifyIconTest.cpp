@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace c_notify_icon_test {
 
 class NotifyIconTest : public ::testing::Test {
 protected:
@@ -75,4 +75,4 @@ TEST_F(NotifyIconTest, ShowWndOnTaskBarTakesTheButtonAwayAndGivesItBack)
     EXPECT_EQ(CNotifyIcon::ShowWndOnTaskBar(nullptr, TRUE), TRUE);
 }
 
-}  // namespace
+}  // namespace c_notify_icon_test

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_view_mng_test {
 
 // What the probe module's controls went through since the last call.
 std::string TakeProbeEvents()
@@ -183,4 +183,4 @@ TEST_F(ViewMngTableTest, GetViewMakesTheTableBarsOnceAndFindsThemByTitle)
     EXPECT_TRUE(host.MainWindow()->findChildren<QDockWidget*>().isEmpty());
 }
 
-}  // namespace
+}  // namespace c_view_mng_test

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace combo_tree_edit_helpers_test {
 
 std::vector<CString> Items(CComboBox& combo)
 {
@@ -219,4 +219,4 @@ TEST_F(TreeHelpersTest, SetAllCheckReachesEveryDescendantButNotTheItem)
     CViewKitHelper::SetAllCheck(&tree, nullptr, FALSE);
 }
 
-}  // namespace
+}  // namespace combo_tree_edit_helpers_test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace communal_controls_test {
 
 class RecordingListener : public ICommunalListener {
 public:
@@ -115,4 +115,4 @@ TEST_F(CommunalControlsTest, TreeReportsClicksSelectionAndDoubleClicks)
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"edited 叶"}));
 }
 
-}  // namespace
+}  // namespace communal_controls_test

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace {
+namespace kill_pro_test {
 
 class FakeProcessTable : public IProcessTable {
 public:
@@ -93,4 +93,4 @@ TEST(KillProTest, EndsARunningProgramOfTheSameUserFromTheSystemTable)
     younger.waitForFinished(5000);
 }
 
-}  // namespace
+}  // namespace kill_pro_test

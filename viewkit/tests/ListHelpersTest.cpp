@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace list_helpers_test {
 
 class ListHelpersTest : public ControlHost {
 protected:
@@ -181,4 +181,4 @@ TEST_F(ListHelpersTest, AFailingDeleteStatementStillRemovesTheRow)
     EXPECT_EQ(list.GetItemCount(), 0);
 }
 
-}  // namespace
+}  // namespace list_helpers_test

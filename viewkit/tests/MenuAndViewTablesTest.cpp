@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace menu_and_view_tables_test {
 
 class MenuTablesTest : public AccountSet {
 protected:
@@ -80,4 +80,4 @@ TEST_F(MenuTablesTest, ViewRowsOfTheNameUnderTheApplication)
     EXPECT_TRUE(ReadViewRows("Nothing", "").empty());
 }
 
-}  // namespace
+}  // namespace menu_and_view_tables_test

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-using namespace xercesc;
+namespace view_and_menu_records_test {
 
-namespace {
+using namespace xercesc;
 
 // Parses a UTF-8 document; the parser owns the DOM.
 std::unique_ptr<XercesDOMParser> Parse(const std::string& xml)
@@ -141,4 +141,4 @@ TEST(ViewCtrlTest, DefaultsAcceptEverythingAndKeepToolbarItemsInOrder)
     EXPECT_EQ(static_cast<tagToolBarItem*>(info->items.GetTail())->id, 1903u);
 }
 
-}  // namespace
+}  // namespace view_and_menu_records_test

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-using namespace viewkit;
+namespace view_kit_text_test {
 
-namespace {
+using namespace viewkit;
 
 struct SplitCase {
     const char* list;
@@ -80,4 +80,4 @@ TEST(ViewKitTextTest, RecordFactoriesPlaceTheirArgumentsInFieldOrder)
     EXPECT_TRUE(CViewKitHelper::m_lstNodeInfo.IsEmpty());
 }
 
-}  // namespace
+}  // namespace view_kit_text_test

@@ -2,7 +2,7 @@
 
 #include "estatecore/bills/BillMerge.h"
 
-namespace {
+namespace bill_list_test {
 
 enum : int { DELETE_LINE = 3139, PRINT = 3138, SUMMARY = 19155, DETAIL = 19156, COMPACT = 19157 };
 
@@ -194,4 +194,4 @@ TEST_F(BillListTest, DunningListsGroupByRoomAndName)
     });
 }
 
-}  // namespace
+}  // namespace bill_list_test

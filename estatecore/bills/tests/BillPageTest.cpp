@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <map>
 
-namespace {
+namespace bill_page_test {
 
 enum : int { PRINT = 3138 };
 
@@ -305,4 +305,4 @@ TEST(BillCapitalsTest, DigitsBecomeTheirCapitals)
         EXPECT_EQ(CShowPrintDlg::DigitToCapital(other), CString()) << other;
 }
 
-}  // namespace
+}  // namespace bill_page_test

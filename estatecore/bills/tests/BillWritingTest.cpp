@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace bill_writing_test {
 
 enum : int { PRINT = 3138, PRINTERS = 19147, COLLECTORS = 19148, PAYMENTS = 19146, COMPACT = 19157 };
 
@@ -362,4 +362,4 @@ TEST_F(BillRowsTest, TwoProcessesWritingBillsAtOnceNumberThemApart)
     EXPECT_EQ(PrintNumber(), "0031");
 }
 
-}  // namespace
+}  // namespace bill_writing_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace c_print_com_test {
 
 TEST(CPrintComTest, AmountsInCapitals)
 {
@@ -45,4 +45,4 @@ TEST(CPrintComTest, TextsThatAreNotAmountsAreRefused)
     }
 }
 
-}  // namespace
+}  // namespace c_print_com_test

@@ -7,7 +7,7 @@
 #include <QFontMetrics>
 #include <QTableView>
 
-namespace {
+namespace c_show_print_dlg_test {
 
 enum : int { PRINT = 3138, PAYMENTS = 19146, PRINTERS = 19147, LIST_TITLE = 19136 };
 
@@ -70,4 +70,4 @@ TEST_F(CShowPrintDlgTest, ShowPrintDlgRunsTheDialogOrPrintsAtOnce)
     EXPECT_EQ(ShowPrintDlg("select 1", TRUE, kReceiptMode, "现金", 0), 0);
 }
 
-}  // namespace
+}  // namespace c_show_print_dlg_test

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace office_process_test {
 
 namespace fs = std::filesystem;
 
@@ -128,4 +128,4 @@ TEST_F(OfficeProcessTest, AMissingLauncherIsReported)
     EXPECT_TRUE(process.Ended());
 }
 
-}  // namespace
+}  // namespace office_process_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace receipt_sheets_test {
 
 // One receipt as the office saved it: its template's kind and its cells.
 struct SavedReceipt {
@@ -247,4 +247,4 @@ TEST_F(ReceiptSheetsTest, WithoutTheOfficeTheReceiptsAreRefusedUpFront)
     EXPECT_TRUE(m_saved.empty());
 }
 
-}  // namespace
+}  // namespace receipt_sheets_test

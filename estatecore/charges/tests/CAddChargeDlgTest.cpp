@@ -4,7 +4,7 @@
 #include "estatecore/core/InternalOpener.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_add_charge_dlg_test {
 
 enum : int { ADD_ALL = 3130, ADD_ONE = 3139, REMOVE_ALL = 3127, REMOVE_ONE = 3140, SAVE = 3147 };
 
@@ -139,10 +139,6 @@ TEST_F(CAddChargeDlgTest, Screenshot)
     Drive("A01-3-1-0101", [&](CAddChargeDlg& dialog) { ExpectTidyLayout(dialog, "CAddChargeDlg", true); });
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CAddChargeDlgTest, TilesAndHubsOpenTheRoomsDialogsByName)
 {
     struct Case {
@@ -166,4 +162,4 @@ TEST_F(CAddChargeDlgTest, TilesAndHubsOpenTheRoomsDialogsByName)
     }
 }
 
-}  // namespace
+}  // namespace c_add_charge_dlg_test

@@ -4,7 +4,7 @@
 #include "estatecore/core/DialogFactory.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_apportion_input_dlg_test {
 
 enum : int {
     ESTATE = 3157,
@@ -198,4 +198,4 @@ TEST_F(CApportionInputDlgTest, PlacesWithoutTheEditRightAreLeftOut)
     delete made;
 }
 
-}  // namespace
+}  // namespace c_apportion_input_dlg_test

@@ -4,7 +4,7 @@
 #include "estatecore/charges/ChargeRules.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_charge_set_dlg_test {
 
 enum : int {
     ADD = 3001,
@@ -379,4 +379,4 @@ TEST_F(CChargeSetDlgTest, Screenshots)
     });
 }
 
-}  // namespace
+}  // namespace c_charge_set_dlg_test

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace c_input_reading_dlg_test {
 
 enum : int {
     TYPE = 3143,
@@ -208,4 +208,4 @@ TEST_F(CInputReadingDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_input_reading_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/charges/CNBFeeItemDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace cnb_fee_item_dlg_test {
 
 enum : int { NAME = 3006, PRICE = 19123, REMARK = 3007, ADD = 3001, MODIFY = 3004, DEL = 3139 };
 
@@ -100,4 +100,4 @@ TEST_F(CNBFeeItemDlgTest, Screenshot)
     Drive([&](CNBFeeItemDlg& dialog) { ExpectTidyLayout(dialog, "CNBFeeItemDlg", true); });
 }
 
-}  // namespace
+}  // namespace cnb_fee_item_dlg_test

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace c_reading_grid_dlg_test {
 
 enum : int {
     ESTATE = 3157,
@@ -320,4 +320,4 @@ TEST_F(CReadingGridDlgTest, FactoryMakesBothGrids)
     }
 }
 
-}  // namespace
+}  // namespace c_reading_grid_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/charges/CReadingQueryDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_reading_query_dlg_test {
 
 enum : int {
     START = 4019,
@@ -142,4 +142,4 @@ TEST_F(CReadingQueryDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_reading_query_dlg_test

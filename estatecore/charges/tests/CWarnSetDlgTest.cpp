@@ -3,7 +3,7 @@
 #include "estatecore/charges/CWarnSetDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_warn_set_dlg_test {
 
 enum : int { ITEMS = 3200, DAYS = 19090, ADD = 3001, DEL = 3002 };
 
@@ -106,4 +106,4 @@ TEST_F(CWarnSetDlgTest, Screenshot)
     Drive([&](CWarnSetDlg& dialog) { ExpectTidyLayout(dialog, "CWarnSetDlg", true); });
 }
 
-}  // namespace
+}  // namespace c_warn_set_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/charges/CWatAndEleNumDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_wat_and_ele_num_dlg_test {
 
 enum : int { TYPE = 4054, ROOM_NAME = 3142, QUERY = 3148, SAVE = 3138 };
 
@@ -121,4 +121,4 @@ TEST_F(CWatAndEleNumDlgTest, ANumberHeldOutsideTheListIsRefused)
     });
 }
 
-}  // namespace
+}  // namespace c_wat_and_ele_num_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/charges/CWaterChargeSetDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_water_charge_set_dlg_test {
 
 enum : int {
     NAME = 3169,
@@ -177,4 +177,4 @@ TEST_F(CWaterChargeSetDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_water_charge_set_dlg_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace charge_assignment_test {
 
 // Items 垃圾费 (periodic) and 物业管理费 (property fee); the buildings 三号楼
 // (B1, rooms 0101 held by O1 and 0102 vacant) and 五号楼 (B3, one vacant room).
@@ -187,4 +187,4 @@ TEST_F(ChargeAssignmentTest, AWriteRefusedAtTheQueueKeepsNothing)
     EXPECT_EQ(Everything(), before);
 }
 
-}  // namespace
+}  // namespace charge_assignment_test

@@ -2,7 +2,7 @@
 
 #include "estatecore/charges/ChargeItemWrites.h"
 
-namespace {
+namespace charge_item_writes_test {
 
 // The item settings forms' writes without a window: charge items I1 (property
 // fee) and I2 (periodic), meter items W1 (water) and W2 (electricity); room
@@ -402,4 +402,4 @@ TEST_F(ChargeItemWritesTest, ANonBusinessItemChangedMeanwhileIsNeitherChangedNor
               "N1复印费0.6A41,N2传真费10");
 }
 
-}  // namespace
+}  // namespace charge_item_writes_test

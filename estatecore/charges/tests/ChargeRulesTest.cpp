@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-namespace {
+namespace charge_rules_test {
 
 TEST(ChargeRulesTest, MonthlyLateFeeDayAndTheMonthsDueDate)
 {
@@ -187,4 +187,4 @@ TEST(ChargeRulesTest, FeesOverdueDaysAndLateFeesToTheCent)
     EXPECT_EQ(CStringHelper::FormateFloat(CarMonthFee("1.5", 80, "套内面积", 100, 80), -1), CString("96"));
 }
 
-}  // namespace
+}  // namespace charge_rules_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cycle_rules_test {
 
 TEST(CycleRulesTest, HeatingSeasonFromAMonthAheadToItsLastDay)
 {
@@ -109,4 +109,4 @@ TEST(CycleRulesTest, PeriodEndsFeesAndLateFees)
     }
 }
 
-}  // namespace
+}  // namespace cycle_rules_test

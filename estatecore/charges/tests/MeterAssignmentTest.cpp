@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace meter_assignment_test {
 
 // Meter items 水费 and 电费; the buildings 三号楼 (B1 "A01-3": cell A01-3-1
 // with rooms 0101 and 0102) and 五号楼 (B3 "B02-5": cell B02-5-1 with room
@@ -141,4 +141,4 @@ TEST_F(MeterAssignmentTest, AWriteRefusedAtTheQueueKeepsNothing)
     EXPECT_EQ(Count("select count(*) from usermeter where chargename = '热水费'"), "0");
 }
 
-}  // namespace
+}  // namespace meter_assignment_test

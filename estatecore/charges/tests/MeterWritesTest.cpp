@@ -4,7 +4,7 @@
 
 #include "estatecore/charges/MeterWrites.h"
 
-namespace {
+namespace meter_writes_test {
 
 class MeterWritesTest : public ChargeAccountSet {
 protected:
@@ -87,4 +87,4 @@ TEST_F(MeterWritesTest, AFailedWriteKeepsNothing)
     EXPECT_EQ(Numbers(), "N1=,N2=,N3=E-7,N4=W-9");
 }
 
-}  // namespace
+}  // namespace meter_writes_test

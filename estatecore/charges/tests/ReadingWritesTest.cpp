@@ -2,7 +2,7 @@
 
 #include "estatecore/charges/ReadingWrites.h"
 
-namespace {
+namespace reading_writes_test {
 
 const char kTime[] = "2026-03-01 09:00:00";
 const char kOperator[] = "OP'1";
@@ -409,4 +409,4 @@ TEST_F(ReadingWritesTest, AWriteRefusedAtTheQueueKeepsNothing)
     EXPECT_EQ(Queue(), "");
 }
 
-}  // namespace
+}  // namespace reading_writes_test

@@ -13,7 +13,7 @@
 #include "estatecore/charges/ReadingWrites.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace two_desks_test {
 
 using Rows = std::vector<std::string>;
 
@@ -202,4 +202,4 @@ TEST_F(TwoDesksTest, AnItemCollectedMeanwhileStaysWithTheRoom)
     EXPECT_EQ(Queue(), "");
 }
 
-}  // namespace
+}  // namespace two_desks_test

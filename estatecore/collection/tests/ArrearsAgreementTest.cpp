@@ -6,7 +6,7 @@
 
 #include <set>
 
-namespace {
+namespace arrears_agreement_test {
 
 // What the desk lists and what the arrears service owes for the same room on
 // the same day: every month the service owes is listed on the desk with the
@@ -109,4 +109,4 @@ TEST_F(ArrearsAgreementTest, TheDeskListsWhatTheServiceOwesToTheCent)
     }
 }
 
-}  // namespace
+}  // namespace arrears_agreement_test

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-namespace {
+namespace arrears_upload_test {
 
 class ArrearsUploadTest : public PageFixture {
 protected:
@@ -109,4 +109,4 @@ TEST_F(ArrearsUploadTest, PaidArrearsLeaveTheHeadOfficeWithTheNextUpload)
     EXPECT_EQ(Sql("select count(*) from updateinfo"), "0");
 }
 
-}  // namespace
+}  // namespace arrears_upload_test

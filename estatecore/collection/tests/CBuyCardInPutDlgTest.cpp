@@ -8,7 +8,7 @@
 #include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_buy_card_in_put_dlg_test {
 
 enum : int { ESTATE = 3157, ROOMNAME = 3142, QUERY = 3148, SAVE = 3147, SAVE_CHANGES = 3174, UPDATE = 19200 };
 
@@ -190,4 +190,4 @@ TEST_F(CBuyCardInPutDlgTest, TheFactoryMakesIt)
     EXPECT_NE(dynamic_cast<CBuyCardInPutDlg*>(dialog.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace c_buy_card_in_put_dlg_test

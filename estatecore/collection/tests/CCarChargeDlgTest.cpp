@@ -3,7 +3,7 @@
 #include "estatecore/collection/CCarChargeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_car_charge_dlg_test {
 
 enum : int { SPACE = 1, YEAR = 2, MONTH = 3, FEE = 6, LATE = 7, TOTAL = 8 };
 
@@ -91,4 +91,4 @@ TEST_F(CCarChargeDlgTest, CollectedMonthsBecomeCarSpaceFeeRowsOfTheirSpace)
          [&](CGetChargeDlg& desk) { EXPECT_EQ(Rows(Page(desk)), (std::vector<CString>{"P-01 2008-08 150 69 219"})); });
 }
 
-}  // namespace
+}  // namespace c_car_charge_dlg_test

@@ -10,7 +10,7 @@
 
 #include <QTimer>
 
-namespace {
+namespace c_charge_bill_dlg_test {
 
 enum : int {
     NUM_CHECK = 19074,
@@ -216,4 +216,4 @@ TEST_F(CChargeBillDlgTest, TheFactoryMakesIt)
     EXPECT_NE(dynamic_cast<CChargeBillDlg*>(dialog.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace c_charge_bill_dlg_test

@@ -4,7 +4,7 @@
 #include "estatecore/collection/ChargePages.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_cyc_charge_dlg_test {
 
 enum : int { PAGE_TOTAL = 3152 };
 enum : int { START = 2, PERIODS = 4, LATE = 8 };
@@ -191,4 +191,4 @@ TEST_F(CCycChargeDlgTest, APeriodCollectedElsewhereMeanwhileRefusesTheCollection
     EXPECT_EQ(Sql("select count(*) from [statistics]"), "0");
 }
 
-}  // namespace
+}  // namespace c_cyc_charge_dlg_test

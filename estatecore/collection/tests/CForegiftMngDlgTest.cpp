@@ -7,7 +7,7 @@
 #include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_foregift_mng_dlg_test {
 
 enum : int {
     COMPANY = 3006,
@@ -169,4 +169,4 @@ TEST_F(CForegiftMngDlgTest, TheHubOpensIt)
     EXPECT_EQ(seam.modals.back().templateId, 19028u);
 }
 
-}  // namespace
+}  // namespace c_foregift_mng_dlg_test

@@ -14,7 +14,7 @@
 #include <ctime>
 #include <thread>
 
-namespace {
+namespace c_get_charge_dlg_test {
 
 enum : int {
     SEARCH_NAME = 3141,
@@ -145,10 +145,6 @@ TEST_F(CGetChargeDlgTest, TheTileAndTheFactoryOpenTheDesk)
     EXPECT_TRUE(OpenInternalDialog("CGetChargeDlg", room));
     EXPECT_TRUE(IsDialogClassName("CGetChargeDlg"));
 }
-
-}  // namespace
-
-namespace {
 
 class CollectTest : public CollectionFixture {
 protected:
@@ -433,4 +429,4 @@ TEST_F(CollectTest, TwoCollectionsOfTheRoomInOneSecondEachHaveTheirOwnReceipt)
     EXPECT_NE(*times[0].begin(), *times[1].begin());
 }
 
-}  // namespace
+}  // namespace c_get_charge_dlg_test

@@ -5,7 +5,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_history_fee_dlg_test {
 
 enum : int {
     START = 4019,
@@ -126,4 +126,4 @@ TEST_F(CHistoryFeeDlgTest, TheTileOpensIt)
     EXPECT_EQ(seam.modals.back().templateId, 19065u);
 }
 
-}  // namespace
+}  // namespace c_history_fee_dlg_test

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace c_input_other_charge_dlg_test {
 
 enum : int {
     ROOM = 3007,
@@ -390,4 +390,4 @@ TEST_F(CInputOtherChargeDlgTest, TheMenuAndTheTileOpenIt)
     EXPECT_TRUE(IsDialogClassName("CInputOtherChargeDlg"));
 }
 
-}  // namespace
+}  // namespace c_input_other_charge_dlg_test

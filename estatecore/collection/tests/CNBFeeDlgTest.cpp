@@ -6,7 +6,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace cnb_fee_dlg_test {
 
 enum : int {
     NUM = 4001,
@@ -169,4 +169,4 @@ TEST_F(CNBFeeDlgTest, TheFactoryMakesIt)
     EXPECT_NE(dynamic_cast<CNBFeeDlg*>(dialog.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace cnb_fee_dlg_test

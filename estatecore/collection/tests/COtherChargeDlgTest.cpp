@@ -5,7 +5,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace c_other_charge_dlg_test {
 
 enum : int { PAGE_TOTAL = 3160 };
 enum : int { CHARGE = 2, LATE = 5, TOTAL = 6 };
@@ -153,4 +153,4 @@ TEST_F(COtherChargeDlgTest, AChargeCollectedChangedOrDeletedElsewhereMeanwhileRe
     }
 }
 
-}  // namespace
+}  // namespace c_other_charge_dlg_test

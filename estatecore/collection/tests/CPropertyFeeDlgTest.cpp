@@ -3,7 +3,7 @@
 #include "estatecore/collection/CPropertyFeeDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_property_fee_dlg_test {
 
 enum : int { PAGE_TOTAL = 3152, ADD = 3001, CHECK_ALL = 3140, UNCHECK_ALL = 3142, DESK_TOTAL = 19173, DUE = 3152 };
 enum : int { YEAR = 1, MONTH = 2, DISCOUNT = 4, FEE = 5, LATE = 6, TOTAL = 7 };
@@ -191,4 +191,4 @@ TEST_F(CPropertyFeeDlgTest, ChargeStateTrueTicksEveryListedMonth)
     });
 }
 
-}  // namespace
+}  // namespace c_property_fee_dlg_test

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace c_re_pay_back_dlg_test {
 
 enum : int { KIND = 3114, START = 4019, END = 4020, END_TIME = 4022, QUERY = 3148, REFUND = 19063, EXPORT = 3179 };
 
@@ -260,4 +260,4 @@ TEST_F(CRePayBackDlgTest, TheTileOpensThePage)
     EXPECT_EQ(seam.modals.back().templateId, 20027u);
 }
 
-}  // namespace
+}  // namespace c_re_pay_back_dlg_test

@@ -10,7 +10,7 @@
 #include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_refundment_dlg_test {
 
 enum : int { ROOM = 3007, LOAD = 4135, OWNER = 3006, TOTAL = 3008, ADD = 3001, DELETE = 3139, REFUND = 19128 };
 
@@ -293,4 +293,4 @@ TEST_F(CRefundmentDlgTest, TilesAndHubsOpenThePage)
     EXPECT_EQ(seam.modals.back().templateId, 20011u);
 }
 
-}  // namespace
+}  // namespace c_refundment_dlg_test

@@ -4,7 +4,7 @@
 #include "estatecore/collection/ChargePages.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_water_charge_dlg_test {
 
 enum : int { PAGE_TOTAL = 3160, ALL = 3140, NONE = 3147 };
 enum : int { READING = 6, LATE = 11 };
@@ -241,4 +241,4 @@ TEST_F(CWaterChargeDlgTest, AReadingPaidAtAnotherDeskMeanwhileRefusesTheWholeCol
     EXPECT_EQ(Sql("select count(*) from [statistics]"), "0");
 }
 
-}  // namespace
+}  // namespace c_water_charge_dlg_test

@@ -2,7 +2,7 @@
 
 #include "estatecore/collection/ChargeRefunds.h"
 
-namespace {
+namespace charge_refunds_test {
 
 const char* const kNow = "2024-08-01 09:00:00";
 
@@ -92,4 +92,4 @@ TEST_F(PayBackChargesTest, ARefusedOrFailedPayBackKeepsNothing)
     }
 }
 
-}  // namespace
+}  // namespace charge_refunds_test

@@ -22,7 +22,7 @@
 #include <memory>
 #include <thread>
 
-namespace {
+namespace collection_load_test {
 
 constexpr int kRounds = 4;
 const char* const kStopFile = "queue.stop";
@@ -271,4 +271,4 @@ TEST_F(CollectionLoadTest, TenDesksPrintingBillsWithTheServiceRunningNumberThemA
               "0");
 }
 
-}  // namespace
+}  // namespace collection_load_test

@@ -3,7 +3,7 @@
 #include "estatecore/charges/ChargeTimes.h"
 #include "estatecore/core/tests/AccountSetFixture.h"
 
-namespace {
+namespace collection_writes_test {
 
 const char* const kNow = "2008-09-20 10:00:00";
 
@@ -541,4 +541,4 @@ TEST_F(ArrearsWritesTest, RefusedStatementKeepsNothing)
     EXPECT_EQ(Queued(), "");
 }
 
-}  // namespace
+}  // namespace collection_writes_test

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-namespace {
+namespace dated_charges_agreement_test {
 
 // Meter readings, periodic and one-off charges of room 0101 (owner O1, 100
 // square metres) as the desk lists them and as the arrears service owes them
@@ -222,4 +222,4 @@ TEST_F(DatedChargesAgreementTest, PeriodicCharges)
     }
 }
 
-}  // namespace
+}  // namespace dated_charges_agreement_test

@@ -2,7 +2,7 @@
 
 #include "estatecore/core/tests/AccountSetFixture.h"
 
-namespace {
+namespace desk_writes_test {
 
 const char* const kNow = "2008-09-20 10:00:00";
 
@@ -197,4 +197,4 @@ TEST_F(DeskWritesTest, AFailedWriteKeepsNothing)
     }
 }
 
-}  // namespace
+}  // namespace desk_writes_test

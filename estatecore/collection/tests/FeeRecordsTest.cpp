@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace fee_records_test {
 
 const char* const kJune = "2008-06-15 10:00:00";
 const char* const kJuly = "2008-07-02 09:30:00";
@@ -410,4 +410,4 @@ TEST_F(FeeRecordsTest, SetRefundedChangesNoRowRefundedOrVoidAlready)
     EXPECT_EQ(Value("select isrefundment from oncecharge where id = 'X1'"), "未退");
 }
 
-}  // namespace
+}  // namespace fee_records_test

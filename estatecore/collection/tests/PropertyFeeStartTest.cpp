@@ -9,7 +9,7 @@
 
 #include <QDateTime>
 
-namespace {
+namespace property_fee_start_test {
 
 // Room 0103 gets its holder through the owner registration and the property
 // fee through the assignment to its building, in either order: the fee runs
@@ -88,4 +88,4 @@ TEST_F(PropertyFeeStartTest, ItemAssignedBeforeTheHolderIsRegistered)
     ExpectChargedFromTheMoveInDate();
 }
 
-}  // namespace
+}  // namespace property_fee_start_test

@@ -2,7 +2,7 @@
 
 #include "estatecore/core/tests/AccountSetFixture.h"
 
-namespace {
+namespace refund_writes_test {
 
 const char* const kNow = "2008-09-20 10:00:00";
 
@@ -143,4 +143,4 @@ TEST_F(RefundWritesTest, DeletedItemsGoTogetherOrNotAtAll)
     EXPECT_EQ(Rows("select id from refundmentc"), std::vector<std::string>{"I2"});
 }
 
-}  // namespace
+}  // namespace refund_writes_test

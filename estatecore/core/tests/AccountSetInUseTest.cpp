@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace account_set_in_use_test {
 
 // One byte each way between the test and its child.
 struct Pipe {
@@ -103,4 +103,4 @@ TEST_F(AccountSetInUseTest, ConsoleCannotTakeTheSetFromALoggedInShell)
     EXPECT_EQ(CAdoUtil::ExecuteString("select va from config where name like 'held %'", &backup), CString("before"));
 }
 
-}  // namespace
+}  // namespace account_set_in_use_test

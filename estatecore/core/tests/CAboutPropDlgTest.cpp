@@ -15,7 +15,7 @@
 #include <fstream>
 #include <memory>
 
-namespace {
+namespace c_about_prop_dlg_test {
 
 class CAboutPropDlgTest : public DialogFixture {
 protected:
@@ -195,4 +195,4 @@ TEST_F(CAboutPropDlgTest, Layout)
     EXPECT_EQ(seam.modals.back().result, IDOK);
 }
 
-}  // namespace
+}  // namespace c_about_prop_dlg_test

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_enter_dlg_test {
 
 class CEnterDlgTest : public DialogFixture {
 protected:
@@ -220,4 +220,4 @@ TEST_F(CEnterDlgTest, FactoryMakesTheLoginDialogs)
     EXPECT_EQ(CreateMyDialog("centerdlg"), nullptr);
 }
 
-}  // namespace
+}  // namespace c_enter_dlg_test

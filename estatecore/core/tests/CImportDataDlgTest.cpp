@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace c_import_data_dlg_test {
 
 namespace fs = std::filesystem;
 
@@ -369,4 +369,4 @@ TEST_F(CImportDataDlgTest, TypesAndBrowseAndLayout)
     });
 }
 
-}  // namespace
+}  // namespace c_import_data_dlg_test

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_init_dlg_test {
 
 const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
 const char* kClearQuestion = "确认要清空吗？\n 清空后数据将不可恢复！请慎重！";
@@ -392,4 +392,4 @@ TEST_F(CInitDlgClearTest, CancelOrARefusalDeletesNothing)
     EXPECT_EQ(Ids("COUNCILMEMBER"), CString("m"));
 }
 
-}  // namespace
+}  // namespace c_init_dlg_test

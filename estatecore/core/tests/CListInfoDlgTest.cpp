@@ -3,7 +3,7 @@
 #include "estatecore/core/CListInfoDlg.h"
 #include "estatecore/core/DialogFunctions.h"
 
-namespace {
+namespace c_list_info_dlg_test {
 
 using CListInfoDlgTest = DialogFixture;
 
@@ -65,4 +65,4 @@ TEST_F(PrintListTest, ListPrintsOnThePickedPrinterUnlessItsColumnsDoNotFit)
     }
 }
 
-}  // namespace
+}  // namespace c_list_info_dlg_test

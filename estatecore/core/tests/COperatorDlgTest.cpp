@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_operator_dlg_test {
 
 class COperatorDlgTest : public DialogFixture {
 protected:
@@ -259,4 +259,4 @@ TEST_F(COperatorDlgTest, ClosingChangedCellRightsSavesOnOk)
               CString("C2E,C2L"));
 }
 
-}  // namespace
+}  // namespace c_operator_dlg_test

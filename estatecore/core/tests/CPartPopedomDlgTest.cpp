@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_part_popedom_dlg_test {
 
 class CPartPopedomDlgTest : public DialogFixture {
 protected:
@@ -100,4 +100,4 @@ TEST_F(CPartPopedomDlgTest, ClosingAnEditedRoleAsksToSave)
     EXPECT_EQ(Value("select count(*) from popedom where name = '新角色'"), CString("1"));
 }
 
-}  // namespace
+}  // namespace c_part_popedom_dlg_test

@@ -7,7 +7,7 @@
 
 #include <set>
 
-namespace {
+namespace c_popedom_mng_test {
 
 using SessionTest = AccountSetFixture;
 
@@ -237,4 +237,4 @@ TEST_F(SessionTest, SettersWriteOnlyChangesAndCacheOnlyWhatTheDatabaseTook)
     EXPECT_EQ(Session().GetDigit(), 4);
 }
 
-}  // namespace
+}  // namespace c_popedom_mng_test

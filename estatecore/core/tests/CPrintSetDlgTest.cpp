@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_print_set_dlg_test {
 
 class CPrintSetDlgTest : public DialogFixture {
 protected:
@@ -259,4 +259,4 @@ TEST_F(CPrintSetDlgTest, AnotherDesksChangeOfASettingRefusesTheSave)
     }
 }
 
-}  // namespace
+}  // namespace c_print_set_dlg_test

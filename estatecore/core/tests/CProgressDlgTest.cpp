@@ -2,7 +2,7 @@
 
 #include "estatecore/core/CProgressDlg.h"
 
-namespace {
+namespace c_progress_dlg_test {
 
 using CProgressDlgTest = DialogFixture;
 
@@ -47,4 +47,4 @@ TEST_F(CProgressDlgTest, MessageProtocolShowsStepsAndFinishes)
     progress.DestroyWindow();
 }
 
-}  // namespace
+}  // namespace c_progress_dlg_test

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace c_skin_dlg_test {
 
 class CSkinDlgTest : public DialogFixture {
 protected:
@@ -98,4 +98,4 @@ TEST_F(CSkinDlgTest, NoSelectionOrAPathForANameChangesNothing)
     EXPECT_EQ(SavedSkin(), CString(""));
 }
 
-}  // namespace
+}  // namespace c_skin_dlg_test

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace c_type_mng_dlg_test {
 
 const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
 
@@ -159,4 +159,4 @@ TEST_F(CTypeMngDlgTest, RefusedWriteIsReportedAndListed)
     EXPECT_EQ(ValuesOf("职称"), before);
 }
 
-}  // namespace
+}  // namespace c_type_mng_dlg_test

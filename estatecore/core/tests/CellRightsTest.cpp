@@ -2,7 +2,7 @@
 
 #include "estatecore/core/CellRights.h"
 
-namespace {
+namespace cell_rights_test {
 
 using CellRightsTest = AccountSetFixture;
 
@@ -32,4 +32,4 @@ TEST_F(CellRightsTest, AddCellPopedomGrantsViewAndEditOnEveryRow)
     EXPECT_FALSE(AddCellPopedom("select id from no_such_table", "OP"));
 }
 
-}  // namespace
+}  // namespace cell_rights_test

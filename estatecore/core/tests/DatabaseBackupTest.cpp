@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
+namespace database_backup_test {
 
 const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
 
@@ -195,4 +195,4 @@ TEST_F(DatabaseBackupTest, BackupIntoAMissingFolderFailsAndExitOffersTheBackup)
     EXPECT_TRUE(std::filesystem::exists(BackupPath().toStdString()));
 }
 
-}  // namespace
+}  // namespace database_backup_test

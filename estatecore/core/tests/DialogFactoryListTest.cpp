@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace dialog_factory_list_test {
 
 const std::set<std::string> kNotBuiltYet = {};
 
@@ -33,4 +33,4 @@ TEST_F(DialogFactoryListTest, EveryBuiltDialogIsMadeByName)
         EXPECT_TRUE(IsDialogClassName(CString(name))) << name << " is not a name of the factory's list";
 }
 
-}  // namespace
+}  // namespace dialog_factory_list_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dialog_factory_test {
 
 TEST(DialogFactoryTest, ClassNamesCompareExactlyWithoutNamespace)
 {
@@ -95,4 +95,4 @@ TEST(DialogFactoryTest, PicturesOpenInTheirOrderAndReportMissingFiles)
     EXPECT_EQ(GetModuleBitmap(ModuleBitmap::Estate).GetDocSize().cx, 1);
 }
 
-}  // namespace
+}  // namespace dialog_factory_test

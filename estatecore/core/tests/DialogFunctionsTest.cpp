@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace dialog_functions_test {
 
 TEST(DialogFunctionsTest, SplitToArrayFillsFromTheFirstIndex)
 {
@@ -34,4 +34,4 @@ TEST(DialogFunctionsTest, SqlLiteralsDoubleQuotesAndEscapeWildcards)
     EXPECT_EQ(LeadingNumber(""), 0);
 }
 
-}  // namespace
+}  // namespace dialog_functions_test

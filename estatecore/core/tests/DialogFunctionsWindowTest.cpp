@@ -5,7 +5,7 @@
 #include "platform/afx/win/Resources.h"
 #include "platform/afx/win/TreeCtrl.h"
 
-namespace {
+namespace dialog_functions_window_test {
 
 // A form with two edits bound to members around an unbound one.
 class CFormDlg : public CDialog {
@@ -177,4 +177,4 @@ TEST_F(DialogFunctionsWindowTest, ComboWithAllSelectsItsAllItem)
     });
 }
 
-}  // namespace
+}  // namespace dialog_functions_window_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace folder_includes_test {
 
 const std::string kLibrary = "estatecore/";
 
@@ -99,4 +99,4 @@ TEST(FolderIncludesTest, NoFolderIncludesItselfRoundALoop)
         ADD_FAILURE() << "the folders include each other:\n" << loop;
 }
 
-}  // namespace
+}  // namespace folder_includes_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace item_texts_test {
 
 // Controls keep the data of their first items while many more are added: a
 // kept text must not move when the keeper grows.
@@ -24,4 +24,4 @@ TEST(ItemTextsTest, NoDataReadsAsEmpty)
     EXPECT_EQ(CItemTexts::Of(0), CString());
 }
 
-}  // namespace
+}  // namespace item_texts_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace list_layout_test {
 
 TEST(ListLayoutTest, SortListHeadingsPairEveryTitleWithTheWidth)
 {
@@ -36,4 +36,4 @@ TEST(ListLayoutTest, LongCellTextsBreakOnCharacterBoundaries)
         EXPECT_EQ(SplitByGbkBytes(c.text, c.bytes), c.lines) << c.text;
 }
 
-}  // namespace
+}  // namespace list_layout_test

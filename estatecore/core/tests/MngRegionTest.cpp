@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace {
+namespace mng_region_test {
 
 using MngRegionTest = AccountSetFixture;
 
@@ -38,4 +38,4 @@ TEST_F(MngRegionTest, NumberAndNameAreRequired)
     EXPECT_EQ(Value("select count(*) from config where name = 'MRID'"), CString("0"));
 }
 
-}  // namespace
+}  // namespace mng_region_test

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-namespace {
+namespace operator_login_test {
 
 using LoginTest = AccountSetFixture;
 
@@ -140,4 +140,4 @@ TEST_F(LoginTest, AccountSetIsSwitchedOnlyOnceItOpens)
     EXPECT_TRUE(MngRegionMissing());
 }
 
-}  // namespace
+}  // namespace operator_login_test

@@ -6,7 +6,7 @@
 #include "estatecore/core/PasswordChange.h"
 #include "estatecore/core/RoleRecords.h"
 
-namespace {
+namespace operator_records_test {
 
 using OperatorRecordsTest = AccountSetFixture;
 
@@ -221,4 +221,4 @@ TEST_F(OperatorRecordsTest, PasswordsAreChangedAndResetHashed)
     EXPECT_TRUE(CPasswordHash::Verify("x", Value("select password from operatorpopedom where id = '12'")));
 }
 
-}  // namespace
+}  // namespace operator_records_test

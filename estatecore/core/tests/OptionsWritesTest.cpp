@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace options_writes_test {
 
 const char* const kTables[] = {"COUNCIL",    "COUNCILMEMBER",  "EMPLOYEEINFO",    "ESTATE",      "GRAPHCELL",
                                "chargeitem", "userchargeitem", "waterchargeitem", "USERMETER",   "buildingcharge",
@@ -207,4 +207,4 @@ TEST_F(SaveOptionsTest, ARefusedSaveKeepsTheAccountSetAndTheSessionAsTheyWere)
     EXPECT_EQ(Session().GetFitmentStyle(), CString("BUILDAREA"));
 }
 
-}  // namespace
+}  // namespace options_writes_test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace progress_counter_test {
 
 // Drives the counter as the progress window does and answers the bar's position.
 struct Bar {
@@ -51,4 +51,4 @@ TEST(ProgressCounterTest, ASecondRunStartsAt20ButCarriesTheCount)
     EXPECT_EQ(bar.position, 30);
 }
 
-}  // namespace
+}  // namespace progress_counter_test

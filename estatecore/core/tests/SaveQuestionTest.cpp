@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace save_question_test {
 
 TEST(SaveQuestionTest, AsksYesOrNoWithTheInformationIconAndSavesOnYesOnly)
 {
@@ -51,4 +51,4 @@ TEST(SaveQuestionTest, KeepsTheFormsIconCaptionAndButtons)
     }
 }
 
-}  // namespace
+}  // namespace save_question_test

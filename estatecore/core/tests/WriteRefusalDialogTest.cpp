@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace write_refusal_dialog_test {
 
 // The dialogs show a refused write as a failure, stay open, and keep the
 // rows they could not delete.
@@ -113,4 +113,4 @@ TEST_F(WriteRefusalDialogTest, RefusedWritesShowTheFailureAndKeepTheDialog)
     }
 }
 
-}  // namespace
+}  // namespace write_refusal_dialog_test

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace {
+namespace write_refusal_test {
 
 // Every write of the session code, made while the database refuses one kind
 // of change on one table: the action reports the failure with the
@@ -182,4 +182,4 @@ TEST_F(WriteRefusalTest, FailureNoticeNamesTheDatabasesReason)
     EXPECT_EQ(SaveOperator(NewOperator(), true).text, CString("保存失败！\nrefused"));
 }
 
-}  // namespace
+}  // namespace write_refusal_test

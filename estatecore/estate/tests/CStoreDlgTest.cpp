@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace c_store_dlg_test {
 
 enum : int {
     ADD = 3001,
@@ -256,4 +256,4 @@ TEST_F(CStoreDlgTest, Screenshots)
     }
 }
 
-}  // namespace
+}  // namespace c_store_dlg_test

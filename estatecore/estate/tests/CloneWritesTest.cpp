@@ -4,7 +4,7 @@
 #include "estatecore/estate/CloneWrites.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace clone_writes_test {
 
 // Car space P-1 (area 12, fee 100) is the source; P-2 has no fees, P-3 its
 // own fee of 50.
@@ -105,4 +105,4 @@ TEST_F(CloneWritesTest, ASourceOrTargetChangedByAnotherDeskMeanwhileIsRefused)
     }
 }
 
-}  // namespace
+}  // namespace clone_writes_test

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace estate_dlg_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139, SAVE = 3147 };
 
@@ -265,4 +265,4 @@ TEST_F(EstateDlgTest, Screenshot)
     RunEstates([&](first::CEstateDlg& d) { ExpectTidyLayout(d, "CEstateDlg", true); });
 }
 
-}  // namespace
+}  // namespace estate_dlg_test

@@ -5,7 +5,7 @@
 #include "estatecore/estate/CFloorsDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace estate_editors_test {
 
 enum : int { SAVE = 3147, CLOSE = 3003 };
 
@@ -215,4 +215,4 @@ TEST_F(EstateEditorsTest, ChangingAFloorsRowShowsItsChildCountAndReportsChanges)
     });
 }
 
-}  // namespace
+}  // namespace estate_editors_test

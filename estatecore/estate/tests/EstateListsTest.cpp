@@ -5,7 +5,7 @@
 #include "estatecore/estate/CRoomDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace estate_lists_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139 };
 
@@ -322,4 +322,4 @@ TEST_F(EstateListsTest, Screenshots)
     RunModal<first::CRoomDlg>(rooms, [&](first::CRoomDlg& d) { ExpectTidyLayout(d, "CRoomDlg", true); });
 }
 
-}  // namespace
+}  // namespace estate_lists_test

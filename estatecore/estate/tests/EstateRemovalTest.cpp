@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace {
+namespace estate_removal_test {
 
 using EstateRemovalTest = EstateAccountSet;
 
@@ -114,4 +114,4 @@ TEST_F(EstateRemovalTest, RemovingACarSpaceQueuesItsHoldersRoom)
     EXPECT_EQ(Count("select va from config where name = 'chargeroomid'"), "A01-3-1-0101,");
 }
 
-}  // namespace
+}  // namespace estate_removal_test

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace graph_tiles_test {
 
 CRect Grid(int column, int row)
 {
@@ -40,8 +40,6 @@ void ExpectApartInside(CCellWnd& cell)
         rooms.push_back(room);
     }
 }
-
-}  // namespace
 
 class GraphTilesTest : public StructureFixture {
 protected:
@@ -376,3 +374,5 @@ TEST_F(GraphTilesTest, ParkTilesComeFromTheMakerRegisteredForTheirWord)
               (std::vector<std::string>{"ParksWnd|P1", "ParksWnd|P2"}));
     CGropuCell::SetTileMaker("ParksWnd", nullptr);
 }
+
+}  // namespace graph_tiles_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace internal_opener_test {
 
 TEST(InternalOpenerTest, DialogsNotBuiltYetOpenNothingAndStayApartFromTheFactory)
 {
@@ -20,4 +20,4 @@ TEST(InternalOpenerTest, DialogsNotBuiltYetOpenNothingAndStayApartFromTheFactory
         EXPECT_FALSE(IsDialogClassName(name)) << name;
 }
 
-}  // namespace
+}  // namespace internal_opener_test

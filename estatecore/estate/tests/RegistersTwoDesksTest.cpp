@@ -79,7 +79,7 @@
 #include <tuple>
 #include <vector>
 
-namespace {
+namespace registers_two_desks_test {
 
 enum : int { ADD_SAVE = 3001, MODIFY_CANCEL = 4022, DEL = 3139 };
 
@@ -2093,4 +2093,4 @@ INSTANTIATE_TEST_SUITE_P(Registers, RegisterDeleteTest,
                                                           Meanwhile::Renumbered)),
                          CaseName);
 
-}  // namespace
+}  // namespace registers_two_desks_test

@@ -11,7 +11,7 @@
 
 #include <map>
 
-namespace {
+namespace room_and_cell_tiles_test {
 
 const CString kRefused = "对不起，您的权限不足，不能执行此操作。";
 
@@ -39,8 +39,6 @@ std::pair<int, int> InkRows(const QImage& image)
     }
     return {first, last};
 }
-
-}  // namespace
 
 class RoomAndCellTilesTest : public StructureFixture {
 protected:
@@ -371,3 +369,5 @@ TEST_F(RoomAndCellTilesTest, TheOwnersNameStandsAboveTheRoomsName)
     ASSERT_LE(name.first, name.second);
     EXPECT_LT(owner.second, name.first);
 }
+
+}  // namespace room_and_cell_tiles_test

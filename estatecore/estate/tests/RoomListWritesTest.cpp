@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace {
+namespace room_list_writes_test {
 
 class RoomListWritesTest : public AccountSetFixture {
 protected:
@@ -58,4 +58,4 @@ TEST_F(RoomListWritesTest, AChangedAreaQueuesTheRoomAndANewNumberTakesItsRows)
     }
 }
 
-}  // namespace
+}  // namespace room_list_writes_test

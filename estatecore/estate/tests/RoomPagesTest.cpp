@@ -4,7 +4,7 @@
 #include "estatecore/estate/CRoomInfoDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace room_pages_test {
 
 const char* kAdminRole = "40698C7A188B97BC4C32D8DD0B27B9E9";
 
@@ -118,4 +118,4 @@ TEST_F(RoomPagesTest, CarSpaceFeesGoToTheChosenCarSpacesInTheSameTransaction)
     EXPECT_EQ(Value("select unprice from carchargeitem where carid = 'A01-P-1-3'"), CString("50"));
 }
 
-}  // namespace
+}  // namespace room_pages_test

@@ -20,11 +20,9 @@
 
 #include <map>
 
-namespace {
+namespace tree_and_graph_view_test {
 
 const CString kRefused = "对不起，您的权限不足，不能执行此操作。";
-
-}  // namespace
 
 class TreeAndGraphViewTest : public StructureFixture {
 protected:
@@ -799,3 +797,5 @@ TEST_F(PictureSaveTest, ARoomRemovedByThisDeskLeavesThePictureSavable)
     EXPECT_EQ(Shown(), std::vector<CString>{"保存成功。"});
     EXPECT_EQ(Value("select count(*) from graphcell where pid = 'C1'"), CString("7"));
 }
+
+}  // namespace tree_and_graph_view_test

@@ -14,7 +14,7 @@
 #include "estatecore/estate/CRoomDlg.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace two_desks_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, SAVE = 3147 };
 
@@ -210,4 +210,4 @@ TEST_F(TwoDesksTest, TheEditorsCheckNumbersInTheTransactionOfTheSave)
     Expect(cases);
 }
 
-}  // namespace
+}  // namespace two_desks_test

@@ -2,7 +2,7 @@
 
 #include "OwnersFixture.h"
 
-namespace {
+namespace c_client_info_dlg_test {
 
 class ClientInfoDlgTest : public OwnersFixture {
 protected:
@@ -102,4 +102,4 @@ TEST_F(ClientInfoDlgTest, PickerReturnsTheClickedClientOnlyAndDeleteAsksFirst)
     EXPECT_EQ(Count("select count(*) from clientinfo"), "2");
 }
 
-}  // namespace
+}  // namespace c_client_info_dlg_test

@@ -2,7 +2,7 @@
 
 #include "OwnersFixture.h"
 
-namespace {
+namespace c_companys_dlg_test {
 
 class CompanysDlgTest : public OwnersFixture {
 protected:
@@ -56,4 +56,4 @@ TEST_F(CompanysDlgTest, PickerReturnsTheClickedCompanyOrNone)
     }
 }
 
-}  // namespace
+}  // namespace c_companys_dlg_test

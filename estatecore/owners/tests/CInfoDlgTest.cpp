@@ -3,7 +3,7 @@
 
 #include "OwnersFixture.h"
 
-namespace {
+namespace c_info_dlg_test {
 
 class InfoDlgTest : public OwnersFixture {
 protected:
@@ -397,4 +397,4 @@ TEST_F(InfoDlgTest, TilesOpenTheHubThroughTheInternalOpener)
     EXPECT_EQ(seam.modals.size(), 1u);
 }
 
-}  // namespace
+}  // namespace c_info_dlg_test

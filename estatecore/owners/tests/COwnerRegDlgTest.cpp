@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_owner_reg_dlg_test {
 
 class OwnerRegDlgTest : public OwnersFixture {
 protected:
@@ -246,4 +246,4 @@ TEST_F(OwnerRegDlgTest, RefusedSaveWritesNoRowAndSaysSo)
     EXPECT_EQ(Count("select count(*) from room where isnull(ownerid, '') <> ''"), "0");
 }
 
-}  // namespace
+}  // namespace c_owner_reg_dlg_test

@@ -2,7 +2,7 @@
 
 #include "OwnersFixture.h"
 
-namespace {
+namespace c_owner_vary_dlg_test {
 
 class OwnerVaryDlgTest : public OwnersFixture {
 protected:
@@ -108,4 +108,4 @@ TEST_F(OwnerVaryDlgTest, RefusedMoveOutChangesNothingAndSaysSo)
     EXPECT_EQ(Count("select count(*) from fitmentapply"), "2");
 }
 
-}  // namespace
+}  // namespace c_owner_vary_dlg_test

@@ -1,11 +1,12 @@
 #include "estatecore/owners/CCouncialDlg.h"
 #include "estatecore/owners/CCouncilMemberDlg.h"
+#include "estatecore/owners/COwnerCouncilDlg.h"
 
 #include "OwnersFixture.h"
 
 #include "platform/afx/win/TreeCtrl.h"
 
-namespace {
+namespace councils_test {
 
 class CouncilsTest : public OwnersFixture {
 protected:
@@ -112,12 +113,6 @@ TEST_F(CouncilsTest, MemberIsThePickedOwnerEvenWhenAnotherSharesTheName)
     EXPECT_EQ(Count("select ownerid || '|' || councilnum from councilmember"), "O2|01");
 }
 
-}  // namespace
-
-#include "estatecore/owners/COwnerCouncilDlg.h"
-
-namespace {
-
 class OwnerCouncilDlgTest : public OwnersFixture {};
 
 TEST_F(OwnerCouncilDlgTest, OfficersKeepUniqueNumbersAndUnknownTermDates)
@@ -151,4 +146,4 @@ TEST_F(OwnerCouncilDlgTest, OfficersKeepUniqueNumbersAndUnknownTermDates)
               "物业公司|12345|不详|不详");
 }
 
-}  // namespace
+}  // namespace councils_test

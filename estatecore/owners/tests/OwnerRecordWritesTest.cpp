@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace owner_record_writes_test {
 
 const RegisterAction kSave{"保存失败！", "保存"};
 
@@ -105,4 +105,4 @@ TEST_F(OwnerRecordWritesTest, ANewNameQueuesTheOwnersRoomsWithTheChangeOrNotAtAl
     }
 }
 
-}  // namespace
+}  // namespace owner_record_writes_test

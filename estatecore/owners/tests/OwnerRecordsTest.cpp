@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace owner_records_test {
 
 class OwnerRecordsTest : public OwnersFixture {
 protected:
@@ -269,4 +269,4 @@ TEST_F(OwnerRecordsTest, QueryFiltersByPlaceRoomAndNameWithinViewableCells)
     EXPECT_TRUE(std::filesystem::exists(m_folder / "owners.xlsx"));
 }
 
-}  // namespace
+}  // namespace owner_records_test

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace owner_writes_test {
 
 class OwnerWritesTest : public OwnersAccountSet {
 protected:
@@ -322,4 +322,4 @@ TEST_F(OwnerWritesTest, AFailedMoveOutKeepsNothing)
     }
 }
 
-}  // namespace
+}  // namespace owner_writes_test

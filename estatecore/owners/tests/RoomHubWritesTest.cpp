@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace room_hub_writes_test {
 
 class RoomHubWritesTest : public OwnersAccountSet {
 protected:
@@ -215,4 +215,4 @@ TEST_F(RoomHubWritesTest, AHolderChangedByAnotherDeskMeanwhileIsRefused)
     }
 }
 
-}  // namespace
+}  // namespace room_hub_writes_test

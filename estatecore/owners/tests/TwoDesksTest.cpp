@@ -16,7 +16,7 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace two_desks_test {
 
 using Rows = std::vector<std::string>;
 
@@ -374,4 +374,4 @@ TEST_F(TwoDesksTest, AnOwnerGivenARoomMeanwhileIsNotDeleted)
     EXPECT_EQ(Count("select count(*) from ownerinfo where id = 'O3'"), "1");
 }
 
-}  // namespace
+}  // namespace two_desks_test

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace car_space_collection_test {
 
 using CarSpaceCollectionTest = CollectionFixture;
 
@@ -48,4 +48,4 @@ TEST_F(CarSpaceCollectionTest, ACarSpaceSetUpFromItsTileIsCollectedOnItsHoldersD
     });
 }
 
-}  // namespace
+}  // namespace car_space_collection_test

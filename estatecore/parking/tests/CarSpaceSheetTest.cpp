@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace car_space_sheet_test {
 
 enum : int { SAVE = 3147, CLONE = 4148, OWNER = 4120, FEE = 4121, VARY = 4125 };
 
@@ -253,4 +253,4 @@ TEST_F(CarSpaceSheetTest, WithoutTheCarSpaceRightTheSheetOnlyShows)
     });
 }
 
-}  // namespace
+}  // namespace car_space_sheet_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace car_space_writes_test {
 
 // Car space "P-001" held by 张三 of room A01-0101 since 2024-05-05; car space
 // "P-002" held by the company 天成 of room A01-0505; car space "P-003" held by
@@ -464,4 +464,4 @@ TEST_F(CarSpaceMonthsTest, AReleaseFreesTheCarSpaceAndMarksTheMonthsAhead)
     }
 }
 
-}  // namespace
+}  // namespace car_space_writes_test

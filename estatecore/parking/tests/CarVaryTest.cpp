@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace car_vary_test {
 
 enum : int { NUMBER = 4005, FIND = 4135, HOLDER = 3006, ROOM = 3007, TOTAL = 3008, WARNING = 19105 };
 enum : int { REFUND = 19128, CHANGE = 3138, FORCE = 4125 };
@@ -334,4 +334,4 @@ TEST_F(CarVaryTest, TheSheetOpensTheChangeAndShowsTheHolderLeft)
     EXPECT_EQ(Value("select ownerid from carbarn where id = 'C1'"), CString(""));
 }
 
-}  // namespace
+}  // namespace car_vary_test

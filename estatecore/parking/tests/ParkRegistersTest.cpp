@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace park_registers_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139, NUMBER = 4001, GROUP = 4054, PARK_LIST = 4049, CAR_LIST = 4057 };
 
@@ -292,4 +292,4 @@ TEST_F(ParkRegistersTest, ACarSpaceNamedByFeeRowsKeepsItsNumber)
     EXPECT_EQ(Value("select num from carbarn where id = 'C1'"), CString("A01-P-1-009"));
 }
 
-}  // namespace
+}  // namespace park_registers_test

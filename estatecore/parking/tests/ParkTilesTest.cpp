@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace park_tiles_test {
 
 const CString kRefused = "对不起，您的权限不足，不能执行此操作。";
 
@@ -471,4 +471,4 @@ TEST_F(ParkTilesTest, DoubleClickOpensTheCarSpaceSheetAndTheTileRereadsItsRow)
     EXPECT_EQ(carSpace->GetColor(), CString("1,2,3"));
 }
 
-}  // namespace
+}  // namespace park_tiles_test

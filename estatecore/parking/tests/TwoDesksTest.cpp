@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace two_desks_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, NUMBER = 4001, CAR_LIST = 4057, SAVE = 3147, PLATE = 3016 };
 
@@ -178,4 +178,4 @@ TEST_F(TwoDesksTest, AHolderChangedMeanwhileRefusesTheCarSpaceSheet)
     }
 }
 
-}  // namespace
+}  // namespace two_desks_test

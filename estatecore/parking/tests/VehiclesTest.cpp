@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace vehicles_test {
 
 enum : int { ADD = 3001, MODIFY = 3004, DEL = 3002, OWNER = 4135, PLATE = 3016, SORT = 3007, MASTER = 3028 };
 enum : int { PHONE = 3029, CARS = 4004, REMARK = 3015 };
@@ -250,4 +250,4 @@ TEST_F(VehiclesTest, TheQueryFiltersByTypeAndPrefixesAndNumbersItsRows)
     });
 }
 
-}  // namespace
+}  // namespace vehicles_test

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace {
+namespace bill_void_test {
 
 // The voids of the bill query and the bill details without a window. Receipt
 // B1 of room 0101 holds P1 and the line "P2,C1"; refund note B5 of room 0102
@@ -127,4 +127,4 @@ TEST_F(BillVoidTest, ARefusedStatementFailsTheWholeVoid)
     }
 }
 
-}  // namespace
+}  // namespace bill_void_test

@@ -6,7 +6,7 @@
 #include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_charge_query_dlg_test {
 
 enum : int {
     DATE_TYPE = 3117,
@@ -353,4 +353,4 @@ TEST_F(CChargeQueryDlgTest, ModesAndTheirRights)
     EXPECT_EQ(Shown().back(), CString("对不起，您的权限不足!"));
 }
 
-}  // namespace
+}  // namespace c_charge_query_dlg_test

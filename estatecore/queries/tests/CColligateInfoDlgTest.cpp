@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace {
+namespace c_colligate_info_dlg_test {
 
 enum : int { KIND = 4054, DAYS = 3121, DAYS_LABEL = 19196, TITLE = 3178, QUERY = 3148, PRINT = 3138, EXPORT = 3179 };
 
@@ -173,4 +173,4 @@ TEST_F(CColligateInfoDlgTest, IsMadeByNameAndExportsUnderItsTitle)
     });
 }
 
-}  // namespace
+}  // namespace c_colligate_info_dlg_test

@@ -5,7 +5,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "viewkit/CViewKitHelper.h"
 
-namespace {
+namespace c_fit_query_dlg_test {
 
 enum : int { STATE = 4155, NAME = 3006, QUERY = 3148, EXPORT = 3179 };
 
@@ -89,4 +89,4 @@ TEST_F(CFitQueryDlgTest, TheProcedureGivesTheLatestDecorationOfEachRoom)
               CString("A01-3-1-0102|华星公司|2024-01-01 10:00:00|800|800|2024-02-01 09:00:00|0|700|800"));
 }
 
-}  // namespace
+}  // namespace c_fit_query_dlg_test

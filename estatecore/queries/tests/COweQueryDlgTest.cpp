@@ -8,7 +8,7 @@
 
 #include <QTimer>
 
-namespace {
+namespace c_owe_query_dlg_test {
 
 enum : int {
     NAME = 3006,
@@ -278,4 +278,4 @@ TEST_F(COweQueryDlgTest, ARefusedNameAndTheFactory)
     EXPECT_NE(dynamic_cast<COweQueryDlg*>(made.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace c_owe_query_dlg_test

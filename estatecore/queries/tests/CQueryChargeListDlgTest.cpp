@@ -7,7 +7,7 @@
 
 #include <map>
 
-namespace {
+namespace c_query_charge_list_dlg_test {
 
 enum : int { KIND = 3114, FEE_TREE = 19073, PRINTED = 3115, OP = 4002, PRINT = 3138, EXPORT = 3179 };
 
@@ -328,4 +328,4 @@ TEST_F(CQueryChargeListDlgTest, ModesAndTheirRights)
     EXPECT_TRUE(seam.modals.empty());
 }
 
-}  // namespace
+}  // namespace c_query_charge_list_dlg_test

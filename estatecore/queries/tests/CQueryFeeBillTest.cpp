@@ -6,7 +6,7 @@
 #include "testsupport/OtherProgram.h"
 #include "viewkit/CViewKitHelper.h"
 
-namespace {
+namespace c_query_fee_bill_test {
 
 enum : int {
     KIND = 4054,
@@ -301,4 +301,4 @@ TEST_F(CQueryFeeBillTest, AFailedVoidInTheDetailsKeepsTheBill)
     voidFails();
 }
 
-}  // namespace
+}  // namespace c_query_fee_bill_test

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace {
+namespace c_query_foregift_dlg_test {
 
 enum : int {
     REFUNDED = 19202,
@@ -204,4 +204,4 @@ TEST_F(CQueryForegiftDlgTest, EachFilterCheckSwitchesItsOwnEdit)
     });
 }
 
-}  // namespace
+}  // namespace c_query_foregift_dlg_test

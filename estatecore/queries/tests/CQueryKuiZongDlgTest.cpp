@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace c_query_kui_zong_dlg_test {
 
 enum : int { QUERY = 3148, PRINT = 3138, EXPORT = 3179 };
 
@@ -103,4 +103,4 @@ TEST_F(CQueryKuiZongDlgTest, AFailedStatementLeavesTheListEmpty)
     });
 }
 
-}  // namespace
+}  // namespace c_query_kui_zong_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/queries/CQueryNBFeeBill.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_query_nb_fee_bill_test {
 
 enum : int { KIND = 4054, VOID = 19165, EXPORT = 3179 };
 
@@ -77,4 +77,4 @@ TEST_F(CQueryNBFeeBillTest, AVoidQueuesTheClientAndVoidsItsFees)
     EXPECT_EQ(Queue(), "KH01,");
 }
 
-}  // namespace
+}  // namespace c_query_nb_fee_bill_test

@@ -6,7 +6,7 @@
 #include "testsupport/OtherDesk.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_query_nb_fee_dlg_test {
 
 enum : int {
     OP_CHECK = 19077,
@@ -235,4 +235,4 @@ TEST_F(CQueryNBFeeDlgTest, AFeeRefundedElsewhereSinceTheListingRefusesTheRefund)
     EXPECT_EQ(Queue(), "");
 }
 
-}  // namespace
+}  // namespace c_query_nb_fee_dlg_test

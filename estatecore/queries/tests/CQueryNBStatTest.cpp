@@ -3,7 +3,7 @@
 #include "estatecore/queries/CQueryNBStat.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_query_nb_stat_test {
 
 enum : int { START = 3056, START_TIME = 19127, END = 4020, END_TIME = 19088, OP_CHECK = 19077, OP = 4002 };
 enum : int { STAT = 19044, EXPORT = 3179 };
@@ -75,4 +75,4 @@ TEST_F(CQueryNBStatTest, SumsPerFeeNameAndOperator)
     }
 }
 
-}  // namespace
+}  // namespace c_query_nb_stat_test

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_query_stat_dlg_test {
 
 const std::vector<CString> kDepositLabels = {"退业主装修保证金合计", "退施工单位保证金合计", "退装修出入证押金合计",
                                              "退垃圾清运保证金合计"};
@@ -102,4 +102,4 @@ TEST_F(CQueryStatDlgTest, IsMadeByNameAndExportsTheList)
     });
 }
 
-}  // namespace
+}  // namespace c_query_stat_dlg_test

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace c_stat_charge_dlg_test {
 
 using CStatChargeDlgTest = FeeBalanceFixture;
 
@@ -111,4 +111,4 @@ TEST_F(CStatChargeDlgTest, IsMadeByNameAndExportsTheList)
     });
 }
 
-}  // namespace
+}  // namespace c_stat_charge_dlg_test

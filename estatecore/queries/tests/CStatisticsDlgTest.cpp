@@ -3,7 +3,7 @@
 #include "estatecore/queries/CStatisticsDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_statistics_dlg_test {
 
 enum : int { TYPE = 3114, FEE = 3200, YEAR = 3141, TITLE = 3178, TOTAL = 19017, QUERY = 3148, EXPORT = 3179 };
 
@@ -186,4 +186,4 @@ TEST_F(CStatisticsDlgTest, RowsShowTheHolderOfTheirOwnerId)
     });
 }
 
-}  // namespace
+}  // namespace c_statistics_dlg_test

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace {
+namespace c_use_charge_info_dlg_test {
 
 enum : int {
     TIMES = 8005,
@@ -298,4 +298,4 @@ TEST_F(CRefundInfoDlgTest, ListsTheRefundsOfTheFeeAndExports)
     EXPECT_GT(std::filesystem::file_size(file.string() + ".xlsx"), 0u);
 }
 
-}  // namespace
+}  // namespace c_use_charge_info_dlg_test

@@ -5,7 +5,7 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "estatecore/collection/tests/RefundFixture.h"
 
-namespace {
+namespace charge_procedures_rows_test {
 
 class ChargeProceduresRowsTest : public RefundFixture {
 protected:
@@ -157,4 +157,4 @@ TEST_F(ChargeProceduresRowsTest, ChargeListRowsOfOneRoomTimeAndFeeComeByHolderAn
               "2024-09-01 09:00:00|A01-3-1-0101|张三|物业管理费|2|wang|否|\n");
 }
 
-}  // namespace
+}  // namespace charge_procedures_rows_test

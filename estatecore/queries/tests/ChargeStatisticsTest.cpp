@@ -7,7 +7,7 @@
 #include "estatecore/collection/FeeRecords.h"
 #include "platform/rowgate/RowGate.h"
 
-namespace {
+namespace charge_statistics_test {
 
 // Year 2024 in rooms A01-3-1-0101 (owner O1, cell C1), A01-3-1-0102 (company
 // K1, cell C1), A01-4-1-0101 (cell C2) and B02-5-1-0101 (cell C3, not chosen):
@@ -175,4 +175,4 @@ TEST_F(ChargeStatisticsTest, AgreesWithTheChargeList)
     EXPECT_EQ(CStringHelper::FormateFloat(counted, -1), CString("320"));
 }
 
-}  // namespace
+}  // namespace charge_statistics_test

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <thread>
 
-namespace {
+namespace fee_query_processes_test {
 
 struct Operator {
     const char* name;
@@ -93,4 +93,4 @@ TEST_F(FeeQueryProcessesTest, EachOperatorsQuerySeesOnlyItsOwnChoices)
     }
 }
 
-}  // namespace
+}  // namespace fee_query_processes_test

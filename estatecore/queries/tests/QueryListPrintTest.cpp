@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace query_list_print_test {
 
 enum : int { QUERY = 3148, PRINT = 3138 };
 
@@ -102,4 +102,4 @@ TEST_F(QueryListPrintTest, ACancelledPrintDialogPrintsNothing)
     EXPECT_EQ(seam.printDialogs, 1);
 }
 
-}  // namespace
+}  // namespace query_list_print_test

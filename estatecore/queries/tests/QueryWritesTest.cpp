@@ -2,7 +2,7 @@
 
 #include "estatecore/queries/QueryWrites.h"
 
-namespace {
+namespace query_writes_test {
 
 const char* const kNow = "2024-08-01 09:00:00";
 
@@ -179,4 +179,4 @@ TEST_F(QueryWritesTest, ClearedPurchasesMatchChosenValuesHoldingAQuote)
     EXPECT_EQ(Count("select group_concat(id) from (select id from buycharge order by id)"), "B2,B3");
 }
 
-}  // namespace
+}  // namespace query_writes_test

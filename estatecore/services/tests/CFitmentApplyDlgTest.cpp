@@ -7,7 +7,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace c_fitment_apply_dlg_test {
 
 enum : int { PATH = 4001, OWNER = 3006, COMPANY = 4076, COST = 4077, PAYEE = 4089, CHECKER = 4108, CHECKDATE = 4109 };
 enum : int { CHARGE = 4085, SAVE = 3147, CLOSE = 3003, OWNER_ENSURE = 4110, IOCARD = 4116 };
@@ -199,4 +199,4 @@ TEST_F(CFitmentApplyDlgTest, TheRoomTileOpensTheApplication)
     EXPECT_EQ(seam.modals.back().templateId, 4013u);
 }
 
-}  // namespace
+}  // namespace c_fitment_apply_dlg_test

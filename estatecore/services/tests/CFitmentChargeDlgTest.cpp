@@ -13,7 +13,7 @@
 
 #include <set>
 
-namespace {
+namespace c_fitment_charge_dlg_test {
 
 // Item controls: check boxes, radios, unit prices, areas or counts, amounts, fixed amounts.
 enum : int { OWNER_BOX = 4119, OWNER_PRICE = 4118, OWNER_AREA = 19028, OWNER_AMOUNT = 19043, OWNER_FIXED = 4108 };
@@ -430,4 +430,4 @@ TEST_F(CFitmentChargeDlgTest, TheApplicationOpensTheFormAndShowsWhatItCollected)
     });
 }
 
-}  // namespace
+}  // namespace c_fitment_charge_dlg_test

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_lose_report_dlg_test {
 
 enum : int { TOGGLE = 3098, ITEM = 3083 };
 
@@ -48,4 +48,4 @@ TEST_F(CLoseReportDlgTest, TheToggleOpensAndClosesThePanel)
     EXPECT_TRUE(made->ShowDialog());
 }
 
-}  // namespace
+}  // namespace c_lose_report_dlg_test

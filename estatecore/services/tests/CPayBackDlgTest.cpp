@@ -12,7 +12,7 @@
 #include <functional>
 #include <set>
 
-namespace {
+namespace c_pay_back_dlg_test {
 
 // Paid, refund, remaining and refund time edits of the four deposits.
 enum : int { OWNER_PAID = 4018, OWNER_DATE = 4014, OWNER_REFUND = 4004, OWNER_LEFT = 4003, OWNER_TIME = 4022 };
@@ -356,4 +356,4 @@ TEST_F(CPayBackDlgTest, TheRoomTileAndHubOpenIt)
     EXPECT_EQ(seam.modals.back().templateId, 4115u);
 }
 
-}  // namespace
+}  // namespace c_pay_back_dlg_test

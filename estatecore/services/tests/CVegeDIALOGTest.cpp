@@ -4,7 +4,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace c_vege_dialog_test {
 
 enum : int { LIST = 3000, ADD = 3001, DEL = 3002, MODIFY = 3004, NUMBER = 3016, NAME = 3006, SORT = 3007 };
 
@@ -140,4 +140,4 @@ TEST_F(CVegeDIALOGTest, ANumberAnotherDeskIsSavingIsRefused)
     EXPECT_EQ(Value("select group_concat(name) from vegetationdata where number = '003'"), CString("柳树"));
 }
 
-}  // namespace
+}  // namespace c_vege_dialog_test

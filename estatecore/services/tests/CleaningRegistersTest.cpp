@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-namespace {
+namespace cleaning_registers_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139, SAVE = 3147, ITEM = 3006, SORT = 3007, CLEANER = 5046 };
 enum : int { ARRANGED = 5047, ARRANGE_LIST = 5043, EXAMINE_LIST = 5052, FACTTIME = 5060, CIRCS = 5055 };
@@ -186,4 +186,4 @@ TEST_F(CleaningRegistersTest, TheCheckWritesOnlyItsOwnColumnsIntoTheRowItWasBegu
     });
 }
 
-}  // namespace
+}  // namespace cleaning_registers_test

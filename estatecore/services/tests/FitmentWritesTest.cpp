@@ -3,7 +3,7 @@
 #include "estatecore/charges/tests/ChargeFixture.h"
 #include "testsupport/OtherDesk.h"
 
-namespace {
+namespace fitment_writes_test {
 
 // The decoration forms' writes without a window, on application F1 of room
 // R1 (owner O1) with deposits paid for the owner and the pass card.
@@ -274,4 +274,4 @@ TEST_F(FitmentWritesTest, ARefusedPayBackOrEndKeepsNothing)
     EXPECT_EQ(Value("select count(*) from fithistory"), "0");
 }
 
-}  // namespace
+}  // namespace fitment_writes_test

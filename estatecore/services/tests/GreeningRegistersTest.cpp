@@ -6,7 +6,7 @@
 #include "platform/afx/win/TreeCtrl.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace greening_registers_test {
 
 enum : int { ADD = 3001, MODIFY = 4022, DEL = 3139, SAVE = 3147, NUMBER = 4001, NAME = 3006, TOTALAREA = 5028 };
 enum : int { PROJECT_LIST = 5025, BELT_LIST = 5036, BELT_AREA = 3025, PROJECT_NUMBER = 5063, PROJECT_NAME = 5064 };
@@ -197,4 +197,4 @@ TEST_F(GreeningRegistersTest, ACheckIsWrittenIntoTheBeltOfTheProjectItWasBegunIn
     });
 }
 
-}  // namespace
+}  // namespace greening_registers_test

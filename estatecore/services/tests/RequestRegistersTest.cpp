@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace request_registers_test {
 
 enum : int { LIST = 3000, ADD = 3001, DEL = 3002, CLOSE = 3003, MODIFY = 3004, QUERY = 3148, DONE = 19065 };
 enum : int { RENAME = 19094, RSTYLE = 19090, RNAME = 19081, RDEPORT = 19092, DNAME = 4002, PFEE = 19096 };
@@ -201,4 +201,4 @@ TEST_F(RequestRegistersTest, ComplaintsNeedTheirContentAndAHandlerOnceHandled)
     });
 }
 
-}  // namespace
+}  // namespace request_registers_test

@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-namespace {
+namespace c_employee_check_dlg_test {
 
 enum : int {
     BNUM = 19132,
@@ -255,4 +255,4 @@ TEST_F(CEmployeeCheckDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_employee_check_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/stockstaff/CEmployeeInfDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_employee_inf_dlg_test {
 
 enum : int {
     NUMBER = 4001,
@@ -263,4 +263,4 @@ TEST_F(CEmployeeInfDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_employee_inf_dlg_test

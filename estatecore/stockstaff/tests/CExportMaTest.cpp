@@ -5,7 +5,7 @@
 #include "platform/afx/win/tests/LayoutCheck.h"
 #include "testsupport/OtherProgram.h"
 
-namespace {
+namespace c_export_ma_test {
 
 enum : int {
     ITEMS = 3043,
@@ -232,4 +232,4 @@ TEST_F(CExportMaTest, Screenshots)
     });
 }
 
-}  // namespace
+}  // namespace c_export_ma_test

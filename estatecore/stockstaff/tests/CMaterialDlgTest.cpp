@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace {
+namespace c_material_dlg_test {
 
 enum : int {
     ITEMS = 3023,
@@ -382,4 +382,4 @@ TEST_F(CMaterialDlgTest, Screenshots)
     });
 }
 
-}  // namespace
+}  // namespace c_material_dlg_test

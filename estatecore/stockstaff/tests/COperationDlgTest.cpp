@@ -3,7 +3,7 @@
 #include "estatecore/stockstaff/COperationDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_operation_dlg_test {
 
 enum : int {
     CODE = 3005,
@@ -183,4 +183,4 @@ TEST_F(COperationDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_operation_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/stockstaff/CSectionSetDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_section_set_dlg_test {
 
 enum : int { NUMBER = 8012, NAME = 8013, AREA = 3157, ADD = 3001, EDIT = 4022, DEL = 3139 };
 
@@ -138,4 +138,4 @@ TEST_F(CSectionSetDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_section_set_dlg_test

@@ -4,7 +4,7 @@
 #include "estatecore/stockstaff/CStockApplyDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_stock_apply_dlg_test {
 
 enum : int {
     EXPAND = 3098,
@@ -277,4 +277,4 @@ TEST_F(CStockApplyDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_stock_apply_dlg_test

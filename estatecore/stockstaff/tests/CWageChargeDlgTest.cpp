@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace c_wage_charge_dlg_test {
 
 enum : int {
     YEAR = 3141,
@@ -223,4 +223,4 @@ TEST_F(CWageChargeDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_wage_charge_dlg_test

@@ -3,7 +3,7 @@
 #include "estatecore/stockstaff/CWageNameDlg.h"
 #include "platform/afx/win/tests/LayoutCheck.h"
 
-namespace {
+namespace c_wage_name_dlg_test {
 
 enum : int {
     NAME = 3006,
@@ -168,4 +168,4 @@ TEST_F(CWageNameDlgTest, Screenshot)
     });
 }
 
-}  // namespace
+}  // namespace c_wage_name_dlg_test

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace {
+namespace purchase_writes_test {
 
 // Application SQ1 (id A1) lists brooms A01; application SQ2 (id A2) lists
 // hoses B02 and brooms A01.
@@ -187,4 +187,4 @@ TEST_F(PurchaseWritesTest, AnApplicationOrLineChangedMeanwhileIsRefusedKeepingNo
     }
 }
 
-}  // namespace
+}  // namespace purchase_writes_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace stock_document_writes_test {
 
 const char kTaken[] = "对不起，该单据号已经存在，请重新输入新的单据号。";
 const char kTooLow[] = "你的库存数量小于你要提取的数量，请核对！";
@@ -369,4 +369,4 @@ TEST_F(StockDocumentWritesTest, ALineChangedMeanwhileIsRefusedAndMovesNoStock)
     }
 }
 
-}  // namespace
+}  // namespace stock_document_writes_test

@@ -3,7 +3,7 @@
 #include "estatecore/stockstaff/StockLedger.h"
 #include "platform/rowgate/RowGate.h"
 
-namespace {
+namespace stock_ledger_test {
 
 class StockLedgerTest : public StockFixture {
 protected:
@@ -134,4 +134,4 @@ TEST_F(StockLedgerTest, TheLedgerJoinsTheCallersTransaction)
     EXPECT_EQ(Rows("select count(*) from stockinfo"), "0");
 }
 
-}  // namespace
+}  // namespace stock_ledger_test

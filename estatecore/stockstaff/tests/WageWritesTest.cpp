@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace wage_writes_test {
 
 // Wage rows of March 2024 for employees E1 and E3 and of February for E1.
 class WageWritesTest : public AccountSetFixture {
@@ -214,4 +214,4 @@ TEST_F(WageItemWritesTest, AFailedSaveKeepsTheListedVersion)
     EXPECT_EQ(Items(), items);
 }
 
-}  // namespace
+}  // namespace wage_writes_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_update_dlg_test {
 
 struct Send {
     const char* kind;
@@ -210,4 +210,4 @@ TEST_F(CUpdateDlgTest, AFailureFlagsNothingAndSaysSo)
     EXPECT_EQ(Flagged("fitmentapply"), CString(""));
 }
 
-}  // namespace
+}  // namespace c_update_dlg_test

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace {
+namespace cws_mng_flags_test {
 
 // Rows of every flagged table, all sent (isup = 1) before each operation.
 const char* const kSeed[] = {
@@ -135,4 +135,4 @@ TEST_F(CWSMngFlagsTest, ReadsTheRoomAndItsOwner)
     EXPECT_EQ(owner, CString("before"));
 }
 
-}  // namespace
+}  // namespace cws_mng_flags_test

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <memory>
 
-namespace {
+namespace cws_mng_request_test {
 
 namespace fs = std::filesystem;
 
@@ -255,4 +255,4 @@ TEST_F(CWSMngRequestTest, NamesThatAreNotPlainWriteNothing)
     EXPECT_TRUE(Files("request/pending").empty());
 }
 
-}  // namespace
+}  // namespace cws_mng_request_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace c_file_test {
 
 class CFileTest : public ::testing::Test {
 protected:
@@ -43,8 +43,6 @@ std::vector<CString> lines(CStdioFile& file)
 }
 
 using Strings = std::vector<CString>;
-
-}  // namespace
 
 TEST_F(CFileTest, ReadStringSplitsLinesAndDecodesGbk)
 {
@@ -187,3 +185,5 @@ TEST_F(CFileTest, RemoveRenameAndStatus)
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     }
 }
+
+}  // namespace c_file_test

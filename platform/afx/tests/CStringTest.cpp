@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace {
+namespace c_string_test {
 
 struct Case {
     const char* name;
@@ -28,8 +28,6 @@ CString edited(CString s, const std::function<void(CString&)>& edit)
     edit(s);
     return s;
 }
-
-}  // namespace
 
 TEST(CString, CountsCharactersNotBytes)
 {
@@ -173,3 +171,5 @@ TEST(CString, FormatForms)
     s.AppendFormat("%d", 1);
     EXPECT_EQ(s, "a1");
 }
+
+}  // namespace c_string_test

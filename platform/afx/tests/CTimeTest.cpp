@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
+namespace c_time_test {
 
 // Local time is fixed to UTC+8 without daylight saving, so results do not
 // depend on the machine's zone.
@@ -37,8 +37,6 @@ CString stamp(const CTime& t)
 {
     return t.Format("%Y-%m-%d %H:%M:%S");
 }
-
-}  // namespace
 
 TEST_F(CTimeTest, PartsAndFormat)
 {
@@ -113,3 +111,5 @@ TEST_F(CTimeTest, CurrentTimeIsNow)
     EXPECT_GE(now.GetTime(), before);
     EXPECT_LE(now.GetTime(), std::time(nullptr));
 }
+
+}  // namespace c_time_test

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
+namespace collections_test {
 
 std::vector<CString> items(const CStringArray& array)
 {
@@ -27,8 +27,6 @@ std::vector<CString> forward(const CStringList& list)
 }
 
 using Strings = std::vector<CString>;
-
-}  // namespace
 
 TEST(CArray, EditsByIndex)
 {
@@ -146,3 +144,5 @@ TEST(CMap, LookupSetRemoveAndWalk)
     EXPECT_TRUE(pointers.Lookup("x", found));
     EXPECT_EQ(found, &x);
 }
+
+}  // namespace collections_test

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace console_control_test {
 
 // What the handlers saw, filled on the delivery thread.
 struct Seen {
@@ -62,8 +62,6 @@ std::vector<UINT> exitCodes(const CRecordingSystemSeam& seam)
         codes.push_back(call.exitCode);
     return codes;
 }
-
-}  // namespace
 
 TEST(ConsoleControl, SignalsMapToConsoleEvents)
 {
@@ -125,3 +123,5 @@ TEST(ConsoleControl, HandlersRunOnTheirOwnThreadAndDecideTheEnd)
     EXPECT_TRUE(SetConsoleCtrlHandler(firstHandler, FALSE));
     EXPECT_FALSE(SetConsoleCtrlHandler(firstHandler, FALSE));
 }
+
+}  // namespace console_control_test

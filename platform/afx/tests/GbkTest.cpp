@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace gbk_test {
+
 TEST(Gbk, RoundTripKeepsExactByteLengths)
 {
     const struct {
@@ -63,3 +65,5 @@ TEST(CString, FormatUsesDecimalPointWhateverTheProcessLocale)
     s.Format("%.2f|%f|%s", 1234.5, 0.25, "1,5");
     EXPECT_EQ(s, "1234.50|0.250000|1,5");
 }
+
+}  // namespace gbk_test

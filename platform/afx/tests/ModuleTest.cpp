@@ -11,7 +11,7 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace module_test {
 
 using CosineFn = double (*)(double);
 
@@ -31,8 +31,6 @@ protected:
 
     QTemporaryDir m_folder;
 };
-
-}  // namespace
 
 TEST_F(ModuleFolder, LoadsByNameFromTheInstallationFolderOnly)
 {
@@ -71,3 +69,5 @@ TEST_F(ModuleFolder, FindsExportedFunctionsByName)
     EXPECT_EQ(GetProcAddress(module, "NoSuchEntry"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
 }
+
+}  // namespace module_test

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-namespace {
+namespace named_mutex_test {
 
 // This test program doubles as the second process: started with
 // ESTATE_TEST_MUTEX_NAME set, it creates that mutex, says "held" or
@@ -86,8 +86,6 @@ DWORD create(const CString& name, HANDLE* handle = nullptr)
     return error;
 }
 
-}  // namespace
-
 TEST(NamedMutex, OneHolderAcrossProcessesUntilItEnds)
 {
     for (const bool killed : {false, true}) {
@@ -138,3 +136,5 @@ TEST(NamedMutex, HeldElsewhereCountsOnlyOtherProcesses)
     EXPECT_EQ(OtherProcess(name.toQString()).Answer(), "exists");
     EXPECT_TRUE(CloseHandle(mine));
 }
+
+}  // namespace named_mutex_test

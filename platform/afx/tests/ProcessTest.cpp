@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace process_test {
 
 using Kind = SystemCall::Kind;
 
@@ -47,8 +47,6 @@ QByteArray waitForFile(const QString& path)
     }
     return {};
 }
-
-}  // namespace
 
 TEST(ShellExecute, OpenVerbStartsInstalledProgramsAndHandsTheRestToTheDesktop)
 {
@@ -205,3 +203,5 @@ TEST(ProcessList, NamesTheProgramsOfRunningProcesses)
     ASSERT_TRUE(sleeper.waitForFinished());
     EXPECT_EQ(GetProcessImageName(sleeperId), CString(""));
 }
+
+}  // namespace process_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ticks_test {
+
 TEST(Ticks, IdleTimeCountsFromTheLastNotedInput)
 {
     LASTINPUTINFO info;
@@ -17,3 +19,5 @@ TEST(Ticks, IdleTimeCountsFromTheLastNotedInput)
     EXPECT_LE(static_cast<DWORD>(noted - info.dwTime), 5u) << "the input noted just before";
     EXPECT_FALSE(GetLastInputInfo(nullptr));
 }
+
+}  // namespace ticks_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-namespace {
+namespace desktop_allocator_test {
 
 bool RunsThread(qint64 pid, const std::string& name)
 {
@@ -77,4 +77,4 @@ TEST_F(DesktopAllocatorTest, EveryDesktopProgramRunsTheAllocatorsBackgroundThrea
     }
 }
 
-}  // namespace
+}  // namespace desktop_allocator_test

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace app_config_test {
 
 // GBK bytes of the Chinese words the cases use.
 const QByteArray gbkEstate = QByteArray::fromHex("ceefd2b5b9dcc0ed");          // 物业管理
@@ -65,8 +65,6 @@ private:
     rlimit m_saved{};
     void (*m_savedSignal)(int) = nullptr;
 };
-
-}  // namespace
 
 TEST_F(AppConfigFile, SaveKeepsEveryLineInPlaceAndAppendsNewKeys)
 {
@@ -366,3 +364,5 @@ TEST_F(AppConfigFile, NextSaveRemovesWhatKilledSavesLeftBehind)
     EXPECT_EQ(filesInFolder(), (QStringList{QStringLiteral("config.txt"), QFileInfo(live).fileName()}));
     EXPECT_EQ(read(), "Skin = " + QByteArray(4000, 'x') + "\r\n");
 }
+
+}  // namespace app_config_test

@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace database_server_test {
 
 using dbadmin::DbAdminError;
 using dbadmin::ServerConnection;
@@ -435,4 +435,4 @@ TEST_F(DatabaseServerTest, NoAccountSetTakesANameARestoreGivesItsDatabases)
     server.DropDatabase(near);
 }
 
-}  // namespace
+}  // namespace database_server_test

@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-namespace {
+namespace server_connection_test {
 
 using dbadmin::DbAdminError;
 using dbadmin::ServerConnection;
@@ -202,4 +202,4 @@ TEST_F(ServerConnectionTest, BackupIsRefusedEverywhereInTheDataFolder)
     EXPECT_EQ(CAdoUtil::ExecuteInt("select count(*) from config", &shell), 2);
 }
 
-}  // namespace
+}  // namespace server_connection_test

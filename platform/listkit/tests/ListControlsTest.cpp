@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace list_controls_test {
 
 class CListsDlg : public CDialog {
 public:
@@ -398,4 +398,4 @@ TEST(TextProgressTest, WithoutWindowAnswersMinusOne)
     EXPECT_EQ(bar.StepIt(), -1);
 }
 
-}  // namespace
+}  // namespace list_controls_test

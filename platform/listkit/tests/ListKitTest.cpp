@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace list_kit_test {
 
 // A dialog with one list of each kind, answering as the business dialogs do.
 class CListsDlg : public CDialog {
@@ -146,8 +146,6 @@ std::vector<std::string> Column(CListCtrl& list, int column)
         texts.push_back(list.GetItemText(row, column).toStdString());
     return texts;
 }
-
-}  // namespace
 
 TEST(SortListOrder, ColumnKindsOrderTheirTexts)
 {
@@ -411,3 +409,5 @@ TEST_F(ListKitTest, EditListChooserStaysOpenWhileItsListIsDroppedDown)
     EXPECT_EQ(list.GetEditor(), nullptr);
     EXPECT_EQ(list.GetItemText(0, 1), CString("2006"));
 }
+
+}  // namespace list_kit_test

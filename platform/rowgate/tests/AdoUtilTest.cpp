@@ -10,12 +10,12 @@
 #include <set>
 #include <stdexcept>
 
+namespace ado_util_test {
+
 #ifdef ESTATE_SANITIZE
 // The address sanitizer's own count of the heap in use (its runtime's interface).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
-
-namespace {
 
 class AdoUtilTest : public AccountSetFixture {};
 
@@ -430,4 +430,4 @@ TEST(CreateGuidTest, GivesDistinctThirtyTwoHexDigitIds)
     EXPECT_EQ(seen.size(), 1000u);
 }
 
-}  // namespace
+}  // namespace ado_util_test

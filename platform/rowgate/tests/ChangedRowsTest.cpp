@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace changed_rows_test {
 
 class ChangedRowsTest : public TemporaryInstallation {
 protected:
@@ -67,4 +67,4 @@ TEST_F(ChangedRowsTest, CountsInsideATransactionWhereOnlyAFailureFailsIt)
     EXPECT_TRUE(guard.Failed());
 }
 
-}  // namespace
+}  // namespace changed_rows_test

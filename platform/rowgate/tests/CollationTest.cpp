@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace collation_test {
 
 int Sign(int x)
 {
@@ -202,4 +202,4 @@ TEST(CollationTest, OrderMatchesTheCollatorExactly)
     ucol_close(collator);
 }
 
-}  // namespace
+}  // namespace collation_test

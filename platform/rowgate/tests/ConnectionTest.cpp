@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-namespace {
+namespace connection_test {
 
 namespace fs = std::filesystem;
 
@@ -197,10 +197,6 @@ TEST_F(ConnectionTest, CatalogKnowsTablesViewsAndProcedures)
         EXPECT_EQ(CAdoUtil::ExecuteString(c.sql), CString(c.expected)) << c.sql;
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ConnectionTest, OpeningRebuildsTextIndexesWhenTheCollatorChanged)
 {
     const int current = static_cast<int32_t>(rowgate::CollatorVersion());
@@ -217,4 +213,4 @@ TEST_F(ConnectionTest, OpeningRebuildsTextIndexesWhenTheCollatorChanged)
     EXPECT_EQ(CAdoUtil::ExecuteString("select name from owner where name = 'ABC'"), CString("abc"));
 }
 
-}  // namespace
+}  // namespace connection_test

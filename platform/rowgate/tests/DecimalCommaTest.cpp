@@ -5,7 +5,7 @@
 #include "platform/rowgate/CAdoRecordSet.h"
 #include "testsupport/CommaLocale.h"
 
-namespace {
+namespace decimal_comma_test {
 
 class DecimalCommaTest : public AccountSetFixture {};
 
@@ -38,4 +38,4 @@ TEST_F(DecimalCommaTest, NumbersKeepTheDecimalPoint)
     EXPECT_EQ(records.GetCollectDouble(0), 2.5);
 }
 
-}  // namespace
+}  // namespace decimal_comma_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <variant>
 
-namespace {
+namespace decimal_rounding_test {
 
 using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
 
@@ -178,4 +178,4 @@ TEST_F(DecimalRoundingTest, GeneratedValuesAgreeWithTheLongForm)
     }
 }
 
-}  // namespace
+}  // namespace decimal_rounding_test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dialect_batch_test {
 
 // One line per statement: "exec NAME arg|arg", "rows" for a select, "change" otherwise.
 std::string Describe(const std::string& batch)
@@ -82,4 +82,4 @@ TEST(DialectBatchTest, SplitsScriptsAtGoLines)
         EXPECT_EQ(rowgate::SplitScript(c.script), c.batches) << c.script;
 }
 
-}  // namespace
+}  // namespace dialect_batch_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace dialect_cases_test {
 
 using namespace dialect_cases;
 
@@ -164,4 +164,4 @@ TEST_P(ValueChangeTest, GivesEachBatchItsOwnAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Literals, ValueChangeTest, ::testing::ValuesIn(kValueChanges));
 
-}  // namespace
+}  // namespace dialect_cases_test

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace {
+namespace header_use_test {
 
 namespace fs = std::filesystem;
 
@@ -84,4 +84,4 @@ TEST(HeaderUse, RowGateHeadersAreIncludedOnlyWhereTheirMarkAllows)
     EXPECT_GT(files, 100) << "the tree was not found at " << kTree;
 }
 
-}  // namespace
+}  // namespace header_use_test

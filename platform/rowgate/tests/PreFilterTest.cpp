@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace pre_filter_test {
 
 using namespace rowgate;
 
@@ -247,4 +247,4 @@ TEST(PreFilterTest, BatchesOfOneSkeletonHaveOneShape)
     EXPECT_EQ(missed, std::vector<std::string>());
 }
 
-}  // namespace
+}  // namespace pre_filter_test

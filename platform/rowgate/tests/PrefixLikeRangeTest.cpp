@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace prefix_like_range_test {
 
 using rowgate::WithPrefixLikeRanges;
 
@@ -208,10 +208,6 @@ TEST(PrefixLikeRangeTest, RandomTextsMatchAsWithoutTheRange)
     EXPECT_TRUE(indexUsed);
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the text holds "like" in any letter case, the slow plain way.
 bool HoldsLike(std::string_view sql)
 {
@@ -259,4 +255,4 @@ TEST(MayHoldLikeTest, FindsTheWordWhereverItStandsAndInAnyCase)
     }
 }
 
-}  // namespace
+}  // namespace prefix_like_range_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace procedure_test {
 
 // Rows of a record set, columns joined by "|".
 std::vector<std::string> rowsOf(CAdoRecordSet& records)
@@ -228,4 +228,4 @@ TEST_F(AccountSetFixture, ScriptFailureLeavesLiteralValuesOut)
         << error.toStdString();
 }
 
-}  // namespace
+}  // namespace procedure_test

@@ -3,7 +3,7 @@
 #include "platform/rowgate/CTransactionGuard.h"
 #include "platform/rowgate/RemoteSource.h"
 
-namespace {
+namespace remote_source_test {
 
 constexpr const char* kOfficeText = "Provider=SQLOLEDB.1;Initial Catalog=office;Data Source=(local)";
 
@@ -103,8 +103,6 @@ TEST_F(RemoteSourceTest, InsideATransactionOnlyAnAttachedDatabaseIsReached)
     EXPECT_EQ(officeNames(), "b;");
 }
 
-}  // namespace
-
 // The quick test every batch passes: the word may stand anywhere, in any
 // letter case, also right after a part of itself.
 TEST(MayNameRemoteTableTest, FindsTheWordWhereverItStands)
@@ -128,3 +126,5 @@ TEST(MayNameRemoteTableTest, FindsTheWordWhereverItStands)
     for (const auto& c : cases)
         EXPECT_EQ(rowgate::MayNameRemoteTable(c.batch), c.found) << c.batch;
 }
+
+}  // namespace remote_source_test

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace server_dialect_test {
 
 using namespace dialect_cases;
 
@@ -141,4 +141,4 @@ TEST_P(ServerValueChangeTest, GivesEachBatchItsOwnAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Literals, ServerValueChangeTest, ::testing::ValuesIn(kValueChanges));
 
-}  // namespace
+}  // namespace server_dialect_test

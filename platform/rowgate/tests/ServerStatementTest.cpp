@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace server_statement_test {
 
 // A compared parameter is trimmed by the driver only where no other use of
 // it would see its value trimmed too; a literal is trimmed by the server.
@@ -80,4 +80,4 @@ TEST(ServerStatementTest, WritesTypesConversionsAndFunctionsAsTheServersOwn)
         EXPECT_EQ(rowgate::ServerStatement(c.engineSql).text, c.serverSql) << c.engineSql;
 }
 
-}  // namespace
+}  // namespace server_statement_test

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace shared_file_test {
 
 constexpr int kAppends = 500;
 
@@ -44,4 +44,4 @@ TEST_F(SharedFileTest, TwoProcessesAppendingToOneValueLoseNothing)
     EXPECT_EQ(CAdoUtil::ExecuteInt("select len(va) from config where name = 'k'"), 2 * kAppends * 2);
 }
 
-}  // namespace
+}  // namespace shared_file_test

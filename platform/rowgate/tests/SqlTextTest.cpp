@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace sql_text_test {
 
 TEST(SqlTextTest, QuotingLikePatternsAndLeadingNumbers)
 {
@@ -123,4 +123,4 @@ TEST_F(TypedTextTest, ATextHoldingANulIsRefusedWhole)
     EXPECT_EQ(Value("select count(*) from room"), "0");
 }
 
-}  // namespace
+}  // namespace sql_text_test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace sql_tokenizer_test {
 
 // Each token as kind:text, roles of keywords and signs as "*" after them.
 std::string Describe(std::string_view sql)
@@ -94,4 +94,4 @@ TEST(SqlTokenizerTest, StringValueUndoesDoubledQuotes)
         EXPECT_EQ(rowgate::StringValue(literal), value) << literal;
 }
 
-}  // namespace
+}  // namespace sql_tokenizer_test

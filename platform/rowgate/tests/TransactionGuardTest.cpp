@@ -11,7 +11,7 @@
 #include <set>
 #include <thread>
 
-namespace {
+namespace transaction_guard_test {
 
 class TransactionGuardTest : public AccountSetFixture {
 protected:
@@ -264,4 +264,4 @@ TEST_F(TransactionGuardTest, GuardsOfTwoProcessesTakeTurnsAndBothWriteWhole)
     EXPECT_EQ(writers.size(), 2u);
 }
 
-}  // namespace
+}  // namespace transaction_guard_test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace {
+namespace translation_cache_test {
 
 struct LiftCase {
     const char* batch;
@@ -98,4 +98,4 @@ TEST(TranslationCacheTest, LongBatchesKeepTheCachesWithinTheirBounds)
     }
 }
 
-}  // namespace
+}  // namespace translation_cache_test

@@ -17,7 +17,7 @@
 #include <random>
 #include <string>
 
-namespace {
+namespace value_text_test {
 
 using rowgate::SqlValue;
 
@@ -203,4 +203,4 @@ TEST_F(EngineValueTextTest, RowsReadAsTheOldTextsOfTheEnginesValues)
               CString(OldText(values.rows[1][2])).toQString());
 }
 
-}  // namespace
+}  // namespace value_text_test

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+namespace grid_model_test {
 
 struct MergeFields {
     int row, col;
@@ -25,8 +25,6 @@ void ExpectFields(CGridCtrl& grid, const MergeFields& want)
     EXPECT_EQ(cell->m_nMasterRow, want.masterRow);
     EXPECT_EQ(cell->m_nMasterCol, want.masterCol);
 }
-
-}  // namespace
 
 TEST(GridModel, BodyMergeSetsMasterAndCoveredCellsAndUndoFromMasterOnly)
 {
@@ -329,3 +327,5 @@ TEST_F(GridHost, ACellKeepsItsOwnFontUntilTheGridsFontChanges)
         EXPECT_EQ(grid.GetItemFont(row, col)->lfWeight, changed.lfWeight) << row << "," << col;
     }
 }
+
+}  // namespace grid_model_test

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-namespace {
+namespace grid_view_test {
 
 LPARAM At(int x, int y)
 {
@@ -44,8 +44,6 @@ bool IsDark(QRgb pixel)
 {
     return qGray(pixel) < 100;
 }
-
-}  // namespace
 
 TEST_F(GridHost, MergedBlockIsPaintedOnceWithoutInnerGridLines)
 {
@@ -429,7 +427,6 @@ TEST_F(GridHost, TitleTipShowsOnlyTextsThatDoNotFit)
     }
 }
 
-namespace {
 // A grid that edits its second column by choosing from a list.
 class CChoiceGrid : public CGridCtrl {
 protected:
@@ -445,7 +442,6 @@ protected:
                              static_cast<UINT>(nChar));
     }
 };
-}  // namespace
 
 TEST_F(GridHost, DropListEndsTheEditWithTheChosenText)
 {
@@ -501,3 +497,5 @@ TEST_F(GridHost, MergedHeadingScrolledSidewaysKeepsItsRightEdge)
     EXPECT_FALSE(IsRed(picture.pixel(245, 3)));
     EXPECT_EQ(grid.GetItemFormat(0, 1), 0u);  // the centring is the drawing's, not the cell's
 }
+
+}  // namespace grid_view_test

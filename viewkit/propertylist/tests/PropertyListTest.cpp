@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace property_list_test {
 
 constexpr UINT IDC_PROPERTIES = 1200;
 
@@ -75,8 +75,6 @@ protected:
     CPropertyHostDlg host;
     CPropertyList& list = host.list;
 };
-
-}  // namespace
 
 TEST_F(PropertyHost, DropDownOffersTheChoicesBeforeEachBar)
 {
@@ -258,3 +256,5 @@ TEST_F(PropertyHost, LayoutOfEveryKind)
     list.ClickItem(2);
     ExpectTidyLayout(host, "property-list", false);
 }
+
+}  // namespace property_list_test

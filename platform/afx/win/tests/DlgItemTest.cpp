@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace dlg_item_test {
 
 // Two top windows; children c0, c1, ... are made under the first in that order.
 struct Family {
@@ -138,8 +138,6 @@ const std::vector<LookupCase> kCases = {
      false, 0, 0},
 };
 
-}  // namespace
-
 TEST(DlgItemTest, FindsTheFirstChildMadeWithTheId)
 {
     for (const LookupCase& c : kCases) {
@@ -150,3 +148,5 @@ TEST(DlgItemTest, FindsTheFirstChildMadeWithTheId)
         EXPECT_EQ(parent.GetDlgItem(c.id), family.Kid(c.expected));
     }
 }
+
+}  // namespace dlg_item_test

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-namespace {
+namespace drawing_test {
 
 // A white memory device of 200 x 100 pixels.
 struct Canvas {
@@ -81,8 +81,6 @@ protected:
 BEGIN_MESSAGE_MAP(CPaintedProgress, CProgressCtrl)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
-
-}  // namespace
 
 TEST(DrawingTest, ShapesPensBrushesAndRasterOps)
 {
@@ -290,3 +288,5 @@ TEST_F(SeamTest, ControlsWithAPaintHandlerPaintThemselves)
     EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() / 2), QColor(Qt::red));
     dialog.DestroyWindow();
 }
+
+}  // namespace drawing_test

@@ -25,7 +25,7 @@
 
 #include <gtest/gtest-spi.h>
 
-namespace {
+namespace example_dialog_test {
 
 CString Caption(CWnd& wnd)
 {
@@ -45,8 +45,6 @@ void Pick(CComboBox& combo, const CString& text)
 }
 
 using Events = std::vector<std::string>;
-
-}  // namespace
 
 using ExampleDialogTest = SeamTest;
 
@@ -505,3 +503,5 @@ TEST_F(ExampleDialogTest, ResourceLibraryDialogsAreTidy)
         dialog.DestroyWindow();
     }
 }
+
+}  // namespace example_dialog_test

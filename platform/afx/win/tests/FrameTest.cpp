@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace frame_test {
 
 constexpr UINT WM_TRAY = 1147;
 constexpr UINT ID_SWITCH = 1264;
@@ -176,8 +176,6 @@ protected:
     CTestFrame* frame = nullptr;
 };
 
-}  // namespace
-
 // Menu and toolbar commands go to the active view first, then the frame; the update
 // handler enables what the menu resource grayed.
 TEST_F(FrameTest, CommandsReachViewThenFrame)
@@ -247,8 +245,6 @@ TEST_F(FrameTest, ClosingTheFrameDestroysIt)
     ASSERT_TRUE(frame->LoadFrame(9002));
 }
 
-namespace {
-
 class CRoomPage : public CPropertyPage {
 public:
     CRoomPage() : CPropertyPage(9011) {}
@@ -283,8 +279,6 @@ public:
     }
 };
 
-}  // namespace
-
 // The wizard walks its pages: Next is refused until the page is filled, Finish ends it.
 TEST_F(SeamTest, WizardWalksItsPages)
 {
@@ -314,3 +308,5 @@ TEST_F(SeamTest, WizardWalksItsPages)
     ASSERT_EQ(seam.messageBoxes.size(), 1u);
     EXPECT_EQ(seam.messageBoxes[0].text, CString("请输入房间编号！"));
 }
+
+}  // namespace frame_test

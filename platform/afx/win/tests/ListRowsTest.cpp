@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace list_rows_test {
 
 using Rows = std::vector<std::string>;
 
@@ -61,8 +61,6 @@ void Fill(CListCtrl& list)
     list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
     list.SetSelectionMark(2);
 }
-
-}  // namespace
 
 using ListRowsTest = SeamTest;
 
@@ -208,3 +206,5 @@ TEST_F(ListRowsTest, FindItemSearchesDataAndFirstTexts)
     }
     dialog.DestroyWindow();
 }
+
+}  // namespace list_rows_test

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace message_box_test {
 
 // Shows a real message box of the given type, reads its button labels and
 // presses the one labelled `press`; without such a button the box is closed.
@@ -33,8 +33,6 @@ int ShowAndPress(UINT type, const QString& press, QStringList& labels)
     });
     return AfxMessageBox("提示内容", type);
 }
-
-}  // namespace
 
 // The buttons read as the system's own boxes do, and each answers its id.
 TEST(MessageBoxTest, ButtonsCarryChineseLabelsAndAnswerTheirIds)
@@ -86,3 +84,5 @@ TEST(MessageBoxTest, BoxIsWideEnoughForItsCaption)
         EXPECT_GE(width, needed) << caption;
     }
 }
+
+}  // namespace message_box_test

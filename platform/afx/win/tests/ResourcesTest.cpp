@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace resources_test {
 
 QString DialogWith(const QString& controlLine)
 {
     return "7 DIALOGEX 0, 0, 100, 50\nSTYLE WS_POPUP | WS_CAPTION\nCAPTION \"标题\"\nFONT 9, \"Sans\"\nBEGIN\n    " +
            controlLine + "\nEND\n";
 }
-
-}  // namespace
 
 // Each control statement gives its class, id, text, place and the styles it implies.
 TEST(ResourcesTest, ControlLinesBecomeControls)
@@ -107,3 +105,5 @@ TEST(ResourcesTest, LoginTemplateOfTheResourceLibrary)
             ids.push_back(item.id);
     EXPECT_EQ(ids, (std::vector<int>{1013, 3138, 1006, 1007, IDOK, 3147}));
 }
+
+}  // namespace resources_test

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-namespace {
+namespace seam_test {
 
 // A window that counts its paints and swallows Esc before any control sees it.
 class CCountingWnd : public CWnd {
@@ -61,8 +61,6 @@ BEGIN_MESSAGE_MAP(CEnterWatchDlg, CExampleDlg)
     ON_BN_CLICKED(IDC_CLOSE, OnCloseButton)
 END_MESSAGE_MAP()
 
-}  // namespace
-
 // Every modal thing takes the queued answer, or its default, and is recorded.
 TEST_F(SeamTest, ModalThingsTakeTheQueuedAnswers)
 {
@@ -99,16 +97,12 @@ TEST_F(SeamTest, ModalThingsTakeTheQueuedAnswers)
     EXPECT_EQ(menu.GetMenuState(1266, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
 }
 
-namespace {
-
 std::vector<CString> g_shownInTransaction;
 
 void RecordShown(const CString& shown)
 {
     g_shownInTransaction.push_back(shown);
 }
-
-}  // namespace
 
 // Whatever waits for the operator while a transaction is open is reported;
 // the same after the transaction closed is not.
@@ -232,8 +226,6 @@ TEST_F(SeamTest, PreTranslateMessageFiltersKeys)
     window.DestroyWindow();
 }
 
-namespace {
-
 // Watches the tree's notifications: what the hit test says at each click, and the box's state then.
 class CTreeWatchDlg : public CExampleDlg {
 public:
@@ -319,8 +311,6 @@ BEGIN_MESSAGE_MAP(CLabelEditDlg, CExampleDlg)
     ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_TREE, OnBeginlabeleditTree)
     ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndlabeleditTree)
 END_MESSAGE_MAP()
-
-}  // namespace
 
 // Enter presses the focused push button, else the dialog's default button; a window may swallow it first.
 TEST_F(SeamTest, EnterPressesTheRightButton)
@@ -472,3 +462,5 @@ TEST_F(SeamTest, ListRowsBeginADragWithTheirPicture)
     CImageList::EndDrag();
     dialog.DestroyWindow();
 }
+
+}  // namespace seam_test

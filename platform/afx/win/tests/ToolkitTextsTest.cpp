@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace {
+namespace toolkit_texts_test {
 
 // Every text on the buttons and labels of a window.
 QStringList TextsOf(QWidget* window)
@@ -58,8 +58,6 @@ QStringList ColumnsOf(QFileDialog& dialog, const QString& path)
     return {shown->index(row.row(), 2, row.parent()).data().toString(),
             shown->index(row.row(), 3, row.parent()).data().toString()};
 }
-
-}  // namespace
 
 TEST(ToolkitTextsTest, FileDialogAndEditMenuAreInChinese)
 {
@@ -122,3 +120,5 @@ TEST(ToolkitTextsTest, FileDialogListsFoldersInChinese)
                                QLocale(QLocale::Chinese, QLocale::China).toString(changed, QLocale::ShortFormat)};
     EXPECT_EQ(columns, expected) << columns.join(" | ").toStdString();
 }
+
+}  // namespace toolkit_texts_test
