@@ -19,12 +19,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -96,10 +98,11 @@ inline void SetTestIsolation(const std::string& database)
         ->run("ALTER DATABASE \"" + database + "\" SET default_transaction_isolation = '" + isolation + "'");
 }
 
-// Makes a server database for this test process, first dropping the one of
-// the same name and those of test processes that have ended, so that the
-// server holds only the databases of running tests.
-inline void CreateTestServerDatabase(const std::string& database)
+// Makes a server database for this test process, empty or as a copy of
+// another, first dropping the one of the same name and those of test
+// processes that have ended, so that the server holds only the databases of
+// running tests.
+inline void CreateTestServerDatabase(const std::string& database, const std::string& copyOf = "")
 {
     for (const std::string& existing : rowgate::ServerDatabases(TestServerLogin())) {
         const pid_t maker = MakerOf(existing);
@@ -107,7 +110,10 @@ inline void CreateTestServerDatabase(const std::string& database)
             continue;
         DropTestServerDatabase(existing, existing == database);
     }
-    rowgate::CreateServerDatabase(TestServerLogin(), database);
+    if (copyOf.empty())
+        rowgate::CreateServerDatabase(TestServerLogin(), database);
+    else
+        rowgate::CopyServerDatabase(TestServerLogin(), copyOf, database);
     SetTestIsolation(database);
 }
 
@@ -146,8 +152,8 @@ inline std::string ReadScript(const std::string& name)
     return text.str();
 }
 
-// Creates data/<name>.db and runs the scripts on it: "" or what failed.
-inline std::string CreateDatabase(const std::string& name, const std::vector<std::string>& scripts)
+// Makes the account set's database and runs the scripts on it: "" or what failed.
+inline std::string RunScripts(const std::string& name, const std::vector<std::string>& scripts)
 {
     CreateEmptyDatabase(name);
     CAdoConnection connection;
@@ -159,6 +165,86 @@ inline std::string CreateDatabase(const std::string& name, const std::vector<std
             return script + ": " + error.toStdString();
     }
     return "";
+}
+
+// The test scripts give a run a folder of its own in ESTATE_TEST_TEMPLATES.
+// The first test of the run to make an account set from some scripts keeps a
+// copy of it there, and later tests copy that in place of running the scripts
+// again, which is most of a short test's time on a server. The copy is a file
+// of the folder, or on a server a database named after the folder and the
+// scripts. The build does not change during a run, so one program's copy
+// serves every program.
+inline std::string TemplateFolder()
+{
+    const char* folder = std::getenv("ESTATE_TEST_TEMPLATES");
+    return folder ? folder : "";
+}
+
+inline std::string TemplateFile(const std::vector<std::string>& scripts)
+{
+    std::string name;
+    for (const std::string& script : scripts)
+        name += script + "+";
+    return TemplateFolder() + "/" + name + "db";
+}
+
+// Ends in letters, so that no test takes it for the database of a test
+// process that ended (MakerOf).
+inline std::string TemplateDatabase(const std::vector<std::string>& scripts)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(TemplateFile(scripts)));
+    return std::string("template_") + hash + "_kept";
+}
+
+// Makes the account set as a copy of the run's: false while there is none.
+inline bool CopyTemplate(const std::string& name, const std::vector<std::string>& scripts)
+{
+    if (TestServer().empty()) {
+        std::error_code error;
+        return std::filesystem::copy_file(TemplateFile(scripts), "data/" + name + ".db",
+                                          std::filesystem::copy_options::overwrite_existing, error);
+    }
+    try {
+        CreateTestServerDatabase(ServerDatabaseName(name), TemplateDatabase(scripts));
+        return true;
+    } catch (const rowgate::SqlError&) {
+        return false;
+    }
+}
+
+// Keeps the account set just made as the run's copy. The file is written aside
+// and renamed, so that no test copies half of it; it is kept only whole, with
+// no write-ahead log beside it. On a server, a copy another test kept first
+// stays.
+inline void KeepTemplate(const std::string& name, const std::vector<std::string>& scripts)
+{
+    if (!TestServer().empty()) {
+        try {
+            rowgate::CopyServerDatabase(TestServerLogin(), ServerDatabaseName(name), TemplateDatabase(scripts));
+        } catch (const rowgate::SqlError&) {
+        }
+        return;
+    }
+    const std::string made = "data/" + name + ".db";
+    const std::string part = TemplateFile(scripts) + "." + std::to_string(::getpid());
+    std::error_code error;
+    if (!std::filesystem::exists(made + "-wal") && std::filesystem::copy_file(made, part, error))
+        std::filesystem::rename(part, TemplateFile(scripts), error);
+}
+
+// Makes data/<name>.db (or its server database) from the scripts: "" or what
+// failed.
+inline std::string CreateDatabase(const std::string& name, const std::vector<std::string>& scripts)
+{
+    if (TemplateFolder().empty())
+        return RunScripts(name, scripts);
+    if (CopyTemplate(name, scripts))
+        return "";
+    const std::string error = RunScripts(name, scripts);
+    if (error.empty())
+        KeepTemplate(name, scripts);
+    return error;
 }
 
 inline std::string CreateAccountSet(const std::string& name)

@@ -466,6 +466,11 @@ void CreateServerDatabase(const ServerLogin& login, const std::string& database)
                                      " ENCODING 'UTF8' TEMPLATE template0");
 }
 
+void CopyServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to)
+{
+    Administration(login)->runServer("CREATE DATABASE " + QuoteIdentifier(to) + " TEMPLATE " + QuoteIdentifier(from));
+}
+
 void DropServerDatabase(const ServerLogin& login, const std::string& database)
 {
     auto administration = Administration(login);

@@ -36,6 +36,10 @@ std::vector<std::string> ServerDatabases(const ServerLogin& login);
 // Creates an empty database; fails when one of that name exists.
 void CreateServerDatabase(const ServerLogin& login, const std::string& database);
 
+// Creates the database `to` as a copy of `from`; fails when one of that name
+// exists, or while another session is connected to `from`.
+void CopyServerDatabase(const ServerLogin& login, const std::string& from, const std::string& to);
+
 // Removes the database; refused while any other session is connected to it.
 void DropServerDatabase(const ServerLogin& login, const std::string& database);
 

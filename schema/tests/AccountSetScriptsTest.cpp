@@ -4,6 +4,9 @@
 
 #include "testsupport/AccountSetFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace account_set_scripts_test {
@@ -32,6 +35,38 @@ TEST_F(NewAccountSet, ScriptsGiveTheSameAccountSetOnEveryFreshDatabase)
     EXPECT_EQ(first, Dump(&second));
     EXPECT_NE(std::find(first.begin(), first.end(), "config|U"), first.end());
     EXPECT_NE(std::find(first.begin(), first.end(), "tr_fitmentapply_delete|TR"), first.end());
+}
+
+bool HoldsTemplate(const std::vector<std::string>& scripts)
+{
+    const std::vector<std::string> databases = rowgate::ServerDatabases(TestServerLogin());
+    return std::count(databases.begin(), databases.end(), TemplateDatabase(scripts)) == 1;
+}
+
+// The fixtures copy a run's first account set for its later tests: the copy is
+// the account set the scripts make.
+TEST_F(NewAccountSet, AnAccountSetCopiedFromTheRunsFirstIsTheOneTheScriptsMake)
+{
+    const char* run = std::getenv("ESTATE_TEST_TEMPLATES");
+    const std::string before = run ? run : "";
+    unsetenv("ESTATE_TEST_TEMPLATES");
+    ASSERT_EQ(CreateAccountSet("made"), "");
+
+    const std::vector<std::string> scripts = {"CreateDB.txt", "insertdata.txt"};
+    std::filesystem::create_directory("templates");
+    setenv("ESTATE_TEST_TEMPLATES", std::filesystem::absolute("templates").c_str(), 1);
+    EXPECT_EQ(CreateAccountSet("kept"), "");
+    EXPECT_TRUE(TestServer().empty() ? std::filesystem::exists(TemplateFile(scripts)) : HoldsTemplate(scripts));
+    EXPECT_EQ(CreateAccountSet("copied"), "");
+    if (!TestServer().empty())
+        DropTestServerDatabase(TemplateDatabase(scripts), true);
+    before.empty() ? unsetenv("ESTATE_TEST_TEMPLATES") : setenv("ESTATE_TEST_TEMPLATES", before.c_str(), 1);
+
+    CAdoConnection made;
+    CAdoConnection copied;
+    ASSERT_TRUE(CAdoUtil::Connect(made, CString(ConnectionText("made"))));
+    ASSERT_TRUE(CAdoUtil::Connect(copied, CString(ConnectionText("copied"))));
+    EXPECT_EQ(Dump(&copied), Dump(&made));
 }
 
 struct ViewCase {
