@@ -198,12 +198,23 @@ inline std::string TemplateDatabase(const std::vector<std::string>& scripts)
 }
 
 // Makes the account set as a copy of the run's: false while there is none.
+// The file is made as the scripts' way makes it (refused when it exists, with
+// the folder's mode), and only its bytes are copied.
 inline bool CopyTemplate(const std::string& name, const std::vector<std::string>& scripts)
 {
     if (TestServer().empty()) {
-        std::error_code error;
-        return std::filesystem::copy_file(TemplateFile(scripts), "data/" + name + ".db",
-                                          std::filesystem::copy_options::overwrite_existing, error);
+        std::ifstream kept(TemplateFile(scripts), std::ios::binary);
+        if (!kept)
+            return false;
+        const std::string path = "data/" + name + ".db";
+        rowgate::CreatePrivateFile(path);
+        std::ofstream copy(path, std::ios::binary);
+        copy << kept.rdbuf();
+        copy.close();
+        if (copy)
+            return true;
+        std::filesystem::remove(path);
+        return false;
     }
     try {
         CreateTestServerDatabase(ServerDatabaseName(name), TemplateDatabase(scripts));
